@@ -1,0 +1,68 @@
+// Test and host interface of the kernel stand-in: paths, debugger output, locale, structured exceptions.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin {
+
+// The POSIX root is drive Z:, so "/opt/a/b.dll" is "Z:\opt\a\b.dll".
+std::string ToPosixPath(std::string_view windowsPath);
+std::string ToWindowsPath(std::string_view posixPath);
+
+// Every OutputDebugStringA text, in order. Printed to standard error as well when
+// BV_DEBUG_OUTPUT is set in the environment.
+std::vector<std::string> DebugOutput();
+void ClearDebugOutput();
+
+// The user's and the system's locale (default US English, 0x409).
+void SetUserLocale(LCID lcid);
+
+// RaiseException throws this.
+struct StructuredException {
+    DWORD code;
+    DWORD flags;
+    std::vector<ULONG_PTR> arguments;
+};
+
+// Every LoadLibraryA/LoadLibraryExA call, with the current directory at the time of the call.
+struct LoadAttempt {
+    std::string name;
+    DWORD flags;
+    std::string currentDirectory;
+    bool loaded;
+};
+std::vector<LoadAttempt> LoadAttempts();
+void ClearLoadAttempts();
+
+// A module handle standing for a module at the given Windows path (code of the calling program),
+// so that tests can give the module code an install folder of their choosing.
+HMODULE ModuleHandleForPath(const std::string& windowsPath);
+
+// An export table row of a library loaded by file name: GetProcAddress finds the address by name
+// or by ordinal. A library declares its table with BV_EXPORT_TABLE.
+struct ExportEntry {
+    WORD ordinal;
+    const char* convention;
+    const char* name;
+    void* address;
+};
+struct ExportTable {
+    const ExportEntry* entries;
+    size_t count;
+};
+
+} // namespace standin
+
+// A library's export table, from rows written as BV_EXPORT(ordinal, convention, name) in its exports.inc:
+//   static const standin::ExportEntry rows[] = {
+//   #include "exports.inc"
+//   };
+//   BV_EXPORT_TABLE(rows);
+#define BV_EXPORT(ordinal, convention, name) {ordinal, #convention, #name, reinterpret_cast<void*>(&name)},
+#define BV_EXPORT_TABLE(rows)                                                                                \
+    extern "C" DECLSPEC_EXPORT const ::standin::ExportTable StandinExportTable;                              \
+    const ::standin::ExportTable StandinExportTable = {rows, sizeof(rows) / sizeof(rows[0])}

@@ -1,0 +1,8 @@
+// The Win32 headers the module includes as <windows.h>.
+#pragma once
+
+#include <windef.h>
+#include <winerror.h>
+#include <guiddef.h>
+#include <winbase.h>
+#include <winuser.h>

@@ -1,0 +1,50 @@
+#include <standin/com.h>
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+namespace {
+
+constexpr GUID kProvider = GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
+
+TEST(GuidText, ConstantFormReadsTheBracedText) {
+    static_assert(kProvider.Data1 == 0x0AF1E969 && kProvider.Data2 == 0x324F && kProvider.Data3 == 0x404C);
+    static_assert(kProvider.Data4[0] == 0xB5 && kProvider.Data4[7] == 0x9D);
+    EXPECT_EQ(GuidFromText("0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D"), kProvider);
+}
+
+TEST(GuidText, ParsesEitherCaseAndRejectsMalformedText) {
+    GUID parsed{};
+    ASSERT_EQ(CLSIDFromString(L"{0af1e969-324f-404c-b5a7-acd4de2bfc9d}", &parsed), S_OK);
+    EXPECT_EQ(parsed, kProvider);
+    for (const wchar_t* bad : {L"0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D", L"{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9}",
+                               L"{0AF1E969-324F-404CXB5A7-ACD4DE2BFC9D}", L"{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9G}"}) {
+        GUID untouched = kProvider;
+        EXPECT_EQ(CLSIDFromString(bad, &untouched), CO_E_CLASSSTRING) << bad;
+        EXPECT_EQ(untouched, kProvider);
+    }
+}
+
+TEST(GuidText, StringFromClsidIsUpperCaseInTaskMemory) {
+    long before = standin::LiveTaskMemoryBlocks();
+    LPOLESTR text = nullptr;
+    ASSERT_EQ(StringFromCLSID(GuidFromText("{f636afc9-8a41-4d81-9112-8ab66e6c3024}"), &text), S_OK);
+    EXPECT_STREQ(text, L"{F636AFC9-8A41-4D81-9112-8AB66E6C3024}");
+    EXPECT_EQ(standin::LiveTaskMemoryBlocks(), before + 1);
+    CoTaskMemFree(text);
+    EXPECT_EQ(standin::LiveTaskMemoryBlocks(), before);
+}
+
+TEST(GuidText, SeededCreationRepeats) {
+    GUID first{}, second{};
+    standin::SetGuidSeed(7);
+    CoCreateGuid(&first);
+    standin::SetGuidSeed(7);
+    CoCreateGuid(&second);
+    EXPECT_EQ(first, second);
+    CoCreateGuid(&second);
+    EXPECT_NE(first, second);
+}
+
+} // namespace

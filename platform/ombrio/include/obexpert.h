@@ -1,0 +1,73 @@
+// The configuration expert through which a provider takes part in Ombrio's whole-configuration
+// export and import, and the export package Ombrio hands it.
+#pragma once
+
+#include <obcommon.h>
+#include <obs.h>
+
+// The expert's own description (56 bytes).
+struct OBEXPERTINFO {
+    ULONG cbSize;
+    BSTR bstrName;
+    HICON hIcon;
+    CLSID clsidExpert;
+    GUID guidProvider;
+    ULONG dwCapabilities;
+    ULONG dwReserved1;
+    ULONG dwReserved2;
+};
+static_assert(sizeof(OBEXPERTINFO) == 56);
+static_assert(offsetof(OBEXPERTINFO, clsidExpert) == 12 && offsetof(OBEXPERTINFO, guidProvider) == 28);
+static_assert(offsetof(OBEXPERTINFO, dwCapabilities) == 44);
+
+// The description of one exported or imported object (28 bytes).
+struct OBOBJECTINFO {
+    ULONG cbSize;
+    ULONG dwReserved1;
+    ULONG dwReserved2;
+    ULONG dwFlags;
+    BSTR bstrName;
+    HICON hIcon;
+    BVIM* pParent;
+};
+static_assert(sizeof(OBOBJECTINFO) == 28);
+static_assert(offsetof(OBOBJECTINFO, bstrName) == 16 && offsetof(OBOBJECTINFO, pParent) == 24);
+
+struct IobpcPackage : public IUnknown {
+    STDMETHOD(CreateStream)(GUID name, IStream** stream) PURE;
+    STDMETHOD(OpenStream)(GUID name, IStream** stream) PURE;
+    STDMETHOD(AddObjects)(ULONG count, IobsObject** objects, ULONG a, ULONG b, const ULONG* attributes) PURE;
+    STDMETHOD(GetConfiguration)(IobsConfiguration** configuration) PURE;
+    STDMETHOD(CopyObjects)(ULONG count, IobsObject** objects, ULONG a, IobsConfiguration* target,
+                           IobsObject** copies) PURE;
+};
+
+DECLARE_INTERFACE_ID(IobpcExpert, "{050C6D4F-78B6-4E03-886C-1B583061A7AE}");
+struct IobpcExpert : public IUnknown {
+    STDMETHOD(Reserved3)() PURE;
+    STDMETHOD(GetExpertInfo)(OBEXPERTINFO* info) PURE;
+    STDMETHOD(Reserved5)(DWORD_PTR a) PURE;
+    STDMETHOD(GetExportSet)(BVIM** records, ULONG* count) PURE;
+    STDMETHOD(GetExportObjectInfo)(BVIM* record, OBOBJECTINFO* info) PURE;
+    STDMETHOD(Export)(BVIM* records, ULONG count, IobpcPackage* package, DWORD_PTR a, DWORD_PTR b) PURE;
+    STDMETHOD(Reserved9)(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d, DWORD_PTR e, DWORD_PTR f) PURE;
+    STDMETHOD(DetachConfiguration)() PURE;
+    STDMETHOD(BeginImport)(IobpcPackage* package, DWORD_PTR a, DWORD* value) PURE;
+    STDMETHOD(EnumerateExportable)(BVIM** records, ULONG* count) PURE;
+    STDMETHOD(GetImportObjectInfo)(BVIM* record, OBOBJECTINFO* info) PURE;
+    STDMETHOD(Reserved14)(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) PURE;
+    STDMETHOD(Import)(BVIM* records, ULONG count, DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) PURE;
+    STDMETHOD(CommitImport)(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) PURE;
+    STDMETHOD(Reserved17)(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d, DWORD_PTR e, DWORD_PTR f) PURE;
+    STDMETHOD(RevertImport)(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) PURE;
+    STDMETHOD(EndImport)() PURE;
+};
+
+DECLARE_INTERFACE_ID(IobpcExpert2, "{4E3EAB00-EA1D-11D7-95ED-000795B9843F}");
+struct IobpcExpert2 : public IobpcExpert {
+    STDMETHOD(Reserved20)() PURE;
+    STDMETHOD(AttachConfiguration)(LPCWSTR systemName, DWORD_PTR a) PURE;
+    STDMETHOD(BeginImport2)(IobpcPackage* package, DWORD_PTR a, DWORD* value) PURE;
+    STDMETHOD(Reserved23)() PURE;
+    STDMETHOD(AttachConfiguration2)(LPCWSTR systemName, DWORD_PTR a) PURE;
+};
