@@ -6,3 +6,4 @@
 #include <guiddef.h>
 #include <winbase.h>
 #include <winuser.h>
+#include <winreg.h>
