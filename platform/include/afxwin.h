@@ -63,6 +63,10 @@ public:
     virtual int ExitInstance() { return 0; }
 };
 
+struct AFX_MODULE_STATE;
+AFX_MODULE_STATE* AfxGetStaticModuleState();
+
+// The application object registers itself with the state of the module it is defined in.
 class CWinApp : public CWinThread {
 public:
     explicit CWinApp(LPCSTR lpszAppName = nullptr);
@@ -86,7 +90,11 @@ struct AFX_MODULE_STATE {
     BOOL m_bDLL = TRUE;
 };
 
-AFX_MODULE_STATE* AfxGetStaticModuleState();
+inline CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName) {
+    AfxGetStaticModuleState()->m_pCurrentWinApp = this;
+    AfxGetStaticModuleState()->m_lpszCurrentAppName = lpszAppName;
+}
+
 AFX_MODULE_STATE* AfxGetModuleState();
 CWinApp* AfxGetApp();
 HINSTANCE AfxGetInstanceHandle();
@@ -106,5 +114,6 @@ private:
 };
 #define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 _ctlState(p)
 
-// The DLL entry of a module built with MFC: runs the application object's InitInstance at load.
+// The DLL entry of a module built with MFC (linked into each module with its own module state):
+// runs the application object's InitInstance at load; a false result refuses the load.
 extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved);

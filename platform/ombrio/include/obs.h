@@ -3,11 +3,33 @@
 
 #include <obcommon.h>
 
+struct IobsAttributeDefinition;
 struct IobsClass;
 struct IobsConfiguration;
 struct IobsQuery;
 struct IobsEnumID;
 struct IobsObject;
+
+// The value-type codes of attribute definitions (IobsAttributeDefinition::GetType).
+enum ObsAttributeTypeCode : ULONG {
+    OBS_TYPE_NONE = 0,
+    OBS_TYPE_I32 = 1,
+    OBS_TYPE_U32 = 2,
+    OBS_TYPE_F64 = 3,
+    OBS_TYPE_STRING = 4,
+    OBS_TYPE_REFERENCE = 5,
+    OBS_TYPE_GUID = 6,
+    OBS_TYPE_U32_ARRAY = 9,
+    OBS_TYPE_REFERENCE_ARRAY = 12,
+};
+
+// The definition of one attribute of a class.
+DECLARE_INTERFACE_ID(IobsAttributeDefinition, "{A670B0B3-F5FB-486C-87A4-8D04C431A492}");
+struct IobsAttributeDefinition : public IUnknown {
+    OB_RESERVED(3)
+    OB_RESERVED(4)
+    STDMETHOD(GetType)(ULONG* typeCode) PURE;
+};
 
 DECLARE_INTERFACE_ID(IobsClass, "{F43DF303-FF3D-11D2-BFF4-006097B78002}");
 struct IobsClass : public IUnknown {
@@ -52,15 +74,21 @@ struct IobsClass : public IUnknown {
     OB_RESERVED(41)
     OB_RESERVED(42)
     OB_RESERVED(43)
+    // S_FALSE and no class for a class without a base.
     STDMETHOD(GetBaseClass)(IobsClass** base) PURE;
+    // The definition of an attribute that the class or one of its bases declares.
+    STDMETHOD(GetAttributeDefinition)(ULONG attribute, IobsAttributeDefinition** definition) PURE;
 };
 
 DECLARE_INTERFACE_ID(IobsObject, "{F43DF302-FF3D-11D2-BFF4-006097B78002}");
+// Attribute ids carry their value type in the high byte. A read of an attribute the object does not
+// hold fails and leaves the output unchanged. Strings come back in task memory (CoTaskMemFree).
 struct IobsObject : public IUnknown {
     STDMETHOD(GetID)(GUID* id) PURE;
     STDMETHOD(GetClass)(IobsClass** cls) PURE;
     OB_RESERVED(5)
     OB_RESERVED(6)
+    // A checkpoint of the object; the configuration's Commit makes it durable.
     STDMETHOD(Commit)(IUnknown** result) PURE;
     OB_RESERVED(8)
     OB_RESERVED(9)
@@ -70,12 +98,15 @@ struct IobsObject : public IUnknown {
     STDMETHOD(SetGuid)(ULONG attribute, GUID value) PURE;
     STDMETHOD(SetString)(ULONG attribute, LPCWSTR value) PURE;
     OB_RESERVED(15)
+    // A null target clears the reference.
     STDMETHOD(SetReference)(ULONG attribute, IobsObject* target) PURE;
     OB_RESERVED(17)
-    OB_RESERVED(18)
+    // Replaces the whole array; a count of 0 empties it.
+    STDMETHOD(SetU32Array)(ULONG attribute, ULONG count, const ULONG* values) PURE;
     OB_RESERVED(19)
     OB_RESERVED(20)
     OB_RESERVED(21)
+    // Replaces the whole list; a count of 0 with no array empties it. The caller keeps its references.
     STDMETHOD(SetReferenceArray)(ULONG attribute, ULONG count, IobsObject** objects) PURE;
     STDMETHOD(GetI32)(ULONG attribute, LONG* value) PURE;
     STDMETHOD(GetU32)(ULONG attribute, ULONG* value) PURE;
@@ -83,14 +114,19 @@ struct IobsObject : public IUnknown {
     STDMETHOD(GetGuid)(ULONG attribute, GUID* value) PURE;
     STDMETHOD(GetString)(ULONG attribute, LPWSTR* value) PURE;
     OB_RESERVED(28)
+    // S_OK and no object for an empty reference.
     STDMETHOD(GetReference)(ULONG attribute, IobsObject** target) PURE;
     OB_RESERVED(30)
+    // A capacity of 0 with no buffer answers only the count.
     STDMETHOD(GetU32Array)(ULONG attribute, ULONG capacity, ULONG* values, ULONG* count) PURE;
     OB_RESERVED(32)
     OB_RESERVED(33)
     OB_RESERVED(34)
+    // Fills at most `capacity` entries, each with a reference; `count` is the number delivered (a shorter
+    // list is no failure). A capacity of 0 with no array answers only the length of the list.
     STDMETHOD(GetReferenceArray)(ULONG attribute, ULONG capacity, IobsObject** objects, ULONG* count) PURE;
     STDMETHOD(AddToReferenceArray)(ULONG attribute, IobsObject* object) PURE;
+    // Removes every entry naming the object; S_FALSE when the list holds none.
     STDMETHOD(RemoveFromReferenceArray)(ULONG attribute, IobsObject* object) PURE;
     OB_RESERVED(38)
     OB_RESERVED(39)
@@ -100,6 +136,7 @@ struct IobsObject : public IUnknown {
 };
 
 DECLARE_INTERFACE_ID(IobsQuery, "{3629FCC1-04B7-11D3-BFF4-006097B78002}");
+// Equality terms, all of which an object must meet.
 struct IobsQuery : public IUnknown {
     OB_RESERVED(3)
     STDMETHOD(AddU32Term)(ULONG attribute, ULONG value) PURE;
@@ -110,43 +147,15 @@ struct IobsQuery : public IUnknown {
 
 DECLARE_INTERFACE_ID(IobsEnumID, "{F43DF307-FF3D-11D2-BFF4-006097B78002}");
 struct IobsEnumID : public IUnknown {
+    // S_OK when `count` ids were delivered, S_FALSE when fewer (the end).
     STDMETHOD(Next)(ULONG count, GUID* ids, ULONG* fetched) PURE;
 };
 
+// The storage of one system. A configuration is a storage: every operation up to position 30 is
+// shared, so a configuration pointer serves as a storage pointer.
 DECLARE_INTERFACE_ID(IobsStorage, "{F43DF304-FF3D-11D2-BFF4-006097B78002}");
 struct IobsStorage : public IUnknown {
-    OB_RESERVED(3)
-    OB_RESERVED(4)
-    OB_RESERVED(5)
-    OB_RESERVED(6)
-    STDMETHOD(CreateObjectQuery)(GUID cls, ULONG flag, ULONG word, IobsQuery** query) PURE;
-    OB_RESERVED(8)
-    OB_RESERVED(9)
-    OB_RESERVED(10)
-    OB_RESERVED(11)
-    OB_RESERVED(12)
-    OB_RESERVED(13)
-    OB_RESERVED(14)
-    OB_RESERVED(15)
-    OB_RESERVED(16)
-    OB_RESERVED(17)
-    OB_RESERVED(18)
-    OB_RESERVED(19)
-    OB_RESERVED(20)
-    OB_RESERVED(21)
-    OB_RESERVED(22)
-    OB_RESERVED(23)
-    OB_RESERVED(24)
-    OB_RESERVED(25)
-    OB_RESERVED(26)
-    OB_RESERVED(27)
-    OB_RESERVED(28)
-    OB_RESERVED(29)
-    STDMETHOD(EnumObjects)(IobsQuery* query, IobsEnumID** ids) PURE;
-};
-
-DECLARE_INTERFACE_ID(IobsConfiguration, "{016A1C62-19F1-11D3-BFFD-006097B78002}");
-struct IobsConfiguration : public IUnknown {
+    // The system's machine name in task memory; null for the local system.
     STDMETHOD(GetMachineName)(LPWSTR* name) PURE;
     OB_RESERVED(4)
     OB_RESERVED(5)
@@ -156,14 +165,19 @@ struct IobsConfiguration : public IUnknown {
     OB_RESERVED(9)
     OB_RESERVED(10)
     OB_RESERVED(11)
+    // Makes every change since the last commit durable, then tells the change listeners.
     STDMETHOD(Commit)(ULONG word, IUnknown** result) PURE;
+    // Drops every change since the last commit.
     STDMETHOD(Revert)() PURE;
+    // Writes the objects and everything they reference to an XML file.
     STDMETHOD(ExportToFile)(ULONG count, const GUID* objectIds, LPCWSTR path) PURE;
     OB_RESERVED(15)
     OB_RESERVED(16)
+    // A new, uncommitted object of the class with the class's default contents.
     STDMETHOD(CreateInstance)(GUID cls, ULONG flag, IobsObject** object) PURE;
     OB_RESERVED(18)
     OB_RESERVED(19)
+    // Removes the object alone; references to it read as empty.
     STDMETHOD(RemoveObject)(GUID id, IUnknown** result) PURE;
     OB_RESERVED(21)
     STDMETHOD(GetObject)(GUID id, IobsObject** object) PURE;
@@ -174,5 +188,41 @@ struct IobsConfiguration : public IUnknown {
     OB_RESERVED(27)
     OB_RESERVED(28)
     OB_RESERVED(29)
+    // The ids of the objects the query selects, in the order of their creation.
     STDMETHOD(EnumObjects)(IobsQuery* query, IobsEnumID** ids) PURE;
+};
+
+DECLARE_INTERFACE_ID(IobsConfiguration, "{016A1C62-19F1-11D3-BFFD-006097B78002}");
+struct IobsConfiguration : public IobsStorage {};
+
+// The versions of a configuration's data components, and the import of settings files.
+DECLARE_INTERFACE_ID(IobsConfigurationEx, "{9700D469-EB60-4A02-854B-E9921B82C4C4}");
+struct IobsConfigurationEx : public IobsConfiguration {
+    OB_RESERVED(31)
+    OB_RESERVED(32)
+    OB_RESERVED(33)
+    OB_RESERVED(34)
+    OB_RESERVED(35)
+    OB_RESERVED(36)
+    OB_RESERVED(37)
+    OB_RESERVED(38)
+    OB_RESERVED(39)
+    OB_RESERVED(40)
+    OB_RESERVED(41)
+    OB_RESERVED(42)
+    OB_RESERVED(43)
+    OB_RESERVED(44)
+    OB_RESERVED(45)
+    OB_RESERVED(46)
+    // The version of a data component (a data class such as the settings' data version) on this system.
+    STDMETHOD(GetComponentVersion)(GUID component, ULONG* version) PURE;
+    // Adds the file's objects to the configuration as new, uncommitted objects; `objects` enumerates
+    // their ids in file order. A file that cannot be read whole adds nothing.
+    STDMETHOD(ImportFromFile)(LPCWSTR path, IobsEnumID** objects) PURE;
+};
+
+// The file export of a remote system's configuration.
+DECLARE_INTERFACE_ID(IobsFileExport, "{C1C55007-FA0B-415E-9B39-8FA1C190A772}");
+struct IobsFileExport : public IUnknown {
+    STDMETHOD(ExportToFile)(LPCWSTR path, ULONG count, const GUID* objectIds) PURE;
 };

@@ -1,0 +1,42 @@
+// The item record by which Ombrio and the module name a tree node: deep copy, destruction, total
+// order, and records made from stored objects.
+#pragma once
+
+#include <obcommon.h>
+#include <obs.h>
+
+#include <string>
+
+class CBVIM : public BVIM {
+public:
+    CBVIM();
+    CBVIM(const CBVIM& other);
+    CBVIM& operator=(const CBVIM& other);
+    ~CBVIM();
+
+    // Frees what the record holds and resets it to an empty record of size 52.
+    void Clear();
+
+    // Deep copy; the destination must hold a valid record. Its cbSize is kept.
+    static void Copy(BVIM& destination, const BVIM& source);
+    // Orders by type GUID, object GUID, machine name (null equals empty), then kind.
+    static int Compare(const BVIM& a, const BVIM& b);
+
+    static constexpr ULONG kSize = 52;
+};
+static_assert(sizeof(CBVIM) == 52);
+
+struct CBVIMLess {
+    using is_transparent = void;
+    bool operator()(const BVIM& a, const BVIM& b) const { return CBVIM::Compare(a, b) < 0; }
+};
+
+// The type of a record that names a stored object.
+inline constexpr GUID kStoredObjectRecordType = GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
+
+// Fills an incomplete record (null type GUID) from a stored object: its id, class chain and machine.
+HRESULT obMonikerFromObject(BVIM& record, IobsObject* object);
+// Fills a record from the object of that id in the configuration.
+HRESULT obGetMonikerOf(BVIM& record, IobsConfiguration* configuration, const GUID& id);
+// The machine name of the configuration the object lives in, in the ANSI code page.
+std::string obGetObjectMachineName(IobsObject* object);

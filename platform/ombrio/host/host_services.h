@@ -1,0 +1,59 @@
+// Ombrio's side of the provider's two host interfaces: the host site and the host interface.
+#pragma once
+
+#include <obhost.h>
+
+#include <ostream>
+
+namespace ombrio {
+
+// A COM object of the host that lives as long as the host; its references are counted for checks.
+template <class Interface> class HostObject : public Interface {
+public:
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv)
+            return E_POINTER;
+        *ppv = riid == IID_IUnknown || riid == __uuidof(Interface) ? static_cast<Interface*>(this) : nullptr;
+        if (!*ppv)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(InterlockedDecrement(&references_)); }
+    LONG References() const { return references_; }
+
+private:
+    LONG references_ = 1;
+};
+
+class HostSite : public HostObject<IobProviderSite> {
+public:
+    STDMETHODIMP GetItemOfObject(GUID objectId, IUnknown** item) override;
+    STDMETHODIMP GetItemOfStoredObject(IobsObject* object, IUnknown** item) override;
+    STDMETHODIMP GetStoredObject(GUID objectId, IobsObject** object) override;
+    STDMETHODIMP CompleteRecord(BVIM* record, IUnknown** object) override;
+    STDMETHODIMP MakeRecord(BVIM* record) override;
+};
+
+// Prints what the module asks of the host.
+class HostInterface : public HostObject<IobHost> {
+public:
+    explicit HostInterface(std::ostream& out) : out_(out) {}
+
+    STDMETHODIMP RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DWORD_PTR) override;
+    STDMETHODIMP NotifyCommandState(GUID objectId, const BYTE* commandKey, ULONG state) override;
+    STDMETHODIMP BeginRename(GUID objectId) override;
+    STDMETHODIMP SendViewMessageByWindow(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
+    STDMETHODIMP SendViewMessageById(GUID objectId, UINT message, WPARAM wParam, LPARAM lParam) override;
+    STDMETHODIMP ListItems(GUID** items, ULONG* count) override;
+    STDMETHODIMP NotifyItem(BVIM* record, ULONG code, DWORD_PTR, DWORD_PTR, DWORD_PTR) override;
+    STDMETHODIMP BeginRenameByRecord(BVIM* record) override;
+    STDMETHODIMP SendViewMessageByRecord(BVIM* record, UINT message, WPARAM wParam, LPARAM lParam) override;
+    STDMETHODIMP EnsureViewWindow(void* viewSlot) override;
+
+private:
+    std::ostream& out_;
+};
+
+} // namespace ombrio

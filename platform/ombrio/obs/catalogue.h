@@ -1,0 +1,69 @@
+// The class catalogue of the store: classes with their bases and attributes, the default contents
+// of new objects, and the data components with their versions.
+#pragma once
+
+#include "value.h"
+
+#include <obscomponent.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace obs {
+
+struct ClassInfo {
+    GUID id;
+    GUID base; // GUID_NULL for none
+    std::wstring name;
+    std::map<ULONG, std::wstring> attributes; // declared by this class itself
+    std::vector<GUID> derived;
+};
+
+struct DefaultMember {
+    ULONG attribute;
+    GUID cls;
+    ULONG count;
+    ULONG ownerList;
+    ULONG backList;
+};
+
+struct ObjectTemplate {
+    std::vector<std::pair<ULONG, Value>> values;
+    std::vector<DefaultMember> members;
+};
+
+struct Component {
+    GUID id;
+    ULONG version;
+};
+
+class Catalogue {
+public:
+    // Adds the component's classes, templates and version; on a failure nothing is added and the
+    // message says why.
+    HRESULT Load(const OBS_COMPONENT& component, std::wstring& message);
+    HRESULT AddClass(const GUID& id, const GUID& base, const std::wstring& name,
+                     const std::vector<std::pair<ULONG, std::wstring>>& attributes, std::wstring& message);
+    // Appends to the class's default contents.
+    HRESULT AddTemplate(const GUID& cls, const ObjectTemplate& contents, std::wstring& message);
+
+    const ClassInfo* Find(const GUID& cls) const;
+    // The class and every class derived from it, the class first.
+    std::vector<GUID> WithDerived(const GUID& cls) const;
+    // The class's chain from the root base down to the class.
+    std::vector<const ClassInfo*> Chain(const GUID& cls) const;
+    bool Declares(const GUID& cls, ULONG attribute) const;
+    const ObjectTemplate* Template(const GUID& cls) const;
+    const std::vector<Component>& Components() const { return components_; }
+    bool Empty() const { return classes_.empty(); }
+
+private:
+    std::unordered_map<GUID, ClassInfo, GuidHash> classes_;
+    std::unordered_map<GUID, ObjectTemplate, GuidHash> templates_;
+    std::map<ULONG, std::wstring> common_;
+    std::vector<Component> components_;
+};
+
+} // namespace obs

@@ -1,0 +1,446 @@
+#include "objects.h"
+
+#include <standin/kernel32.h>
+
+#include <cstring>
+#include <deque>
+#include <set>
+
+namespace obs {
+
+namespace {
+
+using standin::store::kForeignObject;
+using standin::store::kNotFound;
+using standin::store::kUnknownClass;
+
+constexpr int kDeepestDefaults = 16;
+
+std::wstring Describe(const GUID& id) { return *Wide(GuidText(id)); }
+
+void Append(ConfigurationData& data, ObjectRecord& object, ULONG list, const GUID& id) {
+    std::vector<GUID> entries;
+    auto current = object.attributes.find(list);
+    if (current != object.attributes.end())
+        entries = std::get<std::vector<GUID>>(current->second);
+    entries.push_back(id);
+    data.Write(object, list, std::move(entries));
+}
+
+std::string PosixPath(LPCWSTR path) { return standin::ToPosixPath(Utf8(path)); }
+
+} // namespace
+
+ConfigurationObject::ConfigurationObject(std::wstring system, bool local)
+    : data(system), name_(std::move(system)), local_(local) {}
+
+ConfigurationObject::~ConfigurationObject() = default;
+
+StoredObject* ConfigurationObject::Handle(const GUID& id) {
+    if (!data.Find(id))
+        return nullptr;
+    StoredObject*& handle = handles_[id];
+    if (!handle)
+        handle = new StoredObject(*this, id);
+    handle->AddRef();
+    return handle;
+}
+
+void ConfigurationObject::Forget(const StoredObject* handle) {
+    auto found = handles_.find(handle->Id());
+    if (found != handles_.end() && found->second == handle)
+        handles_.erase(found);
+}
+
+LONG ConfigurationObject::HandleReferences(const GUID& id) const {
+    auto found = handles_.find(id);
+    return found == handles_.end() ? 0 : found->second->References();
+}
+
+ObjectRecord* ConfigurationObject::Created(const GUID& cls, const GUID& id, int depth, std::wstring& message) {
+    GUID newId = id;
+    while (newId == GUID_NULL || data.Find(newId))
+        CoCreateGuid(&newId);
+    ObjectRecord& object = data.Create(newId, cls);
+    if (depth >= 0 && FAILED(ApplyDefaults(object, depth, message)))
+        return nullptr;
+    return &object;
+}
+
+HRESULT ConfigurationObject::ApplyDefaults(ObjectRecord& object, int depth, std::wstring& message) {
+    if (depth > kDeepestDefaults) {
+        message = L"The default contents of the class " + Describe(object.cls) + L" nest too deep.";
+        return E_UNEXPECTED;
+    }
+    const Catalogue& catalogue = Store::Get().Classes();
+    std::vector<const ObjectTemplate*> templates{catalogue.Template(GUID_NULL)};
+    for (const ClassInfo* info : catalogue.Chain(object.cls))
+        templates.push_back(catalogue.Template(info->id));
+    for (const ObjectTemplate* contents : templates) {
+        if (!contents)
+            continue;
+        for (const auto& [attribute, value] : contents->values)
+            data.Write(object, attribute, value);
+        if (HRESULT hr = AddMembers(object, *contents, depth, message); FAILED(hr))
+            return hr;
+    }
+    return S_OK;
+}
+
+HRESULT ConfigurationObject::AddMembers(ObjectRecord& owner, const ObjectTemplate& contents, int depth,
+                                        std::wstring& message) {
+    for (const DefaultMember& member : contents.members)
+        for (ULONG i = 0; i < member.count; ++i) {
+            ObjectRecord* child = Created(member.cls, GUID_NULL, depth + 1, message);
+            if (!child)
+                return E_UNEXPECTED;
+            if (TypeOf(member.attribute) == ValueType::ReferenceArray)
+                Append(data, owner, member.attribute, child->id);
+            else if (i == 0)
+                data.Write(owner, member.attribute, child->id);
+            if (member.ownerList)
+                Append(data, owner, member.ownerList, child->id);
+            if (member.backList)
+                Append(data, *child, member.backList, owner.id);
+        }
+    return S_OK;
+}
+
+HRESULT ConfigurationObject::NewObject(const GUID& cls, const GUID& id, bool defaults, std::wstring& message,
+                                       ObjectRecord** out) {
+    if (!Store::Get().Classes().Find(cls)) {
+        message = L"The class " + Describe(cls) + L" is not in the store's catalogue.";
+        return kUnknownClass;
+    }
+    size_t before = data.Size();
+    ObjectRecord* object = Created(cls, id, defaults ? 0 : -1, message);
+    if (!object) {
+        // Take back every object the failed creation made.
+        std::vector<GUID> made;
+        for (const ObjectRecord* record : data.AllObjects())
+            made.push_back(record->id);
+        for (size_t i = before; i < made.size(); ++i)
+            data.Remove(made[i]);
+        return E_UNEXPECTED;
+    }
+    *out = object;
+    return S_OK;
+}
+
+HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
+    if (!data.HasChanges())
+        return S_OK;
+    if (!file.empty())
+        if (HRESULT hr = WriteObjectFile(file, Contents(), message); FAILED(hr))
+            return hr;
+    std::vector<Change> changes = data.Changes();
+    data.MarkDurable();
+    Store::Get().Notify(name_, changes);
+    return S_OK;
+}
+
+namespace {
+
+// An object as written to a file: references to objects that no longer exist are left out, as they
+// read as empty.
+FileObject Written(const ConfigurationData& data, const ObjectRecord& object) {
+    FileObject written{object.id, object.cls, {}};
+    for (const auto& [attribute, value] : object.attributes) {
+        ValueType type = *TypeOf(attribute);
+        if (type == ValueType::Reference) {
+            GUID target = std::get<GUID>(value);
+            written.attributes.emplace_back(attribute, data.Find(target) ? target : GUID_NULL);
+        } else if (type == ValueType::ReferenceArray) {
+            std::vector<GUID> targets;
+            for (const GUID& target : std::get<std::vector<GUID>>(value))
+                if (data.Find(target))
+                    targets.push_back(target);
+            written.attributes.emplace_back(attribute, std::move(targets));
+        } else {
+            written.attributes.emplace_back(attribute, value);
+        }
+    }
+    return written;
+}
+
+std::vector<Component> ComponentsOf(const ConfigurationData& data) {
+    std::vector<Component> components;
+    std::set<GUID, GuidLess> written;
+    for (const Component& known : Store::Get().Classes().Components())
+        if (auto found = data.components.find(known.id); found != data.components.end()) {
+            components.push_back({known.id, found->second});
+            written.insert(known.id);
+        }
+    for (const auto& [id, version] : data.components)
+        if (!written.count(id))
+            components.push_back({id, version});
+    return components;
+}
+
+} // namespace
+
+FileContents ConfigurationObject::Contents() const {
+    FileContents contents{ComponentsOf(data), {}};
+    for (const ObjectRecord* object : data.AllObjects())
+        contents.objects.push_back(Written(data, *object));
+    return contents;
+}
+
+FileContents ConfigurationObject::Contents(const std::vector<GUID>& roots) const {
+    FileContents contents{ComponentsOf(data), {}};
+    std::set<GUID, GuidLess> seen;
+    std::deque<GUID> pending(roots.begin(), roots.end());
+    while (!pending.empty()) {
+        GUID id = pending.front();
+        pending.pop_front();
+        const ObjectRecord* object = data.Find(id);
+        if (!object || !seen.insert(id).second)
+            continue;
+        FileObject written = Written(data, *object);
+        for (const auto& [attribute, value] : written.attributes) {
+            if (const auto* target = std::get_if<GUID>(&value);
+                target && *TypeOf(attribute) == ValueType::Reference && *target != GUID_NULL)
+                pending.push_back(*target);
+            else if (const auto* targets = std::get_if<std::vector<GUID>>(&value))
+                pending.insert(pending.end(), targets->begin(), targets->end());
+        }
+        contents.objects.push_back(std::move(written));
+    }
+    return contents;
+}
+
+HRESULT ConfigurationObject::Export(const std::vector<GUID>& roots, LPCWSTR path, std::wstring& message) {
+    for (const GUID& id : roots)
+        if (!data.Find(id)) {
+            message = L"The object " + Describe(id) + L" to export is not in the configuration.";
+            return kNotFound;
+        }
+    return WriteObjectFile(PosixPath(path), Contents(roots), message);
+}
+
+HRESULT ConfigurationObject::Import(const FileContents& contents, std::vector<GUID>& created, std::wstring&) {
+    std::map<GUID, GUID, GuidLess> renamed;
+    for (const FileObject& object : contents.objects) {
+        GUID id;
+        do
+            CoCreateGuid(&id);
+        while (data.Find(id));
+        renamed[object.id] = id;
+    }
+    auto rename = [&](const GUID& id) { return id == GUID_NULL ? id : renamed.at(id); };
+    for (const FileObject& source : contents.objects) {
+        ObjectRecord& object = data.Create(renamed[source.id], source.cls);
+        for (const auto& [attribute, value] : source.attributes) {
+            ValueType type = *TypeOf(attribute);
+            if (type == ValueType::Reference) {
+                data.Write(object, attribute, rename(std::get<GUID>(value)));
+            } else if (type == ValueType::ReferenceArray) {
+                std::vector<GUID> targets;
+                for (const GUID& target : std::get<std::vector<GUID>>(value))
+                    targets.push_back(rename(target));
+                data.Write(object, attribute, std::move(targets));
+            } else {
+                data.Write(object, attribute, value);
+            }
+        }
+        created.push_back(object.id);
+    }
+    return S_OK;
+}
+
+// ---- COM ----
+
+STDMETHODIMP ConfigurationObject::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IobsStorage || riid == IID_IobsConfiguration ||
+        riid == IID_IobsConfigurationEx)
+        *ppv = static_cast<IobsConfigurationEx*>(this);
+    else if (riid == IID_IobsFileExport)
+        *ppv = static_cast<IobsFileExport*>(this);
+    else if (riid == IID_ISupportErrorInfo)
+        *ppv = static_cast<ISupportErrorInfo*>(this);
+    else {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP_(ULONG) ConfigurationObject::AddRef() { return static_cast<ULONG>(++references_); }
+
+STDMETHODIMP_(ULONG) ConfigurationObject::Release() {
+    return static_cast<ULONG>(references_ > 0 ? --references_ : 0);
+}
+
+STDMETHODIMP ConfigurationObject::InterfaceSupportsErrorInfo(REFIID riid) {
+    bool own = riid == IID_IobsStorage || riid == IID_IobsConfiguration || riid == IID_IobsConfigurationEx ||
+               riid == IID_IobsFileExport;
+    return own ? S_OK : S_FALSE;
+}
+
+STDMETHODIMP ConfigurationObject::GetMachineName(LPWSTR* name) {
+    CallScope call("IobsConfiguration::GetMachineName", IID_IobsConfiguration, name_);
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!name)
+        return call.Fail(E_POINTER, L"No place for the machine name.");
+    *name = nullptr;
+    if (!local_) {
+        size_t bytes = (name_.size() + 1) * sizeof(wchar_t);
+        *name = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+        if (!*name)
+            return call.Fail(E_OUTOFMEMORY, L"Out of memory.");
+        std::memcpy(*name, name_.c_str(), bytes);
+    }
+    return call.Done(S_OK, Utf8(local_ ? L"" : name_));
+}
+
+STDMETHODIMP ConfigurationObject::CreateObjectQuery(GUID cls, ULONG, ULONG, IobsQuery** query) {
+    CallScope call("IobsConfiguration::CreateObjectQuery", IID_IobsConfiguration, name_, GUID_NULL, cls);
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!query)
+        return call.Fail(E_POINTER, L"No place for the query.");
+    return call.Done(NewQuery(*this, cls, query), GuidText(cls));
+}
+
+STDMETHODIMP ConfigurationObject::Commit(ULONG, IUnknown** result) {
+    CallScope call("IobsConfiguration::Commit", IID_IobsConfiguration, name_);
+    if (result)
+        *result = nullptr;
+    if (auto hr = call.Injected())
+        return *hr;
+    std::wstring message;
+    if (HRESULT hr = CommitChanges(message); FAILED(hr))
+        return call.Fail(hr, message);
+    return call.Done();
+}
+
+STDMETHODIMP ConfigurationObject::Revert() {
+    CallScope call("IobsConfiguration::Revert", IID_IobsConfiguration, name_);
+    if (auto hr = call.Injected())
+        return *hr;
+    data.Revert();
+    return call.Done();
+}
+
+HRESULT ConfigurationObject::ExportFrom(const char* method, REFIID iid, ULONG count, const GUID* objectIds,
+                                        LPCWSTR path) {
+    CallScope call(method, iid, name_, count && objectIds ? objectIds[0] : GUID_NULL);
+    if (auto hr = call.Injected())
+        return *hr;
+    if ((count && !objectIds) || !path)
+        return call.Fail(E_POINTER, L"No objects or no file to export to.");
+    std::wstring message;
+    if (HRESULT hr = Export(std::vector<GUID>(objectIds, objectIds + count), path, message); FAILED(hr))
+        return call.Fail(hr, message);
+    return call.Done(S_OK, Utf8(path));
+}
+
+STDMETHODIMP ConfigurationObject::ExportToFile(ULONG count, const GUID* objectIds, LPCWSTR path) {
+    return ExportFrom("IobsConfiguration::ExportToFile", IID_IobsConfiguration, count, objectIds, path);
+}
+
+STDMETHODIMP ConfigurationObject::ExportToFile(LPCWSTR path, ULONG count, const GUID* objectIds) {
+    return ExportFrom("IobsFileExport::ExportToFile", IID_IobsFileExport, count, objectIds, path);
+}
+
+STDMETHODIMP ConfigurationObject::CreateInstance(GUID cls, ULONG, IobsObject** object) {
+    CallScope call("IobsConfiguration::CreateInstance", IID_IobsConfiguration, name_, GUID_NULL, cls);
+    if (object)
+        *object = nullptr;
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!object)
+        return call.Fail(E_POINTER, L"No place for the new object.");
+    std::wstring message;
+    ObjectRecord* record = nullptr;
+    if (HRESULT hr = NewObject(cls, GUID_NULL, true, message, &record); FAILED(hr))
+        return call.Fail(hr, message);
+    *object = Handle(record->id);
+    return call.Done(S_OK, GuidText(record->id));
+}
+
+STDMETHODIMP ConfigurationObject::RemoveObject(GUID id, IUnknown** result) {
+    const ObjectRecord* record = data.Find(id);
+    CallScope call("IobsConfiguration::RemoveObject", IID_IobsConfiguration, name_, id,
+                   record ? record->cls : GUID_NULL);
+    if (result)
+        *result = nullptr;
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!record)
+        return call.Fail(kNotFound, L"The object " + Describe(id) + L" to remove is not in the configuration.");
+    data.Remove(id);
+    return call.Done();
+}
+
+STDMETHODIMP ConfigurationObject::GetObject(GUID id, IobsObject** object) {
+    const ObjectRecord* record = data.Find(id);
+    CallScope call("IobsConfiguration::GetObject", IID_IobsConfiguration, name_, id,
+                   record ? record->cls : GUID_NULL);
+    if (object)
+        *object = nullptr;
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!object)
+        return call.Fail(E_POINTER, L"No place for the object.");
+    if (!record)
+        return call.Fail(kNotFound, L"The object " + Describe(id) + L" is not in the configuration.");
+    *object = Handle(id);
+    return call.Done();
+}
+
+STDMETHODIMP ConfigurationObject::EnumObjects(IobsQuery* query, IobsEnumID** ids) {
+    CallScope call("IobsConfiguration::EnumObjects", IID_IobsConfiguration, name_);
+    if (ids)
+        *ids = nullptr;
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!ids || !query)
+        return call.Fail(E_POINTER, L"No query or no place for the enumerator.");
+    std::vector<GUID> found;
+    if (HRESULT hr = RunQuery(*this, query, found); FAILED(hr))
+        return call.Fail(hr, L"The query does not belong to this configuration.");
+    size_t count = found.size();
+    if (HRESULT hr = NewEnumerator(name_, std::move(found), ids); FAILED(hr))
+        return call.Fail(hr, L"Out of memory.");
+    return call.Done(S_OK, std::to_string(count));
+}
+
+STDMETHODIMP ConfigurationObject::GetComponentVersion(GUID component, ULONG* version) {
+    CallScope call("IobsConfigurationEx::GetComponentVersion", IID_IobsConfigurationEx, name_, GUID_NULL,
+                   component);
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!version)
+        return call.Fail(E_POINTER, L"No place for the version.");
+    auto found = data.components.find(component);
+    if (found == data.components.end())
+        return call.Fail(kNotFound, L"The configuration holds no data component " + Describe(component) + L".");
+    *version = found->second;
+    return call.Done(S_OK, std::to_string(*version));
+}
+
+STDMETHODIMP ConfigurationObject::ImportFromFile(LPCWSTR path, IobsEnumID** objects) {
+    CallScope call("IobsConfigurationEx::ImportFromFile", IID_IobsConfigurationEx, name_);
+    if (objects)
+        *objects = nullptr;
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!path || !objects)
+        return call.Fail(E_POINTER, L"No file or no place for the enumerator.");
+    FileContents contents;
+    std::wstring message;
+    if (HRESULT hr = ReadObjectFile(PosixPath(path), Store::Get().Classes(), contents, message); FAILED(hr))
+        return call.Fail(hr, message);
+    std::vector<GUID> created;
+    Import(contents, created, message);
+    size_t count = created.size();
+    NewEnumerator(name_, std::move(created), objects);
+    return call.Done(S_OK, Utf8(path) + ": " + std::to_string(count));
+}
+
+} // namespace obs

@@ -1,0 +1,143 @@
+// The store's COM objects: the configuration, the handle of a stored object, and the class, definition,
+// query and enumerator objects they hand out.
+#pragma once
+
+#include "store_state.h"
+#include "xml_file.h"
+
+#include <obs.h>
+#include <oleauto.h>
+
+#include <functional>
+#include <unordered_map>
+
+namespace obs {
+
+class StoredObject;
+
+// One configuration. The store owns it for the life of the process; references are counted for the
+// test interface only.
+class ConfigurationObject final : public IobsConfigurationEx, public IobsFileExport, public ISupportErrorInfo {
+public:
+    ConfigurationObject(std::wstring system, bool local);
+    ~ConfigurationObject();
+
+    ConfigurationData data;
+    std::string file; // the backing file (a POSIX path); empty for none
+    const std::wstring& Name() const { return name_; }
+    LONG References() const { return references_; }
+    bool IsLocal() const { return local_; }
+
+    // The one handle of a live object, with a new reference; null when there is no such object.
+    StoredObject* Handle(const GUID& id);
+    void Forget(const StoredObject* handle);
+    LONG HandleReferences(const GUID& id) const;
+
+    // A new object of the class: the class's default contents (bases first) when `defaults` is set.
+    HRESULT NewObject(const GUID& cls, const GUID& id, bool defaults, std::wstring& message, ObjectRecord** out);
+    // Makes every change durable: writes the backing file first, then forgets the journal and
+    // notifies the listeners. A failure changes nothing.
+    HRESULT CommitChanges(std::wstring& message);
+    // The objects and everything they reference, as a file.
+    FileContents Contents(const std::vector<GUID>& roots) const;
+    FileContents Contents() const;
+    HRESULT Export(const std::vector<GUID>& roots, LPCWSTR path, std::wstring& message);
+    HRESULT Import(const FileContents& contents, std::vector<GUID>& created, std::wstring& message);
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) Release() override;
+    // IobsStorage / IobsConfiguration
+    STDMETHODIMP GetMachineName(LPWSTR* name) override;
+    STDMETHODIMP CreateObjectQuery(GUID cls, ULONG flag, ULONG word, IobsQuery** query) override;
+    STDMETHODIMP Commit(ULONG word, IUnknown** result) override;
+    STDMETHODIMP Revert() override;
+    STDMETHODIMP ExportToFile(ULONG count, const GUID* objectIds, LPCWSTR path) override;
+    STDMETHODIMP CreateInstance(GUID cls, ULONG flag, IobsObject** object) override;
+    STDMETHODIMP RemoveObject(GUID id, IUnknown** result) override;
+    STDMETHODIMP GetObject(GUID id, IobsObject** object) override;
+    STDMETHODIMP EnumObjects(IobsQuery* query, IobsEnumID** ids) override;
+    // IobsConfigurationEx
+    STDMETHODIMP GetComponentVersion(GUID component, ULONG* version) override;
+    STDMETHODIMP ImportFromFile(LPCWSTR path, IobsEnumID** objects) override;
+    // IobsFileExport
+    STDMETHODIMP ExportToFile(LPCWSTR path, ULONG count, const GUID* objectIds) override;
+    // ISupportErrorInfo
+    STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override;
+
+private:
+    HRESULT AddMembers(ObjectRecord& owner, const ObjectTemplate& contents, int depth, std::wstring& message);
+    HRESULT ApplyDefaults(ObjectRecord& object, int depth, std::wstring& message);
+    ObjectRecord* Created(const GUID& cls, const GUID& id, int depth, std::wstring& message);
+    HRESULT ExportFrom(const char* method, REFIID iid, ULONG count, const GUID* objectIds, LPCWSTR path);
+
+    std::wstring name_;
+    bool local_;
+    LONG references_ = 0;
+    std::unordered_map<GUID, StoredObject*, GuidHash> handles_;
+};
+
+// The handle of one stored object. Calls on the handle of a removed object fail.
+class StoredObject final : public IobsObject, public ISupportErrorInfo {
+public:
+    StoredObject(ConfigurationObject& configuration, const GUID& id);
+    ~StoredObject();
+    const GUID& Id() const { return id_; }
+    ConfigurationObject& Configuration() const { return configuration_; }
+    LONG References() const { return references_; }
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) Release() override;
+
+    STDMETHODIMP GetID(GUID* id) override;
+    STDMETHODIMP GetClass(IobsClass** cls) override;
+    STDMETHODIMP Commit(IUnknown** result) override;
+    STDMETHODIMP SetI32(ULONG attribute, LONG value) override;
+    STDMETHODIMP SetU32(ULONG attribute, ULONG value) override;
+    STDMETHODIMP SetF64(ULONG attribute, double value) override;
+    STDMETHODIMP SetGuid(ULONG attribute, GUID value) override;
+    STDMETHODIMP SetString(ULONG attribute, LPCWSTR value) override;
+    STDMETHODIMP SetReference(ULONG attribute, IobsObject* target) override;
+    STDMETHODIMP SetU32Array(ULONG attribute, ULONG count, const ULONG* values) override;
+    STDMETHODIMP SetReferenceArray(ULONG attribute, ULONG count, IobsObject** objects) override;
+    STDMETHODIMP GetI32(ULONG attribute, LONG* value) override;
+    STDMETHODIMP GetU32(ULONG attribute, ULONG* value) override;
+    STDMETHODIMP GetF64(ULONG attribute, double* value) override;
+    STDMETHODIMP GetGuid(ULONG attribute, GUID* value) override;
+    STDMETHODIMP GetString(ULONG attribute, LPWSTR* value) override;
+    STDMETHODIMP GetReference(ULONG attribute, IobsObject** target) override;
+    STDMETHODIMP GetU32Array(ULONG attribute, ULONG capacity, ULONG* values, ULONG* count) override;
+    STDMETHODIMP GetReferenceArray(ULONG attribute, ULONG capacity, IobsObject** objects, ULONG* count) override;
+    STDMETHODIMP AddToReferenceArray(ULONG attribute, IobsObject* object) override;
+    STDMETHODIMP RemoveFromReferenceArray(ULONG attribute, IobsObject* object) override;
+    STDMETHODIMP GetConfiguration(IobsConfiguration** configuration) override;
+    STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override;
+
+private:
+    GUID ClassId();
+    // The record for a call, or a failure: the object was removed, or the id names another type.
+    HRESULT Prepare(CallScope& call, ULONG attribute, ValueType accessor, ObjectRecord*& record);
+    HRESULT Read(const char* method, ULONG attribute, ValueType accessor, const std::function<void(const Value&)>& take,
+                 bool pointerGiven);
+    HRESULT Write(const char* method, ULONG attribute, ValueType accessor, Value value);
+    // The id of one of this configuration's live objects, or a failure.
+    HRESULT Member(CallScope& call, IobsObject* object, GUID& id);
+
+    ConfigurationObject& configuration_;
+    GUID id_;
+    LONG references_ = 0;
+    LiveHandle live_;
+};
+
+// A class of the catalogue.
+HRESULT NewClassObject(const GUID& cls, IobsClass** out);
+// An enumerator over a fixed list of ids.
+HRESULT NewEnumerator(const std::wstring& system, std::vector<GUID> ids, IobsEnumID** out);
+// A query over the objects of a class (and its derived classes) in the configuration.
+HRESULT NewQuery(ConfigurationObject& configuration, const GUID& cls, IobsQuery** out);
+// The ids the query selects; E_INVALIDARG for a query of another configuration or another store.
+HRESULT RunQuery(ConfigurationObject& configuration, IobsQuery* query, std::vector<GUID>& ids);
+
+} // namespace obs

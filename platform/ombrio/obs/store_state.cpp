@@ -1,0 +1,196 @@
+#include "store_state.h"
+
+#include "objects.h"
+
+#include <standin/kernel32.h>
+#include <winreg.h>
+
+#include <algorithm>
+#include <cwctype>
+
+namespace obs {
+
+namespace {
+
+constexpr char kAxivaneKey[] = "SOFTWARE\\Brevantis\\Axivane\\CurrentVersion";
+constexpr char kDictionary[] = "Data Dictionaries\\AXVDD.dll";
+
+// "Path" of the driver software's key followed by the data dictionary's place below it.
+std::string DictionaryFromRegistry() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAxivaneKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return {};
+    char path[MAX_PATH] = {};
+    DWORD size = sizeof path - 1, type = 0;
+    LONG status = RegQueryValueExA(key, "Path", nullptr, &type, reinterpret_cast<BYTE*>(path), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return {};
+    std::string folder(path, strnlen(path, size));
+    if (folder.empty())
+        return {};
+    if (folder.back() != '\\')
+        folder += '\\';
+    return folder + kDictionary;
+}
+
+void Debug(const std::string& line) { OutputDebugStringA(line.c_str()); }
+
+} // namespace
+
+void SetStoreError(REFIID iid, const std::wstring& description) {
+    ICreateErrorInfo* create = nullptr;
+    if (FAILED(CreateErrorInfo(&create)))
+        return;
+    create->SetGUID(iid);
+    create->SetSource(const_cast<LPOLESTR>(L"obs"));
+    create->SetDescription(const_cast<LPOLESTR>(description.c_str()));
+    IErrorInfo* error = nullptr;
+    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&error)))) {
+        SetErrorInfo(0, error);
+        error->Release();
+    }
+    create->Release();
+}
+
+CallScope::CallScope(const char* method, REFIID iid, const std::wstring& system, const GUID& object,
+                     const GUID& cls, ULONG attribute)
+    : method_(method), iid_(iid), system_(system), object_(object), cls_(cls), attribute_(attribute) {}
+
+std::optional<HRESULT> CallScope::Injected() {
+    Store& store = Store::Get();
+    if (store.faults.empty())
+        return std::nullopt;
+    auto fault = store.MatchFault(method_, system_, object_, cls_, attribute_);
+    if (!fault)
+        return std::nullopt;
+    if (fault->errorInfo)
+        SetStoreError(iid_, fault->description);
+    else
+        SetErrorInfo(0, nullptr);
+    Log(fault->result, "injected");
+    return fault->result;
+}
+
+HRESULT CallScope::Fail(HRESULT hr, const std::wstring& description) {
+    SetStoreError(iid_, description);
+    Log(hr, {});
+    return hr;
+}
+
+HRESULT CallScope::Done(HRESULT hr, std::string value) {
+    Log(hr, std::move(value));
+    return hr;
+}
+
+void CallScope::Log(HRESULT hr, std::string value) {
+    Store& store = Store::Get();
+    if (store.logging)
+        store.log.push_back({method_, system_, object_, cls_, attribute_, std::move(value), hr});
+}
+
+Store& Store::Get() {
+    static Store* store = new Store; // never destroyed: handles may outlive static destruction
+    return *store;
+}
+
+std::wstring Store::Key(const std::wstring& system) {
+    std::wstring key = system.empty() ? L"local" : system;
+    std::transform(key.begin(), key.end(), key.begin(), [](wchar_t c) { return std::towlower(c); });
+    return key;
+}
+
+void Store::LoadCatalogue() {
+    catalogueLoaded_ = true;
+    std::string path = dataDictionaryPath.empty() ? DictionaryFromRegistry() : dataDictionaryPath;
+    if (path.empty()) {
+        Debug("obs: no data dictionary is installed\n");
+        return;
+    }
+    HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!library) {
+        Debug("obs: cannot load the data dictionary " + path + "\n");
+        return;
+    }
+    auto describe = reinterpret_cast<OBS_GET_AS_COMPONENT>(GetProcAddress(library, "obsGetAsComponent"));
+    if (describe) {
+        OBS_COMPONENT component{};
+        describe(&component);
+        std::wstring message;
+        if (FAILED(catalogue_.Load(component, message)))
+            Debug("obs: the data dictionary " + path + " is inconsistent: " + Utf8(message) + "\n");
+    } else {
+        Debug("obs: the data dictionary " + path + " has no obsGetAsComponent\n");
+    }
+    // The catalogue points into the library's data: it stays loaded.
+}
+
+Catalogue& Store::Classes() {
+    if (!catalogueLoaded_)
+        LoadCatalogue();
+    return catalogue_;
+}
+
+ConfigurationObject& Store::Ensure(const std::wstring& system) {
+    std::wstring key = Key(system);
+    auto& slot = configurations_[key];
+    if (!slot) {
+        bool local = key == L"local";
+        slot = std::make_unique<ConfigurationObject>(local ? L"local" : system, local);
+        for (const Component& component : Classes().Components())
+            slot->data.components[component.id] = component.version;
+        systems_.insert(key);
+    }
+    return *slot;
+}
+
+ConfigurationObject* Store::Open(const wchar_t* system) {
+    std::wstring name = system ? system : L"";
+    std::wstring key = Key(name);
+    if (key != L"local" && !systems_.count(key))
+        return nullptr;
+    return &Ensure(name);
+}
+
+void Store::Notify(const std::wstring& system, const std::vector<Change>& changes) {
+    if (changes.empty() || listeners.empty())
+        return;
+    std::vector<standin::store::Change> reported;
+    reported.reserve(changes.size());
+    for (const Change& change : changes)
+        reported.push_back({change.object, change.kind, change.attributes});
+    auto current = listeners; // a listener may add or remove listeners
+    for (auto& [cookie, listener] : current)
+        listener(system, reported);
+}
+
+std::optional<standin::store::Fault> Store::MatchFault(const std::string& method, const std::wstring& system,
+                                                        const GUID& object, const GUID& cls, ULONG attribute) {
+    for (auto& [cookie, active] : faults) {
+        const standin::store::Fault& f = active.fault;
+        if ((!f.method.empty() && f.method != method) || (f.system && Key(*f.system) != Key(system)) ||
+            (f.object && *f.object != object) || (f.cls && *f.cls != cls) || (f.attribute && *f.attribute != attribute))
+            continue;
+        ULONG position = ++active.matched;
+        bool inRange = position >= f.nth && (f.count == 0 || position < f.nth + f.count);
+        if (!inRange)
+            continue;
+        ++active.hits;
+        return f;
+    }
+    return std::nullopt;
+}
+
+void Store::Reset() {
+    configurations_.clear();
+    systems_.clear();
+    catalogue_ = Catalogue();
+    catalogueLoaded_ = false;
+    faults.clear();
+    listeners.clear();
+    logging = false;
+    log.clear();
+    dataDictionaryPath.clear();
+}
+
+} // namespace obs

@@ -1,0 +1,93 @@
+// The state of the store service: the catalogue, the configurations by system name, and the test
+// machinery every interface call passes through (faults, the call log, change listeners).
+#pragma once
+
+#include "catalogue.h"
+#include "configuration_data.h"
+
+#include <standin/store.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace obs {
+
+class ConfigurationObject;
+
+// One interface call: checks the injected faults, sets the thread's error object on a failure and
+// writes the call log.
+class CallScope {
+public:
+    CallScope(const char* method, REFIID iid, const std::wstring& system, const GUID& object = GUID_NULL,
+              const GUID& cls = GUID_NULL, ULONG attribute = 0);
+    // The result of an injected fault that matches this call.
+    std::optional<HRESULT> Injected();
+    HRESULT Fail(HRESULT hr, const std::wstring& description);
+    HRESULT Done(HRESULT hr = S_OK, std::string value = {});
+
+private:
+    void Log(HRESULT hr, std::string value);
+
+    const char* method_;
+    const IID& iid_;
+    const std::wstring& system_;
+    GUID object_;
+    GUID cls_;
+    ULONG attribute_;
+};
+
+// Sets the thread's error object (source "obs", the interface id, the description).
+void SetStoreError(REFIID iid, const std::wstring& description);
+
+class Store {
+public:
+    static Store& Get();
+
+    // The catalogue, loaded from the data dictionary on first use.
+    Catalogue& Classes();
+    // The configuration of a known system (null or empty name: "local"); null for an unknown one.
+    ConfigurationObject* Open(const wchar_t* system);
+    ConfigurationObject& Ensure(const std::wstring& system);
+    void AddSystem(const std::wstring& system) { systems_.insert(Key(system)); }
+    void Notify(const std::wstring& system, const std::vector<Change>& changes);
+    void Reset();
+
+    struct ActiveFault {
+        standin::store::Fault fault;
+        ULONG matched = 0;
+        ULONG hits = 0;
+    };
+    std::optional<standin::store::Fault> MatchFault(const std::string& method, const std::wstring& system,
+                                                     const GUID& object, const GUID& cls, ULONG attribute);
+
+    std::map<ULONG, ActiveFault> faults;
+    std::map<ULONG, standin::store::ChangeListener> listeners;
+    ULONG nextCookie = 1;
+    bool logging = false;
+    std::vector<standin::store::Call> log;
+    std::string dataDictionaryPath;
+    LONG liveHandles = 0;
+
+private:
+    static std::wstring Key(const std::wstring& system);
+    void LoadCatalogue();
+
+    Catalogue catalogue_;
+    bool catalogueLoaded_ = false;
+    std::set<std::wstring> systems_;
+    std::map<std::wstring, std::unique_ptr<ConfigurationObject>> configurations_;
+};
+
+// Counts a store object as alive for its lifetime.
+class LiveHandle {
+public:
+    LiveHandle() { ++Store::Get().liveHandles; }
+    LiveHandle(const LiveHandle&) = delete;
+    LiveHandle& operator=(const LiveHandle&) = delete;
+    ~LiveHandle() { --Store::Get().liveHandles; }
+};
+
+} // namespace obs

@@ -1,0 +1,356 @@
+#include "objects.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace obs {
+
+namespace {
+
+using standin::store::kForeignObject;
+using standin::store::kNoValue;
+using standin::store::kRemoved;
+using standin::store::kTypeMismatch;
+
+std::wstring Hex(ULONG attribute) {
+    wchar_t text[11];
+    std::swprintf(text, 11, L"0x%08lX", attribute);
+    return text;
+}
+
+} // namespace
+
+StoredObject::StoredObject(ConfigurationObject& configuration, const GUID& id)
+    : configuration_(configuration), id_(id) {}
+
+StoredObject::~StoredObject() { configuration_.Forget(this); }
+
+STDMETHODIMP StoredObject::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IobsObject)
+        *ppv = static_cast<IobsObject*>(this);
+    else if (riid == IID_ISupportErrorInfo)
+        *ppv = static_cast<ISupportErrorInfo*>(this);
+    else {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP_(ULONG) StoredObject::AddRef() { return static_cast<ULONG>(++references_); }
+
+STDMETHODIMP_(ULONG) StoredObject::Release() {
+    LONG count = --references_;
+    if (count == 0)
+        delete this;
+    return static_cast<ULONG>(count);
+}
+
+STDMETHODIMP StoredObject::InterfaceSupportsErrorInfo(REFIID riid) {
+    return riid == IID_IobsObject ? S_OK : S_FALSE;
+}
+
+GUID StoredObject::ClassId() {
+    const ObjectRecord* record = configuration_.data.Find(id_);
+    return record ? record->cls : GUID_NULL;
+}
+
+HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType accessor, ObjectRecord*& record) {
+    record = configuration_.data.Find(id_);
+    if (!record)
+        return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
+    auto type = TypeOf(attribute);
+    if (!type || !Accepts(*type, accessor))
+        return call.Fail(kTypeMismatch, L"The attribute " + Hex(attribute) + L" does not hold values of this type.");
+    return S_OK;
+}
+
+HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType accessor,
+                           const std::function<void(const Value&)>& take, bool pointerGiven) {
+    CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!pointerGiven)
+        return call.Fail(E_POINTER, L"No place for the value.");
+    ObjectRecord* record = nullptr;
+    if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
+        return hr;
+    auto found = record->attributes.find(attribute);
+    if (found == record->attributes.end())
+        return call.Fail(kNoValue, L"The object holds no value of the attribute " + Hex(attribute) + L".");
+    take(found->second);
+    return call.Done(S_OK, FormatValue(*TypeOf(attribute), found->second));
+}
+
+HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType accessor, Value value) {
+    CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
+    if (auto hr = call.Injected())
+        return *hr;
+    ObjectRecord* record = nullptr;
+    if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
+        return hr;
+    std::string text = FormatValue(*TypeOf(attribute), value);
+    configuration_.data.Write(*record, attribute, std::move(value));
+    return call.Done(S_OK, std::move(text));
+}
+
+HRESULT StoredObject::Member(CallScope& call, IobsObject* object, GUID& id) {
+    auto* handle = dynamic_cast<StoredObject*>(object);
+    if (!handle || &handle->configuration_ != &configuration_)
+        return call.Fail(kForeignObject, L"The object does not belong to this configuration.");
+    if (!configuration_.data.Find(handle->id_))
+        return call.Fail(kRemoved, L"The object " + *Wide(GuidText(handle->id_)) + L" was removed.");
+    id = handle->id_;
+    return S_OK;
+}
+
+STDMETHODIMP StoredObject::GetID(GUID* id) {
+    CallScope call("IobsObject::GetID", IID_IobsObject, configuration_.Name(), id_, ClassId());
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!id)
+        return call.Fail(E_POINTER, L"No place for the id.");
+    *id = id_;
+    return call.Done(S_OK, GuidText(id_));
+}
+
+STDMETHODIMP StoredObject::GetClass(IobsClass** cls) {
+    GUID classId = ClassId();
+    CallScope call("IobsObject::GetClass", IID_IobsObject, configuration_.Name(), id_, classId);
+    if (cls)
+        *cls = nullptr;
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!cls)
+        return call.Fail(E_POINTER, L"No place for the class.");
+    if (classId == GUID_NULL)
+        return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
+    if (HRESULT hr = NewClassObject(classId, cls); FAILED(hr))
+        return call.Fail(hr, L"The class of the object is not in the catalogue.");
+    return call.Done(S_OK, GuidText(classId));
+}
+
+STDMETHODIMP StoredObject::Commit(IUnknown** result) {
+    CallScope call("IobsObject::Commit", IID_IobsObject, configuration_.Name(), id_, ClassId());
+    if (result)
+        *result = nullptr;
+    if (auto hr = call.Injected())
+        return *hr;
+    ObjectRecord* record = configuration_.data.Find(id_);
+    if (!record)
+        return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
+    configuration_.data.Checkpoint(*record);
+    return call.Done();
+}
+
+STDMETHODIMP StoredObject::SetI32(ULONG attribute, LONG value) {
+    return Write("IobsObject::SetI32", attribute, ValueType::I32, static_cast<uint32_t>(value));
+}
+
+STDMETHODIMP StoredObject::SetU32(ULONG attribute, ULONG value) {
+    return Write("IobsObject::SetU32", attribute, ValueType::U32, static_cast<uint32_t>(value));
+}
+
+STDMETHODIMP StoredObject::SetF64(ULONG attribute, double value) {
+    return Write("IobsObject::SetF64", attribute, ValueType::F64, value);
+}
+
+STDMETHODIMP StoredObject::SetGuid(ULONG attribute, GUID value) {
+    return Write("IobsObject::SetGuid", attribute, ValueType::Guid, value);
+}
+
+STDMETHODIMP StoredObject::SetString(ULONG attribute, LPCWSTR value) {
+    return Write("IobsObject::SetString", attribute, ValueType::String, std::wstring(value ? value : L""));
+}
+
+STDMETHODIMP StoredObject::SetU32Array(ULONG attribute, ULONG count, const ULONG* values) {
+    if (count && !values)
+        return E_POINTER;
+    std::vector<uint32_t> array(values, values + count);
+    return Write("IobsObject::SetU32Array", attribute, ValueType::U32Array, std::move(array));
+}
+
+STDMETHODIMP StoredObject::SetReference(ULONG attribute, IobsObject* target) {
+    CallScope call("IobsObject::SetReference", IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
+    if (auto hr = call.Injected())
+        return *hr;
+    ObjectRecord* record = nullptr;
+    if (HRESULT hr = Prepare(call, attribute, ValueType::Reference, record); FAILED(hr))
+        return hr;
+    GUID targetId = GUID_NULL;
+    if (target)
+        if (HRESULT hr = Member(call, target, targetId); FAILED(hr))
+            return hr;
+    configuration_.data.Write(*record, attribute, targetId);
+    return call.Done(S_OK, GuidText(targetId));
+}
+
+STDMETHODIMP StoredObject::SetReferenceArray(ULONG attribute, ULONG count, IobsObject** objects) {
+    CallScope call("IobsObject::SetReferenceArray", IID_IobsObject, configuration_.Name(), id_, ClassId(),
+                   attribute);
+    if (auto hr = call.Injected())
+        return *hr;
+    if (count && !objects)
+        return call.Fail(E_POINTER, L"No objects for the list.");
+    ObjectRecord* record = nullptr;
+    if (HRESULT hr = Prepare(call, attribute, ValueType::ReferenceArray, record); FAILED(hr))
+        return hr;
+    std::vector<GUID> targets(count);
+    for (ULONG i = 0; i < count; ++i)
+        if (HRESULT hr = Member(call, objects[i], targets[i]); FAILED(hr))
+            return hr;
+    std::string text = FormatValue(ValueType::ReferenceArray, targets);
+    configuration_.data.Write(*record, attribute, std::move(targets));
+    return call.Done(S_OK, std::move(text));
+}
+
+STDMETHODIMP StoredObject::GetI32(ULONG attribute, LONG* value) {
+    return Read(
+        "IobsObject::GetI32", attribute, ValueType::I32,
+        [&](const Value& v) { *value = static_cast<LONG>(std::get<uint32_t>(v)); }, value != nullptr);
+}
+
+STDMETHODIMP StoredObject::GetU32(ULONG attribute, ULONG* value) {
+    return Read(
+        "IobsObject::GetU32", attribute, ValueType::U32, [&](const Value& v) { *value = std::get<uint32_t>(v); },
+        value != nullptr);
+}
+
+STDMETHODIMP StoredObject::GetF64(ULONG attribute, double* value) {
+    return Read(
+        "IobsObject::GetF64", attribute, ValueType::F64, [&](const Value& v) { *value = std::get<double>(v); },
+        value != nullptr);
+}
+
+STDMETHODIMP StoredObject::GetGuid(ULONG attribute, GUID* value) {
+    return Read(
+        "IobsObject::GetGuid", attribute, ValueType::Guid, [&](const Value& v) { *value = std::get<GUID>(v); },
+        value != nullptr);
+}
+
+STDMETHODIMP StoredObject::GetString(ULONG attribute, LPWSTR* value) {
+    bool allocated = true;
+    HRESULT hr = Read(
+        "IobsObject::GetString", attribute, ValueType::String,
+        [&](const Value& v) {
+            const std::wstring& text = std::get<std::wstring>(v);
+            size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+            auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+            allocated = copy != nullptr;
+            if (copy) {
+                std::memcpy(copy, text.c_str(), bytes);
+                *value = copy;
+            }
+        },
+        value != nullptr);
+    return SUCCEEDED(hr) && !allocated ? E_OUTOFMEMORY : hr;
+}
+
+STDMETHODIMP StoredObject::GetReference(ULONG attribute, IobsObject** target) {
+    IobsObject* found = nullptr;
+    HRESULT hr = Read(
+        "IobsObject::GetReference", attribute, ValueType::Reference,
+        [&](const Value& v) { found = configuration_.Handle(std::get<GUID>(v)); }, target != nullptr);
+    if (SUCCEEDED(hr))
+        *target = found; // an empty reference, or one to a removed object, reads as none
+    return hr;
+}
+
+STDMETHODIMP StoredObject::GetU32Array(ULONG attribute, ULONG capacity, ULONG* values, ULONG* count) {
+    return Read(
+        "IobsObject::GetU32Array", attribute, ValueType::U32Array,
+        [&](const Value& v) {
+            const auto& array = std::get<std::vector<uint32_t>>(v);
+            if (capacity == 0 || !values) {
+                *count = static_cast<ULONG>(array.size());
+                return;
+            }
+            ULONG n = std::min<ULONG>(capacity, static_cast<ULONG>(array.size()));
+            std::copy(array.begin(), array.begin() + n, values);
+            *count = n;
+        },
+        count != nullptr);
+}
+
+STDMETHODIMP StoredObject::GetReferenceArray(ULONG attribute, ULONG capacity, IobsObject** objects, ULONG* count) {
+    return Read(
+        "IobsObject::GetReferenceArray", attribute, ValueType::ReferenceArray,
+        [&](const Value& v) {
+            // Entries naming removed objects read as absent.
+            std::vector<GUID> live;
+            for (const GUID& id : std::get<std::vector<GUID>>(v))
+                if (configuration_.data.Find(id))
+                    live.push_back(id);
+            if (capacity == 0 || !objects) {
+                *count = static_cast<ULONG>(live.size());
+                return;
+            }
+            ULONG n = std::min<ULONG>(capacity, static_cast<ULONG>(live.size()));
+            for (ULONG i = 0; i < n; ++i)
+                objects[i] = configuration_.Handle(live[i]);
+            *count = n;
+        },
+        count != nullptr);
+}
+
+STDMETHODIMP StoredObject::AddToReferenceArray(ULONG attribute, IobsObject* object) {
+    CallScope call("IobsObject::AddToReferenceArray", IID_IobsObject, configuration_.Name(), id_, ClassId(),
+                   attribute);
+    if (auto hr = call.Injected())
+        return *hr;
+    ObjectRecord* record = nullptr;
+    if (HRESULT hr = Prepare(call, attribute, ValueType::ReferenceArray, record); FAILED(hr))
+        return hr;
+    GUID memberId;
+    if (!object)
+        return call.Fail(E_POINTER, L"No object to add.");
+    if (HRESULT hr = Member(call, object, memberId); FAILED(hr))
+        return hr;
+    std::vector<GUID> list;
+    if (auto found = record->attributes.find(attribute); found != record->attributes.end())
+        list = std::get<std::vector<GUID>>(found->second);
+    list.push_back(memberId);
+    configuration_.data.Write(*record, attribute, std::move(list));
+    return call.Done(S_OK, GuidText(memberId));
+}
+
+STDMETHODIMP StoredObject::RemoveFromReferenceArray(ULONG attribute, IobsObject* object) {
+    CallScope call("IobsObject::RemoveFromReferenceArray", IID_IobsObject, configuration_.Name(), id_, ClassId(),
+                   attribute);
+    if (auto hr = call.Injected())
+        return *hr;
+    ObjectRecord* record = nullptr;
+    if (HRESULT hr = Prepare(call, attribute, ValueType::ReferenceArray, record); FAILED(hr))
+        return hr;
+    auto* handle = dynamic_cast<StoredObject*>(object);
+    if (!handle || &handle->configuration_ != &configuration_)
+        return call.Fail(kForeignObject, L"The object does not belong to this configuration.");
+    auto found = record->attributes.find(attribute);
+    if (found == record->attributes.end())
+        return call.Done(S_FALSE);
+    std::vector<GUID> list = std::get<std::vector<GUID>>(found->second);
+    auto end = std::remove(list.begin(), list.end(), handle->id_);
+    if (end == list.end())
+        return call.Done(S_FALSE, GuidText(handle->id_));
+    list.erase(end, list.end());
+    configuration_.data.Write(*record, attribute, std::move(list));
+    return call.Done(S_OK, GuidText(handle->id_));
+}
+
+STDMETHODIMP StoredObject::GetConfiguration(IobsConfiguration** configuration) {
+    CallScope call("IobsObject::GetConfiguration", IID_IobsObject, configuration_.Name(), id_, ClassId());
+    if (configuration)
+        *configuration = nullptr;
+    if (auto hr = call.Injected())
+        return *hr;
+    if (!configuration)
+        return call.Fail(E_POINTER, L"No place for the configuration.");
+    configuration_.AddRef();
+    *configuration = &configuration_;
+    return call.Done();
+}
+
+} // namespace obs

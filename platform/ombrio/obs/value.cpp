@@ -1,0 +1,290 @@
+#include "value.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <locale>
+#include <sstream>
+
+namespace obs {
+
+std::optional<ValueType> TypeOf(ULONG attribute) {
+    switch (static_cast<BYTE>(attribute >> 24)) {
+    case 0x20:
+        return ValueType::Reference;
+    case 0x58:
+        return ValueType::U32;
+    case 0x5A:
+        return ValueType::I32;
+    case 0x68:
+        return ValueType::F64;
+    case 0xB8:
+        return ValueType::String;
+    case 0xE0:
+        return ValueType::Guid;
+    case 0xE2:
+        return ValueType::U32Array;
+    case 0xEE:
+        return ValueType::ReferenceArray;
+    default:
+        return std::nullopt;
+    }
+}
+
+ULONG TypeCode(ValueType type) {
+    switch (type) {
+    case ValueType::I32:
+        return 1;
+    case ValueType::U32:
+        return 2;
+    case ValueType::F64:
+        return 3;
+    case ValueType::String:
+        return 4;
+    case ValueType::Reference:
+        return 5;
+    case ValueType::Guid:
+        return 6;
+    case ValueType::U32Array:
+        return 9;
+    case ValueType::ReferenceArray:
+        return 12;
+    }
+    return 0;
+}
+
+bool Accepts(ValueType stored, ValueType accessor) {
+    auto integer = [](ValueType t) { return t == ValueType::U32 || t == ValueType::I32; };
+    return stored == accessor || (integer(stored) && integer(accessor));
+}
+
+Value EmptyValue(ValueType type) {
+    switch (type) {
+    case ValueType::U32:
+    case ValueType::I32:
+        return uint32_t{0};
+    case ValueType::F64:
+        return 0.0;
+    case ValueType::Reference:
+    case ValueType::Guid:
+        return GUID_NULL;
+    case ValueType::String:
+        return std::wstring();
+    case ValueType::U32Array:
+        return std::vector<uint32_t>();
+    case ValueType::ReferenceArray:
+        return std::vector<GUID>();
+    }
+    return uint32_t{0};
+}
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+template <class T> std::optional<T> Integer(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> Real(std::string_view text) {
+    text = Trim(text);
+    if (text.empty())
+        return std::nullopt;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> value;
+    if (in.fail() || !in.eof() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::vector<uint32_t>> Numbers(std::string_view text) {
+    text = Trim(text);
+    if (text.size() < 2 || text.front() != '{' || text.back() != '}')
+        return std::nullopt;
+    text = Trim(text.substr(1, text.size() - 2));
+    std::vector<uint32_t> numbers;
+    while (!text.empty()) {
+        size_t comma = text.find(',');
+        auto number = Integer<uint32_t>(text.substr(0, comma));
+        if (!number)
+            return std::nullopt;
+        numbers.push_back(*number);
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+        if (Trim(text).empty())
+            return std::nullopt;
+    }
+    return numbers;
+}
+
+std::string Real(double value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(17);
+    out << value;
+    return out.str();
+}
+
+} // namespace
+
+std::optional<Value> ParseValue(ValueType type, std::string_view text) {
+    switch (type) {
+    case ValueType::U32:
+        if (auto v = Integer<uint32_t>(text))
+            return Value(*v);
+        return std::nullopt;
+    case ValueType::I32:
+        if (auto v = Integer<int32_t>(text))
+            return Value(static_cast<uint32_t>(*v));
+        return std::nullopt;
+    case ValueType::F64:
+        if (auto v = Real(text))
+            return Value(*v);
+        return std::nullopt;
+    case ValueType::String:
+        if (auto v = Wide(text))
+            return Value(*v);
+        return std::nullopt;
+    case ValueType::Guid:
+        if (auto v = ParseGuid(Trim(text)))
+            return Value(*v);
+        return std::nullopt;
+    case ValueType::U32Array:
+        if (auto v = Numbers(text))
+            return Value(*v);
+        return std::nullopt;
+    case ValueType::Reference:
+    case ValueType::ReferenceArray:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string FormatValue(ValueType type, const Value& value) {
+    switch (type) {
+    case ValueType::U32:
+        return std::to_string(std::get<uint32_t>(value));
+    case ValueType::I32:
+        return std::to_string(static_cast<int32_t>(std::get<uint32_t>(value)));
+    case ValueType::F64:
+        return Real(std::get<double>(value));
+    case ValueType::String:
+        return Utf8(std::get<std::wstring>(value));
+    case ValueType::Guid:
+    case ValueType::Reference:
+        return GuidText(std::get<GUID>(value));
+    case ValueType::U32Array: {
+        std::string text = "{";
+        for (uint32_t n : std::get<std::vector<uint32_t>>(value))
+            text += (text.size() > 1 ? "," : "") + std::to_string(n);
+        return text + "}";
+    }
+    case ValueType::ReferenceArray: {
+        std::string text;
+        for (const GUID& id : std::get<std::vector<GUID>>(value))
+            text += (text.empty() ? "" : " ") + GuidText(id);
+        return text;
+    }
+    }
+    return {};
+}
+
+std::string GuidText(const GUID& id) {
+    char text[39];
+    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", id.Data1, id.Data2,
+                  id.Data3, id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3], id.Data4[4], id.Data4[5],
+                  id.Data4[6], id.Data4[7]);
+    return text;
+}
+
+std::optional<GUID> ParseGuid(std::string_view text) {
+    if (text.size() != 38 || text.front() != '{' || text.back() != '}')
+        return std::nullopt;
+    for (size_t i = 1; i < 37; ++i) {
+        bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
+            return std::nullopt;
+    }
+    return GuidFromText(std::string(text).c_str());
+}
+
+std::string Utf8(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text) {
+        auto c = static_cast<uint32_t>(wc);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::optional<std::wstring> Wide(std::string_view utf8) {
+    std::wstring out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= utf8.size() + (extra == 0 ? 1 : 0))
+            return std::nullopt;
+        uint32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        static const uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (c < smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        out += static_cast<wchar_t>(c);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+size_t GuidHash::operator()(const GUID& id) const noexcept {
+    uint64_t a, b;
+    std::memcpy(&a, &id, 8);
+    std::memcpy(&b, reinterpret_cast<const char*>(&id) + 8, 8);
+    return std::hash<uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+}
+
+bool GuidLess::operator()(const GUID& a, const GUID& b) const noexcept {
+    return std::memcmp(&a, &b, sizeof(GUID)) < 0;
+}
+
+} // namespace obs

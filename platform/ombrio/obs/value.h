@@ -1,0 +1,58 @@
+// Attribute values of stored objects: the type an attribute id names, and the text forms of values.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace obs {
+
+// The value type is the high byte of an attribute id.
+enum class ValueType : BYTE {
+    Reference = 0x20,
+    U32 = 0x58,
+    I32 = 0x5A,
+    F64 = 0x68,
+    String = 0xB8,
+    Guid = 0xE0,
+    U32Array = 0xE2,
+    ReferenceArray = 0xEE,
+};
+
+// The type of an attribute id, or none when its high byte names no type.
+std::optional<ValueType> TypeOf(ULONG attribute);
+// The definition type code (IobsAttributeDefinition::GetType) of a value type.
+ULONG TypeCode(ValueType type);
+// The accessor family: U32 and I32 share 32-bit storage, so either accessor reads and writes both.
+bool Accepts(ValueType stored, ValueType accessor);
+
+// 32-bit numbers, doubles, GUIDs (also references; the null GUID is no reference), strings, arrays.
+using Value = std::variant<uint32_t, double, GUID, std::wstring, std::vector<uint32_t>, std::vector<GUID>>;
+
+// The empty value of a type.
+Value EmptyValue(ValueType type);
+
+// Text forms, as settings files and default tables write them: decimal numbers ("-5", "0.5"),
+// "{1,2}" for an array of numbers, "{...}" GUIDs, plain text for strings. References have none.
+std::optional<Value> ParseValue(ValueType type, std::string_view text);
+std::string FormatValue(ValueType type, const Value& value);
+
+std::string GuidText(const GUID& id);
+std::optional<GUID> ParseGuid(std::string_view text);
+std::string Utf8(std::wstring_view text);
+// Null when the text is not valid UTF-8.
+std::optional<std::wstring> Wide(std::string_view utf8);
+
+struct GuidHash {
+    size_t operator()(const GUID& id) const noexcept;
+};
+struct GuidLess {
+    bool operator()(const GUID& a, const GUID& b) const noexcept;
+};
+
+} // namespace obs
