@@ -1,0 +1,97 @@
+#include <standin/responder_testing.h>
+
+#include <gtest/gtest-spi.h>
+
+#include <sstream>
+
+namespace {
+
+using standin::Prompt;
+using standin::PromptKind;
+
+TEST(Responder, MessageBoxesAreRecordedAndAnsweredInOrder) {
+    standin::ScriptedResponder responder;
+    responder.MessageBoxAnswer(IDNO).MessageBoxAnswer(IDOK);
+    HWND owner = reinterpret_cast<HWND>(0x1234);
+    EXPECT_EQ(MessageBoxA(owner, "Remove the device?", "Axivane Configuration Question",
+                          MB_YESNO | MB_ICONQUESTION),
+              IDNO);
+    EXPECT_EQ(MessageBoxW(nullptr, L"Gr\u00fc\u00dfe", nullptr, MB_OK), IDOK);
+    const std::vector<Prompt> prompts = standin::Prompts();
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0].kind, PromptKind::MessageBox);
+    EXPECT_EQ(prompts[0].owner, owner);
+    EXPECT_EQ(prompts[0].text, "Remove the device?");
+    EXPECT_EQ(prompts[0].caption, "Axivane Configuration Question");
+    EXPECT_EQ(prompts[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(prompts[1].text, "Gr\xc3\xbc\xc3\x9f"
+                               "e");
+    EXPECT_EQ(prompts[1].caption, "Error") << "the default caption";
+}
+
+TEST(Responder, UnexpectedPromptsAreCancelledAndReported) {
+    standin::ResetResponder();
+    std::vector<std::string> reported;
+    standin::SetUnexpectedPromptHandler([&](const Prompt& prompt) { reported.push_back(prompt.text); });
+    EXPECT_EQ(MessageBoxA(nullptr, "nobody answers", "C", MB_OKCANCEL), IDCANCEL);
+    standin::ScriptMessageBoxAnswer(IDYES);
+    EXPECT_EQ(MessageBoxA(nullptr, "no yes button", "C", MB_OK), IDCANCEL);
+    EXPECT_EQ(reported, (std::vector<std::string>{"nobody answers", "no yes button"}));
+    EXPECT_EQ(standin::UnexpectedPrompts().size(), 2u);
+    EXPECT_EQ(standin::Prompts().size(), 2u);
+    standin::ResetResponder();
+}
+
+TEST(Responder, ScriptedResponderFailsTheTestOnSurprises) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            standin::ScriptedResponder responder;
+            MessageBoxA(nullptr, "surprise", "C", MB_OK);
+        },
+        "unexpected prompt: message box \"C\": surprise [ok]");
+    EXPECT_NONFATAL_FAILURE({ standin::ScriptedResponder().MessageBoxAnswer(IDOK); },
+                            "scripted answers that no prompt used");
+}
+
+TEST(Responder, WordsAnswerOnlyWithTheButtonsOfTheBox) {
+    const Prompt yesNo{PromptKind::MessageBox, nullptr, "t", "c", MB_YESNOCANCEL, {}};
+    const struct {
+        const char* word;
+        int button;
+    } cases[] = {{"yes", IDYES}, {"No", IDNO}, {"CANCEL", IDCANCEL}, {"ok", 0}, {"y", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        std::optional<standin::Answer> answer = standin::ParseAnswer(yesNo, c.word);
+        EXPECT_EQ(answer ? answer->result : 0, c.button) << c.word;
+    }
+    const Prompt retry{PromptKind::MessageBox, nullptr, "t", "c", MB_ABORTRETRYIGNORE, {}};
+    EXPECT_EQ(standin::ParseAnswer(retry, "ignore")->result, IDIGNORE);
+}
+
+TEST(Responder, TerminalAsksUntilTheLineIsAnAnswer) {
+    standin::ResetResponder();
+    std::istringstream in("maybe\nno\n");
+    std::ostringstream out;
+    standin::SetAnswerSource(standin::TerminalAnswers(in, out));
+    EXPECT_EQ(MessageBoxA(nullptr, "Reboot now?", "Question", MB_YESNO), IDNO);
+    EXPECT_EQ(out.str(), "message box \"Question\": Reboot now? [yes/no]\n> "
+                         "message box \"Question\": Reboot now? [yes/no]\n> ");
+    standin::SetUnexpectedPromptHandler([](const Prompt&) {});
+    EXPECT_EQ(MessageBoxA(nullptr, "again?", "Question", MB_YESNO), IDCANCEL) << "the input has ended";
+    EXPECT_EQ(standin::UnexpectedPrompts().size(), 1u);
+    standin::ResetResponder();
+}
+
+TEST(Responder, ListedAnswersAreUsedInOrderAfterTheScript) {
+    standin::ResetResponder();
+    standin::SetUnexpectedPromptHandler([](const Prompt&) {});
+    standin::SetAnswerSource(standin::ListedAnswers({"retry", "yes"}));
+    standin::ScriptMessageBoxAnswer(IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, "first", "C", MB_OK), IDOK) << "scripted";
+    EXPECT_EQ(MessageBoxA(nullptr, "second", "C", MB_RETRYCANCEL), IDRETRY);
+    EXPECT_EQ(MessageBoxA(nullptr, "third", "C", MB_OK), IDCANCEL) << "\"yes\" does not fit";
+    EXPECT_EQ(MessageBoxA(nullptr, "fourth", "C", MB_OK), IDCANCEL) << "used up";
+    EXPECT_EQ(standin::UnexpectedPrompts().size(), 2u);
+    standin::ResetResponder();
+}
+
+} // namespace
