@@ -26,7 +26,7 @@ public:
 
 // Every state change of a kernel object happens under this lock and ends with NotifyChange.
 std::mutex& Lock();
-// Wakes every waiting thread to look again; call with the lock held or just after releasing it.
+// Wakes every waiting thread to look again (call with the lock held); waiters wait on Changed.
 void NotifyChange();
 std::condition_variable& Changed();
 
@@ -37,16 +37,14 @@ template <class T> std::shared_ptr<T> FindAs(HANDLE handle) {
     return std::dynamic_pointer_cast<T>(Find(handle));
 }
 
-// Creates a named or unnamed object of type T. A named object that exists already is opened instead
-// (ERROR_ALREADY_EXISTS, make is not called); a name taken by an object of another type fails with
-// ERROR_INVALID_HANDLE. Takes the lock itself.
-template <class T, class Make> HANDLE CreateOrOpen(LPCSTR name, Make make);
-
 namespace detail {
 std::shared_ptr<Object> FindNamed(const char* name);
 void AddNamed(const char* name, const std::shared_ptr<Object>& object);
 } // namespace detail
 
+// Creates a named or unnamed object of type T. A named object that exists already is opened instead
+// (ERROR_ALREADY_EXISTS, make is not called); a name taken by an object of another type fails with
+// ERROR_INVALID_HANDLE. Takes the lock itself.
 template <class T, class Make> HANDLE CreateOrOpen(LPCSTR name, Make make) {
     const bool named = name && *name;
     std::lock_guard guard(Lock());

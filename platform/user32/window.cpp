@@ -71,6 +71,10 @@ HWND Insert(const std::shared_ptr<user::WindowClass>& windowClass, DWORD style, 
 
 // Sends the last message and takes the window out of the table, its parent and the active window.
 void Remove(HWND hwnd, const std::shared_ptr<user::Queue>& queue) {
+    {
+        std::lock_guard guard(user::Lock());
+        user::WindowOf(hwnd)->destroying = true;
+    }
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     std::lock_guard guard(user::Lock());
     std::shared_ptr<user::Window> window = user::WindowOf(hwnd);
