@@ -20,12 +20,17 @@ extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE obGetProvider(DWORD, IobProvid
     return hr;
 }
 
-extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllCanUnloadNow() { return _Module.DllCanUnloadNow(); }
+extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+    return _Module.DllCanUnloadNow();
+}
 
 extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
     return _Module.GetClassObject(clsid, iid, out);
 }
 
 // DllUnregisterServer is this same function under a second name.
-extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer() { return SELFREG_E_CLASS; }
-extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllUnregisterServer() __attribute__((alias("DllRegisterServer")));
+extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer() {
+    return SELFREG_E_CLASS;
+}
+extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllUnregisterServer()
+    __attribute__((alias("DllRegisterServer")));

@@ -7,9 +7,13 @@ char preferredFolder[MAX_PATH] = {};
 std::vector<std::string> searchFolders;
 } // namespace
 
-const char* GetDelayLoadDirectory() { return preferredFolder; }
+const char* GetDelayLoadDirectory() {
+    return preferredFolder;
+}
 
-const std::vector<std::string>& GetDelayLoadSearchDirectories() { return searchFolders; }
+const std::vector<std::string>& GetDelayLoadSearchDirectories() {
+    return searchFolders;
+}
 
 void SetDelayLoadDirectoryFromModule(HMODULE module) {
     if (GetModuleFileNameA(module, preferredFolder, MAX_PATH) == 0) {
@@ -21,4 +25,6 @@ void SetDelayLoadDirectoryFromModule(HMODULE module) {
         *slash = 0;
 }
 
-void AddDelayLoadSearchDirectory(const std::string& folder) { searchFolders.push_back(folder); }
+void AddDelayLoadSearchDirectory(const std::string& folder) {
+    searchFolders.push_back(folder);
+}

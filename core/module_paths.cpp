@@ -10,7 +10,9 @@ std::string GetModuleDirectory(HMODULE module) {
     return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
 }
 
-std::string GetOwnModuleDirectory() { return GetModuleDirectory(_Module.GetModuleInstance()); }
+std::string GetOwnModuleDirectory() {
+    return GetModuleDirectory(_Module.GetModuleInstance());
+}
 
 void StripLastPathComponent(std::string& path) {
     size_t slash = path.rfind('\\');

@@ -8,7 +8,9 @@
 
 namespace {
 
-template <class T> int Order(T a, T b) { return a < b ? -1 : a > b ? 1 : 0; }
+template <class T> int Order(T a, T b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 int CompareGuids(const GUID& a, const GUID& b) {
     if (int r = Order(a.Data1, b.Data1))
@@ -78,9 +80,13 @@ HRESULT CollectClassChain(IobsObject* object, std::vector<GUID>& classes) {
 
 } // namespace
 
-CBVIM::CBVIM() { Reset(*this); }
+CBVIM::CBVIM() {
+    Reset(*this);
+}
 
-CBVIM::CBVIM(const CBVIM& other) : CBVIM() { Copy(*this, other); }
+CBVIM::CBVIM(const CBVIM& other) : CBVIM() {
+    Copy(*this, other);
+}
 
 CBVIM& CBVIM::operator=(const CBVIM& other) {
     if (this != &other)
@@ -88,7 +94,9 @@ CBVIM& CBVIM::operator=(const CBVIM& other) {
     return *this;
 }
 
-CBVIM::~CBVIM() { Clear(); }
+CBVIM::~CBVIM() {
+    Clear();
+}
 
 void CBVIM::Clear() {
     SysFreeString(bstrMachine);

@@ -43,9 +43,12 @@ TEST(ItemRecord, CompareOrdersByTypeObjectMachineThenKind) {
         {"then the object", Record(kTypeA, kTypeB, nullptr, 0), Record(kTypeA, kTypeA, L"a", 0), 1},
         {"Data4 bytes compare unsigned", Record(WithData4(0x80), kTypeA, nullptr, 0),
          Record(WithData4(0x7F), kTypeA, nullptr, 0), 1},
-        {"null name equals empty name", Record(kTypeA, kTypeA, nullptr, 0), Record(kTypeA, kTypeA, L"", 0), 0},
-        {"empty name sorts before any name", Record(kTypeA, kTypeA, L"", 0), Record(kTypeA, kTypeA, L"a", 0), -1},
-        {"names compare case-sensitively", Record(kTypeA, kTypeA, L"B", 0), Record(kTypeA, kTypeA, L"a", 0), -1},
+        {"null name equals empty name", Record(kTypeA, kTypeA, nullptr, 0), Record(kTypeA, kTypeA, L"", 0),
+         0},
+        {"empty name sorts before any name", Record(kTypeA, kTypeA, L"", 0), Record(kTypeA, kTypeA, L"a", 0),
+         -1},
+        {"names compare case-sensitively", Record(kTypeA, kTypeA, L"B", 0), Record(kTypeA, kTypeA, L"a", 0),
+         -1},
         {"kind compares signed", Record(kTypeA, kTypeA, nullptr, -1), Record(kTypeA, kTypeA, nullptr, 0), -1},
     };
     for (const Case& c : cases) {

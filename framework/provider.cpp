@@ -28,7 +28,9 @@ void FreeStrings(std::vector<BSTR>& texts) {
 
 } // namespace
 
-CobProvider::CobProvider() { providerSingleton = this; }
+CobProvider::CobProvider() {
+    providerSingleton = this;
+}
 
 // Only the provider that is the singleton clears it, so releasing an older provider leaves a newer
 // one reachable.
@@ -181,8 +183,8 @@ STDMETHODIMP CobProvider::GetExpertInfo(OBEXPERTINFO* info) {
     std::memset(info, 0, sizeof *info);
     info->cbSize = sizeof(OBEXPERTINFO);
     info->bstrName = SysAllocString(L"Unimplemented import/export expert");
-    info->hIcon = static_cast<HICON>(LoadImageA(nullptr, IDI_QUESTION, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                GetSystemMetrics(SM_CYSMICON), 0));
+    info->hIcon = static_cast<HICON>(LoadImageA(
+        nullptr, IDI_QUESTION, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     info->clsidExpert = kDefaultExpertClass;
     GetProviderId(info->guidProvider);
     info->dwCapabilities = 1;
@@ -190,16 +192,20 @@ STDMETHODIMP CobProvider::GetExpertInfo(OBEXPERTINFO* info) {
 }
 
 STDMETHODIMP CobProvider::Export(BVIM*, ULONG, IobpcPackage*, DWORD_PTR, DWORD_PTR) {
-    MessageBoxA(nullptr, "Warning:  provider has not overridden CobProvider::Export() method.", nullptr, MB_OK);
+    MessageBoxA(nullptr, "Warning:  provider has not overridden CobProvider::Export() method.", nullptr,
+                MB_OK);
     return S_OK;
 }
 
 STDMETHODIMP CobProvider::Import(BVIM*, ULONG, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
-    MessageBoxA(nullptr, "Warning:  provider has not overridden CobProvider::Import() method.", nullptr, MB_OK);
+    MessageBoxA(nullptr, "Warning:  provider has not overridden CobProvider::Import() method.", nullptr,
+                MB_OK);
     return S_OK;
 }
 
-STDMETHODIMP CobProvider::Reserved20() { return static_cast<IobpcExpert*>(this)->Reserved3(); }
+STDMETHODIMP CobProvider::Reserved20() {
+    return static_cast<IobpcExpert*>(this)->Reserved3();
+}
 
 STDMETHODIMP CobProvider::AttachConfiguration(LPCWSTR systemName, DWORD_PTR a) {
     return systemName ? kSystemNameNotSupported : Reserved5(a);
@@ -215,20 +221,29 @@ STDMETHODIMP CobProvider::AttachConfiguration2(LPCWSTR systemName, DWORD_PTR) {
 
 HICON CobProvider::LoadImage(WORD id) {
     return static_cast<HICON>(LoadImageA(obModuleHandles().resourceInstance, MAKEINTRESOURCEA(id), IMAGE_ICON,
-                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                         LR_SHARED));
 }
 
-DWORD CobProvider::GetApplicationValue() { return obModuleHandles().applicationValue; }
+DWORD CobProvider::GetApplicationValue() {
+    return obModuleHandles().applicationValue;
+}
 
 int CobProvider::LoadString(UINT id, LPSTR buffer, int size) {
     return LoadStringA(obModuleHandles().resourceInstance, id, buffer, size);
 }
 
-HRESULT CobProvider::GetRequiredTypes(std::vector<GUID>&, std::vector<BSTR>&) { return S_FALSE; }
+HRESULT CobProvider::GetRequiredTypes(std::vector<GUID>&, std::vector<BSTR>&) {
+    return S_FALSE;
+}
 
-HRESULT CobProvider::CreateItemUI(BVIM*, IUnknown*, IUnknown**) { return S_FALSE; }
+HRESULT CobProvider::CreateItemUI(BVIM*, IUnknown*, IUnknown**) {
+    return S_FALSE;
+}
 
-HRESULT CobProvider::CreateItemUIEx(BVIM*, IUnknown*, ULONG, IUnknown*, IUnknown**) { return S_FALSE; }
+HRESULT CobProvider::CreateItemUIEx(BVIM*, IUnknown*, ULONG, IUnknown*, IUnknown**) {
+    return S_FALSE;
+}
 
 void CobProvider::GetItemTypes(std::vector<GUID>&) {}
 
@@ -245,9 +260,13 @@ bool CobProvider::IsRemoteTarget(const BVIM* record, IUnknown*) {
     return std::wcsstr(record->bstrMachine, L"127.0.0.1::RT::") != nullptr;
 }
 
-CobProvider* CobProvider::GetInstance() { return providerSingleton; }
+CobProvider* CobProvider::GetInstance() {
+    return providerSingleton;
+}
 
-IobHost* CobProvider::GetHost() { return providerSingleton ? providerSingleton->m_host : nullptr; }
+IobHost* CobProvider::GetHost() {
+    return providerSingleton ? providerSingleton->m_host : nullptr;
+}
 
 IUnknown* obGetProviderSecondHostObject() {
     return providerSingleton ? providerSingleton->m_secondHostObject : nullptr;

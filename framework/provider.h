@@ -44,7 +44,8 @@ public:
     STDMETHOD(GetProviderInfo)(OBPROVIDERINFO* info) override;
     STDMETHOD(Reserved12)(DWORD* a, DWORD* b, DWORD_PTR) override;
     STDMETHOD(CreateItem)(BVIM* record, IUnknown* outer, IUnknown** item) override;
-    STDMETHOD(CreateItemEx)(BVIM* record, IUnknown* parent, ULONG index, IUnknown* outer, IUnknown** item) override;
+    STDMETHOD(CreateItemEx)
+    (BVIM* record, IUnknown* parent, ULONG index, IUnknown* outer, IUnknown** item) override;
     STDMETHOD(SetSecondHostObject)(IUnknown* object) override;
 
     // IobQuestionableProvider
@@ -61,7 +62,9 @@ public:
     STDMETHOD(GetExportSet)(BVIM**, ULONG*) override { return S_OK; }
     STDMETHOD(GetExportObjectInfo)(BVIM*, OBOBJECTINFO*) override { return S_OK; }
     STDMETHOD(Export)(BVIM* records, ULONG count, IobpcPackage* package, DWORD_PTR, DWORD_PTR) override;
-    STDMETHOD(Reserved9)(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) override { return S_OK; }
+    STDMETHOD(Reserved9)(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) override {
+        return S_OK;
+    }
     STDMETHOD(DetachConfiguration)() override { return S_OK; }
     STDMETHOD(BeginImport)(IobpcPackage*, DWORD_PTR, DWORD*) override { return S_OK; }
     STDMETHOD(EnumerateExportable)(BVIM**, ULONG*) override { return S_OK; }
@@ -69,7 +72,9 @@ public:
     STDMETHOD(Reserved14)(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) override { return S_OK; }
     STDMETHOD(Import)(BVIM* records, ULONG count, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) override;
     STDMETHOD(CommitImport)(DWORD_PTR, DWORD_PTR, DWORD_PTR) override { return S_OK; }
-    STDMETHOD(Reserved17)(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) override { return S_OK; }
+    STDMETHOD(Reserved17)(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) override {
+        return S_OK;
+    }
     STDMETHOD(RevertImport)(DWORD_PTR, DWORD_PTR, DWORD_PTR) override { return S_OK; }
     STDMETHOD(EndImport)() override { return S_OK; }
     STDMETHOD(Reserved20)() override;
@@ -85,7 +90,8 @@ public:
     virtual int LoadString(UINT id, LPSTR buffer, int size);
     virtual HRESULT GetRequiredTypes(std::vector<GUID>& types, std::vector<BSTR>& texts);
     virtual HRESULT CreateItemUI(BVIM* record, IUnknown* outer, IUnknown** item);
-    virtual HRESULT CreateItemUIEx(BVIM* record, IUnknown* parent, ULONG index, IUnknown* outer, IUnknown** item);
+    virtual HRESULT CreateItemUIEx(BVIM* record, IUnknown* parent, ULONG index, IUnknown* outer,
+                                   IUnknown** item);
     virtual void GetItemTypes(std::vector<GUID>& types);
     virtual GUID GetProviderId(GUID& id);
     virtual bool IsRemoteTarget(const BVIM* record, IUnknown* parent);

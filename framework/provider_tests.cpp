@@ -4,6 +4,8 @@
 #include "framework/testing/fake_host.h"
 
 #include <standin/com.h>
+#include <standin/resources.h>
+#include <standin/responder_testing.h>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,9 @@ constexpr GUID kTestProvider = GuidFromText("{11112222-3333-4444-5555-6666777788
 
 class TestProvider : public CobProvider {
 public:
-    void GetItemTypes(std::vector<GUID>& types) override { types.insert(types.end(), itemTypes.begin(), itemTypes.end()); }
+    void GetItemTypes(std::vector<GUID>& types) override {
+        types.insert(types.end(), itemTypes.begin(), itemTypes.end());
+    }
     GUID GetProviderId(GUID& id) override { return id = kTestProvider; }
     HRESULT GetRequiredTypes(std::vector<GUID>& types, std::vector<BSTR>& texts) override {
         if (throwFromRequirements)
@@ -150,10 +154,8 @@ TEST_F(ProviderTest, RequirementsAreHandedOverOnlyWhenConsistent) {
         HRESULT expected;
     };
     const Case cases[] = {
-        {"two pairs", 2, 2, S_OK, false, S_OK},
-        {"nothing to report", 0, 0, S_OK, false, S_FALSE},
-        {"not S_OK", 1, 1, S_FALSE, false, S_FALSE},
-        {"unequal lists", 2, 1, S_OK, false, E_FAIL},
+        {"two pairs", 2, 2, S_OK, false, S_OK},      {"nothing to report", 0, 0, S_OK, false, S_FALSE},
+        {"not S_OK", 1, 1, S_FALSE, false, S_FALSE}, {"unequal lists", 2, 1, S_OK, false, E_FAIL},
         {"an exception", 1, 1, S_OK, true, E_FAIL},
     };
     for (const Case& c : cases) {
@@ -202,16 +204,17 @@ TEST(ProviderTarget, IsRemoteTargetBySubstring) {
         const wchar_t* machine;
         bool remote;
     };
-    const Case cases[] = {{nullptr, false},           {L"", false},
-                          {L"host", true},            {L"127.0.0.1", false},
-                          {L"127.0.0.1::RT::", true}, {L"x127.0.0.1y", false}};
+    const Case cases[] = {
+        {nullptr, false},           {L"", false},           {L"host", true}, {L"127.0.0.1", false},
+        {L"127.0.0.1::RT::", true}, {L"x127.0.0.1y", false}};
     CComObject<TestProvider>* provider = nullptr;
     CComObject<TestProvider>::CreateInstance(&provider);
     provider->AddRef();
     for (const Case& c : cases) {
         CBVIM record;
         record.bstrMachine = c.machine ? SysAllocString(c.machine) : nullptr;
-        EXPECT_EQ(provider->IsRemoteTarget(&record, nullptr), c.remote) << (c.machine ? c.machine : L"(null)");
+        EXPECT_EQ(provider->IsRemoteTarget(&record, nullptr), c.remote)
+            << (c.machine ? c.machine : L"(null)");
     }
     provider->Release();
 }
@@ -257,9 +260,49 @@ TEST_F(ProviderTest, FindItemByObjectIdLooksUpTheCompletedRecord) {
     item.Release();
 
     site.completeRecord = [](BVIM&) { return E_FAIL; };
-    EXPECT_EQ(CobProvider::FindItemByMoniker(&key), nullptr) << "a record the site can't complete finds nothing";
+    EXPECT_EQ(CobProvider::FindItemByMoniker(&key), nullptr)
+        << "a record the site can't complete finds nothing";
     obLiveItems.clear();
     Interface()->Terminate();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProviderTest, DefaultExportAndImportEachShowOneWarning) {
+    standin::ScriptedResponder responder;
+    responder.MessageBoxAnswer(IDOK).MessageBoxAnswer(IDOK);
+    IobpcExpert2* expert = provider;
+    EXPECT_EQ(expert->Export(nullptr, 0, nullptr, 0, 0), S_OK);
+    EXPECT_EQ(expert->Import(nullptr, 0, 0, 0, 0, 0), S_OK);
+    auto prompts = standin::Prompts();
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0].text, "Warning:  provider has not overridden CobProvider::Export() method.");
+    EXPECT_EQ(prompts[1].text, "Warning:  provider has not overridden CobProvider::Import() method.");
+    for (const standin::Prompt& prompt : prompts) {
+        EXPECT_EQ(prompt.owner, nullptr);
+        EXPECT_EQ(prompt.style, static_cast<UINT>(MB_OK));
+    }
+}
+
+TEST_F(ProviderTest, DefaultExpertRecordShowsTheQuestionIcon) {
+    OBEXPERTINFO info;
+    std::memset(&info, 0xCD, sizeof info);
+    ASSERT_EQ(provider->GetExpertInfo(&info), S_OK);
+    EXPECT_EQ(info.cbSize, 56u);
+    EXPECT_STREQ(info.bstrName, L"Unimplemented import/export expert");
+    standin::IconDescription icon;
+    ASSERT_TRUE(standin::DescribeIcon(info.hIcon, icon));
+    EXPECT_EQ(icon.id, 32514u);
+    EXPECT_EQ(icon.width, GetSystemMetrics(SM_CXSMICON));
+    EXPECT_FALSE(icon.shared);
+    EXPECT_EQ(info.clsidExpert, GuidFromText("{5ACC6327-A747-4670-B98B-46D6EC31DED7}"));
+    EXPECT_EQ(info.guidProvider, kTestProvider);
+    EXPECT_EQ(info.dwCapabilities, 1u);
+    EXPECT_EQ(info.dwReserved1 + info.dwReserved2, 0u);
+    SysFreeString(info.bstrName);
+    DestroyIcon(info.hIcon);
 }
 
 } // namespace

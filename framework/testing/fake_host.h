@@ -39,8 +39,12 @@ struct HostCall {
 
 class RecordingHost : public FakeComObject<IobHost> {
 public:
-    STDMETHODIMP RefreshNode(GUID id, ULONG what, DWORD_PTR, DWORD_PTR) override { return Record(3, id, 0, 0, what); }
-    STDMETHODIMP NotifyCommandState(GUID id, const BYTE*, ULONG state) override { return Record(4, id, 0, 0, state); }
+    STDMETHODIMP RefreshNode(GUID id, ULONG what, DWORD_PTR, DWORD_PTR) override {
+        return Record(3, id, 0, 0, what);
+    }
+    STDMETHODIMP NotifyCommandState(GUID id, const BYTE*, ULONG state) override {
+        return Record(4, id, 0, 0, state);
+    }
     STDMETHODIMP BeginRename(GUID id) override { return Record(14, id, 0, 0, 0); }
     STDMETHODIMP SendViewMessageByWindow(HWND, UINT message, WPARAM wParam, LPARAM) override {
         return Record(18, GUID_NULL, message, wParam, 0);

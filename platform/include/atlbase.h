@@ -123,7 +123,9 @@ public:
             p->AddRef();
         return S_OK;
     }
-    template <class Q> HRESULT QueryInterface(Q** out) const { return p->QueryInterface(__uuidof(Q), (void**)out); }
+    template <class Q> HRESULT QueryInterface(Q** out) const {
+        return p->QueryInterface(__uuidof(Q), (void**)out);
+    }
     bool IsEqualObject(IUnknown* other) const {
         if (!p && !other)
             return true;

@@ -109,12 +109,12 @@ public:                                                                         
 #define COM_INTERFACE_ENTRY_CHAIN(classname)                                                                 \
     {nullptr,                                                                                                \
      [](void* self, REFIID riid, void** ppv) -> HRESULT {                                                    \
-         return InternalQueryInterface(static_cast<classname*>(static_cast<_ComMapClass*>(self)),          \
+         return InternalQueryInterface(static_cast<classname*>(static_cast<_ComMapClass*>(self)),            \
                                        classname::_GetEntries(), riid, ppv);                                 \
      },                                                                                                      \
      false},
 #define END_COM_MAP()                                                                                        \
-    {nullptr, nullptr, false}                                                                                \
+    { nullptr, nullptr, false }                                                                              \
     }                                                                                                        \
     ;                                                                                                        \
     return _entries;                                                                                         \

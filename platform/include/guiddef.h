@@ -28,12 +28,16 @@ inline bool IsEqualGUID(REFGUID a, REFGUID b) {
             return false;
     return true;
 }
-#define IsEqualIID(a, b) IsEqualGUID(a, b)
+#define IsEqualIID(a, b)   IsEqualGUID(a, b)
 #define IsEqualCLSID(a, b) IsEqualGUID(a, b)
-inline bool operator==(REFGUID a, REFGUID b) { return IsEqualGUID(a, b); }
-inline bool operator!=(REFGUID a, REFGUID b) { return !IsEqualGUID(a, b); }
+inline bool operator==(REFGUID a, REFGUID b) {
+    return IsEqualGUID(a, b);
+}
+inline bool operator!=(REFGUID a, REFGUID b) {
+    return !IsEqualGUID(a, b);
+}
 
-#define DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                                       \
+#define DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                                         \
     inline constexpr GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
 
 namespace guid_text_detail {
@@ -69,7 +73,7 @@ constexpr GUID GuidFromText(const char* text) {
 }
 
 inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
-#define IID_NULL GUID_NULL
+#define IID_NULL   GUID_NULL
 #define CLSID_NULL GUID_NULL
 
 // Interface ids by type: __uuidof(IFoo) answers the id declared with DECLARE_INTERFACE_ID, found by
@@ -78,4 +82,6 @@ inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 #define DECLARE_INTERFACE_ID(Interface, text)                                                                \
     struct Interface;                                                                                        \
     inline constexpr IID IID_##Interface = GuidFromText(text);                                               \
-    constexpr const IID& InterfaceIdOf(Interface*) { return IID_##Interface; }
+    constexpr const IID& InterfaceIdOf(Interface*) {                                                         \
+        return IID_##Interface;                                                                              \
+    }

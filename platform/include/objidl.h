@@ -17,13 +17,13 @@ typedef struct tagSTATSTG {
     DWORD reserved;
 } STATSTG;
 
-#define STREAM_SEEK_SET 0
-#define STREAM_SEEK_CUR 1
-#define STREAM_SEEK_END 2
-#define STGTY_STREAM 2
-#define STGTY_LOCKBYTES 3
+#define STREAM_SEEK_SET  0
+#define STREAM_SEEK_CUR  1
+#define STREAM_SEEK_END  2
+#define STGTY_STREAM     2
+#define STGTY_LOCKBYTES  3
 #define STATFLAG_DEFAULT 0
-#define STATFLAG_NONAME 1
+#define STATFLAG_NONAME  1
 
 DECLARE_INTERFACE_ID(ISequentialStream, "{0C733A30-2A1C-11CE-ADE5-00AA0044773D}");
 struct ISequentialStream : public IUnknown {
@@ -35,7 +35,8 @@ DECLARE_INTERFACE_ID(IStream, "{0000000C-0000-0000-C000-000000000046}");
 struct IStream : public ISequentialStream {
     STDMETHOD(Seek)(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) PURE;
     STDMETHOD(SetSize)(ULARGE_INTEGER libNewSize) PURE;
-    STDMETHOD(CopyTo)(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten) PURE;
+    STDMETHOD(CopyTo)
+    (IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten) PURE;
     STDMETHOD(Commit)(DWORD grfCommitFlags) PURE;
     STDMETHOD(Revert)() PURE;
     STDMETHOD(LockRegion)(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) PURE;

@@ -4,13 +4,13 @@
 #include <guiddef.h>
 #include <winerror.h>
 
-#define STDMETHOD(method) virtual HRESULT STDMETHODCALLTYPE method
+#define STDMETHOD(method)        virtual HRESULT STDMETHODCALLTYPE method
 #define STDMETHOD_(type, method) virtual type STDMETHODCALLTYPE method
-#define STDMETHODIMP HRESULT STDMETHODCALLTYPE
-#define STDMETHODIMP_(type) type STDMETHODCALLTYPE
-#define STDAPI extern "C" HRESULT STDAPICALLTYPE
-#define STDAPI_(type) extern "C" type STDAPICALLTYPE
-#define PURE = 0
+#define STDMETHODIMP             HRESULT STDMETHODCALLTYPE
+#define STDMETHODIMP_(type)      type STDMETHODCALLTYPE
+#define STDAPI                   extern "C" HRESULT STDAPICALLTYPE
+#define STDAPI_(type)            extern "C" type STDAPICALLTYPE
+#define PURE                     = 0
 
 DECLARE_INTERFACE_ID(IUnknown, "{00000000-0000-0000-C000-000000000046}");
 struct IUnknown {

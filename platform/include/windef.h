@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#define WINAPI __attribute__((stdcall))
-#define CALLBACK __attribute__((stdcall))
-#define APIENTRY __attribute__((stdcall))
+#define WINAPI            __attribute__((stdcall))
+#define CALLBACK          __attribute__((stdcall))
+#define APIENTRY          __attribute__((stdcall))
 #define STDMETHODCALLTYPE __attribute__((stdcall))
-#define STDAPICALLTYPE __attribute__((stdcall))
+#define STDAPICALLTYPE    __attribute__((stdcall))
 #define __stdcall __attribute__((stdcall))
 #define __cdecl __attribute__((cdecl))
 #define DECLSPEC_EXPORT __attribute__((visibility("default")))
@@ -106,21 +106,23 @@ typedef HANDLE HRSRC;
 typedef HKEY* PHKEY;
 typedef LONG LSTATUS;
 
-#define FALSE 0
-#define TRUE 1
-#define MAX_PATH 260
-#define INFINITE 0xFFFFFFFF
+#define FALSE                0
+#define TRUE                 1
+#define MAX_PATH             260
+#define INFINITE             0xFFFFFFFF
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
-#define MAKEWORD(a, b) ((WORD)(((BYTE)(((DWORD_PTR)(a)) & 0xff)) | ((WORD)((BYTE)(((DWORD_PTR)(b)) & 0xff))) << 8))
-#define MAKELONG(a, b) ((LONG)(((WORD)(((DWORD_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR)(b)) & 0xffff))) << 16))
-#define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
-#define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
-#define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))
-#define HIBYTE(w) ((BYTE)((((DWORD_PTR)(w)) >> 8) & 0xff))
+#define MAKEWORD(a, b)                                                                                       \
+    ((WORD)(((BYTE)(((DWORD_PTR)(a)) & 0xff)) | ((WORD)((BYTE)(((DWORD_PTR)(b)) & 0xff))) << 8))
+#define MAKELONG(a, b)                                                                                       \
+    ((LONG)(((WORD)(((DWORD_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR)(b)) & 0xffff))) << 16))
+#define LOWORD(l)           ((WORD)(((DWORD_PTR)(l)) & 0xffff))
+#define HIWORD(l)           ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
+#define LOBYTE(w)           ((BYTE)(((DWORD_PTR)(w)) & 0xff))
+#define HIBYTE(w)           ((BYTE)((((DWORD_PTR)(w)) >> 8) & 0xff))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
-#define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
+#define IS_INTRESOURCE(r)   ((((ULONG_PTR)(r)) >> 16) == 0)
 
 typedef struct tagPOINT {
     LONG x;

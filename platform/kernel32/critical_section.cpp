@@ -4,7 +4,9 @@
 #include <mutex>
 
 namespace {
-std::recursive_mutex& LockOf(LPCRITICAL_SECTION cs) { return *static_cast<std::recursive_mutex*>(cs->DebugInfo); }
+std::recursive_mutex& LockOf(LPCRITICAL_SECTION cs) {
+    return *static_cast<std::recursive_mutex*>(cs->DebugInfo);
+}
 } // namespace
 
 extern "C" void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION cs) {

@@ -72,11 +72,13 @@ std::string CurrentDirectory() {
 }
 
 bool IsFile(const std::string& posix) {
-    struct stat info{};
+    struct stat info {};
     return stat(posix.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool HasFolder(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
+bool HasFolder(const std::string& name) {
+    return name.find_first_of("\\/:") != std::string::npos;
+}
 
 // The places a library is looked for: a path as given (relative to the current directory), or for a
 // bare name the program's folder, the current directory and the PATH folders.
@@ -225,7 +227,9 @@ extern "C" HMODULE WINAPI LoadLibraryExA(LPCSTR lpLibFileName, HANDLE, DWORD dwF
     return module;
 }
 
-extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) { return LoadLibraryExA(lpLibFileName, nullptr, 0); }
+extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
+    return LoadLibraryExA(lpLibFileName, nullptr, 0);
+}
 
 extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     std::lock_guard guard(loaderLock);
@@ -255,7 +259,8 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
     if (const standin::ExportEntry* entry = FindExport(*module, lpProcName))
         address = entry->address;
     else if (!IS_INTRESOURCE(lpProcName))
-        address = module->pseudo ? dlsym(module->library, lpProcName) : OwnSymbol(module->library, lpProcName);
+        address =
+            module->pseudo ? dlsym(module->library, lpProcName) : OwnSymbol(module->library, lpProcName);
     if (!address)
         SetLastError(ERROR_PROC_NOT_FOUND);
     return reinterpret_cast<FARPROC>(address);
@@ -293,4 +298,6 @@ extern "C" DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DW
     return static_cast<DWORD>(copied);
 }
 
-extern "C" BOOL WINAPI DisableThreadLibraryCalls(HMODULE) { return TRUE; }
+extern "C" BOOL WINAPI DisableThreadLibraryCalls(HMODULE) {
+    return TRUE;
+}

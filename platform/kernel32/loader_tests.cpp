@@ -33,7 +33,8 @@ TEST(Loader, ExportsByNameAndOrdinal) {
     EXPECT_EQ(GetProcAddress(module, "SampleAnswer"), reinterpret_cast<FARPROC>(byOrdinal));
     EXPECT_NE(GetProcAddress(module, "SampleUnlisted"), nullptr);
     EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(5)), nullptr);
-    EXPECT_EQ(GetProcAddress(module, "GetLastError"), nullptr) << "a dependency's export is not the library's";
+    EXPECT_EQ(GetProcAddress(module, "GetLastError"), nullptr)
+        << "a dependency's export is not the library's";
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
     FreeLibrary(module);
 }

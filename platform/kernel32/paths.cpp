@@ -60,7 +60,7 @@ extern "C" BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName) {
         std::lock_guard guard(directoryLock);
         windows = CurrentDirectory() + "\\" + windows;
     }
-    struct stat info{};
+    struct stat info {};
     if (stat(standin::ToPosixPath(windows).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;

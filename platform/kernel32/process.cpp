@@ -6,8 +6,12 @@
 #include <thread>
 #include <unistd.h>
 
-extern "C" DWORD WINAPI GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
-extern "C" DWORD WINAPI GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+extern "C" DWORD WINAPI GetCurrentThreadId() {
+    return static_cast<DWORD>(syscall(SYS_gettid));
+}
+extern "C" DWORD WINAPI GetCurrentProcessId() {
+    return static_cast<DWORD>(getpid());
+}
 
 extern "C" void WINAPI Sleep(DWORD dwMilliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));

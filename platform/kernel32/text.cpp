@@ -50,12 +50,16 @@ int EncodeUtf8(wchar_t w, char out[4]) {
     return 4;
 }
 
-bool SupportedCodePage(UINT codePage) { return codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_UTF8; }
+bool SupportedCodePage(UINT codePage) {
+    return codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_UTF8;
+}
 
 } // namespace
 
 namespace standin {
-void SetUserLocale(LCID lcid) { userLocale = lcid; }
+void SetUserLocale(LCID lcid) {
+    userLocale = lcid;
+}
 } // namespace standin
 
 extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiByteStr, int cbMultiByte,
@@ -83,7 +87,8 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiBy
 }
 
 extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD, LPCWSTR lpWideCharStr, int cchWideChar,
-                                          LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR, LPBOOL lpUsedDefaultChar) {
+                                          LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR,
+                                          LPBOOL lpUsedDefaultChar) {
     if (!SupportedCodePage(CodePage) || !lpWideCharStr || cbMultiByte < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -107,12 +112,22 @@ extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD, LPCWSTR lpWideCh
     return written;
 }
 
-extern "C" LCID WINAPI GetUserDefaultLCID() { return userLocale; }
-extern "C" LCID WINAPI GetSystemDefaultLCID() { return userLocale; }
-extern "C" LANGID WINAPI GetUserDefaultLangID() { return LANGIDFROMLCID(userLocale.load()); }
+extern "C" LCID WINAPI GetUserDefaultLCID() {
+    return userLocale;
+}
+extern "C" LCID WINAPI GetSystemDefaultLCID() {
+    return userLocale;
+}
+extern "C" LANGID WINAPI GetUserDefaultLangID() {
+    return LANGIDFROMLCID(userLocale.load());
+}
 
-extern "C" int WINAPI lstrlenA(LPCSTR s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
-extern "C" int WINAPI lstrlenW(LPCWSTR s) { return s ? static_cast<int>(std::wcslen(s)) : 0; }
+extern "C" int WINAPI lstrlenA(LPCSTR s) {
+    return s ? static_cast<int>(std::strlen(s)) : 0;
+}
+extern "C" int WINAPI lstrlenW(LPCWSTR s) {
+    return s ? static_cast<int>(std::wcslen(s)) : 0;
+}
 extern "C" LPSTR WINAPI lstrcpynA(LPSTR dst, LPCSTR src, int max) {
     if (max <= 0)
         return dst;

@@ -5,7 +5,8 @@
 namespace {
 
 TEST(CodePage, AnsiIsUtf8BothWays) {
-    const char* narrow = "M\xC3\xBC" "ller \xE2\x82\xAC";
+    const char* narrow = "M\xC3\xBC"
+                         "ller \xE2\x82\xAC";
     wchar_t wide[16] = {};
     int n = MultiByteToWideChar(CP_ACP, 0, narrow, -1, wide, 16);
     EXPECT_EQ(n, 9);

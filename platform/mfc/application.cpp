@@ -12,9 +12,15 @@ std::atomic<long> moduleStateSwitches{0};
 } // namespace
 
 namespace standin {
-void SetBaseInitInstanceResult(BOOL result) { baseInitInstanceResult = result; }
-int ControlContainerEnables() { return controlContainerEnables; }
-long ModuleStateSwitches() { return moduleStateSwitches; }
+void SetBaseInitInstanceResult(BOOL result) {
+    baseInitInstanceResult = result;
+}
+int ControlContainerEnables() {
+    return controlContainerEnables;
+}
+long ModuleStateSwitches() {
+    return moduleStateSwitches;
+}
 } // namespace standin
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
@@ -31,11 +37,17 @@ const AFX_MSGMAP* CWinApp::GetThisMessageMap() {
 
 CWinApp::~CWinApp() = default;
 
-BOOL CWinApp::InitInstance() { return baseInitInstanceResult; }
+BOOL CWinApp::InitInstance() {
+    return baseInitInstanceResult;
+}
 
 // Outside any AFX_MANAGE_STATE scope the calling module's own state is current.
-AFX_MODULE_STATE* AfxGetModuleState() { return currentModuleState; }
-CWinApp* AfxGetApp() { return AfxGetModuleState() ? AfxGetModuleState()->m_pCurrentWinApp : nullptr; }
+AFX_MODULE_STATE* AfxGetModuleState() {
+    return currentModuleState;
+}
+CWinApp* AfxGetApp() {
+    return AfxGetModuleState() ? AfxGetModuleState()->m_pCurrentWinApp : nullptr;
+}
 HINSTANCE AfxGetInstanceHandle() {
     return AfxGetModuleState() ? AfxGetModuleState()->m_hCurrentInstanceHandle : nullptr;
 }
@@ -46,11 +58,16 @@ void AfxSetResourceHandle(HINSTANCE hInstResource) {
     if (AfxGetModuleState())
         AfxGetModuleState()->m_hCurrentResourceHandle = hInstResource;
 }
-void AfxEnableControlContainer() { ++controlContainerEnables; }
+void AfxEnableControlContainer() {
+    ++controlContainerEnables;
+}
 
-AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pModuleState) : m_pPrevModuleState(currentModuleState) {
+AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pModuleState)
+    : m_pPrevModuleState(currentModuleState) {
     currentModuleState = pModuleState;
     ++moduleStateSwitches;
 }
 
-AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() { currentModuleState = m_pPrevModuleState; }
+AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() {
+    currentModuleState = m_pPrevModuleState;
+}

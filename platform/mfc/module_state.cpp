@@ -5,7 +5,9 @@ namespace {
 AFX_MODULE_STATE staticModuleState;
 }
 
-AFX_MODULE_STATE* AfxGetStaticModuleState() { return &staticModuleState; }
+AFX_MODULE_STATE* AfxGetStaticModuleState() {
+    return &staticModuleState;
+}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
     CWinApp* app = staticModuleState.m_pCurrentWinApp;

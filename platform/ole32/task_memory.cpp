@@ -8,7 +8,9 @@ namespace {
 std::atomic<long> liveBlocks{0};
 }
 
-long standin::LiveTaskMemoryBlocks() { return liveBlocks; }
+long standin::LiveTaskMemoryBlocks() {
+    return liveBlocks;
+}
 
 extern "C" LPVOID WINAPI CoTaskMemAlloc(SIZE_T cb) {
     void* block = std::malloc(cb ? cb : 1);
@@ -34,5 +36,7 @@ extern "C" void WINAPI CoTaskMemFree(LPVOID pv) {
     std::free(pv);
 }
 
-extern "C" HRESULT WINAPI CoInitialize(LPVOID) { return S_OK; }
+extern "C" HRESULT WINAPI CoInitialize(LPVOID) {
+    return S_OK;
+}
 extern "C" void WINAPI CoUninitialize() {}

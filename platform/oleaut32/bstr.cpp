@@ -10,7 +10,9 @@ namespace {
 
 std::atomic<long> liveStrings{0};
 
-UINT32* Header(BSTR text) { return reinterpret_cast<UINT32*>(text) - 1; }
+UINT32* Header(BSTR text) {
+    return reinterpret_cast<UINT32*>(text) - 1;
+}
 
 BSTR AllocateBytes(const void* source, UINT bytes) {
     auto header = static_cast<UINT32*>(std::malloc(sizeof(UINT32) + bytes + sizeof(OLECHAR)));
@@ -29,7 +31,9 @@ BSTR AllocateBytes(const void* source, UINT bytes) {
 
 } // namespace
 
-long standin::LiveBStrings() { return liveStrings; }
+long standin::LiveBStrings() {
+    return liveStrings;
+}
 
 extern "C" BSTR WINAPI SysAllocStringLen(const OLECHAR* strIn, UINT ui) {
     return AllocateBytes(strIn, ui * static_cast<UINT>(sizeof(OLECHAR)));
@@ -39,7 +43,9 @@ extern "C" BSTR WINAPI SysAllocString(const OLECHAR* psz) {
     return psz ? SysAllocStringLen(psz, static_cast<UINT>(std::wcslen(psz))) : nullptr;
 }
 
-extern "C" BSTR WINAPI SysAllocStringByteLen(LPCSTR psz, UINT len) { return AllocateBytes(psz, len); }
+extern "C" BSTR WINAPI SysAllocStringByteLen(LPCSTR psz, UINT len) {
+    return AllocateBytes(psz, len);
+}
 
 extern "C" void WINAPI SysFreeString(BSTR bstrString) {
     if (!bstrString)
@@ -48,7 +54,9 @@ extern "C" void WINAPI SysFreeString(BSTR bstrString) {
     std::free(Header(bstrString));
 }
 
-extern "C" UINT WINAPI SysStringByteLen(BSTR bstr) { return bstr ? *Header(bstr) : 0; }
+extern "C" UINT WINAPI SysStringByteLen(BSTR bstr) {
+    return bstr ? *Header(bstr) : 0;
+}
 
 extern "C" UINT WINAPI SysStringLen(BSTR pbstr) {
     return pbstr ? *Header(pbstr) / static_cast<UINT>(sizeof(OLECHAR)) : 0;

@@ -11,9 +11,15 @@ extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) 
     return TRUE;
 }
 
-extern "C" int WINAPI SampleAnswer() { return 42; }
-extern "C" int WINAPI SampleAttaches() { return attaches; }
-extern "C" DECLSPEC_EXPORT int WINAPI SampleUnlisted() { return 7; }
+extern "C" int WINAPI SampleAnswer() {
+    return 42;
+}
+extern "C" int WINAPI SampleAttaches() {
+    return attaches;
+}
+extern "C" DECLSPEC_EXPORT int WINAPI SampleUnlisted() {
+    return 7;
+}
 
 static const standin::ExportEntry rows[] = {
 #include "sample_exports.inc"

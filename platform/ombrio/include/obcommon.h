@@ -5,7 +5,9 @@
 
 // An interface position whose method the module never calls: it keeps its place in the vtable.
 #define OB_RESERVED(position)                                                                                \
-    virtual HRESULT STDMETHODCALLTYPE Reserved##position() { return E_NOTIMPL; }
+    virtual HRESULT STDMETHODCALLTYPE Reserved##position() {                                                 \
+        return E_NOTIMPL;                                                                                    \
+    }
 
 // The item record by which Ombrio names a tree node; 52 bytes, laid out back to back in arrays.
 struct BVIM {

@@ -38,8 +38,8 @@ struct IobpcPackage : public IUnknown {
     STDMETHOD(OpenStream)(GUID name, IStream** stream) PURE;
     STDMETHOD(AddObjects)(ULONG count, IobsObject** objects, ULONG a, ULONG b, const ULONG* attributes) PURE;
     STDMETHOD(GetConfiguration)(IobsConfiguration** configuration) PURE;
-    STDMETHOD(CopyObjects)(ULONG count, IobsObject** objects, ULONG a, IobsConfiguration* target,
-                           IobsObject** copies) PURE;
+    STDMETHOD(CopyObjects)
+    (ULONG count, IobsObject** objects, ULONG a, IobsConfiguration* target, IobsObject** copies) PURE;
 };
 
 DECLARE_INTERFACE_ID(IobpcExpert, "{050C6D4F-78B6-4E03-886C-1B583061A7AE}");

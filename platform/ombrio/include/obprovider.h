@@ -30,7 +30,8 @@ struct IobProvider : public IUnknown {
     STDMETHOD(GetProviderInfo)(OBPROVIDERINFO* info) PURE;
     STDMETHOD(Reserved12)(DWORD* a, DWORD* b, DWORD_PTR c) PURE;
     STDMETHOD(CreateItem)(BVIM* record, IUnknown* outer, IUnknown** item) PURE;
-    STDMETHOD(CreateItemEx)(BVIM* record, IUnknown* parent, ULONG index, IUnknown* outer, IUnknown** item) PURE;
+    STDMETHOD(CreateItemEx)
+    (BVIM* record, IUnknown* parent, ULONG index, IUnknown* outer, IUnknown** item) PURE;
 };
 
 DECLARE_INTERFACE_ID(IobProvider2, "{E047C79C-91EB-4CB0-AFEE-BEC28DF50EA1}");
