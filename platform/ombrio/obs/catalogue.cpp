@@ -1,20 +1,26 @@
 #include "catalogue.h"
 
-
 namespace obs {
 
 namespace {
 
-std::wstring Text(LPCWSTR text) { return text ? text : L""; }
+std::wstring Text(LPCWSTR text) {
+    return text ? text : L"";
+}
 
-std::wstring Describe(const GUID& id) { return *Wide(GuidText(id)); }
+std::wstring Describe(const GUID& id) {
+    return *Wide(GuidText(id));
+}
 
-bool ValidAttribute(ULONG attribute) { return TypeOf(attribute).has_value(); }
+bool ValidAttribute(ULONG attribute) {
+    return TypeOf(attribute).has_value();
+}
 
 } // namespace
 
 HRESULT Catalogue::AddClass(const GUID& id, const GUID& base, const std::wstring& name,
-                            const std::vector<std::pair<ULONG, std::wstring>>& attributes, std::wstring& message) {
+                            const std::vector<std::pair<ULONG, std::wstring>>& attributes,
+                            std::wstring& message) {
     if (id == GUID_NULL || classes_.count(id)) {
         message = L"The class " + Describe(id) + L" is defined twice or has no id.";
         return E_INVALIDARG;
@@ -38,7 +44,7 @@ HRESULT Catalogue::AddClass(const GUID& id, const GUID& base, const std::wstring
 }
 
 HRESULT Catalogue::AddTemplate(const GUID& cls, const ObjectTemplate& contents, std::wstring& message) {
-    if (!classes_.count(cls)) {
+    if (cls != GUID_NULL && !classes_.count(cls)) {
         message = L"Default contents for the undefined class " + Describe(cls) + L".";
         return E_INVALIDARG;
     }
@@ -72,7 +78,8 @@ HRESULT Catalogue::Load(const OBS_COMPONENT& component, std::wstring& message) {
         std::vector<std::pair<ULONG, std::wstring>> attributes;
         for (ULONG k = 0; k < definition.attributeCount; ++k)
             attributes.emplace_back(definition.attributes[k].attribute, Text(definition.attributes[k].name));
-        if (HRESULT hr = loaded.AddClass(definition.id, definition.base, Text(definition.name), attributes, message);
+        if (HRESULT hr =
+                loaded.AddClass(definition.id, definition.base, Text(definition.name), attributes, message);
             FAILED(hr))
             return hr;
     }

@@ -46,7 +46,7 @@ public:
     HRESULT Load(const OBS_COMPONENT& component, std::wstring& message);
     HRESULT AddClass(const GUID& id, const GUID& base, const std::wstring& name,
                      const std::vector<std::pair<ULONG, std::wstring>>& attributes, std::wstring& message);
-    // Appends to the class's default contents.
+    // Appends to the class's default contents; GUID_NULL names the contents of every new object.
     HRESULT AddTemplate(const GUID& cls, const ObjectTemplate& contents, std::wstring& message);
 
     const ClassInfo* Find(const GUID& cls) const;

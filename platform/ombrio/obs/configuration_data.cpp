@@ -14,7 +14,9 @@ const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
     return found == objects_.end() ? nullptr : &found->second;
 }
 
-void ConfigurationData::Index(const ObjectRecord& object) { byClass_[object.cls][object.sequence] = object.id; }
+void ConfigurationData::Index(const ObjectRecord& object) {
+    byClass_[object.cls][object.sequence] = object.id;
+}
 
 void ConfigurationData::Unindex(const ObjectRecord& object) {
     auto found = byClass_.find(object.cls);

@@ -16,7 +16,9 @@ using standin::store::kUnknownClass;
 
 constexpr int kDeepestDefaults = 16;
 
-std::wstring Describe(const GUID& id) { return *Wide(GuidText(id)); }
+std::wstring Describe(const GUID& id) {
+    return *Wide(GuidText(id));
+}
 
 void Append(ConfigurationData& data, ObjectRecord& object, ULONG list, const GUID& id) {
     std::vector<GUID> entries;
@@ -27,7 +29,9 @@ void Append(ConfigurationData& data, ObjectRecord& object, ULONG list, const GUI
     data.Write(object, list, std::move(entries));
 }
 
-std::string PosixPath(LPCWSTR path) { return standin::ToPosixPath(Utf8(path)); }
+std::string PosixPath(LPCWSTR path) {
+    return standin::ToPosixPath(Utf8(path));
+}
 
 } // namespace
 
@@ -57,7 +61,8 @@ LONG ConfigurationObject::HandleReferences(const GUID& id) const {
     return found == handles_.end() ? 0 : found->second->References();
 }
 
-ObjectRecord* ConfigurationObject::Created(const GUID& cls, const GUID& id, int depth, std::wstring& message) {
+ObjectRecord* ConfigurationObject::Created(const GUID& cls, const GUID& id, int depth,
+                                           std::wstring& message) {
     GUID newId = id;
     while (newId == GUID_NULL || data.Find(newId))
         CoCreateGuid(&newId);
@@ -268,7 +273,9 @@ STDMETHODIMP ConfigurationObject::QueryInterface(REFIID riid, void** ppv) {
     return S_OK;
 }
 
-STDMETHODIMP_(ULONG) ConfigurationObject::AddRef() { return static_cast<ULONG>(++references_); }
+STDMETHODIMP_(ULONG) ConfigurationObject::AddRef() {
+    return static_cast<ULONG>(++references_);
+}
 
 STDMETHODIMP_(ULONG) ConfigurationObject::Release() {
     return static_cast<ULONG>(references_ > 0 ? --references_ : 0);
@@ -372,7 +379,8 @@ STDMETHODIMP ConfigurationObject::RemoveObject(GUID id, IUnknown** result) {
     if (auto hr = call.Injected())
         return *hr;
     if (!record)
-        return call.Fail(kNotFound, L"The object " + Describe(id) + L" to remove is not in the configuration.");
+        return call.Fail(kNotFound,
+                         L"The object " + Describe(id) + L" to remove is not in the configuration.");
     data.Remove(id);
     return call.Done();
 }
@@ -419,7 +427,8 @@ STDMETHODIMP ConfigurationObject::GetComponentVersion(GUID component, ULONG* ver
         return call.Fail(E_POINTER, L"No place for the version.");
     auto found = data.components.find(component);
     if (found == data.components.end())
-        return call.Fail(kNotFound, L"The configuration holds no data component " + Describe(component) + L".");
+        return call.Fail(kNotFound,
+                         L"The configuration holds no data component " + Describe(component) + L".");
     *version = found->second;
     return call.Done(S_OK, std::to_string(*version));
 }

@@ -17,7 +17,9 @@ class StoredObject;
 
 // One configuration. The store owns it for the life of the process; references are counted for the
 // test interface only.
-class ConfigurationObject final : public IobsConfigurationEx, public IobsFileExport, public ISupportErrorInfo {
+class ConfigurationObject final : public IobsConfigurationEx,
+                                  public IobsFileExport,
+                                  public ISupportErrorInfo {
 public:
     ConfigurationObject(std::wstring system, bool local);
     ~ConfigurationObject();
@@ -34,7 +36,8 @@ public:
     LONG HandleReferences(const GUID& id) const;
 
     // A new object of the class: the class's default contents (bases first) when `defaults` is set.
-    HRESULT NewObject(const GUID& cls, const GUID& id, bool defaults, std::wstring& message, ObjectRecord** out);
+    HRESULT NewObject(const GUID& cls, const GUID& id, bool defaults, std::wstring& message,
+                      ObjectRecord** out);
     // Makes every change durable: writes the backing file first, then forgets the journal and
     // notifies the listeners. A failure changes nothing.
     HRESULT CommitChanges(std::wstring& message);
@@ -109,7 +112,8 @@ public:
     STDMETHODIMP GetString(ULONG attribute, LPWSTR* value) override;
     STDMETHODIMP GetReference(ULONG attribute, IobsObject** target) override;
     STDMETHODIMP GetU32Array(ULONG attribute, ULONG capacity, ULONG* values, ULONG* count) override;
-    STDMETHODIMP GetReferenceArray(ULONG attribute, ULONG capacity, IobsObject** objects, ULONG* count) override;
+    STDMETHODIMP GetReferenceArray(ULONG attribute, ULONG capacity, IobsObject** objects,
+                                   ULONG* count) override;
     STDMETHODIMP AddToReferenceArray(ULONG attribute, IobsObject* object) override;
     STDMETHODIMP RemoveFromReferenceArray(ULONG attribute, IobsObject* object) override;
     STDMETHODIMP GetConfiguration(IobsConfiguration** configuration) override;
@@ -119,8 +123,8 @@ private:
     GUID ClassId();
     // The record for a call, or a failure: the object was removed, or the id names another type.
     HRESULT Prepare(CallScope& call, ULONG attribute, ValueType accessor, ObjectRecord*& record);
-    HRESULT Read(const char* method, ULONG attribute, ValueType accessor, const std::function<void(const Value&)>& take,
-                 bool pointerGiven);
+    HRESULT Read(const char* method, ULONG attribute, ValueType accessor,
+                 const std::function<void(const Value&)>& take, bool pointerGiven);
     HRESULT Write(const char* method, ULONG attribute, ValueType accessor, Value value);
     // The id of one of this configuration's live objects, or a failure.
     HRESULT Member(CallScope& call, IobsObject* object, GUID& id);

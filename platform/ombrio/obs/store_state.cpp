@@ -6,6 +6,7 @@
 #include <winreg.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 
 namespace obs {
@@ -34,24 +35,11 @@ std::string DictionaryFromRegistry() {
     return folder + kDictionary;
 }
 
-void Debug(const std::string& line) { OutputDebugStringA(line.c_str()); }
+void Debug(const std::string& line) {
+    OutputDebugStringA(line.c_str());
+}
 
 } // namespace
-
-void SetStoreError(REFIID iid, const std::wstring& description) {
-    ICreateErrorInfo* create = nullptr;
-    if (FAILED(CreateErrorInfo(&create)))
-        return;
-    create->SetGUID(iid);
-    create->SetSource(const_cast<LPOLESTR>(L"obs"));
-    create->SetDescription(const_cast<LPOLESTR>(description.c_str()));
-    IErrorInfo* error = nullptr;
-    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&error)))) {
-        SetErrorInfo(0, error);
-        error->Release();
-    }
-    create->Release();
-}
 
 CallScope::CallScope(const char* method, REFIID iid, const std::wstring& system, const GUID& object,
                      const GUID& cls, ULONG attribute)
@@ -136,10 +124,10 @@ ConfigurationObject& Store::Ensure(const std::wstring& system) {
     auto& slot = configurations_[key];
     if (!slot) {
         bool local = key == L"local";
-        slot = std::make_unique<ConfigurationObject>(local ? L"local" : system, local);
+        auto known = systems_.emplace(key, local ? L"local" : system).first;
+        slot = std::make_unique<ConfigurationObject>(known->second, local);
         for (const Component& component : Classes().Components())
             slot->data.components[component.id] = component.version;
-        systems_.insert(key);
     }
     return *slot;
 }
@@ -165,11 +153,12 @@ void Store::Notify(const std::wstring& system, const std::vector<Change>& change
 }
 
 std::optional<standin::store::Fault> Store::MatchFault(const std::string& method, const std::wstring& system,
-                                                        const GUID& object, const GUID& cls, ULONG attribute) {
+                                                       const GUID& object, const GUID& cls, ULONG attribute) {
     for (auto& [cookie, active] : faults) {
         const standin::store::Fault& f = active.fault;
         if ((!f.method.empty() && f.method != method) || (f.system && Key(*f.system) != Key(system)) ||
-            (f.object && *f.object != object) || (f.cls && *f.cls != cls) || (f.attribute && *f.attribute != attribute))
+            (f.object && *f.object != object) || (f.cls && *f.cls != cls) ||
+            (f.attribute && *f.attribute != attribute))
             continue;
         ULONG position = ++active.matched;
         bool inRange = position >= f.nth && (f.count == 0 || position < f.nth + f.count);

@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 #include "configuration_data.h"
+#include "error_info.h"
 
 #include <standin/store.h>
 
@@ -21,6 +22,7 @@ class ConfigurationObject;
 // writes the call log.
 class CallScope {
 public:
+    // `system` must outlive the call.
     CallScope(const char* method, REFIID iid, const std::wstring& system, const GUID& object = GUID_NULL,
               const GUID& cls = GUID_NULL, ULONG attribute = 0);
     // The result of an injected fault that matches this call.
@@ -39,9 +41,6 @@ private:
     ULONG attribute_;
 };
 
-// Sets the thread's error object (source "obs", the interface id, the description).
-void SetStoreError(REFIID iid, const std::wstring& description);
-
 class Store {
 public:
     static Store& Get();
@@ -51,7 +50,7 @@ public:
     // The configuration of a known system (null or empty name: "local"); null for an unknown one.
     ConfigurationObject* Open(const wchar_t* system);
     ConfigurationObject& Ensure(const std::wstring& system);
-    void AddSystem(const std::wstring& system) { systems_.insert(Key(system)); }
+    void AddSystem(const std::wstring& system) { systems_.emplace(Key(system), system); }
     void Notify(const std::wstring& system, const std::vector<Change>& changes);
     void Reset();
 
@@ -61,7 +60,7 @@ public:
         ULONG hits = 0;
     };
     std::optional<standin::store::Fault> MatchFault(const std::string& method, const std::wstring& system,
-                                                     const GUID& object, const GUID& cls, ULONG attribute);
+                                                    const GUID& object, const GUID& cls, ULONG attribute);
 
     std::map<ULONG, ActiveFault> faults;
     std::map<ULONG, standin::store::ChangeListener> listeners;
@@ -77,7 +76,7 @@ private:
 
     Catalogue catalogue_;
     bool catalogueLoaded_ = false;
-    std::set<std::wstring> systems_;
+    std::map<std::wstring, std::wstring> systems_; // key: the name in lower case
     std::map<std::wstring, std::unique_ptr<ConfigurationObject>> configurations_;
 };
 

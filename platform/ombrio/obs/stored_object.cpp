@@ -23,7 +23,9 @@ std::wstring Hex(ULONG attribute) {
 StoredObject::StoredObject(ConfigurationObject& configuration, const GUID& id)
     : configuration_(configuration), id_(id) {}
 
-StoredObject::~StoredObject() { configuration_.Forget(this); }
+StoredObject::~StoredObject() {
+    configuration_.Forget(this);
+}
 
 STDMETHODIMP StoredObject::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv)
@@ -40,7 +42,9 @@ STDMETHODIMP StoredObject::QueryInterface(REFIID riid, void** ppv) {
     return S_OK;
 }
 
-STDMETHODIMP_(ULONG) StoredObject::AddRef() { return static_cast<ULONG>(++references_); }
+STDMETHODIMP_(ULONG) StoredObject::AddRef() {
+    return static_cast<ULONG>(++references_);
+}
 
 STDMETHODIMP_(ULONG) StoredObject::Release() {
     LONG count = --references_;
@@ -64,7 +68,8 @@ HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType access
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     auto type = TypeOf(attribute);
     if (!type || !Accepts(*type, accessor))
-        return call.Fail(kTypeMismatch, L"The attribute " + Hex(attribute) + L" does not hold values of this type.");
+        return call.Fail(kTypeMismatch,
+                         L"The attribute " + Hex(attribute) + L" does not hold values of this type.");
     return S_OK;
 }
 
@@ -174,7 +179,8 @@ STDMETHODIMP StoredObject::SetU32Array(ULONG attribute, ULONG count, const ULONG
 }
 
 STDMETHODIMP StoredObject::SetReference(ULONG attribute, IobsObject* target) {
-    CallScope call("IobsObject::SetReference", IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
+    CallScope call("IobsObject::SetReference", IID_IobsObject, configuration_.Name(), id_, ClassId(),
+                   attribute);
     if (auto hr = call.Injected())
         return *hr;
     ObjectRecord* record = nullptr;
@@ -215,20 +221,20 @@ STDMETHODIMP StoredObject::GetI32(ULONG attribute, LONG* value) {
 
 STDMETHODIMP StoredObject::GetU32(ULONG attribute, ULONG* value) {
     return Read(
-        "IobsObject::GetU32", attribute, ValueType::U32, [&](const Value& v) { *value = std::get<uint32_t>(v); },
-        value != nullptr);
+        "IobsObject::GetU32", attribute, ValueType::U32,
+        [&](const Value& v) { *value = std::get<uint32_t>(v); }, value != nullptr);
 }
 
 STDMETHODIMP StoredObject::GetF64(ULONG attribute, double* value) {
     return Read(
-        "IobsObject::GetF64", attribute, ValueType::F64, [&](const Value& v) { *value = std::get<double>(v); },
-        value != nullptr);
+        "IobsObject::GetF64", attribute, ValueType::F64,
+        [&](const Value& v) { *value = std::get<double>(v); }, value != nullptr);
 }
 
 STDMETHODIMP StoredObject::GetGuid(ULONG attribute, GUID* value) {
     return Read(
-        "IobsObject::GetGuid", attribute, ValueType::Guid, [&](const Value& v) { *value = std::get<GUID>(v); },
-        value != nullptr);
+        "IobsObject::GetGuid", attribute, ValueType::Guid,
+        [&](const Value& v) { *value = std::get<GUID>(v); }, value != nullptr);
 }
 
 STDMETHODIMP StoredObject::GetString(ULONG attribute, LPWSTR* value) {
@@ -275,7 +281,8 @@ STDMETHODIMP StoredObject::GetU32Array(ULONG attribute, ULONG capacity, ULONG* v
         count != nullptr);
 }
 
-STDMETHODIMP StoredObject::GetReferenceArray(ULONG attribute, ULONG capacity, IobsObject** objects, ULONG* count) {
+STDMETHODIMP StoredObject::GetReferenceArray(ULONG attribute, ULONG capacity, IobsObject** objects,
+                                             ULONG* count) {
     return Read(
         "IobsObject::GetReferenceArray", attribute, ValueType::ReferenceArray,
         [&](const Value& v) {
@@ -318,8 +325,8 @@ STDMETHODIMP StoredObject::AddToReferenceArray(ULONG attribute, IobsObject* obje
 }
 
 STDMETHODIMP StoredObject::RemoveFromReferenceArray(ULONG attribute, IobsObject* object) {
-    CallScope call("IobsObject::RemoveFromReferenceArray", IID_IobsObject, configuration_.Name(), id_, ClassId(),
-                   attribute);
+    CallScope call("IobsObject::RemoveFromReferenceArray", IID_IobsObject, configuration_.Name(), id_,
+                   ClassId(), attribute);
     if (auto hr = call.Injected())
         return *hr;
     ObjectRecord* record = nullptr;

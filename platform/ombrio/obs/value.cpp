@@ -171,9 +171,26 @@ std::optional<Value> ParseValue(ValueType type, std::string_view text) {
         if (auto v = Numbers(text))
             return Value(*v);
         return std::nullopt;
-    case ValueType::Reference:
-    case ValueType::ReferenceArray:
+    case ValueType::Reference: {
+        text = Trim(text);
+        if (text.empty())
+            return Value(GUID_NULL);
+        if (auto v = ParseGuid(text))
+            return Value(*v);
         return std::nullopt;
+    }
+    case ValueType::ReferenceArray: {
+        std::vector<GUID> targets;
+        for (text = Trim(text); !text.empty(); text = Trim(text)) {
+            size_t end = text.find_first_of(" \t\r\n");
+            auto target = ParseGuid(text.substr(0, end));
+            if (!target || *target == GUID_NULL)
+                return std::nullopt;
+            targets.push_back(*target);
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+        }
+        return Value(std::move(targets));
+    }
     }
     return std::nullopt;
 }
@@ -209,9 +226,9 @@ std::string FormatValue(ValueType type, const Value& value) {
 
 std::string GuidText(const GUID& id) {
     char text[39];
-    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", id.Data1, id.Data2,
-                  id.Data3, id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3], id.Data4[4], id.Data4[5],
-                  id.Data4[6], id.Data4[7]);
+    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", id.Data1,
+                  id.Data2, id.Data3, id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3], id.Data4[4],
+                  id.Data4[5], id.Data4[6], id.Data4[7]);
     return text;
 }
 
@@ -257,7 +274,11 @@ std::optional<std::wstring> Wide(std::string_view utf8) {
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        int extra = lead < 0x80         ? 0
+                    : (lead >> 5) == 6  ? 1
+                    : (lead >> 4) == 14 ? 2
+                    : (lead >> 3) == 30 ? 3
+                                        : -1;
         if (extra < 0 || i + static_cast<size_t>(extra) >= utf8.size() + (extra == 0 ? 1 : 0))
             return std::nullopt;
         uint32_t c = extra == 0 ? lead : lead & (0x3F >> extra);

@@ -38,7 +38,8 @@ using Value = std::variant<uint32_t, double, GUID, std::wstring, std::vector<uin
 Value EmptyValue(ValueType type);
 
 // Text forms, as settings files and default tables write them: decimal numbers ("-5", "0.5"),
-// "{1,2}" for an array of numbers, "{...}" GUIDs, plain text for strings. References have none.
+// "{1,2}" for an array of numbers, "{...}" GUIDs, plain text for strings; a reference is a GUID or
+// empty (none), a reference array GUIDs separated by blanks.
 std::optional<Value> ParseValue(ValueType type, std::string_view text);
 std::string FormatValue(ValueType type, const Value& value);
 

@@ -30,9 +30,10 @@ struct TypeName {
     const char* element;
 };
 constexpr TypeName kTypeNames[] = {
-    {ValueType::U32, "u32"},        {ValueType::I32, "i32"},    {ValueType::F64, "f64"},
-    {ValueType::String, "string"},  {ValueType::Guid, "guid"},  {ValueType::Reference, "ref"},
-    {ValueType::U32Array, "u32s"},  {ValueType::ReferenceArray, "refs"},
+    {ValueType::U32, "u32"},       {ValueType::I32, "i32"},
+    {ValueType::F64, "f64"},       {ValueType::String, "string"},
+    {ValueType::Guid, "guid"},     {ValueType::Reference, "ref"},
+    {ValueType::U32Array, "u32s"}, {ValueType::ReferenceArray, "refs"},
 };
 
 const char* ElementOf(ValueType type) {
@@ -42,7 +43,9 @@ const char* ElementOf(ValueType type) {
     return "";
 }
 
-std::wstring W(const std::string& text) { return Wide(text).value_or(L"?"); }
+std::wstring W(const std::string& text) {
+    return Wide(text).value_or(L"?");
+}
 
 std::string AttributeText(ULONG attribute) {
     char text[11];
@@ -61,8 +64,8 @@ std::string ComponentText(const GUID& id) {
 bool XmlSafe(const std::wstring& text) {
     for (wchar_t c : text) {
         auto u = static_cast<uint32_t>(c);
-        bool ok = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
-                  (u >= 0x10000 && u <= 0x10FFFF);
+        bool ok = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) ||
+                  (u >= 0xE000 && u <= 0xFFFD) || (u >= 0x10000 && u <= 0x10FFFF);
         if (!ok)
             return false;
     }
@@ -107,7 +110,9 @@ struct DocumentDeleter {
     void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
 };
 
-const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+const xmlChar* X(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
 
 bool WriteValue(xmlTextWriterPtr w, ULONG attribute, ValueType type, const Value& value) {
     bool ok = xmlTextWriterStartElement(w, X(ElementOf(type))) >= 0 &&
@@ -116,7 +121,8 @@ bool WriteValue(xmlTextWriterPtr w, ULONG attribute, ValueType type, const Value
         for (const GUID& target : std::get<std::vector<GUID>>(value))
             ok = ok && xmlTextWriterWriteElement(w, X("to"), X(GuidText(target).c_str())) >= 0;
     } else if (type == ValueType::String && !XmlSafe(std::get<std::wstring>(value))) {
-        ok = ok && xmlTextWriterWriteAttribute(w, X("hex"), X(Hex(std::get<std::wstring>(value)).c_str())) >= 0;
+        ok = ok &&
+             xmlTextWriterWriteAttribute(w, X("hex"), X(Hex(std::get<std::wstring>(value)).c_str())) >= 0;
     } else if (type == ValueType::Reference && std::get<GUID>(value) == GUID_NULL) {
         // an empty reference has no text
     } else {
@@ -186,7 +192,8 @@ std::optional<std::string> Property(xmlNodePtr node, const char* name) {
 }
 
 bool Named(xmlNodePtr node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+    return node->type == XML_ELEMENT_NODE &&
+           std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
 std::optional<ULONG> ParseAttributeId(const std::string& text) {
@@ -216,8 +223,8 @@ HRESULT Load(const std::string& path, std::string& data, std::wstring& message) 
     while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         data.append(chunk, n);
         if (data.size() > kLargestFile) {
-            message = L"The file " + W(path) + L" is larger than " + std::to_wstring(kLargestFile >> 20) +
-                      L" MiB.";
+            message =
+                L"The file " + W(path) + L" is larger than " + std::to_wstring(kLargestFile >> 20) + L" MiB.";
             return kFileTooLarge;
         }
     }
@@ -250,7 +257,8 @@ public:
     }
 
 private:
-    HRESULT Bad(xmlNodePtr node, const std::wstring& what, std::wstring& message, HRESULT hr = kInconsistent) {
+    HRESULT Bad(xmlNodePtr node, const std::wstring& what, std::wstring& message,
+                HRESULT hr = kInconsistent) {
         message = L"The file " + path_ + L" cannot be read: " + what;
         if (node)
             message += L" (line " + std::to_wstring(xmlGetLineNo(node)) + L")";
@@ -297,7 +305,8 @@ private:
                 return Bad(child, L"the attribute " + W(*attributeText) + L" appears twice", message);
             auto value = ReadValue(child, *type);
             if (!value)
-                return Bad(child, L"the value of the attribute " + W(*attributeText) + L" cannot be read", message);
+                return Bad(child, L"the value of the attribute " + W(*attributeText) + L" cannot be read",
+                           message);
             object.attributes.emplace_back(*attribute, std::move(*value));
         }
         contents.objects.push_back(std::move(object));
@@ -308,7 +317,8 @@ private:
         if (type == ValueType::ReferenceArray) {
             std::vector<GUID> targets;
             for (xmlNodePtr child = node->children; child; child = child->next) {
-                if (child->type == XML_TEXT_NODE && Text(child).find_first_not_of(" \t\r\n") == std::string::npos)
+                if (child->type == XML_TEXT_NODE &&
+                    Text(child).find_first_not_of(" \t\r\n") == std::string::npos)
                     continue;
                 auto target = Named(child, "to") ? ParseGuid(Text(child)) : std::nullopt;
                 if (!target || *target == GUID_NULL)
@@ -336,7 +346,8 @@ private:
         for (const FileObject& object : contents.objects)
             for (const auto& [attribute, value] : object.attributes) {
                 std::vector<GUID> targets;
-                if (auto* one = std::get_if<GUID>(&value); one && *TypeOf(attribute) == ValueType::Reference) {
+                if (auto* one = std::get_if<GUID>(&value);
+                    one && *TypeOf(attribute) == ValueType::Reference) {
                     if (*one != GUID_NULL)
                         targets.push_back(*one);
                 } else if (auto* many = std::get_if<std::vector<GUID>>(&value)) {
@@ -415,7 +426,8 @@ HRESULT ReadObjectFile(const std::string& posixPath, const Catalogue& catalogue,
         return kBadFile;
     }
     if (document->intSubset || document->extSubset) {
-        message = L"The file " + W(posixPath) + L" carries a document type declaration, which store files never do.";
+        message = L"The file " + W(posixPath) +
+                  L" carries a document type declaration, which store files never do.";
         return kBadFile;
     }
     FileContents read;

@@ -1,0 +1,227 @@
+// Settings files (export and import) and file-backed configurations.
+#include "testing/store_test.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace store_test;
+
+namespace {
+
+class FileTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        char pattern[] = "/tmp/obs-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
+    std::wstring WindowsPath(const std::string& name) const {
+        std::string path = standin::ToWindowsPath(folder + "/" + name);
+        return std::wstring(path.begin(), path.end());
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(folder + "/" + name, std::ios::binary) << text;
+    }
+    CComPtr<IobsEnumID> Import(const std::string& name, HRESULT expected = S_OK) {
+        CComQIPtr<IobsConfigurationEx> ex(static_cast<IUnknown*>(local));
+        CComPtr<IobsEnumID> objects;
+        EXPECT_EQ(ex->ImportFromFile(WindowsPath(name).c_str(), &objects), expected) << name;
+        return objects;
+    }
+
+    // A settings set with a container, referred to by a device.
+    struct Tree {
+        GUID device, set, container;
+    };
+    Tree Build() {
+        store::Builder builder;
+        Tree tree{
+            builder.Add(kMotionController, {{kName, "Board"}}),
+            builder.Add(kQ62xSettings, {{kName, "Default <&> \"set\""}, {0x58C000A3, "4"}}),
+            builder.Add(kSettingsContainer, {{kName, "ADC"}, {0x58C00011, "3"}, {0x68C00010, "-0.125"}})};
+        builder.Link(tree.set, tree.container).Link(tree.device, tree.set);
+        builder.Reference(tree.device, kCurrentSettings, tree.set);
+        builder.Set(tree.container, 0xE2C04014, "{1,2,3}");
+        EXPECT_EQ(builder.Commit(), S_OK);
+        return tree;
+    }
+
+    std::string folder;
+};
+
+// The module's reading of a settings file's header: the number after the settings component's id.
+int HeaderVersion(const std::string& file) {
+    std::string text = file.substr(0, 1000);
+    size_t at = text.find("A1491D3D-D772-4226-9A6D-B5461D4A8DA3");
+    if (at == std::string::npos || at + 43 > text.size())
+        return -1;
+    return std::atoi(text.substr(at + 43, 10).c_str());
+}
+
+TEST_F(FileTest, AnExportedSetImportsBackAsNewObjectsWithTheSameContents) {
+    Tree tree = Build();
+    // The export carries what the set refers to, so take its back-references away as the module does.
+    CComPtr<IobsObject> set = Object(tree.set);
+    ASSERT_EQ(set->SetReferenceArray(kUsedBy, 0, nullptr), S_OK);
+    ASSERT_EQ(local->ExportToFile(1, &tree.set, WindowsPath("set.xml").c_str()), S_OK);
+    ASSERT_EQ(local->Revert(), S_OK);
+    std::string file = Read("set.xml");
+    EXPECT_NE(file.substr(0, 200).find("A1491D3D-D772-4226-9A6D-B5461D4A8DA3\" min=\"10\""),
+              std::string::npos);
+    EXPECT_EQ(HeaderVersion(file), 10);
+    EXPECT_EQ(file.find("0D195B04"), std::string::npos) << "the device is not exported";
+
+    size_t before = store::ObjectCount(L"local");
+    CComPtr<IobsEnumID> objects = Import("set.xml");
+    GUID ids[3];
+    ULONG fetched = 0;
+    EXPECT_EQ(objects->Next(3, ids, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_NE(ids[0], tree.set) << "imported objects are new";
+    EXPECT_EQ(store::ObjectCount(L"local"), before + 2);
+    CComPtr<IobsObject> copy = Object(ids[0]);
+    EXPECT_EQ(Text(copy, kName), L"Default <&> \"set\"");
+    CComPtr<IobsClass> cls;
+    copy->GetClass(&cls);
+    GUID classId;
+    cls->GetID(&classId);
+    EXPECT_EQ(classId, kQ62xSettings);
+    IobsObject* member = nullptr;
+    ASSERT_EQ(copy->GetReferenceArray(kContains, 1, &member, &fetched), S_OK);
+    CComPtr<IobsObject> container;
+    container.Attach(member);
+    GUID containerId;
+    container->GetID(&containerId);
+    EXPECT_EQ(containerId, ids[1]) << "references point at the new objects";
+    double gain = 0;
+    EXPECT_EQ(container->GetF64(0x68C00010, &gain), S_OK);
+    EXPECT_EQ(gain, -0.125);
+    EXPECT_EQ(store::CurrentValue(L"local", ids[1], 0xE2C04014), "{1,2,3}");
+    EXPECT_FALSE(store::IsDurable(L"local", ids[0])) << "imported objects are uncommitted";
+    ASSERT_EQ(local->Revert(), S_OK);
+    EXPECT_EQ(store::ObjectCount(L"local"), before);
+}
+
+TEST_F(FileTest, FilesThatCannotBeReadWholeAddNothing) {
+    Tree tree = Build();
+    ASSERT_EQ(local->ExportToFile(1, &tree.container, WindowsPath("good.xml").c_str()), S_OK);
+    std::string good = Read("good.xml");
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    std::string huge = good;
+    huge.insert(huge.find("<object"), std::string(65u << 20, ' '));
+    struct Case {
+        const char* name;
+        std::string text;
+        HRESULT result;
+        const wchar_t* said;
+    };
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), store::kBadFile, L"well-formed"},
+        {"not xml", "settings: yes\n", store::kBadFile, L"well-formed"},
+        {"other document", "<?xml version=\"1.0\"?><html/>", store::kInconsistent, L"not a store file"},
+        {"doctype", "<?xml version=\"1.0\"?><!DOCTYPE obsData [<!ENTITY a \"b\">]><obsData/>",
+         store::kBadFile, L"document type"},
+        {"unknown class",
+         replaced("{23C520FA-7885-4444-8B4D-E3499133A9BF}", "{23C520FA-7885-4444-8B4D-E3499133A9B0}"),
+         store::kInconsistent, L"unknown"},
+        {"mismatched tags", replaced("<f64 id=\"0x68C00010\">", "<u32 id=\"0x68C00010\">"), store::kBadFile,
+         L"well-formed"},
+        {"wrong element", replaced("<f64 id=\"0x68C00010\">-0.125</f64>", "<u32 id=\"0x68C00010\">1</u32>"),
+         store::kInconsistent, L"wrong type"},
+        {"bad value", replaced(">-0.125<", ">lots<"), store::kInconsistent, L"cannot be read"},
+        {"dangling reference",
+         replaced(
+             "<u32 id=\"0x58C00011\">",
+             "<ref id=\"0x20C00014\">{01234567-89AB-CDEF-0123-456789ABCDEF}</ref><u32 id=\"0x58C00011\">"),
+         store::kInconsistent, L"does not hold"},
+        {"unknown element", replaced("<component", "<nothing"), store::kInconsistent, L"unknown element"},
+        {"oversized", huge, store::kFileTooLarge, L"larger"},
+    };
+    size_t before = store::ObjectCount(L"local");
+    for (const Case& c : cases) {
+        Write("case.xml", c.text);
+        CComPtr<IobsEnumID> objects = Import("case.xml", c.result);
+        EXPECT_EQ(objects, nullptr) << c.name;
+        EXPECT_NE(ErrorDescription().find(c.said), std::wstring::npos) << c.name;
+        EXPECT_EQ(store::ObjectCount(L"local"), before) << c.name;
+    }
+    Import("missing.xml", STG_E_FILENOTFOUND);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+}
+
+TEST_F(FileTest, AFileBackedConfigurationIsWrittenAtEveryCommitAndReadBack) {
+    std::string path = standin::ToWindowsPath(folder + "/machine.xml");
+    ASSERT_EQ(store::BackWithFile(L"local", path), S_OK);
+    Tree tree = Build();
+    std::string written = Read("machine.xml");
+    EXPECT_NE(written.find("Default &lt;&amp;&gt;"), std::string::npos);
+    CComPtr<IobsObject> device = Object(tree.device);
+    device->SetString(kName, L"Pending only");
+    EXPECT_EQ(Read("machine.xml"), written) << "only a commit writes the file";
+
+    // A commit that cannot write its file fails and changes nothing: here a folder is in the way.
+    std::remove((folder + "/machine.xml").c_str());
+    mkdir((folder + "/machine.xml").c_str(), 0755);
+    EXPECT_EQ(local->Commit(0, nullptr), STG_E_ACCESSDENIED);
+    EXPECT_NE(ErrorDescription().find(L"machine.xml"), std::wstring::npos);
+    EXPECT_EQ(store::DurableValue(L"local", tree.device, kName), "Board");
+    EXPECT_TRUE(store::HasPendingChanges(L"local"));
+    rmdir((folder + "/machine.xml").c_str());
+    ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    EXPECT_NE(Read("machine.xml").find("Pending only"), std::string::npos);
+}
+
+TEST_F(FileTest, AConfigurationFileLoadsAsTheDurableState) {
+    std::string path = standin::ToWindowsPath(folder + "/machine.xml");
+    ASSERT_EQ(store::BackWithFile(L"local", path), S_OK);
+    Tree tree = Build();
+    local.Release();
+    store::Reset();
+    store::SetDataDictionaryPath(standin::ToWindowsPath(AXVDD_PATH));
+    ASSERT_EQ(store::BackWithFile(L"local", path), S_OK);
+    ASSERT_EQ(obsGetConfiguration(L"local", 0, &local), S_OK);
+    EXPECT_TRUE(store::IsDurable(L"local", tree.device));
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    CComPtr<IobsObject> device = Object(tree.device);
+    CComPtr<IobsObject> set;
+    ASSERT_EQ(device->GetReference(kCurrentSettings, &set), S_OK);
+    EXPECT_EQ(Text(set, kName), L"Default <&> \"set\"");
+    ASSERT_EQ(device->SetString(kName, L"Renamed"), S_OK);
+    ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    EXPECT_NE(Read("machine.xml").find("Renamed"), std::string::npos);
+
+    Write("broken.xml", "<obsData><component");
+    EXPECT_EQ(store::BackWithFile(L"local", standin::ToWindowsPath(folder + "/broken.xml")), store::kBadFile);
+    EXPECT_TRUE(store::Exists(L"local", tree.device)) << "an unreadable file changes nothing";
+}
+
+TEST_F(FileTest, ExportingWhatIsNotThereFails) {
+    GUID missing = GuidFromText("{01234567-89AB-CDEF-0123-456789ABCDEF}");
+    EXPECT_EQ(local->ExportToFile(1, &missing, WindowsPath("x.xml").c_str()), store::kNotFound);
+    Tree tree = Build();
+    std::wstring nowhere = WindowsPath("no/such/folder/x.xml");
+    EXPECT_EQ(local->ExportToFile(1, &tree.set, nowhere.c_str()), STG_E_ACCESSDENIED);
+    CComQIPtr<IobsFileExport> remoteExport(static_cast<IUnknown*>(local));
+    ASSERT_TRUE(remoteExport);
+    EXPECT_EQ(remoteExport->ExportToFile(WindowsPath("y.xml").c_str(), 1, &tree.set), S_OK);
+    EXPECT_EQ(HeaderVersion(Read("y.xml")), 10);
+}
+
+} // namespace

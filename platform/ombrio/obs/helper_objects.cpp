@@ -1,0 +1,228 @@
+// The class, attribute-definition, query and enumerator objects.
+#include "objects.h"
+
+#include <algorithm>
+#include <new>
+
+namespace obs {
+
+namespace {
+
+using standin::store::kNotFound;
+using standin::store::kTypeMismatch;
+
+// Classes belong to the catalogue, not to one configuration.
+const std::wstring kNoSystem;
+
+// Reference counting and QueryInterface for an object of one interface (and ISupportErrorInfo).
+template <class Interface, bool SupportsErrors = true>
+class Single : public Interface, public ISupportErrorInfo {
+public:
+    virtual ~Single() = default;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == __uuidof(Interface))
+            *ppv = static_cast<Interface*>(this);
+        else if (SupportsErrors && riid == IID_ISupportErrorInfo)
+            *ppv = static_cast<ISupportErrorInfo*>(this);
+        else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        static_cast<Interface*>(this)->AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++references_); }
+    STDMETHODIMP_(ULONG) Release() override {
+        LONG count = --references_;
+        if (count == 0)
+            delete this;
+        return static_cast<ULONG>(count);
+    }
+    STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override {
+        return riid == __uuidof(Interface) ? S_OK : S_FALSE;
+    }
+
+private:
+    LONG references_ = 1;
+    LiveHandle live_;
+};
+
+class AttributeDefinition final : public Single<IobsAttributeDefinition, false> {
+public:
+    explicit AttributeDefinition(ULONG typeCode) : typeCode_(typeCode) {}
+    STDMETHODIMP GetType(ULONG* typeCode) override {
+        if (!typeCode)
+            return E_POINTER;
+        *typeCode = typeCode_;
+        return S_OK;
+    }
+
+private:
+    ULONG typeCode_;
+};
+
+class ClassObject final : public Single<IobsClass> {
+public:
+    explicit ClassObject(const ClassInfo& info) : info_(info) {}
+
+    STDMETHODIMP GetID(GUID* id) override {
+        CallScope call("IobsClass::GetID", IID_IobsClass, kNoSystem, GUID_NULL, info_.id);
+        if (auto hr = call.Injected())
+            return *hr;
+        if (!id)
+            return call.Fail(E_POINTER, L"No place for the class id.");
+        *id = info_.id;
+        return call.Done(S_OK, GuidText(info_.id));
+    }
+
+    STDMETHODIMP GetBaseClass(IobsClass** base) override {
+        CallScope call("IobsClass::GetBaseClass", IID_IobsClass, kNoSystem, GUID_NULL, info_.id);
+        if (base)
+            *base = nullptr;
+        if (auto hr = call.Injected())
+            return *hr;
+        if (!base)
+            return call.Fail(E_POINTER, L"No place for the base class.");
+        if (info_.base == GUID_NULL)
+            return call.Done(S_FALSE);
+        return call.Done(NewClassObject(info_.base, base), GuidText(info_.base));
+    }
+
+    STDMETHODIMP GetAttributeDefinition(ULONG attribute, IobsAttributeDefinition** definition) override {
+        CallScope call("IobsClass::GetAttributeDefinition", IID_IobsClass, kNoSystem, GUID_NULL, info_.id,
+                       attribute);
+        if (definition)
+            *definition = nullptr;
+        if (auto hr = call.Injected())
+            return *hr;
+        if (!definition)
+            return call.Fail(E_POINTER, L"No place for the definition.");
+        if (!Store::Get().Classes().Declares(info_.id, attribute))
+            return call.Fail(kNotFound, L"The class declares no such attribute.");
+        auto* made = new (std::nothrow) AttributeDefinition(TypeCode(*TypeOf(attribute)));
+        if (!made)
+            return call.Fail(E_OUTOFMEMORY, L"Out of memory.");
+        *definition = made;
+        return call.Done();
+    }
+
+private:
+    ClassInfo info_;
+};
+
+class EnumId final : public Single<IobsEnumID> {
+public:
+    EnumId(std::wstring system, std::vector<GUID> ids) : system_(std::move(system)), ids_(std::move(ids)) {}
+
+    STDMETHODIMP Next(ULONG count, GUID* ids, ULONG* fetched) override {
+        CallScope call("IobsEnumID::Next", IID_IobsEnumID, system_);
+        if (auto hr = call.Injected())
+            return *hr;
+        if ((count && !ids) || (count > 1 && !fetched))
+            return call.Fail(E_POINTER, L"No place for the ids.");
+        ULONG n = static_cast<ULONG>(std::min<size_t>(count, ids_.size() - next_));
+        std::copy(ids_.begin() + static_cast<std::ptrdiff_t>(next_),
+                  ids_.begin() + static_cast<std::ptrdiff_t>(next_ + n), ids);
+        next_ += n;
+        if (fetched)
+            *fetched = n;
+        return call.Done(n == count ? S_OK : S_FALSE, std::to_string(n));
+    }
+
+private:
+    std::wstring system_;
+    std::vector<GUID> ids_;
+    size_t next_ = 0;
+};
+
+struct Term {
+    ULONG attribute;
+    Value value;
+};
+
+class Query final : public Single<IobsQuery> {
+public:
+    Query(ConfigurationObject& configuration, const GUID& cls) : configuration_(configuration), cls_(cls) {}
+
+    STDMETHODIMP AddU32Term(ULONG attribute, ULONG value) override {
+        return Add("IobsQuery::AddU32Term", attribute, ValueType::U32, static_cast<uint32_t>(value));
+    }
+    STDMETHODIMP AddStringTerm(ULONG attribute, LPCWSTR value) override {
+        return Add("IobsQuery::AddStringTerm", attribute, ValueType::String,
+                   std::wstring(value ? value : L""));
+    }
+    STDMETHODIMP AddGuidTerm(ULONG attribute, GUID value) override {
+        bool reference = TypeOf(attribute) == ValueType::Reference;
+        return Add("IobsQuery::AddGuidTerm", attribute, reference ? ValueType::Reference : ValueType::Guid,
+                   value);
+    }
+
+    ConfigurationObject& Configuration() const { return configuration_; }
+
+    std::vector<GUID> Run() const {
+        const ConfigurationData& data = configuration_.data;
+        std::vector<GUID> ids = data.ObjectsOf(Store::Get().Classes().WithDerived(cls_));
+        if (terms_.empty())
+            return ids;
+        std::vector<GUID> selected;
+        for (const GUID& id : ids) {
+            const ObjectRecord* object = data.Find(id);
+            bool all = std::all_of(terms_.begin(), terms_.end(), [&](const Term& term) {
+                auto found = object->attributes.find(term.attribute);
+                return found != object->attributes.end() && found->second == term.value;
+            });
+            if (all)
+                selected.push_back(id);
+        }
+        return selected;
+    }
+
+private:
+    HRESULT Add(const char* method, ULONG attribute, ValueType accessor, Value value) {
+        CallScope call(method, IID_IobsQuery, configuration_.Name(), GUID_NULL, cls_, attribute);
+        if (auto hr = call.Injected())
+            return *hr;
+        auto type = TypeOf(attribute);
+        if (!type || !Accepts(*type, accessor))
+            return call.Fail(kTypeMismatch, L"The attribute of the term does not hold values of this type.");
+        std::string text = FormatValue(*type, value);
+        terms_.push_back({attribute, std::move(value)});
+        return call.Done(S_OK, std::move(text));
+    }
+
+    ConfigurationObject& configuration_;
+    GUID cls_;
+    std::vector<Term> terms_;
+};
+
+} // namespace
+
+HRESULT NewClassObject(const GUID& cls, IobsClass** out) {
+    const ClassInfo* info = Store::Get().Classes().Find(cls);
+    if (!info)
+        return kNotFound;
+    *out = new (std::nothrow) ClassObject(*info);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT NewEnumerator(const std::wstring& system, std::vector<GUID> ids, IobsEnumID** out) {
+    *out = new (std::nothrow) EnumId(system, std::move(ids));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT NewQuery(ConfigurationObject& configuration, const GUID& cls, IobsQuery** out) {
+    *out = new (std::nothrow) Query(configuration, cls);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT RunQuery(ConfigurationObject& configuration, IobsQuery* query, std::vector<GUID>& ids) {
+    auto* own = dynamic_cast<Query*>(query);
+    if (!own || &own->Configuration() != &configuration)
+        return E_INVALIDARG;
+    ids = own->Run();
+    return S_OK;
+}
+
+} // namespace obs

@@ -1,0 +1,311 @@
+// The store's object model: values, visibility, commit and revert, identity, classes, systems.
+#include "testing/store_test.h"
+
+#include <functional>
+
+using namespace store_test;
+
+namespace {
+
+class ModelTest : public StoreTest {
+protected:
+    CComPtr<IobsObject> NewObject(const GUID& cls = kMotionController) {
+        CComPtr<IobsObject> object;
+        EXPECT_EQ(local->CreateInstance(cls, 1, &object), S_OK);
+        return object;
+    }
+    static GUID IdOf(IobsObject* object) {
+        GUID id = GUID_NULL;
+        object->GetID(&id);
+        return id;
+    }
+};
+
+TEST_F(ModelTest, ReadingAnUnwrittenAttributeFailsAndLeavesTheOutputAlone) {
+    CComPtr<IobsObject> object = NewObject();
+    ULONG u = 7;
+    LONG i = 7;
+    double f = 7;
+    GUID g = kDataVersion;
+    LPWSTR s = reinterpret_cast<LPWSTR>(0x1234);
+    EXPECT_EQ(object->GetU32(0x58C00099, &u), store::kNoValue);
+    EXPECT_EQ(object->GetI32(0x5AC00099, &i), store::kNoValue);
+    EXPECT_EQ(object->GetF64(0x68C00099, &f), store::kNoValue);
+    EXPECT_EQ(object->GetGuid(0xE0C10099, &g), store::kNoValue);
+    EXPECT_EQ(object->GetString(0xB8C00099, &s), store::kNoValue);
+    EXPECT_EQ(u, 7u);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(f, 7.0);
+    EXPECT_EQ(g, kDataVersion);
+    EXPECT_EQ(s, reinterpret_cast<LPWSTR>(0x1234));
+    EXPECT_NE(ErrorDescription().find(L"0xB8C00099"), std::wstring::npos);
+}
+
+TEST_F(ModelTest, ValuesRoundTripByTheirTypeAndTheTypeByteMustMatch) {
+    CComPtr<IobsObject> object = NewObject();
+    ASSERT_EQ(object->SetU32(0x58C00015, 3), S_OK);
+    ASSERT_EQ(object->SetI32(0x5AC00011, -4), S_OK);
+    ASSERT_EQ(object->SetF64(0x68C00012, 0.25), S_OK);
+    ASSERT_EQ(object->SetGuid(0xE0C1001A, kQ62xSettings), S_OK);
+    ASSERT_EQ(object->SetString(kName, L"Board \u00e9"), S_OK);
+    ULONG u = 0;
+    LONG i = 0;
+    double f = 0;
+    GUID g = GUID_NULL;
+    EXPECT_EQ(object->GetU32(0x58C00015, &u), S_OK);
+    EXPECT_EQ(object->GetI32(0x5AC00011, &i), S_OK);
+    EXPECT_EQ(object->GetF64(0x68C00012, &f), S_OK);
+    EXPECT_EQ(object->GetGuid(0xE0C1001A, &g), S_OK);
+    EXPECT_EQ(u, 3u);
+    EXPECT_EQ(i, -4);
+    EXPECT_EQ(f, 0.25);
+    EXPECT_EQ(g, kQ62xSettings);
+    EXPECT_EQ(Text(object, kName), L"Board \u00e9");
+    // Signed and unsigned 32-bit accessors share their storage; other mismatches are refused.
+    EXPECT_EQ(object->SetU32(0x5AC00010, 5), S_OK);
+    EXPECT_EQ(object->GetI32(0x5AC00010, &i), S_OK);
+    EXPECT_EQ(i, 5);
+    EXPECT_EQ(object->SetString(0x58C00015, L"x"), store::kTypeMismatch);
+    EXPECT_EQ(object->GetF64(0x58C00015, &f), store::kTypeMismatch);
+    EXPECT_EQ(object->SetU32(0x12C00001, 1), store::kTypeMismatch);
+}
+
+TEST_F(ModelTest, WritesAreVisibleAtOnceThroughEveryHandleOfTheConfiguration) {
+    CComPtr<IobsObject> object = NewObject();
+    CComPtr<IobsConfiguration> again;
+    ASSERT_EQ(obsGetConfiguration(L"LOCAL", 0, &again), S_OK);
+    EXPECT_EQ(again.p, local.p);
+    ASSERT_EQ(object->SetString(kName, L"seen"), S_OK);
+    CComPtr<IobsObject> other = Object(IdOf(object), again);
+    EXPECT_EQ(other.p, object.p) << "one handle per stored object";
+    EXPECT_EQ(Text(other, kName), L"seen");
+}
+
+TEST_F(ModelTest, CommitMakesDurableAndRevertDropsEverythingSinceTheLastCommit) {
+    store::Builder builder;
+    GUID kept = builder.Add(kMotionController, {{kName, "Kept"}, {kBoardId, "1"}});
+    GUID doomed = builder.Add(kMotionController, {{kName, "Doomed"}});
+    ASSERT_EQ(builder.Commit(), S_OK);
+    CComPtr<IobsObject> object = Object(kept);
+    ASSERT_EQ(object->SetString(kName, L"Renamed"), S_OK);
+    ASSERT_EQ(object->SetU32(0x58C00013, 5), S_OK);
+    ASSERT_EQ(object->Commit(nullptr), S_OK); // a checkpoint only
+    EXPECT_TRUE(store::IsCheckpointed(L"local", kept));
+    ASSERT_EQ(local->RemoveObject(doomed, nullptr), S_OK);
+    CComPtr<IobsObject> created = NewObject();
+    GUID createdId = IdOf(created);
+    EXPECT_EQ(store::DurableValue(L"local", kept, kName), "Kept");
+    EXPECT_TRUE(store::IsDurable(L"local", doomed));
+    EXPECT_FALSE(store::IsDurable(L"local", createdId));
+
+    ASSERT_EQ(local->Revert(), S_OK);
+    EXPECT_EQ(Text(object, kName), L"Kept");
+    ULONG type = 0;
+    EXPECT_EQ(object->GetU32(0x58C00013, &type), store::kNoValue);
+    EXPECT_TRUE(store::Exists(L"local", doomed));
+    EXPECT_FALSE(store::Exists(L"local", createdId));
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+
+    ASSERT_EQ(object->SetString(kName, L"Final"), S_OK);
+    ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    ASSERT_EQ(local->Revert(), S_OK);
+    EXPECT_EQ(Text(object, kName), L"Final");
+    EXPECT_EQ(store::DurableValue(L"local", kept, kName), "Final");
+}
+
+TEST_F(ModelTest, CommitTellsListenersWhichObjectsAndAttributesChanged) {
+    store::Builder builder;
+    GUID existing = builder.Add(kMotionController, {{kName, "A"}});
+    GUID doomed = builder.Add(kMotionController);
+    ASSERT_EQ(builder.Commit(), S_OK);
+    std::vector<std::pair<std::wstring, std::vector<store::Change>>> heard;
+    ULONG cookie =
+        store::AddChangeListener([&](const std::wstring& system, const std::vector<store::Change>& changes) {
+            heard.push_back({system, changes});
+        });
+    CComPtr<IobsObject> object = Object(existing);
+    object->SetString(kName, L"B");
+    object->SetU32(kBoardId, 4);
+    object->SetString(kName, L"C");
+    local->RemoveObject(doomed, nullptr);
+    CComPtr<IobsObject> created = NewObject();
+    CComPtr<IobsObject> transient = NewObject();
+    local->RemoveObject(IdOf(transient), nullptr);
+    EXPECT_TRUE(heard.empty()) << "nothing is told before the commit";
+    ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, L"local");
+    const auto& changes = heard[0].second;
+    ASSERT_EQ(changes.size(), 3u) << "an object created and removed again is not reported";
+    EXPECT_EQ(changes[0].object, existing);
+    EXPECT_EQ(changes[0].kind, store::ChangeModified);
+    EXPECT_EQ(changes[0].attributes, (std::vector<ULONG>{kName, kBoardId}));
+    EXPECT_EQ(changes[1].object, doomed);
+    EXPECT_EQ(changes[1].kind, store::ChangeRemoved);
+    EXPECT_EQ(changes[2].object, IdOf(created));
+    EXPECT_EQ(changes[2].kind, store::ChangeCreated);
+    EXPECT_FALSE(changes[2].attributes.empty());
+    ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    EXPECT_EQ(heard.size(), 1u) << "a commit without changes tells nobody";
+    store::RemoveChangeListener(cookie);
+}
+
+TEST_F(ModelTest, AFailedCommitChangesNothing) {
+    store::Builder builder;
+    GUID id = builder.Add(kMotionController, {{kName, "Before"}});
+    ASSERT_EQ(builder.Commit(), S_OK);
+    int told = 0;
+    store::AddChangeListener([&](const std::wstring&, const std::vector<store::Change>&) { ++told; });
+    CComPtr<IobsObject> object = Object(id);
+    object->SetString(kName, L"After");
+    store::InjectFault({.method = "IobsConfiguration::Commit", .result = E_ACCESSDENIED});
+    EXPECT_EQ(local->Commit(0, nullptr), E_ACCESSDENIED);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(store::DurableValue(L"local", id, kName), "Before");
+    EXPECT_EQ(Text(object, kName), L"After") << "the change is still pending";
+    ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(store::DurableValue(L"local", id, kName), "After");
+}
+
+TEST_F(ModelTest, HandlesAreCountedAndARemovedObjectReadsAsGone) {
+    LONG baseline = store::LiveHandles();
+    {
+        CComPtr<IobsObject> owner = NewObject();
+        CComPtr<IobsObject> member = NewObject();
+        GUID memberId = IdOf(member);
+        EXPECT_EQ(store::ObjectReferences(L"local", memberId), 1);
+        IobsObject* list[] = {member, member};
+        ASSERT_EQ(owner->SetReferenceArray(kContains, 2, list), S_OK);
+        ASSERT_EQ(owner->SetReference(kCurrentSettings, member), S_OK);
+        EXPECT_EQ(store::ObjectReferences(L"local", memberId), 1) << "the store keeps ids, not references";
+
+        ULONG count = 0;
+        ASSERT_EQ(owner->GetReferenceArray(kContains, 0, nullptr, &count), S_OK);
+        EXPECT_EQ(count, 2u);
+        IobsObject* fetched[3] = {};
+        ASSERT_EQ(owner->GetReferenceArray(kContains, 3, fetched, &count), S_OK);
+        EXPECT_EQ(count, 2u) << "a shorter list is no failure";
+        EXPECT_EQ(store::ObjectReferences(L"local", memberId), 3);
+        fetched[0]->Release();
+        fetched[1]->Release();
+
+        ASSERT_EQ(local->RemoveObject(memberId, nullptr), S_OK);
+        ASSERT_EQ(owner->GetReferenceArray(kContains, 0, nullptr, &count), S_OK);
+        EXPECT_EQ(count, 0u) << "entries naming removed objects read as absent";
+        IobsObject* target = reinterpret_cast<IobsObject*>(1);
+        EXPECT_EQ(owner->GetReference(kCurrentSettings, &target), S_OK);
+        EXPECT_EQ(target, nullptr);
+        EXPECT_EQ(member->SetU32(kBoardId, 1), store::kRemoved);
+        EXPECT_EQ(local->GetObject(memberId, &target), store::kNotFound);
+        EXPECT_EQ(owner->RemoveFromReferenceArray(kContains, member), S_OK);
+        EXPECT_EQ(owner->RemoveFromReferenceArray(kContains, member), S_FALSE);
+    }
+    EXPECT_EQ(store::LiveHandles(), baseline);
+}
+
+TEST_F(ModelTest, ReferencesMustNameObjectsOfTheSameConfiguration) {
+    store::AddSystem(L"RIG-2");
+    CComPtr<IobsConfiguration> remote;
+    ASSERT_EQ(obsGetConfiguration(L"RIG-2", 0, &remote), S_OK);
+    CComPtr<IobsObject> foreign;
+    ASSERT_EQ(remote->CreateInstance(kMotionController, 1, &foreign), S_OK);
+    CComPtr<IobsObject> object = NewObject();
+    EXPECT_EQ(object->SetReference(kCurrentSettings, foreign), store::kForeignObject);
+    EXPECT_EQ(object->AddToReferenceArray(kContains, foreign), store::kForeignObject);
+    ULONG count = 9;
+    ASSERT_EQ(object->GetReferenceArray(kContains, 0, nullptr, &count), S_OK);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(ModelTest, SystemsAreLocalOrKnownRemoteOnes) {
+    CComPtr<IobsConfiguration> unknown;
+    EXPECT_EQ(obsGetConfiguration(L"NOWHERE", 0, &unknown), store::kUnknownSystem);
+    EXPECT_EQ(unknown, nullptr);
+    store::AddSystem(L"Rig-7");
+    CComPtr<IobsConfiguration> remote;
+    ASSERT_EQ(obsGetConfiguration(L"rig-7", 0, &remote), S_OK);
+    EXPECT_NE(remote.p, local.p);
+    LPWSTR name = reinterpret_cast<LPWSTR>(1);
+    ASSERT_EQ(local->GetMachineName(&name), S_OK);
+    EXPECT_EQ(name, nullptr);
+    ASSERT_EQ(remote->GetMachineName(&name), S_OK);
+    EXPECT_STREQ(name, L"Rig-7");
+    CoTaskMemFree(name);
+    EXPECT_EQ(store::ConfigurationReferences(L"rig-7"), 1);
+    CComQIPtr<IobsStorage> storage(static_cast<IUnknown*>(remote));
+    EXPECT_EQ(static_cast<void*>(storage.p), static_cast<void*>(remote.p));
+}
+
+TEST_F(ModelTest, TheCatalogueComesFromTheDataDictionary) {
+    CComQIPtr<IobsConfigurationEx> ex(static_cast<IUnknown*>(local));
+    ASSERT_TRUE(ex);
+    ULONG version = 0;
+    EXPECT_EQ(ex->GetComponentVersion(kDataVersion, &version), S_OK);
+    EXPECT_EQ(version, 10u);
+    EXPECT_EQ(ex->GetComponentVersion(kQ62xSettings, &version), store::kNotFound);
+
+    CComPtr<IobsObject> object = NewObject(kBindableController);
+    CComPtr<IobsClass> cls;
+    ASSERT_EQ(object->GetClass(&cls), S_OK);
+    GUID id = GUID_NULL;
+    cls->GetID(&id);
+    EXPECT_EQ(id, kBindableController);
+    CComPtr<IobsClass> base;
+    ASSERT_EQ(cls->GetBaseClass(&base), S_OK);
+    base->GetID(&id);
+    EXPECT_EQ(id, kMotionController);
+    CComPtr<IobsClass> root;
+    EXPECT_EQ(base->GetBaseClass(&root), S_FALSE);
+    EXPECT_EQ(root, nullptr);
+
+    struct Case {
+        ULONG attribute;
+        HRESULT result;
+        ULONG type;
+    };
+    for (Case c : {Case{0x58C00017, S_OK, 2}, Case{kCurrentSettings, S_OK, 5}, Case{kContains, S_OK, 12},
+                   Case{0xE0C10019, S_OK, 6}, Case{0x58C00999, store::kNotFound, 0}}) {
+        CComPtr<IobsAttributeDefinition> definition;
+        EXPECT_EQ(cls->GetAttributeDefinition(c.attribute, &definition), c.result) << std::hex << c.attribute;
+        ULONG type = 0;
+        if (definition)
+            definition->GetType(&type);
+        EXPECT_EQ(type, c.type) << std::hex << c.attribute;
+    }
+    EXPECT_EQ(local->CreateInstance(GuidFromText("{11111111-2222-3333-4444-555555555555}"), 1, &object),
+              store::kUnknownClass);
+    EXPECT_NE(ErrorDescription().find(L"catalogue"), std::wstring::npos);
+}
+
+TEST_F(ModelTest, NewObjectsComeWithTheirClassDefaults) {
+    const GUID axis = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000001}");
+    const GUID rig = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000002}");
+    ASSERT_EQ(store::DefineClass(axis, GUID_NULL, L"Axis"), S_OK);
+    ASSERT_EQ(store::DefineClass(rig, kExportableSettings, L"Rig"), S_OK);
+    ASSERT_EQ(store::DefineDefaults(axis, {{0x58C0001E, "0"}}), S_OK);
+    ASSERT_EQ(store::DefineDefaults(rig, {{0x58C000A3, "2"}}, {{0xEEC0008B, axis, 2, kContains, kUsedBy}}),
+              S_OK);
+    CComPtr<IobsObject> object = NewObject(rig);
+    ULONG axes = 0, count = 0;
+    EXPECT_EQ(object->GetU32(0x58C000A3, &axes), S_OK);
+    EXPECT_EQ(axes, 2u);
+    ASSERT_EQ(object->GetReferenceArray(0xEEC0008B, 0, nullptr, &count), S_OK);
+    EXPECT_EQ(count, 2u);
+    ASSERT_EQ(object->GetReferenceArray(kContains, 0, nullptr, &count), S_OK);
+    EXPECT_EQ(count, 2u);
+    IobsObject* members[2] = {};
+    ASSERT_EQ(object->GetReferenceArray(0xEEC0008B, 2, members, &count), S_OK);
+    CComPtr<IobsObject> first;
+    first.Attach(members[0]);
+    CComPtr<IobsObject> second;
+    second.Attach(members[1]);
+    IobsObject* parent[1] = {};
+    ASSERT_EQ(first->GetReferenceArray(kUsedBy, 1, parent, &count), S_OK);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(parent[0], object.p);
+    parent[0]->Release();
+    EXPECT_EQ(store::ObjectCount(L"local"), 3u);
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// The test and host interface (standin/store.h).
+#include "objects.h"
+
+#include <standin/kernel32.h>
+
+#include <stdexcept>
+
+namespace standin::store {
+
+using namespace obs;
+
+namespace {
+
+ConfigurationObject& Of(const std::wstring& system) {
+    return Store::Get().Ensure(system);
+}
+
+const ObjectRecord* Record(const std::wstring& system, const GUID& id) {
+    return Of(system).data.Find(id);
+}
+
+std::optional<std::string> Text(ULONG attribute, const Value* value) {
+    if (!value)
+        return std::nullopt;
+    return FormatValue(*TypeOf(attribute), *value);
+}
+
+ObjectRecord& Existing(const std::wstring& system, const GUID& id) {
+    ObjectRecord* record = Of(system).data.Find(id);
+    if (!record)
+        throw std::invalid_argument("no object " + GuidText(id) + " in the configuration");
+    return *record;
+}
+
+void WriteList(const std::wstring& system, const GUID& object, ULONG attribute, const GUID& entry) {
+    ObjectRecord& record = Existing(system, object);
+    std::vector<GUID> list;
+    if (auto found = record.attributes.find(attribute); found != record.attributes.end())
+        list = std::get<std::vector<GUID>>(found->second);
+    list.push_back(entry);
+    Of(system).data.Write(record, attribute, std::move(list));
+}
+
+} // namespace
+
+void SetDataDictionaryPath(const std::string& windowsPath) {
+    Store::Get().dataDictionaryPath = windowsPath;
+}
+
+HRESULT DefineClass(const GUID& id, const GUID& base, const std::wstring& name,
+                    const std::vector<ULONG>& attributes) {
+    std::vector<std::pair<ULONG, std::wstring>> declared;
+    for (ULONG attribute : attributes)
+        declared.emplace_back(attribute, L"");
+    std::wstring message;
+    return Store::Get().Classes().AddClass(id, base, name, declared, message);
+}
+
+HRESULT DefineDefaults(const GUID& cls, const std::vector<std::pair<ULONG, std::string>>& values,
+                       const std::vector<OBS_DEFAULT_MEMBER>& members) {
+    ObjectTemplate contents;
+    for (const auto& [attribute, text] : values) {
+        auto type = TypeOf(attribute);
+        auto value = type ? ParseValue(*type, text) : std::nullopt;
+        if (!value)
+            return E_INVALIDARG;
+        contents.values.emplace_back(attribute, std::move(*value));
+    }
+    for (const OBS_DEFAULT_MEMBER& m : members)
+        contents.members.push_back({m.attribute, m.cls, m.count, m.ownerList, m.backList});
+    std::wstring message;
+    return Store::Get().Classes().AddTemplate(cls, contents, message);
+}
+
+void AddSystem(const std::wstring& system) {
+    Store::Get().AddSystem(system);
+}
+
+HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath) {
+    ConfigurationObject& configuration = Of(system);
+    std::string path = ToPosixPath(windowsPath);
+    FileContents contents;
+    std::wstring message;
+    HRESULT hr = ReadObjectFile(path, Store::Get().Classes(), contents, message);
+    if (hr == STG_E_FILENOTFOUND) {
+        configuration.file = path;
+        return S_OK;
+    }
+    if (FAILED(hr)) {
+        SetStoreError(IID_IobsConfiguration, message);
+        return hr;
+    }
+    ConfigurationData& data = configuration.data;
+    data.Revert();
+    for (const ObjectRecord* object : data.AllObjects())
+        data.Remove(object->id);
+    for (const FileObject& source : contents.objects) {
+        ObjectRecord& object = data.Create(source.id, source.cls);
+        for (const auto& [attribute, value] : source.attributes)
+            data.Write(object, attribute, value);
+    }
+    for (const Component& component : contents.components)
+        data.components[component.id] = component.version;
+    data.MarkDurable();
+    configuration.file = path;
+    return S_OK;
+}
+
+void SetComponentVersion(const std::wstring& system, const GUID& component, ULONG version) {
+    Of(system).data.components[component] = version;
+}
+
+void Reset() {
+    Store::Get().Reset();
+}
+
+// ---- Builder ----
+
+Builder::Builder(std::wstring system) : system_(std::move(system)) {
+    Of(system_);
+}
+
+GUID Builder::Add(const GUID& cls, const std::vector<std::pair<ULONG, std::string>>& values, bool defaults,
+                  const GUID& id) {
+    std::wstring message;
+    ObjectRecord* record = nullptr;
+    if (FAILED(Of(system_).NewObject(cls, id, defaults, message, &record)))
+        throw std::invalid_argument(Utf8(message));
+    GUID created = record->id;
+    for (const auto& [attribute, text] : values)
+        Set(created, attribute, text);
+    return created;
+}
+
+Builder& Builder::Set(const GUID& object, ULONG attribute, const std::string& text) {
+    auto type = TypeOf(attribute);
+    auto value = type ? ParseValue(*type, text) : std::nullopt;
+    if (!value)
+        throw std::invalid_argument("no value of the attribute's type: " + text);
+    Of(system_).data.Write(Existing(system_, object), attribute, std::move(*value));
+    return *this;
+}
+
+Builder& Builder::Reference(const GUID& object, ULONG attribute, const GUID& target) {
+    if (TypeOf(attribute) != ValueType::Reference)
+        throw std::invalid_argument("not a reference attribute");
+    Of(system_).data.Write(Existing(system_, object), attribute, target);
+    return *this;
+}
+
+Builder& Builder::References(const GUID& object, ULONG attribute, const std::vector<GUID>& targets) {
+    if (TypeOf(attribute) != ValueType::ReferenceArray)
+        throw std::invalid_argument("not a reference-array attribute");
+    Of(system_).data.Write(Existing(system_, object), attribute, targets);
+    return *this;
+}
+
+Builder& Builder::Link(const GUID& owner, const GUID& member) {
+    WriteList(system_, owner, 0xEEC0000C, member);
+    WriteList(system_, member, 0xEEC001A4, owner);
+    return *this;
+}
+
+Builder& Builder::Remove(const GUID& object) {
+    Of(system_).data.Remove(object);
+    return *this;
+}
+
+HRESULT Builder::Commit() {
+    std::wstring message;
+    return Of(system_).CommitChanges(message);
+}
+
+// ---- Listeners, faults, log ----
+
+ULONG AddChangeListener(ChangeListener listener) {
+    Store& store = Store::Get();
+    ULONG cookie = store.nextCookie++;
+    store.listeners[cookie] = std::move(listener);
+    return cookie;
+}
+
+void RemoveChangeListener(ULONG cookie) {
+    Store::Get().listeners.erase(cookie);
+}
+
+ULONG InjectFault(const Fault& fault) {
+    Store& store = Store::Get();
+    ULONG cookie = store.nextCookie++;
+    store.faults[cookie] = {fault, 0, 0};
+    return cookie;
+}
+
+void RemoveFault(ULONG cookie) {
+    Store::Get().faults.erase(cookie);
+}
+void ClearFaults() {
+    Store::Get().faults.clear();
+}
+
+ULONG FaultHits(ULONG cookie) {
+    auto& faults = Store::Get().faults;
+    auto found = faults.find(cookie);
+    return found == faults.end() ? 0 : found->second.hits;
+}
+
+void StartCallLog() {
+    Store::Get().log.clear();
+    Store::Get().logging = true;
+}
+void StopCallLog() {
+    Store::Get().logging = false;
+}
+std::vector<Call> CallLog() {
+    return Store::Get().log;
+}
+
+// ---- State ----
+
+LONG ObjectReferences(const std::wstring& system, const GUID& id) {
+    return Of(system).HandleReferences(id);
+}
+LONG ConfigurationReferences(const std::wstring& system) {
+    return Of(system).References();
+}
+LONG LiveHandles() {
+    return Store::Get().liveHandles;
+}
+
+bool Exists(const std::wstring& system, const GUID& id) {
+    return Record(system, id) != nullptr;
+}
+bool IsDurable(const std::wstring& system, const GUID& id) {
+    return Of(system).data.DurablyExists(id);
+}
+
+std::optional<std::string> DurableValue(const std::wstring& system, const GUID& id, ULONG attribute) {
+    return Text(attribute, Of(system).data.DurableValue(id, attribute));
+}
+
+std::optional<std::string> CurrentValue(const std::wstring& system, const GUID& id, ULONG attribute) {
+    const ObjectRecord* record = Record(system, id);
+    if (!record)
+        return std::nullopt;
+    auto found = record->attributes.find(attribute);
+    return Text(attribute, found == record->attributes.end() ? nullptr : &found->second);
+}
+
+bool HasPendingChanges(const std::wstring& system) {
+    return Of(system).data.HasChanges();
+}
+
+bool IsCheckpointed(const std::wstring& system, const GUID& id) {
+    const ObjectRecord* record = Record(system, id);
+    return record && record->checkpointed;
+}
+
+size_t ObjectCount(const std::wstring& system) {
+    return Of(system).data.Size();
+}
+
+} // namespace standin::store
