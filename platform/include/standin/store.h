@@ -64,7 +64,7 @@ public:
     // A new object of the class with the given values (text forms); with `defaults` it first receives
     // the class's default contents. The id is new unless given.
     GUID Add(const GUID& cls, const std::vector<std::pair<ULONG, std::string>>& values = {},
-             bool defaults = false, const GUID& id = GUID_NULL);
+             bool defaults = true, const GUID& id = GUID_NULL);
     Builder& Set(const GUID& object, ULONG attribute, const std::string& text);
     Builder& Reference(const GUID& object, ULONG attribute, const GUID& target);
     Builder& References(const GUID& object, ULONG attribute, const std::vector<GUID>& targets);
