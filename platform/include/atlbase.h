@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <memory>
 #include <new>
 
 class CComCriticalSection {
@@ -86,7 +87,7 @@ public:
     }
     CComPtr& operator=(const CComPtr& other) { return *this = other.p; }
     CComPtr& operator=(CComPtr&& other) noexcept {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             Release();
             p = other.p;
             other.p = nullptr;
