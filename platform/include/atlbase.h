@@ -183,7 +183,7 @@ public:
     CComBSTR(const CComBSTR& other) : m_str(other.Copy()) {}
     ~CComBSTR() { SysFreeString(m_str); }
     CComBSTR& operator=(const CComBSTR& other) {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             SysFreeString(m_str);
             m_str = other.Copy();
         }
