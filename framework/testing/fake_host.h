@@ -35,6 +35,7 @@ struct HostCall {
     UINT message;
     WPARAM wParam;
     ULONG code;
+    OBCOMMANDKEY commandKey{};
 };
 
 class RecordingHost : public FakeComObject<IobHost> {
@@ -42,8 +43,9 @@ public:
     STDMETHODIMP RefreshNode(GUID id, ULONG what, DWORD_PTR, DWORD_PTR) override {
         return Record(3, id, 0, 0, what);
     }
-    STDMETHODIMP NotifyCommandState(GUID id, const BYTE*, ULONG state) override {
-        return Record(4, id, 0, 0, state);
+    STDMETHODIMP NotifyCommandState(GUID id, OBCOMMANDKEY key, ULONG state) override {
+        calls.push_back({4, id, 0, 0, state, key});
+        return S_OK;
     }
     STDMETHODIMP BeginRename(GUID id) override { return Record(14, id, 0, 0, 0); }
     STDMETHODIMP SendViewMessageByWindow(HWND, UINT message, WPARAM wParam, LPARAM) override {

@@ -31,7 +31,7 @@ STDMETHODIMP HostInterface::RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DW
     return S_OK;
 }
 
-STDMETHODIMP HostInterface::NotifyCommandState(GUID objectId, const BYTE*, ULONG state) {
+STDMETHODIMP HostInterface::NotifyCommandState(GUID objectId, OBCOMMANDKEY, ULONG state) {
     out_ << "host: command state of " << GuidText(objectId) << " is " << state << "\n";
     return S_OK;
 }

@@ -42,7 +42,7 @@ public:
     explicit HostInterface(std::ostream& out) : out_(out) {}
 
     STDMETHODIMP RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DWORD_PTR) override;
-    STDMETHODIMP NotifyCommandState(GUID objectId, const BYTE* commandKey, ULONG state) override;
+    STDMETHODIMP NotifyCommandState(GUID objectId, OBCOMMANDKEY commandKey, ULONG state) override;
     STDMETHODIMP BeginRename(GUID objectId) override;
     STDMETHODIMP SendViewMessageByWindow(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
     STDMETHODIMP SendViewMessageById(GUID objectId, UINT message, WPARAM wParam, LPARAM lParam) override;

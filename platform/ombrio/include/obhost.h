@@ -1,6 +1,7 @@
 // The host site and host interface that Ombrio hands the provider, and the host's second object.
 #pragma once
 
+#include <obcommand.h>
 #include <obcommon.h>
 #include <obs.h>
 
@@ -48,7 +49,7 @@ struct IobProviderSite : public IUnknown {
 DECLARE_INTERFACE_ID(IobHost, "{EC070E2E-3305-457E-B4EC-B68D5263D5DC}");
 struct IobHost : public IUnknown {
     STDMETHOD(RefreshNode)(GUID objectId, ULONG what, DWORD_PTR a, DWORD_PTR b) PURE;
-    STDMETHOD(NotifyCommandState)(GUID objectId, const BYTE* commandKey, ULONG state) PURE;
+    STDMETHOD(NotifyCommandState)(GUID objectId, OBCOMMANDKEY commandKey, ULONG state) PURE;
     OB_RESERVED(5)
     OB_RESERVED(6)
     OB_RESERVED(7)
