@@ -1,24 +1,33 @@
 // The responder: records every prompt and answers it from the scripted answers or the answer source.
 #include <standin/responder.h>
 
+#include <prsht.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <strings.h>
 
 namespace {
 
+using standin::Answer;
+using standin::Prompt;
+using standin::PromptKind;
+
 struct Button {
     int id;
     const char* name;
 };
-constexpr Button buttons[] = {{IDOK, "ok"},       {IDCANCEL, "cancel"}, {IDABORT, "abort"},
-                              {IDRETRY, "retry"}, {IDIGNORE, "ignore"}, {IDYES, "yes"},
-                              {IDNO, "no"}};
+constexpr Button messageBoxButtons[] = {{IDOK, "ok"},       {IDCANCEL, "cancel"}, {IDABORT, "abort"},
+                                        {IDRETRY, "retry"}, {IDIGNORE, "ignore"}, {IDYES, "yes"},
+                                        {IDNO, "no"}};
+constexpr Button wizardButtons[] = {
+    {ID_WIZBACK, "back"}, {ID_WIZNEXT, "next"}, {ID_WIZFINISH, "finish"}, {IDCANCEL, "cancel"}};
 
 // The buttons of a message box of the style, by its MB_ type bits.
-std::vector<int> ButtonsOf(UINT style) {
+std::vector<int> MessageBoxButtonsOf(UINT style) {
     switch (style & 0xF) {
     case MB_OK:
         return {IDOK};
@@ -37,32 +46,89 @@ std::vector<int> ButtonsOf(UINT style) {
     }
 }
 
-const char* NameOf(int button) {
-    for (const Button& entry : buttons)
+// The wizard buttons that the PSWIZB_ bits enable; Cancel is always there.
+std::vector<int> WizardButtonsOf(UINT buttons) {
+    std::vector<int> enabled;
+    if (buttons & PSWIZB_BACK)
+        enabled.push_back(ID_WIZBACK);
+    if (buttons & PSWIZB_NEXT)
+        enabled.push_back(ID_WIZNEXT);
+    if (buttons & PSWIZB_FINISH)
+        enabled.push_back(ID_WIZFINISH);
+    enabled.push_back(IDCANCEL);
+    return enabled;
+}
+
+// The buttons a prompt offers by name; empty for the kinds that take other answers.
+std::vector<int> NamedButtonsOf(const Prompt& prompt) {
+    switch (prompt.kind) {
+    case PromptKind::MessageBox:
+        return MessageBoxButtonsOf(prompt.style);
+    case PromptKind::Wizard:
+        return WizardButtonsOf(prompt.style);
+    case PromptKind::Dialog:
+    case PromptKind::Help:
+    case PromptKind::ShellExecute:
+    case PromptKind::Reboot:
+        return {IDOK, IDCANCEL};
+    case PromptKind::OpenFile:
+    case PromptKind::SaveFile:
+        return {IDCANCEL};
+    }
+    return {};
+}
+
+const char* NameOf(int button, const Prompt& prompt) {
+    if (prompt.kind == PromptKind::Wizard) {
+        for (const Button& entry : wizardButtons)
+            if (entry.id == button)
+                return entry.name;
+    }
+    for (const Button& entry : messageBoxButtons)
         if (entry.id == button)
             return entry.name;
     return "?";
 }
 
-// Whether the prompt can give the answer: a message box answers only with one of its buttons.
-bool CanAnswer(const standin::Prompt& prompt, const standin::Answer& answer) {
-    if (prompt.kind != standin::PromptKind::MessageBox)
-        return true;
-    const std::vector<int> allowed = ButtonsOf(prompt.style);
-    return std::find(allowed.begin(), allowed.end(), answer.result) != allowed.end();
+bool Contains(const std::vector<int>& buttons, int button) {
+    return std::find(buttons.begin(), buttons.end(), button) != buttons.end();
+}
+
+std::string Hex(ULONG_PTR value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%lx", value);
+    return text;
+}
+
+std::string ChoicesOf(const Prompt& prompt) {
+    std::vector<std::string> choices;
+    if (prompt.kind == PromptKind::OpenFile || prompt.kind == PromptKind::SaveFile)
+        choices.push_back("a path");
+    for (int button : NamedButtonsOf(prompt))
+        choices.push_back(NameOf(button, prompt));
+    if (prompt.kind == PromptKind::Dialog)
+        choices.push_back("a button id");
+    std::string line = " [";
+    for (size_t i = 0; i < choices.size(); ++i)
+        line += (i ? "/" : "") + choices[i];
+    return line + "]";
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
 }
 
 struct ScriptedAnswer {
-    standin::PromptKind kind;
-    standin::Answer answer;
+    PromptKind kind;
+    std::function<Answer(const Prompt&)> action;
 };
 
 struct Responder {
     std::mutex lock;
-    std::vector<standin::Prompt> prompts;
-    std::vector<standin::Prompt> unexpected;
+    std::vector<Prompt> prompts;
+    std::vector<Prompt> unexpected;
     std::deque<ScriptedAnswer> script;
-    std::function<void(const standin::Prompt&)> onUnexpected;
+    std::function<void(const Prompt&)> onUnexpected;
     std::shared_ptr<standin::AnswerSource> source;
 };
 
@@ -72,14 +138,19 @@ Responder& TheResponder() {
 }
 
 // Takes the first scripted answer for the prompt's kind.
-std::optional<standin::Answer> TakeScripted(Responder& responder, standin::PromptKind kind) {
+std::function<Answer(const Prompt&)> TakeScripted(Responder& responder, PromptKind kind) {
     auto it = std::find_if(responder.script.begin(), responder.script.end(),
                            [kind](const ScriptedAnswer& entry) { return entry.kind == kind; });
     if (it == responder.script.end())
-        return std::nullopt;
-    standin::Answer answer = std::move(it->answer);
+        return nullptr;
+    std::function<Answer(const Prompt&)> action = std::move(it->action);
     responder.script.erase(it);
-    return answer;
+    return action;
+}
+
+bool SameWord(std::string_view word, const char* name) {
+    return word.size() == std::char_traits<char>::length(name) &&
+           strncasecmp(word.data(), name, word.size()) == 0;
 }
 
 } // namespace
@@ -88,15 +159,18 @@ namespace standin {
 
 Answer Ask(const Prompt& prompt) {
     Responder& responder = TheResponder();
-    std::optional<Answer> answer;
+    std::function<Answer(const Prompt&)> scripted;
     std::shared_ptr<AnswerSource> source;
     {
         std::lock_guard guard(responder.lock);
         responder.prompts.push_back(prompt);
-        answer = TakeScripted(responder, prompt.kind);
+        scripted = TakeScripted(responder, prompt.kind);
         source = responder.source;
     }
-    if (!answer && source)
+    std::optional<Answer> answer;
+    if (scripted)
+        answer = scripted(prompt);
+    else if (source)
         answer = source->AnswerTo(prompt);
     if (answer && CanAnswer(prompt, *answer))
         return *answer;
@@ -114,8 +188,12 @@ Answer Ask(const Prompt& prompt) {
 }
 
 void ScriptAnswer(PromptKind kind, Answer answer) {
+    ScriptAction(kind, [answer = std::move(answer)](const Prompt&) { return answer; });
+}
+
+void ScriptAction(PromptKind kind, std::function<Answer(const Prompt&)> action) {
     std::lock_guard guard(TheResponder().lock);
-    TheResponder().script.push_back({kind, std::move(answer)});
+    TheResponder().script.push_back({kind, std::move(action)});
 }
 
 void ScriptMessageBoxAnswer(int button) {
@@ -135,6 +213,11 @@ std::vector<Prompt> Prompts() {
 std::vector<Prompt> UnexpectedPrompts() {
     std::lock_guard guard(TheResponder().lock);
     return TheResponder().unexpected;
+}
+
+size_t UnexpectedPromptCount() {
+    std::lock_guard guard(TheResponder().lock);
+    return TheResponder().unexpected.size();
 }
 
 void SetUnexpectedPromptHandler(std::function<void(const Prompt&)> handler) {
@@ -157,21 +240,58 @@ void ResetResponder() {
     responder.source = nullptr;
 }
 
+// A file dialog answers OK only with a path; a dialog with any button id.
+bool CanAnswer(const Prompt& prompt, const Answer& answer) {
+    switch (prompt.kind) {
+    case PromptKind::OpenFile:
+    case PromptKind::SaveFile:
+        return answer.result == IDCANCEL || (answer.result == IDOK && !answer.text.empty());
+    case PromptKind::Dialog:
+        return answer.result > 0;
+    default:
+        return Contains(NamedButtonsOf(prompt), answer.result);
+    }
+}
+
 std::string Describe(const Prompt& prompt) {
-    std::string line = "message box \"" + prompt.caption + "\": " + prompt.text + " [";
-    const std::vector<int> choices = ButtonsOf(prompt.style);
-    for (size_t i = 0; i < choices.size(); ++i)
-        line += (i ? "/" : "") + std::string(NameOf(choices[i]));
-    return line + "]";
+    switch (prompt.kind) {
+    case PromptKind::MessageBox:
+        return "message box " + Quoted(prompt.caption) + ": " + prompt.text + ChoicesOf(prompt);
+    case PromptKind::OpenFile:
+    case PromptKind::SaveFile:
+        return std::string(prompt.kind == PromptKind::OpenFile ? "open file " : "save file ") +
+               Quoted(prompt.caption) + ": folder " + Quoted(prompt.directory) + ", name " +
+               Quoted(prompt.path) + ", filter " + Quoted(prompt.filter) + ChoicesOf(prompt);
+    case PromptKind::Dialog:
+        return "dialog " + Quoted(prompt.caption) + " (template " + std::to_string(prompt.style) + ")" +
+               ChoicesOf(prompt);
+    case PromptKind::Wizard:
+        return "wizard " + Quoted(prompt.caption) + ", page " + Quoted(prompt.text) + ChoicesOf(prompt);
+    case PromptKind::Help:
+        return "help " + Quoted(prompt.path) + " (command " + Hex(prompt.style) + ", data " +
+               Hex(prompt.data) + ")" + ChoicesOf(prompt);
+    case PromptKind::ShellExecute:
+        return "shell " + Quoted(prompt.text) + " " + Quoted(prompt.path) + " (show " +
+               std::to_string(prompt.style) + ")" + ChoicesOf(prompt);
+    case PromptKind::Reboot:
+        return "reboot (flags " + Hex(prompt.style) + ", reason " + Hex(prompt.data) + ")" +
+               ChoicesOf(prompt);
+    }
+    return "prompt";
 }
 
 std::optional<Answer> ParseAnswer(const Prompt& prompt, std::string_view word) {
-    for (const Button& button : buttons) {
-        Answer answer{button.id, {}};
-        if (word.size() == std::char_traits<char>::length(button.name) &&
-            strncasecmp(word.data(), button.name, word.size()) == 0 && CanAnswer(prompt, answer))
-            return answer;
-    }
+    for (int button : NamedButtonsOf(prompt))
+        if (SameWord(word, NameOf(button, prompt)))
+            return Answer{button, {}};
+    Answer answer{0, {}};
+    if (prompt.kind == PromptKind::OpenFile || prompt.kind == PromptKind::SaveFile)
+        answer = Answer{IDOK, std::string(word)};
+    else if (prompt.kind == PromptKind::Dialog && !word.empty() &&
+             word.find_first_not_of("0123456789") == std::string_view::npos)
+        answer = Answer{std::atoi(std::string(word).c_str()), {}};
+    if (CanAnswer(prompt, answer))
+        return answer;
     return std::nullopt;
 }
 

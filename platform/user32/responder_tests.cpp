@@ -2,6 +2,8 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <prsht.h>
+
 #include <sstream>
 
 namespace {
@@ -65,6 +67,44 @@ TEST(Responder, WordsAnswerOnlyWithTheButtonsOfTheBox) {
     }
     const Prompt retry{PromptKind::MessageBox, nullptr, "t", "c", MB_ABORTRETRYIGNORE, {}};
     EXPECT_EQ(standin::ParseAnswer(retry, "ignore")->result, IDIGNORE);
+}
+
+TEST(Responder, EachKindTakesItsOwnWords) {
+    const Prompt open{PromptKind::OpenFile, nullptr, {}, "Import Settings from ...", 0x81404, {}};
+    EXPECT_EQ(standin::ParseAnswer(open, "Z:\\settings\\a.xml")->text, "Z:\\settings\\a.xml");
+    EXPECT_EQ(standin::ParseAnswer(open, "cancel")->result, IDCANCEL);
+    EXPECT_FALSE(standin::ParseAnswer(open, "")) << "OK needs a path";
+    Prompt wizard{PromptKind::Wizard, nullptr, "Name and number your axes:", "Add Axis...", PSWIZB_BACK, {}};
+    EXPECT_EQ(standin::ParseAnswer(wizard, "back")->result, ID_WIZBACK);
+    EXPECT_FALSE(standin::ParseAnswer(wizard, "finish")) << "Finish is not enabled";
+    wizard.style = PSWIZB_BACK | PSWIZB_DISABLEDFINISH;
+    EXPECT_FALSE(standin::ParseAnswer(wizard, "finish")) << "a disabled Finish";
+    EXPECT_EQ(standin::Describe(wizard),
+              "wizard \"Add Axis...\", page \"Name and number your axes:\" [back/cancel]");
+    const Prompt dialog{PromptKind::Dialog, nullptr, {}, "Change Board ID", 597, {}};
+    EXPECT_EQ(standin::ParseAnswer(dialog, "ok")->result, IDOK);
+    EXPECT_EQ(standin::ParseAnswer(dialog, "1232")->result, 1232) << "a button by its id";
+    EXPECT_FALSE(standin::ParseAnswer(dialog, "12x"));
+    for (PromptKind kind : {PromptKind::Help, PromptKind::ShellExecute, PromptKind::Reboot}) {
+        const Prompt prompt{kind, nullptr, {}, {}, 0, {}};
+        EXPECT_EQ(standin::ParseAnswer(prompt, "OK")->result, IDOK);
+        EXPECT_FALSE(standin::ParseAnswer(prompt, "yes"));
+    }
+}
+
+TEST(Responder, ScriptedActionsRunWhileThePromptIsShown) {
+    standin::ScriptedResponder responder;
+    std::string seen;
+    responder.DialogAction([&](const Prompt& prompt) {
+        seen = prompt.caption;
+        EXPECT_EQ(MessageBoxA(nullptr, "inside", "C", MB_OK), IDOK) << "an action may prompt in turn";
+        return IDOK;
+    });
+    responder.MessageBoxAnswer(IDOK);
+    const Prompt dialog{PromptKind::Dialog, nullptr, {}, "Change Board ID", 597, {}};
+    EXPECT_EQ(standin::Ask(dialog).result, IDOK);
+    EXPECT_EQ(seen, "Change Board ID");
+    EXPECT_EQ(standin::Prompts().size(), 2u);
 }
 
 TEST(Responder, TerminalAsksUntilTheLineIsAnAnswer) {

@@ -15,19 +15,33 @@
 
 namespace standin {
 
-// The kinds of prompt.
+// The kinds of prompt, and what their answers mean.
 enum class PromptKind {
-    MessageBox,
+    MessageBox,   // the button pressed
+    OpenFile,     // IDOK with the path chosen as the text, or IDCANCEL
+    SaveFile,     // IDOK with the path chosen as the text, or IDCANCEL
+    Dialog,       // a modal dialog: the id of the button the user clicks (IDOK, IDCANCEL, a control id)
+    Wizard,       // a wizard page: ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH (when enabled) or IDCANCEL
+    Help,         // HTML Help: IDOK when the help window opens, IDCANCEL when it cannot
+    ShellExecute, // an address opened by the shell: IDOK when the browser starts, IDCANCEL when not
+    Reboot,       // the restart of the system: IDOK when it begins, IDCANCEL when it is refused
 };
 
 // A prompt as it was shown. Texts are UTF-8.
 struct Prompt {
     PromptKind kind;
     HWND owner;
-    std::string text;
-    std::string caption;
-    UINT style;       // a message box's MB_ flags; the flags of another kind
-    std::string path; // the path or address a prompt is about
+    std::string text;    // a message box's text; a wizard's page title; the shell's verb
+    std::string caption; // a message box's caption; a file dialog's, dialog's or wizard's title
+    UINT style;          // MB_ flags; OFN_ flags; a dialog's template id; the wizard's PSWIZB_ buttons;
+                         // the HH_ command; the SW_ show state; the EWX_ flags
+    std::string path;    // the file name a file dialog starts with; the help file; the shell's address
+    std::string directory = {};  // the folder a file dialog starts in; the shell's working folder
+    std::string filter = {};     // a file dialog's filter ("xml Files (*.xml)|*.xml|...||")
+    std::string extension = {};  // a file dialog's default extension
+    std::string parameters = {}; // the shell's parameters
+    ULONG_PTR data = 0;          // the data of an HH_ command; the reason of a reboot
+    HWND window = nullptr;       // the window of a dialog or wizard page while it waits for the user
 };
 
 // The user's answer: the button or dialog result, and the text given (a path chosen, ...).
@@ -52,6 +66,9 @@ Answer Ask(const Prompt& prompt);
 
 // A scripted answer for the next prompt of the kind.
 void ScriptAnswer(PromptKind kind, Answer answer);
+// A scripted action for the next prompt of the kind: it runs while the prompt is shown (it may work the
+// controls of the dialog in prompt.window, and show prompts of its own) and gives the answer.
+void ScriptAction(PromptKind kind, std::function<Answer(const Prompt&)> action);
 // A scripted button for the next message box.
 void ScriptMessageBoxAnswer(int button);
 // The scripted answers that no prompt has used yet.
@@ -60,6 +77,9 @@ size_t UnusedAnswers();
 // Every prompt shown, in order, and those that were unexpected.
 std::vector<Prompt> Prompts();
 std::vector<Prompt> UnexpectedPrompts();
+size_t UnexpectedPromptCount();
+// Whether the answer is one the prompt can take (a button of the box, an enabled wizard button, ...).
+bool CanAnswer(const Prompt& prompt, const Answer& answer);
 
 // Called with every unexpected prompt; null restores the default, which writes the prompt to standard
 // error. Tests install one that fails the test (standin/responder_testing.h).
@@ -71,8 +91,10 @@ void ResetResponder();
 
 // One line that shows the prompt, for the terminal and for failure messages.
 std::string Describe(const Prompt& prompt);
-// The answer that a word of the user gives to the prompt ("yes", "No", "cancel", ...: the names of
-// the buttons of a message box); nothing when the word is no answer the prompt can take.
+// The answer that a word of the user gives to the prompt; nothing when the word is no answer the
+// prompt can take. The words: the names of the buttons of a message box ("yes", "No", "cancel", ...);
+// a path, or "cancel", for a file dialog; "ok", "cancel" or the id of a button for a dialog; "back",
+// "next", "finish" or "cancel" for a wizard; "ok" or "cancel" for help, the shell and the reboot.
 std::optional<Answer> ParseAnswer(const Prompt& prompt, std::string_view word);
 
 // The host's sources: the terminal asks on out and reads one line of in per prompt (again until the

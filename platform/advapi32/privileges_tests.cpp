@@ -1,0 +1,53 @@
+#include <standin/privileges.h>
+#include <winnt.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Enables or disables SeShutdownPrivilege as the module does; false when the call fails.
+bool SetShutdownPrivilege(HANDLE token, DWORD attributes) {
+    TOKEN_PRIVILEGES privileges{1, {{{}, attributes}}};
+    return LookupPrivilegeValueA(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
+           AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+}
+
+TEST(Privileges, TheShutdownPrivilegeIsEnabledThroughTheProcessToken) {
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token));
+    EXPECT_FALSE(standin::ShutdownPrivilegeEnabled());
+    ASSERT_TRUE(SetShutdownPrivilege(token, SE_PRIVILEGE_ENABLED));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_TRUE(standin::ShutdownPrivilegeEnabled());
+    ASSERT_TRUE(SetShutdownPrivilege(token, 0));
+    EXPECT_FALSE(standin::ShutdownPrivilegeEnabled());
+    EXPECT_TRUE(CloseHandle(token));
+}
+
+TEST(Privileges, APrivilegeTheUserDoesNotHoldIsNotAssigned) {
+    standin::SetShutdownPrivilegeHeld(false);
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token));
+    EXPECT_TRUE(SetShutdownPrivilege(token, SE_PRIVILEGE_ENABLED)) << "the call itself succeeds";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ALL_ASSIGNED));
+    EXPECT_FALSE(standin::ShutdownPrivilegeEnabled());
+    CloseHandle(token);
+}
+
+TEST(Privileges, TokensNeedTheRightAccessAndAnOpenHandle) {
+    HANDLE token = nullptr;
+    EXPECT_FALSE(OpenProcessToken(reinterpret_cast<HANDLE>(0x1234), TOKEN_ADJUST_PRIVILEGES, &token));
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    EXPECT_FALSE(SetShutdownPrivilege(token, SE_PRIVILEGE_ENABLED));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    CloseHandle(token);
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token));
+    CloseHandle(token);
+    EXPECT_FALSE(SetShutdownPrivilege(token, SE_PRIVILEGE_ENABLED)) << "a closed token";
+    EXPECT_FALSE(standin::ShutdownPrivilegeEnabled());
+    LUID luid{};
+    EXPECT_FALSE(LookupPrivilegeValueA(nullptr, "SeDebugPrivilege", &luid));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_SUCH_PRIVILEGE));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// The user library's controls (part of winuser.h on the real platform): buttons, edits, statics, list
+// boxes and combo boxes, their styles, messages and notifications, and the notification header.
+#pragma once
+
+#include <windef.h>
+
+#ifndef MAKEWPARAM
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+#endif
+#ifndef MAKELPARAM
+#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
+#endif
+
+typedef struct tagNMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+} NMHDR, *LPNMHDR;
+
+#define BS_PUSHBUTTON      0x00000000L
+#define BS_DEFPUSHBUTTON   0x00000001L
+#define BS_CHECKBOX        0x00000002L
+#define BS_AUTOCHECKBOX    0x00000003L
+#define BS_RADIOBUTTON     0x00000004L
+#define BS_GROUPBOX        0x00000007L
+#define BS_AUTORADIOBUTTON 0x00000009L
+#define BS_TYPEMASK        0x0000000FL
+#define BN_CLICKED         0
+#define BN_DOUBLECLICKED   5
+#define BM_GETCHECK        0x00F0
+#define BM_SETCHECK        0x00F1
+#define BM_CLICK           0x00F5
+#define BST_UNCHECKED      0x0000
+#define BST_CHECKED        0x0001
+
+#define ES_LEFT        0x0000L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_READONLY    0x0800L
+#define EN_SETFOCUS    0x0100
+#define EN_KILLFOCUS   0x0200
+#define EN_CHANGE      0x0300
+#define EM_SETSEL      0x00B1
+#define EM_LIMITTEXT   0x00C5
+
+#define SS_LEFT       0x00000000L
+#define SS_ICON       0x00000003L
+#define SS_BLACKFRAME 0x00000007L
+#define SS_ETCHEDHORZ 0x00000010L
+#define SS_SUNKEN     0x00001000L
+
+#define LBS_NOTIFY      0x0001L
+#define LBS_SORT        0x0002L
+#define LB_ADDSTRING    0x0180
+#define LB_INSERTSTRING 0x0181
+#define LB_DELETESTRING 0x0182
+#define LB_RESETCONTENT 0x0184
+#define LB_SETCURSEL    0x0186
+#define LB_GETCURSEL    0x0188
+#define LB_GETTEXT      0x0189
+#define LB_GETTEXTLEN   0x018A
+#define LB_GETCOUNT     0x018B
+#define LB_GETITEMDATA  0x0199
+#define LB_SETITEMDATA  0x019A
+#define LB_ERR          (-1)
+#define LBN_SELCHANGE   1
+#define LBN_DBLCLK      2
+#define LBN_SETFOCUS    4
+#define LBN_KILLFOCUS   5
+
+#define CBS_DROPDOWN       0x0002L
+#define CBS_DROPDOWNLIST   0x0003L
+#define CBS_SORT           0x0100L
+#define CB_ADDSTRING       0x0143
+#define CB_DELETESTRING    0x0144
+#define CB_GETCOUNT        0x0146
+#define CB_GETCURSEL       0x0147
+#define CB_GETLBTEXT       0x0148
+#define CB_GETLBTEXTLEN    0x0149
+#define CB_INSERTSTRING    0x014A
+#define CB_RESETCONTENT    0x014B
+#define CB_SELECTSTRING    0x014D
+#define CB_SETCURSEL       0x014E
+#define CB_SHOWDROPDOWN    0x014F
+#define CB_GETITEMDATA     0x0150
+#define CB_SETITEMDATA     0x0151
+#define CB_GETDROPPEDSTATE 0x0157
+#define CB_ERR             (-1)
+#define CBN_SELCHANGE      1
+#define CBN_DBLCLK         2
+#define CBN_SETFOCUS       3
+#define CBN_KILLFOCUS      4
+#define CBN_DROPDOWN       7
+#define CBN_CLOSEUP        8
+
+#define DS_SETFONT    0x40L
+#define DS_MODALFRAME 0x80L
+#define DS_CONTROL    0x0400L
