@@ -1,6 +1,7 @@
 // MFC: command targets with message maps, the application object and the module state.
 #pragma once
 
+#include <afx.h>
 #include <windows.h>
 
 class CCmdTarget;

@@ -50,6 +50,7 @@
 #define ERROR_INSUFFICIENT_BUFFER     122L
 #define ERROR_MOD_NOT_FOUND           126L
 #define ERROR_PROC_NOT_FOUND          127L
+#define ERROR_NEGATIVE_SEEK           131L
 #define ERROR_DISCARDED               157L
 #define ERROR_NOT_LOCKED              158L
 #define ERROR_ALREADY_EXISTS          183L

@@ -1,4 +1,4 @@
-// Debugger output, captured for tests, and structured exceptions raised as C++ exceptions.
+// Debugger output, captured for tests.
 #include <standin/kernel32.h>
 
 #include <cstdio>
@@ -32,12 +32,4 @@ extern "C" void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
     }
     if (std::getenv("BV_DEBUG_OUTPUT"))
         std::fputs(text.c_str(), stderr);
-}
-
-extern "C" void WINAPI RaiseException(DWORD dwExceptionCode, DWORD dwExceptionFlags, DWORD nNumberOfArguments,
-                                      const ULONG_PTR* lpArguments) {
-    standin::StructuredException exception{dwExceptionCode, dwExceptionFlags, {}};
-    if (lpArguments)
-        exception.arguments.assign(lpArguments, lpArguments + nNumberOfArguments);
-    throw exception;
 }

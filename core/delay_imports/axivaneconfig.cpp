@@ -1,0 +1,3 @@
+#include "core/delay_imports/axivaneconfig.h"
+
+BV_DEFINE_DELAY_IMPORTS(BV_AXIVANECONFIG_IMPORTS)

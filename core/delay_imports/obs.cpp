@@ -1,0 +1,3 @@
+#include "core/delay_imports/obs.h"
+
+BV_DEFINE_DELAY_IMPORTS(BV_OBS_IMPORTS)

@@ -1,0 +1,3 @@
+#include "core/delay_imports/obsutils.h"
+
+BV_DEFINE_DELAY_IMPORTS(BV_OBSUTILS_IMPORTS)

@@ -1,0 +1,3 @@
+#include "core/delay_imports/queldown.h"
+
+BV_DEFINE_DELAY_IMPORTS(BV_QUELDOWN_IMPORTS)

@@ -1,0 +1,10 @@
+// The firmware library, bound on first use.
+#pragma once
+
+#include "core/delay_load.h"
+
+#define BV_QUELDOWN_IMPORTS(LIBRARY, BY_NAME, BY_ORDINAL)                                                    \
+    LIBRARY("QuelDown.dll")                                                                                  \
+    BY_NAME(LONG, WINAPI, CheckFirmwareVersion, (ULONG boardId), (boardId))
+
+BV_DECLARE_DELAY_IMPORTS(BV_QUELDOWN_IMPORTS)

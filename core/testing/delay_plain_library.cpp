@@ -1,0 +1,6 @@
+// A library bound on first use in the tests, without an initialisation export.
+#include <windows.h>
+
+extern "C" DECLSPEC_EXPORT int WINAPI PlainValue() {
+    return 42;
+}

@@ -1,0 +1,47 @@
+#include <standin/kernel32.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DWORD seenCode;
+ULONG_PTR seenArgument;
+LONG WINAPI ContinueDelayLoadFailures(PEXCEPTION_POINTERS pointers) {
+    seenCode = pointers->ExceptionRecord->ExceptionCode;
+    seenArgument =
+        pointers->ExceptionRecord->NumberParameters ? pointers->ExceptionRecord->ExceptionInformation[0] : 0;
+    return seenCode == 0xC06D007F ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
+}
+
+struct ScopedHandler {
+    explicit ScopedHandler(PVECTORED_EXCEPTION_HANDLER handler)
+        : handle(AddVectoredExceptionHandler(0, handler)) {}
+    ~ScopedHandler() { RemoveVectoredExceptionHandler(handle); }
+    PVOID handle;
+};
+
+TEST(VectoredHandler, SeesTheRecordBeforeTheExceptionLeavesAndMayContinueIt) {
+    ScopedHandler handler(ContinueDelayLoadFailures);
+    ULONG_PTR argument = 0x1234;
+    RaiseException(0xC06D007F, 0, 1, &argument);
+    EXPECT_EQ(seenCode, 0xC06D007Fu) << "continued: RaiseException returned";
+    EXPECT_EQ(seenArgument, 0x1234u);
+
+    EXPECT_THROW(RaiseException(0xC06D007E, 0, 1, &argument), standin::StructuredException)
+        << "a handler that searches on lets the exception leave";
+    EXPECT_EQ(seenCode, 0xC06D007Eu);
+    EXPECT_THROW(RaiseException(0xC06D007F, EXCEPTION_NONCONTINUABLE, 0, nullptr),
+                 standin::StructuredException)
+        << "a noncontinuable exception is not continued";
+}
+
+TEST(VectoredHandler, RemovedHandlerIsNotCalled) {
+    PVOID handle = AddVectoredExceptionHandler(1, ContinueDelayLoadFailures);
+    EXPECT_EQ(RemoveVectoredExceptionHandler(handle), 1u);
+    EXPECT_EQ(RemoveVectoredExceptionHandler(handle), 0u);
+    seenCode = 0;
+    EXPECT_THROW(RaiseException(0xC06D007F, 0, 0, nullptr), standin::StructuredException);
+    EXPECT_EQ(seenCode, 0u);
+}
+
+} // namespace
