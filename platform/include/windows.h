@@ -3,6 +3,7 @@
 
 #include <windef.h>
 #include <winerror.h>
+#include <wingdi.h>
 #include <winnt.h>
 #include <guiddef.h>
 #include <winbase.h>

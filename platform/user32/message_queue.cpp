@@ -21,6 +21,7 @@ QueuesByThread& TheQueues() {
 class ThreadQueue {
 public:
     ThreadQueue() : queue(std::make_shared<user::Queue>()) {
+        queue->thread = GetCurrentThreadId();
         std::lock_guard guard(user::Lock());
         TheQueues()[GetCurrentThreadId()] = queue;
     }
@@ -57,6 +58,8 @@ DWORD PresentBits(const user::Queue& queue) {
         bits |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
     for (const MSG& message : queue.input)
         bits |= InputBit(message.message);
+    if (user::WindowToPaint(queue.thread, nullptr))
+        bits |= QS_PAINT;
     return bits;
 }
 
@@ -86,8 +89,19 @@ struct Filter {
     static MSG QuitMessage() { return MSG{nullptr, WM_QUIT, 0, 0, 0, POINT{0, 0}}; }
 };
 
+// WM_PAINT for a visible window of the queue's thread that needs painting; it stays until the window
+// is validated. Call with the lock held.
+bool PaintMessage(const user::Queue& queue, const Filter& filter, MSG& out) {
+    HWND hwnd = user::WindowToPaint(queue.thread, filter.hwnd == threadMessagesOnly ? nullptr : filter.hwnd);
+    const MSG paint{hwnd, WM_PAINT, 0, 0, GetTickCount(), POINT{0, 0}};
+    if (!hwnd || !filter.Matches(paint))
+        return false;
+    out = paint;
+    return true;
+}
+
 // Takes (or, without remove, copies) the first message that matches: posted messages first, then
-// the user's input, then the quit request. Call with the lock held.
+// the user's input, then the quit request, then WM_PAINT. Call with the lock held.
 bool Retrieve(user::Queue& queue, const Filter& filter, bool remove, MSG& out) {
     for (std::deque<MSG>* messages : {&queue.posted, &queue.input}) {
         auto it =
@@ -105,7 +119,7 @@ bool Retrieve(user::Queue& queue, const Filter& filter, bool remove, MSG& out) {
             queue.quit = false;
         return true;
     }
-    return false;
+    return PaintMessage(queue, filter, out);
 }
 
 bool IsValidFilterWindow(HWND hwnd) {

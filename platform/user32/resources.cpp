@@ -1,4 +1,7 @@
 // Strings and icons from a library's resource table; the system's own icons.
+#include "user_state.h"
+
+#include <standin/gdi32.h>
 #include <standin/resources.h>
 
 #include <algorithm>
@@ -103,6 +106,13 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex) {
     case SM_CXSMICON:
     case SM_CYSMICON:
         return 16;
+    case SM_CXSCREEN:
+        return standin::screenWidth;
+    case SM_CYSCREEN:
+        return standin::screenHeight;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return user::ScrollBarWidth();
     default:
         return 0;
     }
@@ -124,8 +134,9 @@ extern "C" HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
     return static_cast<HICON>(LoadImageA(hInstance, lpIconName, IMAGE_ICON, 0, 0, LR_SHARED));
 }
 
-// Shared icons belong to the system and stay valid.
-extern "C" BOOL WINAPI DestroyIcon(HICON hIcon) {
+// Shared icons belong to the system and stay valid. DestroyIcon (icon.cpp) comes here for every icon
+// that was not built from bitmaps.
+BOOL user::DestroyResourceIcon(HICON hIcon) {
     std::lock_guard guard(iconLock);
     auto found = Icons().find(reinterpret_cast<Icon*>(hIcon));
     if (found == Icons().end())

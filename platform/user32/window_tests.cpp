@@ -24,6 +24,12 @@ std::string MessageName(UINT message) {
         return "DESTROY";
     case WM_NCDESTROY:
         return "NCDESTROY";
+    case WM_SIZE:
+        return "SIZE";
+    case WM_MOVE:
+        return "MOVE";
+    case WM_SHOWWINDOW:
+        return "SHOWWINDOW";
     default:
         return std::to_string(message);
     }
@@ -65,7 +71,7 @@ TEST_F(Windows, CreationSendsNcCreateThenCreate) {
     HWND window = Create("W");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(IsWindow(window));
-    EXPECT_EQ(received, (std::vector<std::string>{"W:NCCREATE", "W:CREATE"}));
+    EXPECT_EQ(received, (std::vector<std::string>{"W:NCCREATE", "W:CREATE", "W:SIZE", "W:MOVE"}));
     WNDCLASSA again{};
     again.lpfnWndProc = LoggingProc;
     again.lpszClassName = "LOGGING";

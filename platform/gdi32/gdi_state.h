@@ -1,0 +1,100 @@
+// The GDI stand-in's shared state: every object and device context, under one lock.
+// Shared by the gdi32 sources only.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace gdi {
+
+std::mutex& Lock();
+
+constexpr COLORREF black = 0x000000;
+constexpr COLORREF white = 0xFFFFFF;
+
+// Pixels are kept as COLORREF values; a monochrome bitmap holds only black and white.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    int bitsPixel = 32;
+    std::vector<COLORREF> pixels;
+    HDC selectedInto = nullptr;
+    bool system = false; // the stock bitmap and window surfaces: never selected or deleted by callers
+
+    bool IsMonochrome() const { return bitsPixel == 1; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    COLORREF& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+struct Brush {
+    COLORREF color;
+    bool system = false;
+};
+
+struct Region {
+    RECT rect; // normalised
+    bool system = false;
+};
+
+using Object = std::variant<Bitmap, Brush, Region>;
+
+// What SaveDC keeps and RestoreDC brings back.
+struct DCState {
+    int mapMode = MM_TEXT;
+    POINT windowOrg{0, 0};
+    POINT viewportOrg{0, 0};
+    SIZE windowExt{1, 1};
+    SIZE viewportExt{1, 1};
+    std::optional<RECT> clip; // the selected clipping region, in device coordinates
+    COLORREF background = white;
+    COLORREF text = black;
+    HGDIOBJ bitmap = nullptr; // a memory DC's selected bitmap
+    HGDIOBJ brush = nullptr;
+};
+
+struct DC {
+    bool memory = false;
+    HBITMAP surface = nullptr; // a device DC's surface
+    POINT origin{0, 0};        // where device point (0, 0) lies on the surface
+    RECT visible{0, 0, 0, 0};  // a device DC's drawable part, in device coordinates
+    DCState state;
+    std::vector<DCState> saved;
+};
+
+// The tables (call with the lock held).
+Object* ObjectOf(HGDIOBJ handle);
+Bitmap* BitmapOf(HGDIOBJ handle);
+Brush* BrushOf(HGDIOBJ handle);
+Region* RegionOf(HGDIOBJ handle);
+DC* DCOf(HDC handle);
+HGDIOBJ AddObject(Object object);
+void EraseObject(HGDIOBJ handle);
+HDC AddDC(DC dc);
+void EraseDC(HDC handle);
+long ObjectCount();
+long DCCount();
+HBITMAP StockBitmap();
+HBRUSH StockBrush();
+int ScreenBitsPerPixel();
+
+// The bitmap a DC draws on, and the drawable rectangle in its device coordinates (empty when it has
+// none).
+Bitmap* TargetOf(const DC& dc);
+RECT DrawableRect(const DC& dc);
+// Mapping between logical and device coordinates.
+POINT ToDevice(const DCState& state, POINT logical);
+POINT ToLogical(const DCState& state, POINT device);
+RECT ToDeviceRect(const DCState& state, const RECT& logical); // normalised
+
+RECT Normalised(const RECT& rect);
+RECT Intersection(const RECT& a, const RECT& b); // empty rectangles become (0, 0, 0, 0)
+bool IsEmpty(const RECT& rect);
+COLORREF ToMonochrome(COLORREF color);
+
+} // namespace gdi
