@@ -33,13 +33,31 @@ struct OBOBJECTINFO {
 static_assert(sizeof(OBOBJECTINFO) == 28);
 static_assert(offsetof(OBOBJECTINFO, bstrName) == 16 && offsetof(OBOBJECTINFO, pParent) == 24);
 
+// How AddObjects and CopyObjects take the objects they are given.
+enum ObPackageCopyFlags : ULONG {
+    OBPC_WITH_REFERENCED = 1, // with every object they reference, directly or not
+};
+
+// The package of a whole-configuration export: streams named by GUID and a configuration of its own
+// that holds the exported objects.
+DECLARE_INTERFACE_ID(IobpcPackage, "{3F92A0FE-3B98-4AD4-82B9-2460BCB28FB5}");
 struct IobpcPackage : public IUnknown {
+    // A new, empty stream of that name (replacing one of the same name).
     STDMETHOD(CreateStream)(GUID name, IStream** stream) PURE;
+    // The stream of that name from its start; STG_E_FILENOTFOUND when the package has none.
     STDMETHOD(OpenStream)(GUID name, IStream** stream) PURE;
-    STDMETHOD(AddObjects)(ULONG count, IobsObject** objects, ULONG a, ULONG b, const ULONG* attributes) PURE;
+    // Copies the objects (null entries are skipped) into the package's configuration. References
+    // held in the `excludedCount` attributes listed are not followed, and those lists keep only
+    // objects that the package holds. Adds nothing on a failure.
+    STDMETHOD(AddObjects)
+    (ULONG count, IobsObject** objects, ULONG flags, ULONG excludedCount,
+     const ULONG* excludedAttributes) PURE;
     STDMETHOD(GetConfiguration)(IobsConfiguration** configuration) PURE;
+    // Copies objects of the package into the target configuration as new, uncommitted objects;
+    // copies[i] receives the copy of objects[i] with a reference (null for a null entry). Creates
+    // nothing on a failure.
     STDMETHOD(CopyObjects)
-    (ULONG count, IobsObject** objects, ULONG a, IobsConfiguration* target, IobsObject** copies) PURE;
+    (ULONG count, IobsObject** objects, ULONG flags, IobsConfiguration* target, IobsObject** copies) PURE;
 };
 
 DECLARE_INTERFACE_ID(IobpcExpert, "{050C6D4F-78B6-4E03-886C-1B583061A7AE}");

@@ -1,0 +1,412 @@
+#include "ombrio_package.h"
+
+#include "object_file_trim.h"
+#include "package_file.h"
+#include "package_stream.h"
+#include "temporary_file.h"
+
+#include <standin/kernel32.h>
+#include <standin/store.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <new>
+
+extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
+                                              IobsConfiguration** configuration);
+
+namespace ombrio {
+
+namespace {
+
+struct GuidLess {
+    bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }
+};
+
+template <class T> void ReleaseAll(T** items, ULONG count) {
+    for (ULONG i = 0; i < count; ++i)
+        if (items[i]) {
+            items[i]->Release();
+            items[i] = nullptr;
+        }
+}
+
+bool SameObject(IUnknown* a, IUnknown* b) {
+    IUnknown* identityA = nullptr;
+    IUnknown* identityB = nullptr;
+    bool same = a && b && SUCCEEDED(a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identityA))) &&
+                SUCCEEDED(b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identityB))) &&
+                identityA == identityB;
+    if (identityA)
+        identityA->Release();
+    if (identityB)
+        identityB->Release();
+    return same;
+}
+
+// The ids of the objects and their one configuration; null entries are skipped. E_INVALIDARG when
+// the objects live in more than one configuration.
+HRESULT IdsAndConfiguration(ULONG count, IobsObject** objects, std::vector<GUID>& ids,
+                            IobsConfiguration** configuration) {
+    *configuration = nullptr;
+    for (ULONG i = 0; i < count; ++i) {
+        if (!objects[i])
+            continue;
+        GUID id;
+        IobsConfiguration* own = nullptr;
+        HRESULT hr = objects[i]->GetID(&id);
+        if (SUCCEEDED(hr))
+            hr = objects[i]->GetConfiguration(&own);
+        if (SUCCEEDED(hr) && !own)
+            hr = E_FAIL;
+        if (SUCCEEDED(hr) && *configuration && !SameObject(own, *configuration))
+            hr = E_INVALIDARG;
+        if (FAILED(hr)) {
+            if (own)
+                own->Release();
+            if (*configuration)
+                (*configuration)->Release();
+            *configuration = nullptr;
+            return hr;
+        }
+        if (*configuration)
+            own->Release();
+        else
+            *configuration = own;
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    return S_OK;
+}
+
+// Every id of an enumerator.
+HRESULT ReadIds(IobsEnumID* enumerator, std::vector<GUID>& ids) {
+    GUID batch[64];
+    for (;;) {
+        ULONG fetched = 0;
+        HRESULT hr = enumerator->Next(64, batch, &fetched);
+        if (FAILED(hr))
+            return hr;
+        ids.insert(ids.end(), batch, batch + std::min<ULONG>(fetched, 64));
+        if (hr != S_OK)
+            return S_OK;
+    }
+}
+
+// Brings the objects of a store file into the configuration as new, uncommitted objects, with
+// their new ids in file order. Takes back what it added when the ids cannot be read.
+HRESULT ImportObjectFile(IobsConfiguration* configuration, const TemporaryFile& file,
+                         std::vector<GUID>& created) {
+    IobsConfigurationEx* files = nullptr;
+    HRESULT hr = configuration->QueryInterface(IID_IobsConfigurationEx, reinterpret_cast<void**>(&files));
+    if (FAILED(hr))
+        return hr;
+    IobsEnumID* enumerator = nullptr;
+    hr = files->ImportFromFile(file.WindowsPath().c_str(), &enumerator);
+    files->Release();
+    if (FAILED(hr))
+        return hr;
+    hr = enumerator ? ReadIds(enumerator, created) : E_FAIL;
+    if (enumerator)
+        enumerator->Release();
+    if (FAILED(hr)) {
+        for (const GUID& id : created)
+            configuration->RemoveObject(id, nullptr);
+        created.clear();
+    }
+    return hr;
+}
+
+class Package final : public IobpcPackage {
+public:
+    ~Package() {
+        if (configuration_)
+            configuration_->Release();
+    }
+
+    HRESULT Open() {
+        GUID id;
+        LPOLESTR text = nullptr;
+        if (FAILED(CoCreateGuid(&id)) || FAILED(StringFromCLSID(id, &text)))
+            return E_FAIL;
+        system_ = std::wstring(L"package:") + text;
+        CoTaskMemFree(text);
+        standin::store::AddSystem(system_);
+        HRESULT hr = obsGetConfiguration(system_.c_str(), 0, &configuration_);
+        return SUCCEEDED(hr) && !configuration_ ? E_FAIL : hr;
+    }
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IobpcPackage) {
+            *ppv = static_cast<IobpcPackage*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    STDMETHODIMP_(ULONG) Release() override {
+        LONG left = InterlockedDecrement(&references_);
+        if (left == 0)
+            delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    // IobpcPackage
+    STDMETHODIMP CreateStream(GUID name, IStream** stream) override {
+        if (!stream)
+            return E_POINTER;
+        *stream = nullptr;
+        try {
+            auto bytes = std::make_shared<std::vector<BYTE>>();
+            *stream = NewPackageStream(bytes);
+            if (!*stream)
+                return E_OUTOFMEMORY;
+            streams_[name] = std::move(bytes);
+        } catch (const std::bad_alloc&) {
+            if (*stream)
+                (*stream)->Release();
+            *stream = nullptr;
+            return E_OUTOFMEMORY;
+        }
+        return S_OK;
+    }
+
+    STDMETHODIMP OpenStream(GUID name, IStream** stream) override {
+        if (!stream)
+            return E_POINTER;
+        *stream = nullptr;
+        auto found = streams_.find(name);
+        if (found == streams_.end())
+            return STG_E_FILENOTFOUND;
+        *stream = NewPackageStream(found->second);
+        return *stream ? S_OK : E_OUTOFMEMORY;
+    }
+
+    STDMETHODIMP AddObjects(ULONG count, IobsObject** objects, ULONG flags, ULONG excludedCount,
+                            const ULONG* excludedAttributes) override {
+        if ((count && !objects) || (excludedCount && !excludedAttributes))
+            return E_POINTER;
+        try {
+            std::vector<GUID> roots;
+            IobsConfiguration* source = nullptr;
+            HRESULT hr = IdsAndConfiguration(count, objects, roots, &source);
+            if (FAILED(hr) || roots.empty())
+                return hr;
+            std::vector<ULONG> excluded(excludedAttributes, excludedAttributes + excludedCount);
+            TemporaryFile file;
+            hr = file.PosixPath().empty() ? E_FAIL
+                                          : source->ExportToFile(static_cast<ULONG>(roots.size()),
+                                                                 roots.data(), file.WindowsPath().c_str());
+            source->Release();
+            std::vector<GUID> kept;
+            if (SUCCEEDED(hr))
+                hr = TrimObjectFile(file.PosixPath(), roots, flags & OBPC_WITH_REFERENCED, excluded, kept);
+            std::vector<GUID> created;
+            if (SUCCEEDED(hr))
+                hr = ImportObjectFile(configuration_, file, created);
+            if (SUCCEEDED(hr))
+                hr = CommitOrTakeBack(created);
+            return hr;
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+
+    STDMETHODIMP GetConfiguration(IobsConfiguration** configuration) override {
+        if (!configuration)
+            return E_POINTER;
+        *configuration = configuration_;
+        configuration_->AddRef();
+        return S_OK;
+    }
+
+    STDMETHODIMP CopyObjects(ULONG count, IobsObject** objects, ULONG flags, IobsConfiguration* target,
+                             IobsObject** copies) override {
+        if (!target || (count && (!objects || !copies)))
+            return E_POINTER;
+        std::fill(copies, copies + count, nullptr);
+        try {
+            std::vector<GUID> roots;
+            IobsConfiguration* own = nullptr;
+            HRESULT hr = IdsAndConfiguration(count, objects, roots, &own);
+            if (SUCCEEDED(hr) && own && !SameObject(own, configuration_))
+                hr = E_INVALIDARG;
+            if (own)
+                own->Release();
+            if (FAILED(hr) || roots.empty())
+                return hr;
+            TemporaryFile file;
+            hr = file.PosixPath().empty()
+                     ? E_FAIL
+                     : configuration_->ExportToFile(static_cast<ULONG>(roots.size()), roots.data(),
+                                                    file.WindowsPath().c_str());
+            std::vector<GUID> kept;
+            if (SUCCEEDED(hr))
+                hr = TrimObjectFile(file.PosixPath(), roots, flags & OBPC_WITH_REFERENCED, {}, kept);
+            std::vector<GUID> created;
+            if (SUCCEEDED(hr))
+                hr = ImportObjectFile(target, file, created);
+            if (SUCCEEDED(hr) && created.size() != kept.size())
+                hr = E_UNEXPECTED;
+            if (SUCCEEDED(hr))
+                hr = HandOutCopies(count, objects, target, kept, created, copies);
+            if (FAILED(hr)) {
+                ReleaseAll(copies, count);
+                for (const GUID& id : created)
+                    target->RemoveObject(id, nullptr);
+            }
+            return hr;
+        } catch (const std::bad_alloc&) {
+            ReleaseAll(copies, count);
+            return E_OUTOFMEMORY;
+        }
+    }
+
+    // For the package file.
+    HRESULT Contents(PackageFileContents& contents) {
+        for (const auto& [name, bytes] : streams_)
+            contents.streams.emplace_back(name, *bytes);
+        std::vector<GUID> live;
+        for (const GUID& id : objects_) {
+            IobsObject* object = nullptr;
+            if (SUCCEEDED(configuration_->GetObject(id, &object)) && object)
+                live.push_back(id);
+            if (object)
+                object->Release();
+        }
+        if (live.empty())
+            return S_OK;
+        TemporaryFile file;
+        if (file.PosixPath().empty())
+            return E_FAIL;
+        HRESULT hr = configuration_->ExportToFile(static_cast<ULONG>(live.size()), live.data(),
+                                                  file.WindowsPath().c_str());
+        if (SUCCEEDED(hr))
+            hr = ReadWholeFile(file.PosixPath(), kLargestPackageFile, contents.objectFile);
+        return hr;
+    }
+
+    HRESULT Fill(const PackageFileContents& contents) {
+        for (const auto& [name, bytes] : contents.streams)
+            streams_[name] = std::make_shared<std::vector<BYTE>>(bytes);
+        if (contents.objectFile.empty())
+            return S_OK;
+        TemporaryFile file;
+        HRESULT hr =
+            file.PosixPath().empty() ? E_FAIL : WriteWholeFile(file.PosixPath(), contents.objectFile);
+        std::vector<GUID> created;
+        if (SUCCEEDED(hr))
+            hr = ImportObjectFile(configuration_, file, created);
+        if (SUCCEEDED(hr))
+            hr = CommitOrTakeBack(created);
+        return hr;
+    }
+
+private:
+    HRESULT CommitOrTakeBack(const std::vector<GUID>& created) {
+        HRESULT hr = configuration_->Commit(0, nullptr);
+        if (FAILED(hr)) {
+            configuration_->Revert();
+            return hr;
+        }
+        objects_.insert(objects_.end(), created.begin(), created.end());
+        return S_OK;
+    }
+
+    static HRESULT HandOutCopies(ULONG count, IobsObject** objects, IobsConfiguration* target,
+                                 const std::vector<GUID>& kept, const std::vector<GUID>& created,
+                                 IobsObject** copies) {
+        std::map<GUID, GUID, GuidLess> copyOf;
+        for (size_t i = 0; i < kept.size(); ++i)
+            copyOf[kept[i]] = created[i];
+        for (ULONG i = 0; i < count; ++i) {
+            GUID id;
+            if (!objects[i] || FAILED(objects[i]->GetID(&id)))
+                continue;
+            HRESULT hr = target->GetObject(copyOf.at(id), &copies[i]);
+            if (FAILED(hr))
+                return hr;
+        }
+        return S_OK;
+    }
+
+    LONG references_ = 1;
+    std::wstring system_;
+    IobsConfiguration* configuration_ = nullptr;
+    std::map<GUID, StreamBytes, GuidLess> streams_;
+    std::vector<GUID> objects_; // every object brought into the configuration
+};
+
+HRESULT NewPackage(Package** package) {
+    *package = new (std::nothrow) Package;
+    if (!*package)
+        return E_OUTOFMEMORY;
+    HRESULT hr = (*package)->Open();
+    if (FAILED(hr)) {
+        (*package)->Release();
+        *package = nullptr;
+    }
+    return hr;
+}
+
+} // namespace
+
+HRESULT CreatePackage(IobpcPackage** package) {
+    if (!package)
+        return E_POINTER;
+    Package* created = nullptr;
+    HRESULT hr = NewPackage(&created);
+    *package = created;
+    return hr;
+}
+
+HRESULT SavePackage(IobpcPackage* package, const std::string& windowsPath) {
+    auto* own = dynamic_cast<Package*>(package);
+    if (!own)
+        return E_INVALIDARG;
+    try {
+        PackageFileContents contents;
+        HRESULT hr = own->Contents(contents);
+        if (FAILED(hr))
+            return hr;
+        return WriteWholeFile(standin::ToPosixPath(windowsPath), SerializePackageFile(contents));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT LoadPackage(const std::string& windowsPath, IobpcPackage** package) {
+    if (!package)
+        return E_POINTER;
+    *package = nullptr;
+    try {
+        std::string bytes;
+        HRESULT hr = ReadWholeFile(standin::ToPosixPath(windowsPath), kLargestPackageFile, bytes);
+        if (FAILED(hr))
+            return hr;
+        PackageFileContents contents;
+        if (!ParsePackageFile(bytes, contents))
+            return kNotAPackage;
+        Package* created = nullptr;
+        hr = NewPackage(&created);
+        if (SUCCEEDED(hr))
+            hr = created->Fill(contents);
+        if (FAILED(hr)) {
+            if (created)
+                created->Release();
+            return hr;
+        }
+        *package = created;
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+} // namespace ombrio

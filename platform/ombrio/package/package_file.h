@@ -1,0 +1,36 @@
+// The file of a package: its streams and the store's file of its objects in one container.
+//
+//   "OBPACKG1"                       8 bytes
+//   stream count                     32-bit
+//   per stream: name (16-byte GUID), length (32-bit), bytes
+//   object file length (32-bit), the store file of the package's objects (empty: no objects)
+//
+// Numbers are little-endian; the file ends right after the object file.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ombrio {
+
+struct PackageFileContents {
+    std::vector<std::pair<GUID, std::vector<BYTE>>> streams;
+    std::string objectFile;
+};
+
+std::string SerializePackageFile(const PackageFileContents& contents);
+// False for anything that is not a whole package file: another header, a length past the end,
+// a stream named twice, bytes after the end, or more than a package holds.
+bool ParsePackageFile(const std::string& bytes, PackageFileContents& contents);
+
+// Reads and writes whole files (POSIX paths); writing replaces the file only when all was written.
+HRESULT ReadWholeFile(const std::string& posixPath, size_t largest, std::string& bytes);
+HRESULT WriteWholeFile(const std::string& posixPath, const std::string& bytes);
+
+// The largest package file that is read.
+inline constexpr size_t kLargestPackageFile = 128u << 20;
+
+} // namespace ombrio

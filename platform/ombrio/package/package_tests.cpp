@@ -1,0 +1,269 @@
+#include "ombrio_package.h"
+
+#include "package_file.h"
+
+#include <standin/kernel32.h>
+#include <standin/store.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
+                                              IobsConfiguration** configuration);
+
+namespace {
+
+namespace store = standin::store;
+
+constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
+constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
+constexpr GUID kStreamName = GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
+constexpr ULONG kName = 0xB8C0000B;
+constexpr ULONG kUsedBy = 0xEEC001A4;
+
+template <class T> struct Held {
+    T* p = nullptr;
+    ~Held() {
+        if (p)
+            p->Release();
+    }
+    T* operator->() const { return p; }
+};
+
+std::vector<std::wstring> Names(IobsConfiguration* configuration) {
+    std::vector<std::wstring> names;
+    for (const GUID& cls : {kMotionController, kQ62xSettings, kSettingsContainer}) {
+        Held<IobsQuery> byClass;
+        Held<IobsEnumID> found;
+        configuration->CreateObjectQuery(cls, 1, 0, &byClass.p);
+        configuration->EnumObjects(byClass.p, &found.p);
+        GUID id;
+        ULONG fetched = 0;
+        while (found->Next(1, &id, &fetched) == S_OK) {
+            Held<IobsObject> object;
+            LPWSTR name = nullptr;
+            configuration->GetObject(id, &object.p);
+            if (SUCCEEDED(object->GetString(kName, &name))) {
+                names.push_back(name);
+                CoTaskMemFree(name);
+            }
+        }
+    }
+    return names;
+}
+
+class PackageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store::SetDataDictionaryPath(standin::ToWindowsPath(AXVDD_PATH));
+        store::Builder local;
+        device = local.Add(kMotionController, {{kName, "Board 1"}}, false);
+        settings = local.Add(kQ62xSettings, {{kName, "Default"}}, false);
+        container = local.Add(kSettingsContainer, {{kName, "Axis 1"}}, false);
+        local.Link(device, settings);
+        local.Link(settings, container);
+        ASSERT_EQ(local.Commit(), S_OK);
+        ASSERT_EQ(obsGetConfiguration(L"local", 0, &localConfiguration.p), S_OK);
+        ASSERT_EQ(ombrio::CreatePackage(&package.p), S_OK);
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("package-tests-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    IobsObject* Local(const GUID& id) {
+        IobsObject* object = nullptr;
+        localConfiguration->GetObject(id, &object);
+        return object;
+    }
+    HRESULT AddSettings(IobpcPackage* to, bool exclude) {
+        Held<IobsObject> object{Local(settings)};
+        IobsObject* objects[] = {object.p};
+        const ULONG excluded[] = {kUsedBy};
+        return to->AddObjects(1, objects, OBPC_WITH_REFERENCED, exclude ? 1 : 0, excluded);
+    }
+    Held<IobsConfiguration> Inside(IobpcPackage* of) {
+        Held<IobsConfiguration> configuration;
+        EXPECT_EQ(of->GetConfiguration(&configuration.p), S_OK);
+        return configuration;
+    }
+    // The first settings set of a configuration.
+    IobsObject* SettingsIn(IobsConfiguration* configuration) {
+        Held<IobsQuery> query;
+        Held<IobsEnumID> ids;
+        configuration->CreateObjectQuery(kQ62xSettings, 1, 0, &query.p);
+        configuration->EnumObjects(query.p, &ids.p);
+        GUID id;
+        ULONG fetched = 0;
+        IobsObject* object = nullptr;
+        if (ids->Next(1, &id, &fetched) == S_OK)
+            configuration->GetObject(id, &object);
+        return object;
+    }
+    std::string PathOf(const char* name) const { return standin::ToWindowsPath((folder / name).string()); }
+
+    GUID device{}, settings{}, container{};
+    Held<IobsConfiguration> localConfiguration;
+    Held<IobpcPackage> package;
+    std::filesystem::path folder;
+};
+
+TEST_F(PackageTest, StreamsKeepTheirBytesByName) {
+    Held<IStream> missing;
+    EXPECT_EQ(package->OpenStream(kStreamName, &missing.p), STG_E_FILENOTFOUND);
+    EXPECT_EQ(missing.p, nullptr);
+    {
+        Held<IStream> stream;
+        ASSERT_EQ(package->CreateStream(kStreamName, &stream.p), S_OK);
+        ULONG written = 0;
+        const ULONG version = 10;
+        ASSERT_EQ(stream->Write(&version, 4, &written), S_OK);
+        EXPECT_EQ(written, 4u);
+    }
+    Held<IStream> stream;
+    ASSERT_EQ(package->OpenStream(kStreamName, &stream.p), S_OK);
+    ULONG version = 0, read = 0;
+    EXPECT_EQ(stream->Read(&version, 4, &read), S_OK);
+    EXPECT_EQ(version, 10u);
+    EXPECT_EQ(stream->Read(&version, 4, &read), S_FALSE) << "the end";
+    EXPECT_EQ(read, 0u);
+
+    Held<IStream> replaced;
+    ASSERT_EQ(package->CreateStream(kStreamName, &replaced.p), S_OK);
+    Held<IStream> reopened;
+    ASSERT_EQ(package->OpenStream(kStreamName, &reopened.p), S_OK);
+    EXPECT_EQ(reopened->Read(&version, 4, &read), S_FALSE) << "a created stream starts empty";
+}
+
+TEST_F(PackageTest, AddedObjectsLeaveOutWhatOnlyTheExcludedListsReach) {
+    ASSERT_EQ(AddSettings(package.p, true), S_OK);
+    Held<IobsConfiguration> inside = Inside(package.p);
+    EXPECT_EQ(Names(inside.p), (std::vector<std::wstring>{L"Default", L"Axis 1"}));
+    Held<IobsObject> copy{SettingsIn(inside.p)};
+    ASSERT_NE(copy.p, nullptr);
+    ULONG users = 99;
+    EXPECT_EQ(copy->GetReferenceArray(kUsedBy, 0, nullptr, &users), S_OK);
+    EXPECT_EQ(users, 0u) << "the device stayed behind";
+    GUID id;
+    copy->GetID(&id);
+    EXPECT_NE(id, settings) << "the package holds copies";
+
+    Held<IobpcPackage> whole;
+    ASSERT_EQ(ombrio::CreatePackage(&whole.p), S_OK);
+    ASSERT_EQ(AddSettings(whole.p, false), S_OK);
+    EXPECT_EQ(Names(Inside(whole.p).p), (std::vector<std::wstring>{L"Board 1", L"Default", L"Axis 1"}));
+    EXPECT_FALSE(store::HasPendingChanges(L"local")) << "the source is only read";
+}
+
+TEST_F(PackageTest, CopiesAreNewUncommittedObjectsOfTheTarget) {
+    ASSERT_EQ(AddSettings(package.p, true), S_OK);
+    Held<IobsConfiguration> inside = Inside(package.p);
+    Held<IobsObject> source{SettingsIn(inside.p)};
+    store::AddSystem(L"target");
+    Held<IobsConfiguration> target;
+    ASSERT_EQ(obsGetConfiguration(L"target", 0, &target.p), S_OK);
+
+    IobsObject* objects[] = {nullptr, source.p};
+    IobsObject* copies[2] = {};
+    ASSERT_EQ(package->CopyObjects(2, objects, OBPC_WITH_REFERENCED, target.p, copies), S_OK);
+    EXPECT_EQ(copies[0], nullptr) << "a null entry has no copy";
+    ASSERT_NE(copies[1], nullptr);
+    LPWSTR name = nullptr;
+    ASSERT_EQ(copies[1]->GetString(kName, &name), S_OK);
+    EXPECT_STREQ(name, L"Default");
+    CoTaskMemFree(name);
+    copies[1]->Release();
+    EXPECT_EQ(store::ObjectCount(L"target"), 2u) << "the set and its container";
+    EXPECT_TRUE(store::HasPendingChanges(L"target"));
+    EXPECT_EQ(target->Revert(), S_OK);
+    EXPECT_EQ(store::ObjectCount(L"target"), 0u);
+}
+
+TEST_F(PackageTest, AFailedCopyCreatesNothing) {
+    ASSERT_EQ(AddSettings(package.p, true), S_OK);
+    Held<IobsConfiguration> inside = Inside(package.p);
+    Held<IobsObject> source{SettingsIn(inside.p)};
+    store::AddSystem(L"target");
+    Held<IobsConfiguration> target;
+    ASSERT_EQ(obsGetConfiguration(L"target", 0, &target.p), S_OK);
+
+    store::Fault fault;
+    fault.method = "IobsConfiguration::GetObject";
+    fault.system = L"target";
+    fault.result = E_ACCESSDENIED;
+    store::InjectFault(fault);
+    IobsObject* objects[] = {source.p};
+    IobsObject* copies[1] = {};
+    EXPECT_EQ(package->CopyObjects(1, objects, OBPC_WITH_REFERENCED, target.p, copies), E_ACCESSDENIED);
+    EXPECT_EQ(copies[0], nullptr);
+    EXPECT_EQ(store::ObjectCount(L"target"), 0u);
+
+    Held<IobsObject> foreign{Local(settings)};
+    IobsObject* others[] = {foreign.p};
+    EXPECT_EQ(package->CopyObjects(1, others, OBPC_WITH_REFERENCED, target.p, copies), E_INVALIDARG)
+        << "only objects of the package are copied";
+    EXPECT_EQ(store::ObjectCount(L"target"), 0u);
+}
+
+TEST_F(PackageTest, AFileKeepsStreamsAndObjects) {
+    ASSERT_EQ(AddSettings(package.p, true), S_OK);
+    {
+        Held<IStream> stream;
+        ASSERT_EQ(package->CreateStream(kStreamName, &stream.p), S_OK);
+        const ULONG version = 7;
+        stream->Write(&version, 4, nullptr);
+    }
+    const std::string path = PathOf("export.obp");
+    ASSERT_EQ(ombrio::SavePackage(package.p, path), S_OK);
+
+    Held<IobpcPackage> loaded;
+    ASSERT_EQ(ombrio::LoadPackage(path, &loaded.p), S_OK);
+    Held<IStream> stream;
+    ASSERT_EQ(loaded->OpenStream(kStreamName, &stream.p), S_OK);
+    ULONG version = 0;
+    EXPECT_EQ(stream->Read(&version, 4, nullptr), S_OK);
+    EXPECT_EQ(version, 7u);
+    EXPECT_EQ(Names(Inside(loaded.p).p), (std::vector<std::wstring>{L"Default", L"Axis 1"}));
+
+    Held<IobpcPackage> empty;
+    ASSERT_EQ(ombrio::CreatePackage(&empty.p), S_OK);
+    ASSERT_EQ(ombrio::SavePackage(empty.p, PathOf("empty.obp")), S_OK);
+    Held<IobpcPackage> emptyLoaded;
+    EXPECT_EQ(ombrio::LoadPackage(PathOf("empty.obp"), &emptyLoaded.p), S_OK);
+}
+
+TEST_F(PackageTest, MalformedFilesGiveNoPackage) {
+    ombrio::PackageFileContents contents;
+    contents.streams.push_back({kStreamName, {10, 0, 0, 0}});
+    const std::string good = ombrio::SerializePackageFile(contents);
+    std::string twice = good;
+    twice[8] = 2; // two streams of the same name
+    twice.insert(12 + 16 + 4 + 4, good.substr(12, 16 + 4 + 4));
+    std::string longStream = good;
+    longStream[12 + 16] = 100;
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "empty"},
+        {"OBPACKG2" + good.substr(8), "another header"},
+        {good.substr(0, good.size() - 1), "cut short"},
+        {good + "x", "bytes after the end"},
+        {longStream, "a stream longer than the file"},
+        {twice, "a stream named twice"},
+        {good.substr(0, good.size() - 4) + std::string("\x05\0\0\0<bad>", 9),
+         "objects the store cannot read"},
+    };
+    ASSERT_TRUE(ombrio::ParsePackageFile(good, contents));
+    for (const auto& [bytes, what] : cases) {
+        std::ofstream(folder / "bad.obp", std::ios::binary) << bytes;
+        Held<IobpcPackage> loaded;
+        EXPECT_TRUE(FAILED(ombrio::LoadPackage(PathOf("bad.obp"), &loaded.p))) << what;
+        EXPECT_EQ(loaded.p, nullptr) << what;
+    }
+    Held<IobpcPackage> none;
+    EXPECT_EQ(ombrio::LoadPackage(PathOf("missing.obp"), &none.p), STG_E_FILENOTFOUND);
+}
+
+} // namespace
