@@ -1,3 +1,4 @@
+#include <standin/kernel32.h>
 #include <standin/resources.h>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,20 @@ TEST(ModuleResources, IconsAreSharedAndStayValid) {
     }
     EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(0), IMAGE_ICON, 16, 16, LR_SHARED),
               nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModuleResources, TheModuleCarriesItsTable) {
+    HMODULE module = LoadLibraryExA(standin::ToWindowsPath(MODULE_PATH).c_str(), nullptr, 0);
+    ASSERT_NE(module, nullptr);
+    char text[64] = {};
+    EXPECT_GT(LoadStringA(module, 530, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Virtual Axivane Devices");
+    EXPECT_NE(LoadImageA(module, MAKEINTRESOURCEA(116), IMAGE_ICON, 16, 16, LR_SHARED), nullptr);
+    FreeLibrary(module);
 }
 
 } // namespace

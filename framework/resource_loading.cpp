@@ -1,0 +1,92 @@
+#include "framework/resource_loading.h"
+
+#include "framework/module_handles.h"
+#include "framework/provider.h"
+
+namespace {
+
+const int kTextLength = 512;
+const int kWideTextLength = 1040;
+const char kFallbackLibrary[] = "ObOmbrio.dll";
+
+// Chosen by the primary language of the user's locale; each use loads and frees it again.
+const char* LanguageLibrary() {
+    switch (PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID()))) {
+    case LANG_GERMAN:
+        return "BvOmbrioResDeu.dll";
+    case LANG_FRENCH:
+        return "BvOmbrioResFra.dll";
+    case LANG_JAPANESE:
+        return "BvOmbrioResJpn.dll";
+    default:
+        return "BvOmbrioRes.dll";
+    }
+}
+
+// The resource number n of a negative id -n.
+UINT HostResource(LONG id) {
+    return 0u - static_cast<UINT>(id);
+}
+
+HICON LoadSmallIcon(HINSTANCE instance, UINT id) {
+    return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON,
+                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                         LR_SHARED));
+}
+
+HICON LoadHostIcon(const char* library, UINT id) {
+    HMODULE module = LoadLibraryExA(library, nullptr, 0);
+    if (!module)
+        return nullptr;
+    HICON icon = LoadSmallIcon(module, id);
+    FreeLibrary(module);
+    return icon;
+}
+
+int LoadHostString(const char* library, UINT id, char* buffer) {
+    buffer[0] = 0;
+    HMODULE module = LoadLibraryExA(library, nullptr, 0);
+    if (!module)
+        return 0;
+    const int length = LoadStringA(module, id, buffer, kTextLength);
+    FreeLibrary(module);
+    return length;
+}
+
+} // namespace
+
+HRESULT obLoadItemImage(CobProvider* provider, LONG id, HICON* icon) {
+    if (!icon)
+        return E_POINTER;
+    *icon = nullptr;
+    if (id >= 0) {
+        *icon = provider ? provider->LoadImage(static_cast<WORD>(id))
+                         : LoadSmallIcon(obModuleHandles().resourceInstance, static_cast<WORD>(id));
+    } else {
+        const UINT resource = HostResource(id) & 0xFFFF;
+        *icon = LoadHostIcon(LanguageLibrary(), resource);
+        if (!*icon)
+            *icon = LoadHostIcon(kFallbackLibrary, resource);
+    }
+    return *icon ? S_OK : E_FAIL;
+}
+
+bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
+    if (!text)
+        return true;
+    *text = nullptr;
+    char buffer[kTextLength] = {};
+    if (id < 0) {
+        if (!LoadHostString(LanguageLibrary(), HostResource(id), buffer))
+            LoadHostString(kFallbackLibrary, HostResource(id), buffer);
+    } else if (provider) {
+        provider->LoadString(static_cast<UINT>(id), buffer, kTextLength);
+    } else {
+        LoadStringA(obModuleHandles().resourceInstance, static_cast<UINT>(id), buffer, kTextLength);
+    }
+    WCHAR wide[kWideTextLength] = {};
+    if (!MultiByteToWideChar(CP_ACP, 0, buffer, -1, wide, kWideTextLength))
+        wide[0] = 0;
+    *text = SysAllocString(wide);
+    return true;
+}

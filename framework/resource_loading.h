@@ -1,0 +1,17 @@
+// Icons and texts named by resource id, in the form Ombrio's interfaces take them. Ids of 0 or more
+// are the module's own resources; a negative id -n names resource n of Ombrio's resource library of
+// the user's language, with Ombrio's main library as the fallback.
+#pragma once
+
+#include <oleauto.h>
+#include <windows.h>
+
+class CobProvider;
+
+// A shared small icon (nobody destroys it): S_OK, or E_FAIL with a null icon when there is none. The
+// module's icons come through the provider's LoadImage when a provider is given.
+HRESULT obLoadItemImage(CobProvider* provider, LONG id, HICON* icon);
+
+// The text as a BSTR the caller frees, empty when there is none; answers true. The module's texts
+// come through the provider's LoadString when a provider is given.
+bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text);

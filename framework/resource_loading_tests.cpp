@@ -1,0 +1,164 @@
+#include "framework/resource_loading.h"
+
+#include "framework/module_handles.h"
+#include "framework/provider.h"
+
+#include <standin/kernel32.h>
+#include <standin/resources.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+// The module's own resources in this program.
+namespace {
+const standin::StringResource moduleStrings[] = {{5, "module text"}};
+const standin::IconResource moduleIcons[] = {{0, "module icon 0"}, {116, "module icon 116"}};
+} // namespace
+BV_RESOURCE_TABLE(moduleStrings, moduleIcons);
+
+namespace {
+
+class LoadingProvider : public CobProvider {
+public:
+    HICON LoadImage(WORD id) override {
+        imageIds.push_back(id);
+        return CobProvider::LoadImage(id);
+    }
+    int LoadString(UINT id, LPSTR buffer, int size) override {
+        stringIds.push_back(id);
+        return lstrlenA(lstrcpynA(buffer, "from the provider", size));
+    }
+    std::vector<WORD> imageIds;
+    std::vector<UINT> stringIds;
+};
+
+std::string BaseName(const std::string& path) {
+    return path.substr(path.rfind('\\') + 1);
+}
+
+// Ombrio's resource libraries are found by name in the current directory, Ombrio's install folder.
+class ResourceLoading : public testing::Test {
+protected:
+    void SetUp() override {
+        obModuleHandles().resourceInstance = GetModuleHandleA(nullptr);
+        ASSERT_TRUE(SetCurrentDirectoryA(standin::ToWindowsPath(OMBRIO_FOLDER).c_str()));
+        standin::ClearLoadAttempts();
+    }
+
+    // The library the icon came from.
+    static std::string IconLibrary(HICON icon) {
+        standin::IconDescription description;
+        return standin::DescribeIcon(icon, description) ? BaseName(description.library) : "<no icon>";
+    }
+    static std::wstring Text(CobProvider* provider, LONG id) {
+        BSTR text = reinterpret_cast<BSTR>(1);
+        EXPECT_TRUE(obLoadItemString(provider, id, &text));
+        std::wstring copy = text ? text : L"<null>";
+        SysFreeString(text);
+        return copy;
+    }
+    static std::vector<std::string> LoadedNames() {
+        std::vector<std::string> names;
+        for (const standin::LoadAttempt& attempt : standin::LoadAttempts()) {
+            EXPECT_EQ(attempt.flags, 0u);
+            names.push_back(attempt.name);
+        }
+        return names;
+    }
+};
+
+TEST_F(ResourceLoading, NegativeIdsComeFromTheLibraryOfTheUsersLanguage) {
+    struct Case {
+        LCID locale;
+        const char* library;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0x0409, "BvOmbrioRes.dll", L"Settings"},         {0x0407, "BvOmbrioResDeu.dll", L"Einstellungen"},
+        {0x0807, "BvOmbrioResDeu.dll", L"Einstellungen"}, {0x040C, "BvOmbrioResFra.dll", L"Param\u00e8tres"},
+        {0x0411, "BvOmbrioResJpn.dll", L"\u8a2d\u5b9a"},  {0x0410, "BvOmbrioRes.dll", L"Settings"},
+    };
+    for (const Case& c : cases) {
+        standin::SetUserLocale(c.locale);
+        standin::ClearLoadAttempts();
+        HICON icon = nullptr;
+        EXPECT_EQ(obLoadItemImage(nullptr, -1, &icon), S_OK) << c.library;
+        EXPECT_EQ(IconLibrary(icon), c.library);
+        EXPECT_EQ(Text(nullptr, -1), c.text) << c.library;
+        EXPECT_EQ(LoadedNames(), (std::vector<std::string>{c.library, c.library}));
+        EXPECT_EQ(GetModuleHandleA(c.library), nullptr) << "freed after each use";
+    }
+}
+
+TEST_F(ResourceLoading, OmbriosMainLibraryIsTheLastResort) {
+    HICON icon = nullptr;
+    EXPECT_EQ(obLoadItemImage(nullptr, -2, &icon), S_OK);
+    EXPECT_EQ(IconLibrary(icon), "ObOmbrio.dll");
+    EXPECT_EQ(Text(nullptr, -3), L"My System");
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"BvOmbrioRes.dll", "ObOmbrio.dll", "BvOmbrioRes.dll",
+                                                       "ObOmbrio.dll"}));
+    EXPECT_EQ(GetModuleHandleA("ObOmbrio.dll"), nullptr);
+
+    EXPECT_EQ(obLoadItemImage(nullptr, -9, &icon), E_FAIL);
+    EXPECT_EQ(icon, nullptr);
+    EXPECT_EQ(Text(nullptr, -9), L"") << "neither library has it: an empty text";
+}
+
+TEST_F(ResourceLoading, MissingLanguageLibraryFallsBackToTheMainLibrary) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("resource_loading_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(OMBRIO_FOLDER) / "ObOmbrio.dll",
+                               folder / "ObOmbrio.dll");
+    ASSERT_TRUE(SetCurrentDirectoryA(standin::ToWindowsPath(folder.string()).c_str()));
+    standin::SetUserLocale(0x0407);
+    HICON icon = nullptr;
+    EXPECT_EQ(obLoadItemImage(nullptr, -1, &icon), S_OK);
+    EXPECT_EQ(IconLibrary(icon), "ObOmbrio.dll");
+    EXPECT_EQ(Text(nullptr, -2), L"Devices and Interfaces");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ResourceLoading, SharedIconsStayValidAfterTheirLibraryIsFreed) {
+    HICON first = nullptr, second = nullptr;
+    ASSERT_EQ(obLoadItemImage(nullptr, -1, &first), S_OK);
+    ASSERT_EQ(obLoadItemImage(nullptr, -1, &second), S_OK);
+    EXPECT_EQ(first, second);
+    standin::IconDescription description;
+    ASSERT_TRUE(standin::DescribeIcon(first, description));
+    EXPECT_EQ(description.id, 1u);
+    EXPECT_EQ(description.width, GetSystemMetrics(SM_CXSMICON));
+    EXPECT_TRUE(description.shared);
+
+    HICON low = nullptr;
+    EXPECT_EQ(obLoadItemImage(nullptr, -0x10001, &low), S_OK) << "icons take the low 16 bits";
+    EXPECT_EQ(low, first);
+}
+
+TEST_F(ResourceLoading, ModuleResourcesComeFromTheModuleOrThroughTheProvider) {
+    HICON icon = nullptr;
+    EXPECT_EQ(obLoadItemImage(nullptr, 0, &icon), S_OK) << "id 0 is the module's icon 0";
+    standin::IconDescription description;
+    ASSERT_TRUE(standin::DescribeIcon(icon, description));
+    EXPECT_EQ(description.name, "module icon 0");
+    EXPECT_EQ(Text(nullptr, 5), L"module text");
+    EXPECT_EQ(Text(nullptr, 6), L"");
+    EXPECT_EQ(obLoadItemImage(nullptr, 101, &icon), E_FAIL);
+    EXPECT_EQ(icon, nullptr);
+    EXPECT_TRUE(standin::LoadAttempts().empty()) << "no library is loaded for the module's resources";
+
+    CComObject<LoadingProvider>* provider = nullptr;
+    ASSERT_EQ(CComObject<LoadingProvider>::CreateInstance(&provider), S_OK);
+    provider->AddRef();
+    EXPECT_EQ(obLoadItemImage(provider, 116, &icon), S_OK);
+    ASSERT_TRUE(standin::DescribeIcon(icon, description));
+    EXPECT_EQ(description.name, "module icon 116");
+    EXPECT_EQ(Text(provider, 5), L"from the provider");
+    EXPECT_EQ(provider->imageIds, std::vector<WORD>{116});
+    EXPECT_EQ(provider->stringIds, std::vector<UINT>{5});
+    provider->Release();
+}
+
+} // namespace
