@@ -155,6 +155,7 @@ protected:
                               ULONG highWord = 0) {
         return InsertInto(GetExecTable(), {command, 0, lowWord, highWord, OBCS_ENABLED}, entry);
     }
+    // Enters the command's status entry for the words lowWord to highWord; false as for InsertCommand.
     static bool InsertStatus(const GUID& command, const OmbrioCmdStatusEntry<T>& entry, ULONG lowWord = 0,
                              ULONG highWord = 0) {
         return InsertInto(GetStatusTable(), {command, 0, lowWord, highWord, 0}, entry);
