@@ -168,3 +168,39 @@ HICON bvReadIconRecord(IbvStream* stream) {
     info.hbmColor = colour;
     return CreateIconIndirect(&info);
 }
+
+void CbvBitmap::ReadFrom(IbvStream* stream) {
+    HBITMAP bitmap = bvReadBitmapRecord(stream);
+    if (m_owning && m_handle)
+        ::DeleteObject(m_handle);
+    m_handle = bitmap;
+    m_owning = true;
+}
+
+void CbvBitmap::WriteTo(IbvStream* stream) const {
+    bvWriteBitmapRecord(stream, static_cast<HBITMAP>(m_handle));
+}
+
+void CbvIcon::ReadFrom(IbvStream* stream) {
+    HICON icon = bvReadIconRecord(stream);
+    if (!icon)
+        return;
+    if (m_destroyAsIcon && m_handle)
+        ::DestroyIcon(static_cast<HICON>(m_handle));
+    m_handle = icon;
+    m_destroyAsIcon = true;
+}
+
+void CbvIcon::WriteTo(IbvStream* stream) const {
+    bvWriteIconRecord(stream, static_cast<HICON>(m_handle));
+}
+
+CbvInStream& operator>>(CbvInStream& in, CbvBitmap& bitmap) {
+    bitmap.ReadFrom(in.GetStream());
+    return in;
+}
+
+CbvOutStream& operator<<(CbvOutStream& out, const CbvBitmap& bitmap) {
+    bitmap.WriteTo(out.GetStream());
+    return out;
+}

@@ -7,6 +7,7 @@
 // fIcon, xHotspot and yHotspot as 32-bit values; the mask's bitmap record; the colour bitmap's record.
 #pragma once
 
+#include "utility/bvgdiobj.h"
 #include "utility/bvserialstream.h"
 
 #include <windows.h>
@@ -28,3 +29,7 @@ void bvWriteIconRecord(IbvStream* stream, HICON icon);
 // A new icon made from the record, which the caller destroys; null when the record holds none.
 // Throws as bvReadBitmapRecord does.
 HICON bvReadIconRecord(IbvStream* stream);
+
+// A bitmap read from or written to a serialisation stream's own stream.
+CbvInStream& operator>>(CbvInStream& in, CbvBitmap& bitmap);
+CbvOutStream& operator<<(CbvOutStream& out, const CbvBitmap& bitmap);

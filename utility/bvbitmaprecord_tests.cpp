@@ -215,6 +215,22 @@ TEST_F(BitmapRecord, IconsRoundTripWithHotSpotAndBothBitmaps) {
     DeleteObject(colour);
 }
 
+TEST_F(BitmapRecord, OwnersReadAndWriteTheirRecords) {
+    CbvBitmap original(NewBitmap(4, 3, false), true);
+    original.WriteTo(memory);
+    CbvIcon absent;
+    absent.WriteTo(memory);
+    SeekTo(memory, 0, STREAM_SEEK_SET);
+    CbvBitmap copy;
+    copy.ReadFrom(memory);
+    ASSERT_NE(static_cast<HBITMAP>(copy), nullptr);
+    EXPECT_EQ(PixelsOf(copy), PixelsOf(original));
+    CbvIcon icon(reinterpret_cast<HICON>(0x1234), false);
+    icon.ReadFrom(memory);
+    EXPECT_EQ(static_cast<HICON>(icon), reinterpret_cast<HICON>(0x1234))
+        << "an absent icon leaves the owner alone";
+}
+
 TEST_F(BitmapRecord, AbsentIconIsTheHeaderAndOneZeroByte) {
     bvWriteIconRecord(memory, nullptr);
     const std::vector<BYTE> bytes = Written();

@@ -4,6 +4,7 @@
 #include "utility/bvgditypes.h"
 
 class CbvDC;
+struct IbvStream;
 
 // A GDI object handle, deleted with its owner when the owning flag is set.
 class CbvGDIObj {
@@ -40,6 +41,10 @@ public:
     // A bitmap compatible with the device context.
     CbvBitmap(const CbvDC& dc, int width, int height);
     operator HBITMAP() const { return static_cast<HBITMAP>(m_handle); }
+
+    // The bitmap record (utility/bvbitmaprecord.h): reading replaces the handle with a new bitmap.
+    void ReadFrom(IbvStream* stream);
+    void WriteTo(IbvStream* stream) const;
 };
 
 // An icon handle; an icon read from a stream is destroyed as an icon with its owner.
@@ -49,6 +54,11 @@ public:
     CbvIcon(HICON icon, bool destroyAsIcon) : CbvGDIObj(icon, false), m_destroyAsIcon(destroyAsIcon) {}
     ~CbvIcon() override;
     operator HICON() const { return static_cast<HICON>(m_handle); }
+
+    // The icon record: reading an absent icon leaves this one unchanged; a read icon is destroyed
+    // as an icon with its owner.
+    void ReadFrom(IbvStream* stream);
+    void WriteTo(IbvStream* stream) const;
 
 protected:
     bool m_destroyAsIcon = false;
