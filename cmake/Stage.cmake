@@ -11,11 +11,13 @@ set(BV_STAGE_HELP ${BV_STAGE}/Axivane/Help)
 set(BV_STAGE_DICTIONARIES "${BV_STAGE}/Axivane/Data Dictionaries")
 set(BV_STAGE_SYSTEM ${BV_STAGE}/System)
 
-# A library loaded by its platform file name (obs.dll, AxivaneUI.obx, ...) into a stage folder.
+# A library loaded by its platform file name (obs.dll, AxivaneUI.obx, ...) into a stage folder. Its
+# own references bind to its own definitions, as a DLL's do, whatever the loading program exports.
 function(bv_platform_dll target file_name folder)
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME "${file_name}" SUFFIX ""
     LIBRARY_OUTPUT_DIRECTORY "${folder}")
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
 endfunction()
 
 # A system library of the stand-in, linked at load time like a Win32 DLL.
