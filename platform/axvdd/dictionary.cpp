@@ -23,6 +23,13 @@ constexpr GUID kQ65xSettings = GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CA
 constexpr GUID kLumoraSettings = GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}");
 constexpr GUID kQ69xSettings = GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}");
 
+// The settings sets of both layouts and the settings that hang from them: below data version 8 a
+// settings set references one container per kind of settings, from 8 on it lists axis objects.
+constexpr GUID kTwoAxisSettings = GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
+constexpr GUID kSynchronizationSettings = GuidFromText("{55E87EAA-E08B-4EBA-9831-053821853078}");
+constexpr GUID kControlLoopSettings = GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
+constexpr GUID kAxisSynchronizationSettings = GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
+
 // Attributes every stored object has.
 constexpr OBS_ATTRIBUTE_DEFINITION kCommonAttributes[] = {
     {0xB8C0000B, L"Name"},
@@ -50,12 +57,21 @@ constexpr OBS_ATTRIBUTE_DEFINITION kBindableAttributes[] = {
 
 constexpr OBS_ATTRIBUTE_DEFINITION kContainerAttributes[] = {
     {0x5AC00009, L"Marked"},        {0x58C00011, L"Settings type"},    {0x58C00012, L"Instances"},
-    {0xEEC00010, L"Instance list"}, {0xE2C04014, L"Instance numbers"},
+    {0xEEC00010, L"Instance list"}, {0xE2C04014, L"Instance numbers"}, {0x58C00013, L"Further count"},
 };
 
 constexpr OBS_ATTRIBUTE_DEFINITION kExportableAttributes[] = {
     {0x58C000A3, L"Axes"},
     {0xEEC0008B, L"Axis objects"},
+};
+
+// The container references of the old layout (their meaning depends on the series); from data version
+// 8 on, 0x20C00013 (Q62x) or 0x20C0001C (Q61x, Q65x) still leads to the Synchronization Settings.
+constexpr OBS_ATTRIBUTE_DEFINITION kOldLayoutAttributes[] = {
+    {0x20C00013, L"Container 13"}, {0x20C00014, L"Container 14"}, {0x20C00015, L"Container 15"},
+    {0x20C00016, L"Container 16"}, {0x20C00017, L"Container 17"}, {0x20C00018, L"Container 18"},
+    {0x20C00019, L"Container 19"}, {0x20C0001A, L"Container 1A"}, {0x20C0001B, L"Container 1B"},
+    {0x20C0001C, L"Container 1C"},
 };
 
 #define BV_ATTRIBUTES(table) static_cast<ULONG>(std::size(table)), table
@@ -66,11 +82,15 @@ constexpr OBS_CLASS_DEFINITION kClasses[] = {
     {kBindableController, kMotionController, L"Bindable controller", BV_ATTRIBUTES(kBindableAttributes)},
     {kSettingsContainer, GUID_NULL, L"Settings container", BV_ATTRIBUTES(kContainerAttributes)},
     {kExportableSettings, GUID_NULL, L"Exportable settings", BV_ATTRIBUTES(kExportableAttributes)},
-    {kQ62xSettings, kExportableSettings, L"Q62x Series", 0, nullptr},
-    {kQ61xSettings, kExportableSettings, L"Q61x Series", 0, nullptr},
-    {kQ65xSettings, kExportableSettings, L"Q65x Series", 0, nullptr},
+    {kQ62xSettings, kExportableSettings, L"Q62x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
+    {kQ61xSettings, kExportableSettings, L"Q61x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
+    {kQ65xSettings, kExportableSettings, L"Q65x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
     {kLumoraSettings, kExportableSettings, L"Lumora Series", 0, nullptr},
     {kQ69xSettings, kExportableSettings, L"Q69x Series", 0, nullptr},
+    {kTwoAxisSettings, kExportableSettings, L"", BV_ATTRIBUTES(kOldLayoutAttributes)},
+    {kSynchronizationSettings, GUID_NULL, L"Synchronization settings", 0, nullptr},
+    {kControlLoopSettings, GUID_NULL, L"Control loop settings", 0, nullptr},
+    {kAxisSynchronizationSettings, GUID_NULL, L"Axis synchronization settings", 0, nullptr},
 };
 
 // Every new object starts with empty containment lists and no extension handlers.

@@ -1,0 +1,78 @@
+#include "upgrade/attribute_path.h"
+
+#include "store/obs_pointers.h"
+#include "upgrade/store_utilities.h"
+
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::optional<ULONG> ParseIndex(const char* text) {
+    ULONG index = 0;
+    const char* end = text + std::strlen(text);
+    auto [next, error] = std::from_chars(text, end, index);
+    if (error != std::errc() || next != end || text == end)
+        return std::nullopt;
+    return index;
+}
+
+// Where the walk stands, and whether it goes on.
+struct Walk {
+    IobsObjectPtr current;
+    HRESULT result = S_OK;
+    bool ended = false;
+};
+
+void FollowReference(Walk& walk, ULONG attributeId) {
+    IobsObject* target = nullptr;
+    walk.result = walk.current->GetReference(attributeId, &target);
+    if (FAILED(walk.result))
+        return;
+    if (!target) {
+        walk.ended = true;
+        return;
+    }
+    walk.current.Attach(target);
+}
+
+void TakeListElement(Walk& walk, ULONG attributeId, const char* indexText) {
+    const std::optional<ULONG> index = ParseIndex(indexText);
+    if (!index) {
+        walk.result = E_INVALIDARG;
+        return;
+    }
+    const ULONG wanted = *index + 1;
+    std::vector<IobsObject*> elements(wanted, nullptr);
+    ULONG fetched = 0;
+    walk.result = walk.current->GetReferenceArray(attributeId, wanted, elements.data(), &fetched);
+    const bool found = SUCCEEDED(walk.result) && fetched == wanted && elements[*index];
+    for (ULONG i = 0; i < fetched && i < wanted; ++i)
+        if (elements[i] && !(found && i == *index))
+            elements[i]->Release();
+    if (FAILED(walk.result))
+        return;
+    if (!found) {
+        walk.ended = true;
+        return;
+    }
+    walk.current.Attach(elements[*index]);
+}
+
+} // namespace
+
+HRESULT SetAttributeByPath(IobsObject* root, const AttrPathStep* path, ULONG count) {
+    Walk walk{IobsObjectPtr(root)};
+    for (ULONG i = 0; i < count && !walk.ended && SUCCEEDED(walk.result); ++i) {
+        const AttrPathStep& step = path[i];
+        if (step.typeCode == kFollowReference)
+            FollowReference(walk, step.attributeId);
+        else if (step.typeCode == kTakeListElement)
+            TakeListElement(walk, step.attributeId, step.value);
+        else
+            walk.result = obsSetAttributeValueFromString(walk.current, step.attributeId, step.value);
+    }
+    return walk.result;
+}

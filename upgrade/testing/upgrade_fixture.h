@@ -1,0 +1,57 @@
+// Fixture of the upgrade's tests: the stand-in store with the staged data dictionary, and old-layout
+// logical devices built straight into the local configuration.
+#pragma once
+
+#include "store/testing/store_fixture.h"
+#include "upgrade/logical_device_layouts.h"
+
+#include <standin/store.h>
+
+#include <string>
+#include <vector>
+
+namespace upgrade_fixture {
+
+namespace store = standin::store;
+
+// A settings container with `instances` instances, each with the given values.
+inline GUID AddContainer(store::Builder& builder, ULONG instances,
+                         const std::vector<std::pair<ULONG, std::string>>& values = {}) {
+    std::vector<GUID> list;
+    for (ULONG i = 0; i < instances; ++i)
+        list.push_back(builder.Add(CLASSID_SynchronizationSettings, values, false));
+    GUID container = builder.Add(CLASSID_SettingsContainer, {}, false);
+    builder.References(container, LayoutAttribute::InstanceList, list);
+    return container;
+}
+
+// The ids of a reference list, in order.
+inline std::vector<GUID> ListOf(const GUID& object, ULONG attribute) {
+    std::vector<GUID> ids;
+    const std::string text = store::CurrentValue(L"local", object, attribute).value_or("");
+    for (size_t at = 0; at + 38 <= text.size(); at += 39)
+        ids.push_back(GuidFromText(text.substr(at, 38).c_str()));
+    return ids;
+}
+
+inline std::vector<GUID> Instances(const GUID& container) {
+    return ListOf(container, LayoutAttribute::InstanceList);
+}
+
+inline std::string Value(const GUID& object, ULONG attribute) {
+    return store::CurrentValue(L"local", object, attribute).value_or("(none)");
+}
+
+class UpgradeFixture : public store_fixture::StoreFixture {
+protected:
+    // A raw interface with one reference, as the upgrade's callers hold it.
+    IobsObject* Take(const GUID& id) const { return Object(id).Detach(); }
+    int Calls(const std::string& method) const {
+        int calls = 0;
+        for (const store::Call& call : store::CallLog())
+            calls += call.method == method;
+        return calls;
+    }
+};
+
+} // namespace upgrade_fixture

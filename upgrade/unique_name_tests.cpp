@@ -1,0 +1,160 @@
+// The unique name check: a taken name gets the next number until no other object of the class bears it.
+#include "upgrade/unique_name.h"
+
+#include "upgrade/testing/upgrade_fixture.h"
+
+#include <pthread.h>
+
+using namespace upgrade_fixture;
+
+namespace {
+
+TEST(NumberedName, ANumberAfterASpaceIsReplacedAnyOtherNameGetsOne) {
+    struct Case {
+        const wchar_t* name;
+        int counter;
+        const wchar_t* numbered;
+    };
+    for (const Case& c : {Case{L"Test Rig", 1, L"Test Rig 1"}, Case{L"Test Rig 1", 2, L"Test Rig 2"},
+                          Case{L"Test Rig 3", 1, L"Test Rig 1"}, Case{L"Set7", 1, L"Set7 1"},
+                          Case{L"12", 1, L"1"}, Case{L"", 1, L"1"}, Case{L"Axis ", 1, L"Axis 1"},
+                          Case{L"A 9", 10, L"A 10"}, Case{L"A-3", 1, L"A-3 1"}})
+        EXPECT_EQ(NumberedName(c.name, c.counter), c.numbered) << c.name;
+}
+
+class UniqueNameTest : public UpgradeFixture {
+protected:
+    void SetUp() override {
+        UpgradeFixture::SetUp();
+        builder.emplace(); // once the store reads the staged dictionary
+    }
+    GUID Add(const GUID& cls, const std::string& name) {
+        return builder->Add(cls, {{LayoutAttribute::Name, name}}, false);
+    }
+    int Check(const GUID& id) {
+        EXPECT_EQ(builder->Commit(), S_OK);
+        IobsObjectPtr object = Object(id);
+        return EnsureUniqueName(object);
+    }
+    std::string Name(const GUID& id) const { return Value(id, LayoutAttribute::Name); }
+
+    std::optional<store::Builder> builder;
+};
+
+TEST_F(UniqueNameTest, AFreeNameIsLeftAsItIs) {
+    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Test Rig");
+    Add(CLASSID_Q62xLogicalDevice, "Other");
+    Add(CLASSID_Q61xLogicalDevice, "Test Rig"); // another class
+    store::StartCallLog();
+    EXPECT_EQ(Check(set), 1);
+    EXPECT_EQ(Name(set), "Test Rig");
+    EXPECT_EQ(Calls("IobsObject::SetString"), 0);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+}
+
+TEST_F(UniqueNameTest, ATakenNameGetsTheFirstFreeNumberAndNothingIsCommitted) {
+    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Test Rig");
+    Add(CLASSID_Q62xLogicalDevice, "Test Rig");
+    Add(CLASSID_Q62xLogicalDevice, "Test Rig 1");
+    store::StartCallLog();
+    EXPECT_EQ(Check(set), 1);
+    EXPECT_EQ(Name(set), "Test Rig 2");
+    EXPECT_EQ(store::DurableValue(L"local", set, LayoutAttribute::Name), "Test Rig");
+    EXPECT_EQ(Calls("IobsConfiguration::Commit") + Calls("IobsObject::Commit"), 0);
+}
+
+TEST_F(UniqueNameTest, AChainOfTakenNamesEndsAfterTheLast) {
+    const GUID set = Add(CLASSID_Q65xLogicalDevice, "A");
+    for (const char* taken : {"A", "A 1", "A 2"})
+        Add(CLASSID_Q65xLogicalDevice, taken);
+    EXPECT_EQ(Check(set), 1);
+    EXPECT_EQ(Name(set), "A 3");
+}
+
+TEST_F(UniqueNameTest, ANumberAlreadyInTheNameStartsAgainFromOne) {
+    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Test Rig 3");
+    Add(CLASSID_Q62xLogicalDevice, "Test Rig 3");
+    EXPECT_EQ(Check(set), 1);
+    EXPECT_EQ(Name(set), "Test Rig 1");
+}
+
+TEST_F(UniqueNameTest, ATwoAxisSetAlsoAvoidsTheNamesOfQ62xSetsButNotTheOtherWayRound) {
+    const GUID twoAxis = Add(CLASSID_TwoAxisLogicalDevice, "Bench");
+    const GUID q62x = Add(CLASSID_Q62xLogicalDevice, "Bench");
+    EXPECT_EQ(Check(q62x), 1);
+    EXPECT_EQ(Name(q62x), "Bench");
+    EXPECT_EQ(Check(twoAxis), 1);
+    EXPECT_EQ(Name(twoAxis), "Bench 1");
+}
+
+TEST_F(UniqueNameTest, WithoutItsConfigurationTheCheckFailsAndChangesNothing) {
+    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Test Rig");
+    Add(CLASSID_Q62xLogicalDevice, "Test Rig");
+    store::InjectFault({.method = "IobsObject::GetConfiguration"});
+    store::StartCallLog();
+    EXPECT_EQ(Check(set), 0);
+    EXPECT_EQ(Name(set), "Test Rig");
+    EXPECT_EQ(Calls("IobsConfiguration::CreateObjectQuery"), 0);
+}
+
+TEST_F(UniqueNameTest, AStoreFailureInTheFirstPassFailsWithTheNameUnchanged) {
+    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Test Rig");
+    Add(CLASSID_Q62xLogicalDevice, "Test Rig");
+    for (const char* method :
+         {"IobsObject::GetClass", "IobsClass::GetID", "IobsConfiguration::CreateObjectQuery",
+          "IobsObject::GetString", "IobsQuery::AddStringTerm", "IobsConfiguration::EnumObjects",
+          "IobsEnumID::Next", "IobsObject::GetID", "IobsObject::SetString"}) {
+        const ULONG fault = store::InjectFault({.method = method});
+        EXPECT_EQ(Check(set), 0) << method;
+        EXPECT_EQ(Name(set), "Test Rig") << method;
+        EXPECT_EQ(store::FaultHits(fault), 1u) << method;
+        store::RemoveFault(fault);
+    }
+    EXPECT_EQ(store::LiveHandles(), 0) << "every handle of the passes is released";
+}
+
+TEST_F(UniqueNameTest, AStoreFailureInALaterPassFailsAndKeepsTheNameWrittenLast) {
+    const GUID set = Add(CLASSID_Q62xLogicalDevice, "A");
+    Add(CLASSID_Q62xLogicalDevice, "A");
+    Add(CLASSID_Q62xLogicalDevice, "A 1");
+    Add(CLASSID_Q62xLogicalDevice, "A 2");
+    store::InjectFault({.method = "IobsObject::SetString", .nth = 2});
+    EXPECT_EQ(Check(set), 0) << "a name that may still be taken is no success";
+    EXPECT_EQ(Name(set), "A 1");
+}
+
+// A stack far too small for one frame per rename.
+void RunOnSmallStack(void* (*body)(void*), void* argument) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 64 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, argument), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST_F(UniqueNameTest, ThousandsOfTakenNamesNeedNoDeepStack) {
+    constexpr int kTaken = 1000;
+    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Set");
+    Add(CLASSID_Q62xLogicalDevice, "Set");
+    for (int i = 1; i < kTaken; ++i)
+        Add(CLASSID_Q62xLogicalDevice, "Set " + std::to_string(i));
+    ASSERT_EQ(builder->Commit(), S_OK);
+    struct Work {
+        IobsObject* object;
+        int answer = -1;
+    } work{Take(set)};
+    RunOnSmallStack(
+        [](void* argument) -> void* {
+            auto* w = static_cast<Work*>(argument);
+            w->answer = EnsureUniqueName(w->object);
+            return nullptr;
+        },
+        &work);
+    work.object->Release();
+    EXPECT_EQ(work.answer, 1);
+    EXPECT_EQ(Name(set), "Set " + std::to_string(kTaken));
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "upgrade/upgrade_dispatcher.h"
+
+#include "store/obs_pointers.h"
+#include "upgrade/logical_device_layouts.h"
+#include "upgrade/unique_name.h"
+#include "upgrade/upgrade_steps.h"
+
+namespace {
+
+constexpr ClassStep kStepTo3[] = {
+    {CLASSID_Q62xLogicalDevice, &UpgradeStep0To3_Q62x},
+};
+constexpr ClassStep kStep3To4[] = {
+    {CLASSID_Q62xLogicalDevice, &UpgradeStep3To4_Q62x},
+};
+constexpr ClassStep kStep4To5[] = {
+    {CLASSID_Q62xLogicalDevice, &UpgradeStep4To5_Q62x},
+    {CLASSID_Q61xLogicalDevice, &UpgradeStep4To5_Q61x},
+    {CLASSID_TwoAxisLogicalDevice, &UpgradeStep4To5_TwoAxis},
+};
+constexpr ClassStep kStep6To7[] = {
+    {CLASSID_Q62xLogicalDevice, &UpgradeStep6To7_Q62x},
+    {CLASSID_Q65xLogicalDevice, &UpgradeStep6To7_Q65x},
+    {CLASSID_TwoAxisLogicalDevice, &UpgradeStep6To7_TwoAxis},
+};
+constexpr ClassStep kStep7To8[] = {
+    {CLASSID_Q62xLogicalDevice, &UpgradeStep7To8},
+    {CLASSID_Q61xLogicalDevice, &UpgradeStep7To8},
+    {CLASSID_Q65xLogicalDevice, &UpgradeStep7To8},
+    {CLASSID_TwoAxisLogicalDevice, &UpgradeStep7To8},
+};
+constexpr ClassStep kStep8To9[] = {
+    {CLASSID_Q65xLogicalDevice, &UpgradeStep8To9_Q65x},
+};
+constexpr ClassStep kStep9To10[] = {
+    {CLASSID_Q62xLogicalDevice, &UpgradeStep9To10_Q62x},
+    {CLASSID_Q61xLogicalDevice, &UpgradeStep9To10_Q61x},
+    {CLASSID_Q65xLogicalDevice, &UpgradeStep9To10_Q65x},
+    {CLASSID_LumoraLogicalDevice, &UpgradeStep9To10_Lumora},
+};
+
+constexpr VersionStep kVersionSteps[] = {
+    {3, StepCall::OnDevice, &MarkAllSettingsContainers, kStepTo3},
+    {4, StepCall::OnDevice, nullptr, kStep3To4},
+    {5, StepCall::OnDevice, nullptr, kStep4To5},
+    {6, StepCall::OnDevice, nullptr, {}}, // no class changes
+    {7, StepCall::OnDevice, nullptr, kStep6To7},
+    {8, StepCall::Rebuild, nullptr, kStep7To8},
+    {9, StepCall::WithConfiguration, nullptr, kStep8To9},
+    {10, StepCall::WithConfiguration, nullptr, kStep9To10},
+};
+
+template <class... Calls> struct Overloaded : Calls... { using Calls::operator()...; };
+
+void CallStep(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice,
+              IobsConfiguration* configuration) {
+    if (step.everyClass)
+        step.everyClass(*ppLogicalDevice);
+    const StepFunction* function = FindClassStep(step, cls);
+    if (!function)
+        return;
+    std::visit(Overloaded{
+                   [&](DeviceStep f) { f(*ppLogicalDevice); },
+                   [&](ConfiguredStep f) { f(*ppLogicalDevice, configuration); },
+                   [&](RebuildStep f) { f(ppLogicalDevice, configuration, cls); },
+               },
+               *function);
+}
+
+HRESULT ReadClass(IobsObject* logicalDevice, GUID& cls) {
+    IobsClass* objectClass = nullptr;
+    HRESULT hr = logicalDevice->GetClass(&objectClass);
+    if (FAILED(hr))
+        return hr;
+    IobsClassPtr held;
+    held.Attach(objectClass);
+    return held ? held->GetID(&cls) : E_POINTER;
+}
+
+HRESULT Commit(IobsConfiguration* configuration) {
+    return configuration->Commit(0, nullptr);
+}
+
+// Steps up to 6 to 7: the step, then the configuration is fetched and committed; a failed fetch
+// leaves the step's changes for a later commit.
+HRESULT RunOnDevice(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice) {
+    CallStep(step, cls, ppLogicalDevice, nullptr);
+    IobsConfiguration* configuration = nullptr;
+    HRESULT hr = (*ppLogicalDevice)->GetConfiguration(&configuration);
+    if (SUCCEEDED(hr) && configuration) {
+        hr = Commit(configuration);
+        configuration->Release();
+    }
+    return hr;
+}
+
+// Steps from 7 to 8 on: `ended` is set when the upgrade must not go on.
+HRESULT RunWithConfiguration(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice,
+                             bool& ended) {
+    IobsConfiguration* raw = nullptr;
+    HRESULT hr = (*ppLogicalDevice)->GetConfiguration(&raw);
+    if (FAILED(hr)) {
+        ended = true;
+        return hr;
+    }
+    IobsConfigurationPtr configuration;
+    configuration.Attach(raw);
+    const IobsObjectPtr given(*ppLogicalDevice);
+    CallStep(step, cls, ppLogicalDevice, configuration);
+    if (!configuration)
+        return hr;
+    hr = Commit(configuration);
+    if (FAILED(hr) && step.call == StepCall::Rebuild) {
+        // The revert takes back the rebuild, so the object the step was given is the one that stays.
+        configuration->Revert();
+        if (*ppLogicalDevice != given) {
+            IobsObject* replacement = *ppLogicalDevice;
+            *ppLogicalDevice = IobsObjectPtr(given).Detach();
+            if (replacement)
+                replacement->Release();
+        }
+        ended = true;
+    }
+    return hr;
+}
+
+} // namespace
+
+std::span<const VersionStep> UpgradeVersionSteps() {
+    return kVersionSteps;
+}
+
+const StepFunction* FindClassStep(const VersionStep& step, const GUID& cls) {
+    for (const ClassStep& entry : step.classes)
+        if (entry.cls == cls)
+            return &entry.function;
+    return nullptr;
+}
+
+HRESULT RunUpgrade(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion,
+                   std::span<const VersionStep> steps) {
+    if (!EnsureUniqueName(*ppLogicalDevice))
+        return E_FAIL;
+    ULONG version = fromVersion;
+    HRESULT result = S_OK;
+    for (const VersionStep& step : steps) {
+        if (version >= step.target || version >= toVersion)
+            continue;
+        GUID cls = GUID_NULL;
+        if (HRESULT hr = ReadClass(*ppLogicalDevice, cls); FAILED(hr))
+            return hr;
+        bool ended = false;
+        result = step.call == StepCall::OnDevice ? RunOnDevice(step, cls, ppLogicalDevice)
+                                                 : RunWithConfiguration(step, cls, ppLogicalDevice, ended);
+        if (ended)
+            return result;
+        version = step.target;
+    }
+    return result;
+}
+
+HRESULT UpgradeLogicalDevice(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion) {
+    return RunUpgrade(ppLogicalDevice, fromVersion, toVersion, kVersionSteps);
+}

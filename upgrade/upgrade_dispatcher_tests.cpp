@@ -1,0 +1,347 @@
+// The dispatcher: the name check, the steps in their order by class and version, a commit after every
+// step, and what each failure ends or leaves pending.
+#include "upgrade/upgrade_dispatcher.h"
+
+#include "upgrade/testing/upgrade_fixture.h"
+#include "upgrade/upgrade_steps.h"
+
+using namespace upgrade_fixture;
+
+namespace {
+
+// ---- The step table of the upgrade -------------------------------------------------------------
+
+std::vector<StepFunction> StepsOfClass(const GUID& cls) {
+    std::vector<StepFunction> steps;
+    for (const VersionStep& step : UpgradeVersionSteps()) {
+        if (step.everyClass)
+            steps.push_back(step.everyClass);
+        if (const StepFunction* function = FindClassStep(step, cls))
+            steps.push_back(*function);
+    }
+    return steps;
+}
+
+TEST(UpgradeStepTable, EachClassRunsItsStepsInVersionOrder) {
+    using Steps = std::vector<StepFunction>;
+    const DeviceStep mark = &MarkAllSettingsContainers;
+    const RebuildStep rebuild = &UpgradeStep7To8;
+    struct Case {
+        const char* name;
+        GUID cls;
+        Steps steps;
+    };
+    const Case cases[] = {
+        {"Q62x",
+         CLASSID_Q62xLogicalDevice,
+         {mark, &UpgradeStep0To3_Q62x, &UpgradeStep3To4_Q62x, &UpgradeStep4To5_Q62x, &UpgradeStep6To7_Q62x,
+          rebuild, &UpgradeStep9To10_Q62x}},
+        {"Q61x", CLASSID_Q61xLogicalDevice, {mark, &UpgradeStep4To5_Q61x, rebuild, &UpgradeStep9To10_Q61x}},
+        {"Q65x",
+         CLASSID_Q65xLogicalDevice,
+         {mark, &UpgradeStep6To7_Q65x, rebuild, &UpgradeStep8To9_Q65x, &UpgradeStep9To10_Q65x}},
+        {"two-axis",
+         CLASSID_TwoAxisLogicalDevice,
+         {mark, &UpgradeStep4To5_TwoAxis, &UpgradeStep6To7_TwoAxis, rebuild}},
+        {"Lumora", CLASSID_LumoraLogicalDevice, {mark, &UpgradeStep9To10_Lumora}},
+        {"Q69x", CLASSID_Q69xLogicalDevice, {mark}},
+        {"any other", CLASSID_SettingsContainer, {mark}},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(StepsOfClass(c.cls) == c.steps) << c.name;
+}
+
+TEST(UpgradeStepTable, EightStepsReachVersionsThreeToTen) {
+    std::vector<ULONG> targets;
+    std::vector<StepCall> calls;
+    for (const VersionStep& step : UpgradeVersionSteps()) {
+        targets.push_back(step.target);
+        calls.push_back(step.call);
+    }
+    EXPECT_EQ(targets, (std::vector<ULONG>{3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(calls, (std::vector<StepCall>{StepCall::OnDevice, StepCall::OnDevice, StepCall::OnDevice,
+                                            StepCall::OnDevice, StepCall::OnDevice, StepCall::Rebuild,
+                                            StepCall::WithConfiguration, StepCall::WithConfiguration}));
+}
+
+// ---- The upgrade over the real steps -----------------------------------------------------------
+
+class UpgradeTest : public UpgradeFixture {
+protected:
+    GUID AddSet(const GUID& cls, const std::string& name) {
+        store::Builder builder;
+        GUID id = builder.Add(cls, {{LayoutAttribute::Name, name}}, false);
+        EXPECT_EQ(builder.Commit(), S_OK);
+        return id;
+    }
+    HRESULT Upgrade(const GUID& id, ULONG from, ULONG to) {
+        IobsObject* device = Take(id);
+        store::StartCallLog();
+        HRESULT hr = UpgradeLogicalDevice(&device, from, to);
+        store::StopCallLog();
+        device->Release();
+        return hr;
+    }
+};
+
+TEST_F(UpgradeTest, EveryStepIsCommittedEvenWhenItChangesNothing) {
+    const GUID set = AddSet(CLASSID_Q69xLogicalDevice, "Rig");
+    EXPECT_EQ(Upgrade(set, 0, 10), S_OK);
+    EXPECT_EQ(Calls("IobsConfiguration::Commit"), 8);
+    EXPECT_EQ(Calls("IobsObject::GetClass"), 9) << "the name check, then every step reads the class afresh";
+}
+
+TEST_F(UpgradeTest, WithNothingToUpgradeOnlyTheNameCheckRuns) {
+    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    for (auto [from, to] : {std::pair<ULONG, ULONG>{10, 10}, {7, 3}, {10, 12}}) {
+        EXPECT_EQ(Upgrade(set, from, to), S_OK);
+        EXPECT_EQ(Calls("IobsConfiguration::Commit"), 0);
+    }
+    EXPECT_EQ(Value(set, LayoutAttribute::Name), "Rig 1");
+}
+
+TEST_F(UpgradeTest, ANameCheckThatFailsRefusesTheObject) {
+    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    store::InjectFault({.method = "IobsObject::GetConfiguration"});
+    EXPECT_EQ(Upgrade(set, 0, 10), E_FAIL);
+    EXPECT_EQ(Calls("IobsConfiguration::Commit"), 0);
+    EXPECT_EQ(Calls("IobsObject::GetClass"), 0);
+}
+
+// ---- The dispatcher over recording steps -------------------------------------------------------
+
+constexpr ULONG kTrace = 0x58C00777; // each recording step writes its place in the trace here
+
+struct Seen {
+    std::string step;
+    GUID object;
+    bool operator==(const Seen&) const = default;
+};
+std::vector<Seen> seen;
+
+void Note(const char* step, IobsObject* device) {
+    GUID id = GUID_NULL;
+    device->GetID(&id);
+    seen.push_back({step, id});
+    device->SetU32(kTrace, static_cast<ULONG>(seen.size()));
+}
+
+void AnyClass(IobsObject* device) {
+    Note("any", device);
+}
+void To3(IobsObject* device) {
+    Note("to3", device);
+}
+void To4(IobsObject* device) {
+    Note("to4", device);
+}
+void To5TwoAxis(IobsObject* device) {
+    Note("to5 two-axis", device);
+}
+void To7(IobsObject* device) {
+    Note("to7", device);
+}
+void To7TwoAxis(IobsObject* device) {
+    Note("to7 two-axis", device);
+}
+void To9(IobsObject* device, IobsConfiguration*) {
+    Note("to9", device);
+}
+void To10(IobsObject* device, IobsConfiguration*) {
+    Note("to10", device);
+}
+void To10TwoAxis(IobsObject* device, IobsConfiguration*) {
+    Note("to10 two-axis", device);
+}
+void Raises(IobsObject* device) {
+    Note("raises", device);
+    throw CobsException("IobsObject::SetU32", device, IID_IobsObject, E_ACCESSDENIED);
+}
+void Keeps(IobsObject** device, IobsConfiguration*, GUID) {
+    Note("keeps", *device);
+}
+// Replaces the object as the rebuild does: a new Q62x object, the old reference released.
+void Replaces(IobsObject** device, IobsConfiguration* configuration, GUID) {
+    Note("replaces", *device);
+    IobsObject* replacement = nullptr;
+    if (FAILED(configuration->CreateInstance(CLASSID_Q62xLogicalDevice, 1, &replacement)))
+        return;
+    (*device)->Release();
+    *device = replacement;
+}
+
+constexpr ClassStep kRecordTo3[] = {{CLASSID_Q62xLogicalDevice, &To3}};
+constexpr ClassStep kRecordTo4[] = {{CLASSID_Q62xLogicalDevice, &To4}, {CLASSID_Q61xLogicalDevice, &Raises}};
+constexpr ClassStep kRecordTo5[] = {{CLASSID_TwoAxisLogicalDevice, &To5TwoAxis}};
+constexpr ClassStep kRecordTo7[] = {{CLASSID_Q62xLogicalDevice, &To7},
+                                    {CLASSID_TwoAxisLogicalDevice, &To7TwoAxis}};
+constexpr ClassStep kRecordTo8[] = {{CLASSID_Q62xLogicalDevice, &Keeps},
+                                    {CLASSID_TwoAxisLogicalDevice, &Replaces}};
+constexpr ClassStep kRecordTo9[] = {{CLASSID_Q62xLogicalDevice, &To9}};
+constexpr ClassStep kRecordTo10[] = {{CLASSID_Q62xLogicalDevice, &To10},
+                                     {CLASSID_TwoAxisLogicalDevice, &To10TwoAxis}};
+constexpr VersionStep kRecordingSteps[] = {
+    {3, StepCall::OnDevice, &AnyClass, kRecordTo3},
+    {4, StepCall::OnDevice, nullptr, kRecordTo4},
+    {5, StepCall::OnDevice, nullptr, kRecordTo5},
+    {6, StepCall::OnDevice, nullptr, {}},
+    {7, StepCall::OnDevice, nullptr, kRecordTo7},
+    {8, StepCall::Rebuild, nullptr, kRecordTo8},
+    {9, StepCall::WithConfiguration, nullptr, kRecordTo9},
+    {10, StepCall::WithConfiguration, nullptr, kRecordTo10},
+};
+
+class DispatcherTest : public UpgradeTest {
+protected:
+    void SetUp() override {
+        UpgradeTest::SetUp();
+        seen.clear();
+    }
+    // Runs the recording steps on the object; `device` is the caller's pointer afterwards.
+    HRESULT Run(const GUID& id, ULONG from, ULONG to) {
+        device = Take(id);
+        store::StartCallLog();
+        HRESULT hr = RunUpgrade(&device, from, to, kRecordingSteps);
+        store::StopCallLog();
+        return hr;
+    }
+    void TearDown() override {
+        if (device)
+            device->Release();
+    }
+    std::vector<std::string> Steps() const {
+        std::vector<std::string> steps;
+        for (const Seen& s : seen)
+            steps.push_back(s.step);
+        return steps;
+    }
+    std::optional<std::string> DurableTrace(const GUID& id) const {
+        return store::DurableValue(L"local", id, kTrace);
+    }
+
+    IobsObject* device = nullptr;
+};
+
+TEST_F(DispatcherTest, TheStepsBetweenTheVersionsRunWithACommitEach) {
+    struct Case {
+        ULONG from, to;
+        std::vector<std::string> steps;
+        int commits;
+    };
+    const Case cases[] = {
+        {0, 1, {"any", "to3"}, 1}, // a step always reaches its own target
+        {2, 4, {"any", "to3", "to4"}, 2},
+        {0, 12, {"any", "to3", "to4", "to7", "keeps", "to9", "to10"}, 8}, // stops at 10
+        {4, 10, {"to7", "keeps", "to9", "to10"}, 6},
+        {9, 10, {"to10"}, 1},
+        {5, 5, {}, 0},
+        {10, 12, {}, 0},
+    };
+    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    for (const Case& c : cases) {
+        seen.clear();
+        EXPECT_EQ(Run(set, c.from, c.to), S_OK) << c.from << " to " << c.to;
+        EXPECT_EQ(Steps(), c.steps) << c.from << " to " << c.to;
+        EXPECT_EQ(Calls("IobsConfiguration::Commit"), c.commits) << c.from << " to " << c.to;
+        EXPECT_FALSE(store::HasPendingChanges(L"local"));
+        device->Release();
+        device = nullptr;
+    }
+}
+
+TEST_F(DispatcherTest, AReplacedObjectIsHandedBackAndTheLaterStepsGoOnWithIt) {
+    const GUID old = AddSet(CLASSID_TwoAxisLogicalDevice, "Bench");
+    EXPECT_EQ(Run(old, 4, 10), S_OK);
+    GUID replacement = GUID_NULL;
+    device->GetID(&replacement);
+    EXPECT_NE(replacement, old);
+    const std::vector<Seen> expected = {{"to5 two-axis", old},
+                                        {"to7 two-axis", old},
+                                        {"replaces", old},
+                                        {"to9", replacement},
+                                        {"to10", replacement}};
+    EXPECT_EQ(seen, expected) << "after the rebuild the object counts as Q62x";
+    EXPECT_EQ(Calls("IobsConfiguration::Commit"), 6);
+    EXPECT_EQ(store::ObjectReferences(L"local", old), 0) << "the old reference is not leaked";
+    EXPECT_EQ(store::ObjectReferences(L"local", replacement), 1) << "the caller holds the new one";
+    EXPECT_EQ(DurableTrace(replacement), "5");
+}
+
+TEST_F(DispatcherTest, AClassThatCannotBeReadEndsTheUpgradeWithItsFailure) {
+    for (const char* method : {"IobsObject::GetClass", "IobsClass::GetID"}) {
+        const GUID set = AddSet(CLASSID_Q62xLogicalDevice, method);
+        seen.clear();
+        // The name check reads the class first; the third read is that of the step 3 to 4.
+        const ULONG fault = store::InjectFault({.method = method, .nth = 3, .result = E_ABORT});
+        EXPECT_EQ(Run(set, 0, 10), E_ABORT) << method;
+        store::RemoveFault(fault);
+        EXPECT_EQ(Steps(), (std::vector<std::string>{"any", "to3"})) << method;
+        EXPECT_EQ(DurableTrace(set), "2") << "the step before stays committed";
+        EXPECT_EQ(Calls("IobsConfiguration::Commit"), 1) << method;
+        device->Release();
+        device = nullptr;
+    }
+    EXPECT_EQ(store::LiveHandles(), 0) << "the class is released on the failure path";
+}
+
+TEST_F(DispatcherTest, AFailedCommitIsReplacedByTheNextStepsResult) {
+    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    store::InjectFault({.method = "IobsConfiguration::Commit", .nth = 2, .result = E_ABORT});
+    EXPECT_EQ(Run(set, 0, 5), S_OK);
+    EXPECT_EQ(DurableTrace(set), "3") << "the next commit takes the pending changes along";
+    EXPECT_EQ(Calls("IobsConfiguration::Revert"), 0);
+}
+
+TEST_F(DispatcherTest, AFailedLastCommitIsTheResultAndLeavesItsStepPending) {
+    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    store::InjectFault({.method = "IobsConfiguration::Commit", .nth = 2, .result = E_ABORT});
+    EXPECT_EQ(Run(set, 0, 4), E_ABORT);
+    EXPECT_EQ(DurableTrace(set), "2");
+    EXPECT_EQ(store::CurrentValue(L"local", set, kTrace), "3");
+    EXPECT_TRUE(store::HasPendingChanges(L"local"));
+}
+
+TEST_F(DispatcherTest, WithoutItsConfigurationAnEarlyStepGoesOnButALateStepEndsTheUpgrade) {
+    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    // The name check fetches the configuration first; the second fetch is that of the step 6 to 7.
+    ULONG fault = store::InjectFault({.method = "IobsObject::GetConfiguration", .nth = 2, .result = E_ABORT});
+    EXPECT_EQ(Run(set, 6, 8), S_OK);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"to7", "keeps"}));
+    EXPECT_EQ(DurableTrace(set), "2") << "the step 7 to 8 commits the changes of 6 to 7 as well";
+    store::RemoveFault(fault);
+    device->Release();
+    device = nullptr;
+
+    seen.clear();
+    fault = store::InjectFault({.method = "IobsObject::GetConfiguration", .nth = 3, .result = E_ABORT});
+    EXPECT_EQ(Run(set, 7, 10), E_ABORT);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"keeps"})) << "neither 8 to 9 nor 9 to 10 runs";
+    EXPECT_EQ(Calls("IobsConfiguration::Commit"), 1);
+}
+
+TEST_F(DispatcherTest, AnExceptionOfAStepPassesToTheCallerWithItsStepPending) {
+    const GUID set = AddSet(CLASSID_Q61xLogicalDevice, "Rig");
+    EXPECT_THROW(Run(set, 0, 10), CobsException);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"any", "raises"}));
+    EXPECT_EQ(DurableTrace(set), "1");
+    EXPECT_EQ(store::CurrentValue(L"local", set, kTrace), "2") << "neither committed nor reverted";
+    EXPECT_EQ(Calls("IobsConfiguration::Revert"), 0);
+    EXPECT_EQ(store::ObjectReferences(L"local", set), 1) << "only the caller's reference";
+}
+
+TEST_F(DispatcherTest, AFailedCommitOfTheRebuildIsRevertedAndEndsTheUpgradeWithTheOldObject) {
+    const GUID old = AddSet(CLASSID_TwoAxisLogicalDevice, "Bench");
+    store::InjectFault({.method = "IobsConfiguration::Commit", .result = E_ABORT});
+    EXPECT_EQ(Run(old, 7, 10), E_ABORT);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"replaces"})) << "no later step runs on a reverted rebuild";
+    EXPECT_EQ(Calls("IobsConfiguration::Revert"), 1);
+    GUID id = GUID_NULL;
+    device->GetID(&id);
+    EXPECT_EQ(id, old);
+    EXPECT_EQ(store::ObjectReferences(L"local", old), 1);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    EXPECT_EQ(store::LiveHandles(), 1) << "nothing but the caller's object stays alive";
+}
+
+} // namespace
