@@ -1,5 +1,8 @@
 #include "core/motion_provider.h"
 
+#include "core/delay_imports/obs.h"
+#include "core/item_type_registry.h"
+
 #include <string>
 
 namespace {
@@ -23,6 +26,22 @@ BSTR RequiredComponentText() {
     return SysAllocString(back);
 }
 
+constexpr HRESULT kVersionUnreadable = static_cast<HRESULT>(0x80040415);
+constexpr HRESULT kVersionNewer = static_cast<HRESULT>(0x80040417);
+constexpr wchar_t kDataVersionClass[] = L"{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}";
+
+// The version of the data class stored in the configuration; S_OK only when it could be read.
+HRESULT ReadClassVersion(IobsConfiguration* configuration, const CLSID& dataClass, ULONG* version) {
+    IobsConfigurationEx* versions = nullptr;
+    if (!configuration ||
+        FAILED(configuration->QueryInterface(IID_IobsConfigurationEx, reinterpret_cast<void**>(&versions))) ||
+        !versions)
+        return E_NOINTERFACE;
+    HRESULT hr = versions->GetComponentVersion(dataClass, version);
+    versions->Release();
+    return hr;
+}
+
 } // namespace
 
 HRESULT CAxivaneUIProvider::GetRequiredTypes(std::vector<GUID>& types, std::vector<BSTR>& texts) {
@@ -36,4 +55,78 @@ HRESULT CAxivaneUIProvider::GetRequiredTypes(std::vector<GUID>& types, std::vect
 GUID CAxivaneUIProvider::GetProviderId(GUID& id) {
     id = kAxivaneProviderId;
     return id;
+}
+
+bool CAxivaneUIProvider::BuildItemInfoMap() {
+    obBuildItemInfoMap(obItemInfoMap, obItemTypeTable());
+    return true;
+}
+
+// A build that runs out of memory leaves the registry empty and is tried again on the next request.
+bool CAxivaneUIProvider::EnsureItemInfoMap() {
+    if (obItemInfoMapBuilt)
+        return true;
+    try {
+        obItemInfoMapBuilt = BuildItemInfoMap();
+    } catch (...) {
+        obItemInfoMap.DeleteRows();
+        return false;
+    }
+    return obItemInfoMapBuilt != 0;
+}
+
+void CAxivaneUIProvider::GetItemTypes(std::vector<GUID>& types) {
+    if (!EnsureItemInfoMap())
+        return;
+    CobProvider::GetItemTypes(types);
+    for (const auto& row : obItemInfoMap)
+        types.push_back(row.first);
+}
+
+HRESULT CAxivaneUIProvider::CreateItemUI(BVIM* record, IUnknown* outer, IUnknown** item) {
+    if (!record || !item)
+        return E_POINTER;
+    if (!EnsureItemInfoMap())
+        return E_OUTOFMEMORY;
+    if (CobProvider::CreateItemUI(record, outer, item) == S_OK)
+        return S_OK;
+    try {
+        return DispatchCreateItemUI(record, outer, item, obItemInfoMap, this);
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+HRESULT CAxivaneUIProvider::CreateItemUIEx(BVIM* record, IUnknown* parent, ULONG index, IUnknown* outer,
+                                           IUnknown** item) {
+    if (!record || !item)
+        return E_POINTER;
+    if (!EnsureItemInfoMap())
+        return E_OUTOFMEMORY;
+    if (CobProvider::CreateItemUIEx(record, parent, index, outer, item) == S_OK)
+        return S_OK;
+    try {
+        return DispatchCreateItemUIEx(record, parent, index, outer, item, obItemInfoMap, this);
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+// A local configuration that cannot be opened or asked counts as a failed read: version 0.
+HRESULT CAxivaneUIProvider::CheckConfigurationVersion(LPCWSTR systemName, IobsConfiguration* configuration) {
+    if (!systemName)
+        return S_OK;
+    CLSID dataClass{};
+    CLSIDFromString(kDataVersionClass, &dataClass);
+    ULONG remoteVersion = 0;
+    if (ReadClassVersion(configuration, dataClass, &remoteVersion) != S_OK)
+        return kVersionUnreadable;
+    ULONG localVersion = 0;
+    IobsConfiguration* local = nullptr;
+    if (SUCCEEDED(obsGetConfiguration(nullptr, 0, &local)) && local) {
+        if (FAILED(ReadClassVersion(local, dataClass, &localVersion)))
+            localVersion = 0;
+        local->Release();
+    }
+    return localVersion < remoteVersion ? kVersionNewer : S_OK;
 }

@@ -1,4 +1,5 @@
-// The module's provider: its identity, the identifiers it requires of Ombrio, and the fields its
+// The module's provider: its identity, its item types and items through the item-type registry, the
+// identifiers it requires of Ombrio, the version check of a system's data, and the fields its
 // configuration expert works on.
 #pragma once
 
@@ -22,8 +23,21 @@ public:
 
     HRESULT GetRequiredTypes(std::vector<GUID>& types, std::vector<BSTR>& texts) override;
     GUID GetProviderId(GUID& id) override;
+    // One item type per registry row, in the registry's order.
+    void GetItemTypes(std::vector<GUID>& types) override;
+    HRESULT CreateItemUI(BVIM* record, IUnknown* outer, IUnknown** item) override;
+    HRESULT CreateItemUIEx(BVIM* record, IUnknown* parent, ULONG index, IUnknown* outer,
+                           IUnknown** item) override;
+
+    // Inserts the rows of the module's table into the registry.
+    bool BuildItemInfoMap();
+    // S_OK unless the named system's stored data are of a newer class version than the local ones.
+    HRESULT CheckConfigurationVersion(LPCWSTR systemName, IobsConfiguration* configuration);
 
 protected:
+    // Builds the registry on first need; false when it could not be built.
+    bool EnsureItemInfoMap();
+
     IobpcPackage* m_importPackage = nullptr;
     IobsConfiguration* m_sourceConfiguration = nullptr;
     IobsConfiguration* m_attachedConfiguration = nullptr;

@@ -1,5 +1,8 @@
 #include "core/motion_provider.h"
 
+#include "core/delay_imports/obs.h"
+#include "core/library_search.h"
+
 #include <standin/com.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +57,77 @@ TEST_F(MotionProviderTest, RequiresTwoTypesWithSeparateTexts) {
     SysFreeString(texts[1]);
     CoTaskMemFree(types);
     CoTaskMemFree(texts);
+}
+
+} // namespace
+
+#include <standin/kernel32.h>
+#include <standin/store.h>
+
+namespace {
+
+namespace store = standin::store;
+
+constexpr GUID kDataVersion = GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
+
+class VersionCheckTest : public MotionProviderTest {
+protected:
+    void SetUp() override {
+        MotionProviderTest::SetUp();
+        store::SetDataDictionaryPath(standin::ToWindowsPath(AXVDD_PATH));
+        store::AddSystem(L"remote");
+        // The store library the provider binds on first use is Ombrio's.
+        AddDelayLoadSearchDirectory(standin::ToWindowsPath(OBS_FOLDER) + "\\");
+    }
+    void TearDown() override {
+        MotionProviderTest::TearDown();
+        store::Reset();
+    }
+    HRESULT Check(const wchar_t* systemName, ULONG local, ULONG remote) {
+        store::SetComponentVersion(L"local", kDataVersion, local);
+        store::SetComponentVersion(L"remote", kDataVersion, remote);
+        CComPtr<IobsConfiguration> configuration;
+        EXPECT_EQ(obsGetConfiguration(L"remote", 0, &configuration), S_OK);
+        return object->CheckConfigurationVersion(systemName, configuration);
+    }
+};
+
+TEST_F(VersionCheckTest, ANewerRemoteVersionIsRefused) {
+    struct Case {
+        const wchar_t* systemName;
+        ULONG local;
+        ULONG remote;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        {nullptr, 5, 9, S_OK},
+        {L"remote", 7, 7, S_OK},
+        {L"remote", 7, 6, S_OK},
+        {L"remote", 7, 8, static_cast<HRESULT>(0x80040417)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Check(c.systemName, c.local, c.remote), c.result) << c.local << " " << c.remote;
+}
+
+TEST_F(VersionCheckTest, AnUnreadableRemoteVersionIsReported) {
+    store::Fault fault;
+    fault.method = "IobsConfigurationEx::GetComponentVersion";
+    fault.system = L"remote";
+    fault.result = E_ACCESSDENIED;
+    store::InjectFault(fault);
+    EXPECT_EQ(Check(L"remote", 7, 7), static_cast<HRESULT>(0x80040415));
+    EXPECT_EQ(object->CheckConfigurationVersion(L"remote", nullptr), static_cast<HRESULT>(0x80040415))
+        << "no configuration to read";
+}
+
+TEST_F(VersionCheckTest, AnUnreadableLocalVersionCountsAsZero) {
+    store::Fault fault;
+    fault.method = "IobsConfigurationEx::GetComponentVersion";
+    fault.system = L"local";
+    fault.result = E_ACCESSDENIED;
+    store::InjectFault(fault);
+    EXPECT_EQ(Check(L"remote", 7, 1), static_cast<HRESULT>(0x80040417));
+    EXPECT_EQ(store::ConfigurationReferences(L"local"), 0) << "the local configuration is released";
 }
 
 } // namespace

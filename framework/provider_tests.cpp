@@ -1,5 +1,7 @@
 #include "framework/provider.h"
 
+#include "framework/item.h"
+
 #include "framework/live_items.h"
 #include "framework/testing/fake_host.h"
 
@@ -235,8 +237,6 @@ TEST(ProviderSingleton, LastReleaseClearsOnlyItsOwnSingleton) {
     EXPECT_EQ(_Module.GetLockCount(), 0);
 }
 
-struct FakeItem : FakeComObject<IobItemUI> {};
-
 TEST_F(ProviderTest, FindItemByObjectIdLooksUpTheCompletedRecord) {
     Interface()->Initialize(&site, 0, &host, 0);
     site.completeRecord = [](BVIM& record) {
@@ -247,22 +247,25 @@ TEST_F(ProviderTest, FindItemByObjectIdLooksUpTheCompletedRecord) {
     EXPECT_EQ(CobProvider::FindItemByObjectId(object), nullptr);
     EXPECT_EQ(site.completions, 1);
 
-    FakeItem item;
+    CComPolyObject<CobItemUI>* poly = nullptr;
+    CComPolyObject<CobItemUI>::CreateInstance(nullptr, &poly);
+    IobItemUI* item = static_cast<IobItemUI3*>(&poly->m_contained);
+    item->AddRef();
     CBVIM key;
     key.guidObject = object;
     key.guidType = kTestProvider;
-    obLiveItems[key] = &item;
+    obLiveItems[key] = item;
     IobItemUI* found = CobProvider::FindItemByObjectId(object);
-    EXPECT_EQ(found, &item);
-    EXPECT_EQ(item.references, 2);
-    found->Release();
-    EXPECT_EQ(CobProvider::FindItemByMoniker(&key), &item);
-    item.Release();
+    EXPECT_EQ(found, item);
+    EXPECT_EQ(item->Release(), 1u) << "the lookup added a reference";
+    EXPECT_EQ(CobProvider::FindItemByMoniker(&key), item);
+    item->Release();
 
     site.completeRecord = [](BVIM&) { return E_FAIL; };
     EXPECT_EQ(CobProvider::FindItemByMoniker(&key), nullptr)
         << "a record the site can't complete finds nothing";
     obLiveItems.clear();
+    item->Release();
     Interface()->Terminate();
 }
 

@@ -1,6 +1,7 @@
 #include "host_services.h"
 
 #include "guid_text.h"
+#include "node_tree.h"
 
 namespace ombrio {
 
@@ -10,21 +11,37 @@ template <class T> HRESULT NothingFor(T** out) {
         *out = nullptr;
     return E_FAIL;
 }
-std::string RecordText(const BVIM* record) { return record ? GuidText(record->guidObject) : "(no record)"; }
+std::string RecordText(const BVIM* record) {
+    return record ? GuidText(record->guidObject) : "(no record)";
+}
 } // namespace
 
-STDMETHODIMP HostSite::GetItemOfObject(GUID, IUnknown** item) { return NothingFor(item); }
-STDMETHODIMP HostSite::GetItemOfStoredObject(IobsObject*, IUnknown** item) { return NothingFor(item); }
-STDMETHODIMP HostSite::GetStoredObject(GUID, IobsObject** object) { return NothingFor(object); }
+STDMETHODIMP HostSite::GetItemOfObject(GUID objectId, IUnknown** item) {
+    return tree_ ? tree_->ItemOfObject(objectId, item) : NothingFor(item);
+}
 
-// The host's tree has no nodes of its own yet: a record is complete as it is.
+STDMETHODIMP HostSite::GetItemOfStoredObject(IobsObject*, IUnknown** item) {
+    return NothingFor(item);
+}
+
+STDMETHODIMP HostSite::GetStoredObject(GUID objectId, IobsObject** object) {
+    return tree_ ? tree_->StoredObject(objectId, object) : NothingFor(object);
+}
+
+// Completes a record from the node of its object; a record of no node is not found.
 STDMETHODIMP HostSite::CompleteRecord(BVIM* record, IUnknown** object) {
     if (object)
         *object = nullptr;
-    return record ? S_OK : E_POINTER;
+    if (!record)
+        return E_POINTER;
+    return tree_ ? tree_->CompleteRecord(record) : S_OK;
 }
 
-STDMETHODIMP HostSite::MakeRecord(BVIM* record) { return record ? S_OK : E_POINTER; }
+STDMETHODIMP HostSite::MakeRecord(BVIM* record) {
+    if (!record)
+        return E_POINTER;
+    return tree_ ? tree_->CompleteRecord(record) : S_OK;
+}
 
 STDMETHODIMP HostInterface::RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DWORD_PTR) {
     out_ << "host: refresh node " << GuidText(objectId) << " (" << what << ")\n";
@@ -76,6 +93,8 @@ STDMETHODIMP HostInterface::SendViewMessageByRecord(BVIM* record, UINT message, 
     return S_OK;
 }
 
-STDMETHODIMP HostInterface::EnsureViewWindow(void*) { return S_OK; }
+STDMETHODIMP HostInterface::EnsureViewWindow(void*) {
+    return S_OK;
+}
 
 } // namespace ombrio

@@ -27,13 +27,21 @@ private:
     LONG references_ = 1;
 };
 
+class NodeTree;
+
+// Answers the module's requests from the tree of nodes it is given.
 class HostSite : public HostObject<IobProviderSite> {
 public:
+    void SetTree(NodeTree* tree) { tree_ = tree; }
+
     STDMETHODIMP GetItemOfObject(GUID objectId, IUnknown** item) override;
     STDMETHODIMP GetItemOfStoredObject(IobsObject* object, IUnknown** item) override;
     STDMETHODIMP GetStoredObject(GUID objectId, IobsObject** object) override;
     STDMETHODIMP CompleteRecord(BVIM* record, IUnknown** object) override;
     STDMETHODIMP MakeRecord(BVIM* record) override;
+
+private:
+    NodeTree* tree_ = nullptr;
 };
 
 // Prints what the module asks of the host.

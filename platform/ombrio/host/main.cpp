@@ -1,6 +1,8 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH]
+#include "demo_configuration.h"
 #include "guid_text.h"
+#include "node_tree.h"
 #include "provider_session.h"
 
 #include <standin/advapi32.h>
@@ -49,6 +51,22 @@ int main(int argc, char** argv) {
     std::cout << "Item types: " << (types.empty() ? "none" : std::to_string(types.size())) << "\n";
     for (const GUID& type : types)
         std::cout << "  " << ombrio::GuidText(type) << "\n";
+
+    // The tree: the provider's own nodes, then the stored objects of the demo configuration.
+    ombrio::NodeTree tree(std::cout);
+    IobsConfiguration* configuration = ombrio::OpenDemoConfiguration();
+    tree.SetConfiguration(configuration);
+    session.Site().SetTree(&tree);
+    std::cout << "Tree:\n";
+    for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
+        tree.Show(session.Provider(), node);
+    for (const GUID& object : ombrio::DemoTopLevelObjects())
+        tree.Show(session.Provider(), tree.RecordOfObject(object));
+    tree.Clear();
+    session.Site().SetTree(nullptr);
+    tree.SetConfiguration(nullptr);
+    if (configuration)
+        configuration->Release();
     HRESULT unload = session.Stop();
     std::cout << "Provider released; DllCanUnloadNow: " << (unload == S_OK ? "S_OK" : "S_FALSE") << "\n";
     return 0;

@@ -22,6 +22,8 @@ public:
     bool Start();
     void PrintIdentity();
     std::vector<GUID> ItemTypes();
+    IobProvider* Provider() const { return provider_; }
+    HostSite& Site() { return site_; }
     // Terminates and releases the provider; answers the module's DllCanUnloadNow.
     HRESULT Stop();
 

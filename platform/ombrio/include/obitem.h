@@ -1,7 +1,92 @@
 // The item interfaces through which Ombrio asks an item of the module for its node.
+//
+// The three item interfaces form one vtable: IobItemUI holds positions 3 to 32 (everything the module
+// itself calls on another item: name, images, id, child records, keys, state, help, views, record and
+// enumerators), IobItemUI2 adds positions 33 to 37 and IobItemUI3 positions 38 and 39, the last of them
+// Unregister, which only Ombrio calls.
 #pragma once
 
+#include <obcommand.h>
 #include <obcommon.h>
+#include <obs.h>
+
+// The clipboard's types; the item interface passes them through by pointer only.
+typedef struct tagFORMATETC FORMATETC;
+typedef struct tagSTGMEDIUM STGMEDIUM;
+struct IEnumFORMATETC;
 
 DECLARE_INTERFACE_ID(IobItemUI, "{068CEEA0-D809-11D2-954B-006097B77FC1}");
-struct IobItemUI : public IUnknown {};
+struct IobItemUI : public IUnknown {
+    STDMETHOD(GetName)(BSTR* name) PURE;
+    STDMETHOD(Rename)(LPCWSTR name) PURE;
+    // Kinds 0 to 3: the item's icons.
+    STDMETHOD(GetImage)(ULONG kind, HICON* icon) PURE;
+    // The id of the stored object the item shows.
+    STDMETHOD(GetID)(GUID* id) PURE;
+    // Records in task memory, 52 bytes each; the caller frees them.
+    STDMETHOD(CollectChildRecords)(DWORD flags, BVIM** records, ULONG* count) PURE;
+    // The first answer of the item's extension handlers for the key and value.
+    STDMETHOD(QueryKeyedValue)(OBCOMMANDKEY key, DWORD value, DWORD* result) PURE;
+    STDMETHOD(GetData)(FORMATETC* format, STGMEDIUM* medium) PURE;
+    STDMETHOD(EnumFormatEtc)(DWORD direction, IEnumFORMATETC** formats) PURE;
+    STDMETHOD(QueryGetData)(FORMATETC* format) PURE;
+    STDMETHOD(ExecCommand)(OBCOMMANDKEY key) PURE;
+    STDMETHOD(FillPopupMenu)(DWORD flags, IobEntryList* list) PURE;
+    STDMETHOD(FillMenu)(DWORD flags, IobEntryList* list) PURE;
+    STDMETHOD(FillStatusbar)(DWORD flags, IobEntryList* list) PURE;
+    STDMETHOD(FillToolbar)(DWORD flags, IobEntryList* list) PURE;
+    STDMETHOD(GetState)(DWORD* state) PURE;
+    STDMETHOD(SetState)(DWORD state) PURE;
+    STDMETHOD(OnNotify)(ULONG code, DWORD argument) PURE;
+    STDMETHOD(OnKey)(UINT message, WPARAM key, LPARAM data) PURE;
+    // Kinds 0 and 1: a help text and its context id; kind 3: the module's path and its context id.
+    STDMETHOD(GetHelpInfo)(ULONG kind, BSTR* text, DWORD* contextId) PURE;
+    STDMETHOD(QueryItemStatus)(OBCOMMANDSTATUS* status) PURE;
+    STDMETHOD(ReservedA)(DWORD_PTR argument) PURE;
+    STDMETHOD(Delete)(BOOL flag) PURE;
+    STDMETHOD(GetBoundObject)(IobsObject** object) PURE;
+    STDMETHOD(ReservedB)(DWORD* a, DWORD* b) PURE;
+    STDMETHOD(GetDriverIdentity)(DWORD* a, DWORD* b) PURE;
+    STDMETHOD(ReservedC)(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) PURE;
+    // Views of a kind in task memory, each with one reference for the caller.
+    STDMETHOD(GetViews)(ULONG kind, IUnknown*** views, ULONG* count) PURE;
+    STDMETHOD(GetMoniker)(BVIM* record) PURE;
+    STDMETHOD(EnumLinked)(IEnumBVIM** linked) PURE;
+    STDMETHOD(EnumChildren)(IEnumBVIM** children) PURE;
+};
+
+DECLARE_INTERFACE_ID(IobItemUI2, "{EB0BB83E-B1EC-48E6-B6DA-4C7717DF711E}");
+struct IobItemUI2 : public IobItemUI {
+    STDMETHOD(ReservedD)(DWORD_PTR a) PURE;
+    STDMETHOD(ReservedE)(DWORD_PTR a, DWORD_PTR b) PURE;
+    STDMETHOD(ReservedF)(DWORD_PTR a, DWORD_PTR b) PURE;
+    STDMETHOD(ReservedG)(DWORD_PTR a) PURE;
+    STDMETHOD(ReservedH)(DWORD_PTR a, DWORD_PTR b) PURE;
+};
+
+DECLARE_INTERFACE_ID(IobItemUI3, "{B62F77EA-FB68-4E99-9F8C-64A07AC20C53}");
+struct IobItemUI3 : public IobItemUI2 {
+    STDMETHOD(ReservedI)(DWORD* out) PURE;
+    // The item leaves the module's maps of live items.
+    STDMETHOD(Unregister)() PURE;
+};
+
+DECLARE_INTERFACE_ID(IobBindable, "{D90E2BD6-3EF6-463C-A783-5BC307B7A4F6}");
+struct IobBindable : public IUnknown {
+    STDMETHOD(GetMoniker)(BVIM* record) PURE;
+    STDMETHOD(BindableReserved4)(IUnknown** out) PURE;
+    STDMETHOD(BindableReserved5)(DWORD_PTR argument) PURE;
+    STDMETHOD(BindableReserved6)() PURE;
+};
+
+DECLARE_INTERFACE_ID(IobPersistableItem, "{3A95B318-2FE2-44B3-AF29-9FDE042F89E6}");
+struct IobPersistableItem : public IUnknown {
+    STDMETHOD(PersistReserved3)() PURE;
+    STDMETHOD(PersistReserved4)() PURE;
+};
+
+DECLARE_INTERFACE_ID(IobPersistableItem2, "{009B8C2B-B205-423D-B348-BE5DEBD72174}");
+struct IobPersistableItem2 : public IobPersistableItem {
+    STDMETHOD(PersistReserved5)() PURE;
+    STDMETHOD(PersistReserved6)() PURE;
+};

@@ -1,0 +1,263 @@
+#include "node_tree.h"
+
+#include "guid_text.h"
+
+#include <standin/resources.h>
+
+namespace ombrio {
+
+namespace {
+
+constexpr GUID kStoredObjectType = GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
+
+// A BVIM view of a node record; the arrays stay with the node record.
+struct RecordView : BVIM {
+    explicit RecordView(const NodeRecord& record) : BVIM{} {
+        cbSize = sizeof(BVIM);
+        bstrMachine = record.machine.empty() ? nullptr : SysAllocString(record.machine.c_str());
+        guidObject = record.object;
+        lKind = record.kind;
+        guidType = record.type;
+        pTypeGuids = const_cast<GUID*>(record.furtherTypes.data());
+        cTypeGuids = static_cast<ULONG>(record.furtherTypes.size());
+    }
+    ~RecordView() { SysFreeString(bstrMachine); }
+    RecordView(const RecordView&) = delete;
+    RecordView& operator=(const RecordView&) = delete;
+};
+
+NodeRecord FromBvim(const BVIM& record) {
+    NodeRecord node;
+    node.machine = record.bstrMachine ? record.bstrMachine : L"";
+    node.object = record.guidObject;
+    node.kind = record.lKind;
+    node.type = record.guidType;
+    if (record.pTypeGuids)
+        node.furtherTypes.assign(record.pTypeGuids, record.pTypeGuids + record.cTypeGuids);
+    return node;
+}
+
+std::string Narrow(BSTR text) {
+    std::string narrow;
+    for (const wchar_t* p = text; p && *p; ++p)
+        narrow += static_cast<char>(*p < 0x80 ? *p : '?');
+    return narrow;
+}
+
+std::string Indent(int depth) {
+    return std::string(static_cast<size_t>(depth) * 2, ' ');
+}
+
+// Prints the entries of a context menu or toolbar, with the state Ombrio asks the item for.
+class PrintingList : public IobEntryList {
+public:
+    PrintingList(std::ostream& out, IobItemUI* item, std::string prefix)
+        : out_(out), item_(item), prefix_(std::move(prefix)) {}
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
+        if (!*ppv)
+            return E_NOINTERFACE;
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP AppendEntry(OBCOMMANDENTRY* entry) override {
+        if (!entry)
+            return E_POINTER;
+        if (entry->dwKind == OBCEK_SEPARATOR) {
+            out_ << prefix_ << "----\n";
+            return S_OK;
+        }
+        OBCOMMANDSTATUS status{};
+        status.key = entry->key;
+        item_->QueryItemStatus(&status);
+        out_ << prefix_ << "\"" << Narrow(entry->bstrText) << "\" "
+             << (status.dwFlags & OBCS_ENABLED ? "enabled" : "disabled") << "\n";
+        return S_OK;
+    }
+
+private:
+    std::ostream& out_;
+    IobItemUI* item_;
+    std::string prefix_;
+};
+
+} // namespace
+
+NodeTree::~NodeTree() {
+    Clear();
+    SetConfiguration(nullptr);
+}
+
+void NodeTree::SetConfiguration(IobsConfiguration* configuration) {
+    if (configuration)
+        configuration->AddRef();
+    if (configuration_)
+        configuration_->Release();
+    configuration_ = configuration;
+}
+
+void NodeTree::Clear() {
+    std::vector<Node> nodes;
+    nodes.swap(nodes_);
+    for (Node& node : nodes) {
+        IobItemUI3* item = nullptr;
+        if (SUCCEEDED(node.item->QueryInterface(IID_IobItemUI3, reinterpret_cast<void**>(&item))) && item) {
+            item->Unregister();
+            item->Release();
+        }
+        node.item->Release();
+    }
+}
+
+NodeRecord NodeTree::RecordOfObject(const GUID& id) {
+    NodeRecord record;
+    record.object = id;
+    record.type = kStoredObjectType;
+    IobsObject* object = nullptr;
+    if (!configuration_ || FAILED(configuration_->GetObject(id, &object)) || !object)
+        return record;
+    IobsClass* cls = nullptr;
+    object->GetClass(&cls);
+    while (cls) {
+        GUID classId{};
+        cls->GetID(&classId);
+        record.furtherTypes.push_back(classId);
+        IobsClass* base = nullptr;
+        HRESULT hr = cls->GetBaseClass(&base);
+        cls->Release();
+        cls = hr == S_OK ? base : nullptr;
+    }
+    object->Release();
+    return record;
+}
+
+void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) {
+    RecordView view(record);
+    IUnknown* item = nullptr;
+    HRESULT hr = provider->CreateItem(&view, nullptr, &item);
+    out_ << Indent(depth) << "node " << GuidText(record.object) << " of type " << GuidText(record.type);
+    if (hr != S_OK || !item) {
+        out_ << ": " << (hr == S_FALSE ? "not served" : "creation failed") << "\n";
+        return;
+    }
+    out_ << "\n";
+    nodes_.push_back({record, item});
+    Print(item, depth + 1);
+    for (ULONG index = 0;; ++index) {
+        IUnknown* further = nullptr;
+        if (provider->CreateItemEx(&view, item, index, nullptr, &further) != S_OK || !further)
+            break;
+        out_ << Indent(depth + 1) << "further item " << index << "\n";
+        nodes_.push_back({record, further});
+        Print(further, depth + 2);
+    }
+    ShowChildren(provider, item, depth + 1);
+}
+
+void NodeTree::Print(IUnknown* object, int depth) {
+    IobItemUI* item = nullptr;
+    if (FAILED(object->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item) {
+        out_ << Indent(depth) << "(an object of the provider, no item)\n";
+        return;
+    }
+    const std::string indent = Indent(depth);
+    BSTR name = nullptr;
+    if (item->GetName(&name) == S_OK)
+        out_ << indent << "name: \"" << Narrow(name) << "\"\n";
+    SysFreeString(name);
+    for (ULONG kind = 0; kind < 4; ++kind) {
+        HICON icon = nullptr;
+        standin::IconDescription icons;
+        if (item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, icons))
+            out_ << indent << "image " << kind << ": " << icons.library << " #" << icons.id << "\n";
+    }
+    for (ULONG kind : {0u, 1u, 3u}) {
+        BSTR text = nullptr;
+        DWORD context = 0;
+        if (item->GetHelpInfo(kind, &text, &context) == S_OK)
+            out_ << indent << "help " << kind << ": " << Narrow(text) << " (context " << context << ")\n";
+        SysFreeString(text);
+    }
+    DWORD state = 0;
+    if (item->GetState(&state) == S_OK)
+        out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
+    PrintingList menu(out_, item, indent + "menu: ");
+    item->FillPopupMenu(0, &menu);
+    PrintingList toolbar(out_, item, indent + "toolbar: ");
+    item->FillToolbar(0, &toolbar);
+    item->Release();
+}
+
+void NodeTree::ShowChildren(IobProvider* provider, IUnknown* object, int depth) {
+    IobItemUI* item = nullptr;
+    if (FAILED(object->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
+        return;
+    IEnumBVIM* children = nullptr;
+    HRESULT hr = item->EnumChildren(&children);
+    item->Release();
+    if (hr != S_OK || !children)
+        return;
+    std::vector<NodeRecord> records;
+    BVIM record{};
+    record.cbSize = sizeof(BVIM);
+    ULONG fetched = 0;
+    while (children->Next(1, &record, &fetched) == S_OK && fetched == 1) {
+        records.push_back(FromBvim(record));
+        SysFreeString(record.bstrMachine);
+        CoTaskMemFree(record.pTypeGuids);
+        record = BVIM{};
+        record.cbSize = sizeof(BVIM);
+    }
+    children->Release();
+    for (const NodeRecord& child : records)
+        Show(provider, child, depth);
+}
+
+HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {
+    if (!item)
+        return E_POINTER;
+    *item = nullptr;
+    for (const Node& node : nodes_)
+        if (node.record.object == id) {
+            node.item->AddRef();
+            *item = node.item;
+            return S_OK;
+        }
+    return E_FAIL;
+}
+
+HRESULT NodeTree::StoredObject(const GUID& id, IobsObject** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    return configuration_ ? configuration_->GetObject(id, object) : E_FAIL;
+}
+
+// A record naming only an object is completed into the record of that object's node.
+HRESULT NodeTree::CompleteRecord(BVIM* record) {
+    if (!record)
+        return E_POINTER;
+    for (const Node& node : nodes_) {
+        if (node.record.object != record->guidObject)
+            continue;
+        SysFreeString(record->bstrMachine);
+        CoTaskMemFree(record->pTypeGuids);
+        record->bstrMachine =
+            node.record.machine.empty() ? nullptr : SysAllocString(node.record.machine.c_str());
+        record->lKind = node.record.kind;
+        record->guidType = node.record.type;
+        record->cTypeGuids = static_cast<ULONG>(node.record.furtherTypes.size());
+        record->pTypeGuids = nullptr;
+        if (record->cTypeGuids) {
+            record->pTypeGuids = static_cast<GUID*>(CoTaskMemAlloc(record->cTypeGuids * sizeof(GUID)));
+            if (!record->pTypeGuids)
+                return E_OUTOFMEMORY;
+            std::copy(node.record.furtherTypes.begin(), node.record.furtherTypes.end(), record->pTypeGuids);
+        }
+        return S_OK;
+    }
+    return E_FAIL;
+}
+
+} // namespace ombrio

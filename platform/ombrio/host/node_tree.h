@@ -1,0 +1,57 @@
+// Ombrio's tree of a provider's nodes: node by node it asks the provider for the item objects, keeps
+// them, prints what each item shows, and answers the site's requests about them.
+#pragma once
+
+#include <obitem.h>
+#include <obprovider.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ombrio {
+
+// A tree node's record as Ombrio keeps it.
+struct NodeRecord {
+    std::wstring machine;
+    GUID object{};
+    LONG kind = 0;
+    GUID type{};
+    std::vector<GUID> furtherTypes;
+};
+
+class NodeTree {
+public:
+    NodeTree(std::ostream& out) : out_(out) {}
+    ~NodeTree();
+    NodeTree(const NodeTree&) = delete;
+    NodeTree& operator=(const NodeTree&) = delete;
+
+    // The configuration whose stored objects the nodes show; held with a reference.
+    void SetConfiguration(IobsConfiguration* configuration);
+    // Asks the provider for the node's item and its further items, prints them, then their children.
+    void Show(IobProvider* provider, const NodeRecord& record, int depth = 0);
+    // The record of a stored object: the stored-object type and the object's class chain.
+    NodeRecord RecordOfObject(const GUID& id);
+    // Releases every item, after unregistering it.
+    void Clear();
+
+    // The site's requests.
+    HRESULT ItemOfObject(const GUID& id, IUnknown** item);
+    HRESULT StoredObject(const GUID& id, IobsObject** object);
+    HRESULT CompleteRecord(BVIM* record);
+
+private:
+    struct Node {
+        NodeRecord record;
+        IUnknown* item;
+    };
+    void Print(IUnknown* item, int depth);
+    void ShowChildren(IobProvider* provider, IUnknown* item, int depth);
+
+    std::ostream& out_;
+    IobsConfiguration* configuration_ = nullptr;
+    std::vector<Node> nodes_;
+};
+
+} // namespace ombrio
