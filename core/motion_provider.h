@@ -34,9 +34,45 @@ public:
     // S_OK unless the named system's stored data are of a newer class version than the local ones.
     HRESULT CheckConfigurationVersion(LPCWSTR systemName, IobsConfiguration* configuration);
 
+    // The configuration expert (configuration_expert.cpp): the whole-configuration export and import
+    // of the stored settings sets.
+    STDMETHOD(GetExpertInfo)(OBEXPERTINFO* info) override;
+    STDMETHOD(GetExportSet)(BVIM** records, ULONG* count) override;
+    STDMETHOD(GetExportObjectInfo)(BVIM* record, OBOBJECTINFO* info) override;
+    STDMETHOD(Export)(BVIM* records, ULONG count, IobpcPackage* package, DWORD_PTR, DWORD_PTR) override;
+    STDMETHOD(DetachConfiguration)() override;
+    STDMETHOD(BeginImport)(IobpcPackage* package, DWORD_PTR, DWORD* value) override;
+    STDMETHOD(EnumerateExportable)(BVIM** records, ULONG* count) override;
+    STDMETHOD(GetImportObjectInfo)(BVIM* record, OBOBJECTINFO* info) override;
+    STDMETHOD(Import)(BVIM* records, ULONG count, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) override;
+    STDMETHOD(CommitImport)(DWORD_PTR, DWORD_PTR, DWORD_PTR) override;
+    STDMETHOD(RevertImport)(DWORD_PTR, DWORD_PTR, DWORD_PTR) override;
+    STDMETHOD(EndImport)() override;
+    STDMETHOD(AttachConfiguration)(LPCWSTR systemName, DWORD_PTR) override;
+    STDMETHOD(AttachConfiguration2)(LPCWSTR systemName, DWORD_PTR) override;
+
+    // The ids of the configuration's objects of the class (and its derived classes), fetched ten at a
+    // time; answers the last store call's result.
+    static HRESULT EnumerateObjectsOfClass(IobsConfiguration* configuration, const GUID& cls,
+                                           std::vector<GUID>& ids);
+    // An array (CoTaskMemAlloc) of the records' objects, each with a reference; null where not found.
+    static HRESULT ResolveRecords(IobsConfiguration* configuration, const BVIM* records, ULONG count,
+                                  IobsObject*** objects);
+    // Records (CoTaskMemAlloc, 52 bytes each) of the objects; a record whose object cannot be read stays
+    // empty.
+    static HRESULT GetRecordsOfObjects(const std::vector<GUID>& ids, IobsConfiguration* configuration,
+                                       BVIM** records);
+    // The data version of the installed data dictionary.
+    static HRESULT GetDataDictionaryVersion(ULONG* version);
+
 protected:
     // Builds the registry on first need; false when it could not be built.
     bool EnsureItemInfoMap();
+    // The stored-settings upgrade and the unique-name check, as the import uses them.
+    virtual HRESULT UpgradeSettings(IobsObject** settings, ULONG fromVersion, ULONG toVersion);
+    virtual void MakeNameUnique(IobsObject* settings);
+    // Opens the system's configuration as the attached one.
+    HRESULT Attach(LPCWSTR systemName);
 
     IobpcPackage* m_importPackage = nullptr;
     IobsConfiguration* m_sourceConfiguration = nullptr;

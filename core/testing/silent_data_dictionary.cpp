@@ -1,0 +1,10 @@
+// A data dictionary whose description leaves the record as it was given.
+#include <obscomponent.h>
+#include <standin/kernel32.h>
+
+extern "C" void WINAPI obsGetAsComponent(OBS_COMPONENT*) {}
+
+static const standin::ExportEntry rows[] = {
+    {1, "stdcall", "obsGetAsComponent", reinterpret_cast<void*>(&obsGetAsComponent)},
+};
+BV_EXPORT_TABLE(rows);
