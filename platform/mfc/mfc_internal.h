@@ -1,0 +1,26 @@
+// What the parts of the shared MFC library share.
+#pragma once
+
+#include <afxwin.h>
+#include <commctrl.h>
+
+namespace mfc {
+
+constexpr const char* kWindowClass = "AfxWnd42";
+constexpr const char* kDialogClass = "#32770";
+
+// The window procedure of the framework's classes and of every subclassed window.
+LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Registers the framework's window classes (and the controls) on first use; the default class.
+const char* DefaultWindowClass();
+// The object itself, hidden from the optimiser, which may otherwise take a member function's object
+// to be there: the framework's GetSafe... members are called through null pointers.
+template <class T> const T* Unassumed(const T* object) {
+    asm("" : "+r"(object));
+    return object;
+}
+
+// The caption of the framework's message boxes: the application's name, else the module's file name.
+LPCSTR ApplicationName();
+
+} // namespace mfc
