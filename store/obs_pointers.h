@@ -8,6 +8,7 @@
 
 #include <obs.h>
 
+#include <memory>
 #include <utility>
 
 template <class Interface> class CobsPtr {
@@ -22,7 +23,7 @@ public:
     ~CobsPtr() { Release(); }
     CobsPtr& operator=(const CobsPtr& other) { return *this = other.m_p; }
     CobsPtr& operator=(CobsPtr&& other) noexcept {
-        if (this != &other)
+        if (this != std::addressof(other))
             Attach(std::exchange(other.m_p, nullptr));
         return *this;
     }

@@ -119,3 +119,24 @@ TEST_F(PointerTest, SuccessCodesPassAndHandedOutInterfacesKeepTheirOneReference)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ObsPointerMoves, MoveAssignmentHandsTheReferenceOver) {
+    struct Counted : IUnknown {
+        LONG references = 1;
+        STDMETHODIMP QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+        STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++references); }
+        STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--references); }
+    } object;
+    CobsUnknownPtr first(&object);
+    CobsUnknownPtr second;
+    second = std::move(first);
+    EXPECT_EQ(object.references, 2) << "moving adds no reference";
+    second = std::move(second);
+    EXPECT_EQ(object.references, 2) << "a self-move keeps the reference";
+    second = CobsUnknownPtr();
+    EXPECT_EQ(object.references, 1);
+}
+
+} // namespace
