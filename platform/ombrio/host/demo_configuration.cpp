@@ -17,28 +17,47 @@ constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79
 constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kBoardId = 0x58C00015;
 
-std::vector<GUID> topLevel;
-
-} // namespace
-
-IobsConfiguration* OpenDemoConfiguration() {
+bool AddDemoMachine() {
     try {
         standin::store::Builder local;
         GUID device = local.Add(kMotionController, {{kName, "Q624 Board 1"}, {kBoardId, "1"}});
         GUID settings = local.Add(kQ62xSettings, {{kName, "Default"}});
         local.Link(device, settings);
-        if (FAILED(local.Commit()))
-            return nullptr;
-        topLevel = {device};
+        return SUCCEEDED(local.Commit());
     } catch (const std::exception&) {
-        return nullptr;
+        return false;
     }
+}
+
+} // namespace
+
+IobsConfiguration* OpenLocalConfiguration(const std::string& filePath) {
+    if (!filePath.empty() && FAILED(standin::store::BackWithFile(L"local", filePath)))
+        return nullptr;
+    if (standin::store::ObjectCount(L"local") == 0 && !AddDemoMachine())
+        return nullptr;
     IobsConfiguration* configuration = nullptr;
     return SUCCEEDED(obsGetConfiguration(nullptr, 0, &configuration)) ? configuration : nullptr;
 }
 
-std::vector<GUID> DemoTopLevelObjects() {
-    return topLevel;
+std::vector<GUID> TopLevelObjects(IobsConfiguration* configuration) {
+    std::vector<GUID> objects;
+    IobsQuery* query = nullptr;
+    if (!configuration || FAILED(configuration->CreateObjectQuery(kMotionController, 1, 0, &query)))
+        return objects;
+    IobsEnumID* ids = nullptr;
+    if (SUCCEEDED(configuration->EnumObjects(query, &ids))) {
+        GUID batch[10];
+        ULONG fetched = 0;
+        HRESULT hr;
+        do {
+            hr = ids->Next(10, batch, &fetched);
+            objects.insert(objects.end(), batch, batch + (SUCCEEDED(hr) ? fetched : 0));
+        } while (hr == S_OK);
+        ids->Release();
+    }
+    query->Release();
+    return objects;
 }
 
 std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<GUID>& types) {

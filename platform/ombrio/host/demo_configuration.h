@@ -6,14 +6,16 @@
 
 #include "node_tree.h"
 
+#include <string>
 #include <vector>
 
 namespace ombrio {
 
-// Builds the demo machine into the local configuration and opens it (one reference), or null.
-IobsConfiguration* OpenDemoConfiguration();
-// The stored objects at the top of the tree.
-std::vector<GUID> DemoTopLevelObjects();
+// Opens the local configuration (one reference), or null: the file's when a path is given (every
+// commit then writes it), else an empty one. An empty configuration receives the demo machine.
+IobsConfiguration* OpenLocalConfiguration(const std::string& filePath);
+// The stored objects at the top of the tree: the configuration's motion controllers.
+std::vector<GUID> TopLevelObjects(IobsConfiguration* configuration);
 // Ombrio's own node of each item type the provider serves, owned by the provider.
 std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<GUID>& types);
 

@@ -1,5 +1,8 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
-//   ombrio [--module PATH]
+//   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
+// Without --export and --import the demo exports the local configuration to a package in the staged
+// installation and imports it into the empty configuration of the system "Imported".
+#include "configuration_transfer.h"
 #include "demo_configuration.h"
 #include "guid_text.h"
 #include "node_tree.h"
@@ -13,6 +16,14 @@
 
 namespace {
 
+struct Options {
+    std::string modulePath;
+    std::string configurationFile;
+    std::string exportPackage;
+    std::string importPackage;
+    std::wstring importSystem = L"Imported";
+};
+
 // The installation's root: the folder above Ombrio's own.
 std::string InstallationRoot() {
     char path[MAX_PATH] = {};
@@ -22,51 +33,95 @@ std::string InstallationRoot() {
     return folder.substr(0, folder.rfind('\\') + 1);
 }
 
-int Usage() {
-    std::cerr << "usage: ombrio [--module PATH]\n";
-    return 2;
+// A path given on the command line, as a Windows path.
+std::string WindowsPath(const char* path) {
+    return path[0] == '/' ? standin::ToWindowsPath(path) : path;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--module") == 0 && hasValue)
+            options.modulePath = WindowsPath(argv[++i]);
+        else if (std::strcmp(argv[i], "--configuration") == 0 && hasValue)
+            options.configurationFile = WindowsPath(argv[++i]);
+        else if (std::strcmp(argv[i], "--export") == 0 && hasValue)
+            options.exportPackage = WindowsPath(argv[++i]);
+        else if (std::strcmp(argv[i], "--import") == 0 && hasValue)
+            options.importPackage = WindowsPath(argv[++i]);
+        else if (std::strcmp(argv[i], "--into") == 0 && hasValue)
+            options.importSystem = std::wstring(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
+        else
+            return false;
+    }
+    return true;
+}
+
+void PrintItemTypes(const std::vector<GUID>& types) {
+    std::cout << "Item types: " << (types.empty() ? "none" : std::to_string(types.size())) << "\n";
+    for (const GUID& type : types)
+        std::cout << "  " << ombrio::GuidText(type) << "\n";
+}
+
+// The provider's own nodes, then the stored objects at the top of the configuration.
+void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuration,
+               const std::vector<GUID>& types) {
+    ombrio::NodeTree tree(std::cout);
+    tree.SetConfiguration(configuration);
+    session.Site().SetTree(&tree);
+    std::cout << "Tree:\n";
+    for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
+        tree.Show(session.Provider(), node);
+    for (const GUID& object : ombrio::TopLevelObjects(configuration))
+        tree.Show(session.Provider(), tree.RecordOfObject(object));
+    tree.Clear();
+    session.Site().SetTree(nullptr);
+    tree.SetConfiguration(nullptr);
+}
+
+void TransferConfiguration(ombrio::ProviderSession& session, const Options& options,
+                           const std::string& root) {
+    const bool demo = options.exportPackage.empty() && options.importPackage.empty();
+    const std::string package = demo ? root + "demo.package" : options.exportPackage;
+    if (!package.empty())
+        ombrio::ExportConfiguration(session.Provider(), package, std::cout);
+    if (demo || !options.importPackage.empty())
+        ombrio::ImportConfiguration(session.Provider(), demo ? package : options.importPackage,
+                                    options.importSystem, std::cout);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string root = InstallationRoot();
-    std::string modulePath = root + "Axivane\\Bin\\AxivaneUI.obx";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--module") == 0 && i + 1 < argc)
-            modulePath = argv[++i];
-        else
-            return Usage();
+    Options options;
+    options.modulePath = root + "Axivane\\Bin\\AxivaneUI.obx";
+    if (!ParseOptions(argc, argv, options)) {
+        std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
+                     "[--import PACKAGE [--into SYSTEM]]\n";
+        return 2;
     }
 
     // The installation's registry: where Ombrio's store services and the driver software live.
     if (!standin::LoadRegistryFile(root + "registry.reg"))
         return 1;
 
-    ombrio::ProviderSession session(modulePath, std::cout);
+    ombrio::ProviderSession session(options.modulePath, std::cout);
     if (!session.Start())
         return 1;
     session.PrintIdentity();
     std::vector<GUID> types = session.ItemTypes();
-    std::cout << "Item types: " << (types.empty() ? "none" : std::to_string(types.size())) << "\n";
-    for (const GUID& type : types)
-        std::cout << "  " << ombrio::GuidText(type) << "\n";
+    PrintItemTypes(types);
 
-    // The tree: the provider's own nodes, then the stored objects of the demo configuration.
-    ombrio::NodeTree tree(std::cout);
-    IobsConfiguration* configuration = ombrio::OpenDemoConfiguration();
-    tree.SetConfiguration(configuration);
-    session.Site().SetTree(&tree);
-    std::cout << "Tree:\n";
-    for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
-        tree.Show(session.Provider(), node);
-    for (const GUID& object : ombrio::DemoTopLevelObjects())
-        tree.Show(session.Provider(), tree.RecordOfObject(object));
-    tree.Clear();
-    session.Site().SetTree(nullptr);
-    tree.SetConfiguration(nullptr);
-    if (configuration)
-        configuration->Release();
+    IobsConfiguration* configuration = ombrio::OpenLocalConfiguration(options.configurationFile);
+    if (!configuration) {
+        std::cerr << "Cannot open the local configuration\n";
+        return 1;
+    }
+    PrintTree(session, configuration, types);
+    TransferConfiguration(session, options, root);
+    configuration->Release();
+
     HRESULT unload = session.Stop();
     std::cout << "Provider released; DllCanUnloadNow: " << (unload == S_OK ? "S_OK" : "S_FALSE") << "\n";
     return 0;

@@ -61,7 +61,8 @@ HRESULT ProviderSession::Stop() {
     provider_->Terminate();
     provider_->Release();
     provider_ = nullptr;
-    auto canUnloadNow = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(GetProcAddress(module_, "DllCanUnloadNow"));
+    auto canUnloadNow =
+        reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(GetProcAddress(module_, "DllCanUnloadNow"));
     return canUnloadNow ? canUnloadNow() : E_FAIL;
 }
 

@@ -15,7 +15,8 @@ TEST(ProviderSession, RunsTheModulesMainRoad) {
     ombrio::ProviderSession session(kModule, out);
     ASSERT_TRUE(session.Start()) << out.str();
     session.PrintIdentity();
-    EXPECT_NE(out.str().find("Provider {0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Provider {0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}"), std::string::npos)
+        << out.str();
     EXPECT_EQ(session.Stop(), S_OK) << "no object of the module stays alive";
 }
 

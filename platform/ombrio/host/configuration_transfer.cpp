@@ -1,0 +1,93 @@
+#include "configuration_transfer.h"
+
+#include <atlbase.h>
+#include <ombrio_package.h>
+#include <standin/store.h>
+
+#include <iomanip>
+
+namespace ombrio {
+
+namespace {
+
+// Item records the expert handed over, freed as Ombrio frees them.
+class RecordArray {
+public:
+    ~RecordArray() {
+        for (ULONG i = 0; i < count; ++i) {
+            SysFreeString(records[i].bstrMachine);
+            CoTaskMemFree(records[i].pTypeGuids);
+        }
+        CoTaskMemFree(records);
+    }
+    BVIM* records = nullptr;
+    ULONG count = 0;
+};
+
+std::ostream& Result(std::ostream& out, HRESULT hr) {
+    return out << "0x" << std::hex << std::setw(8) << std::setfill('0') << static_cast<unsigned long>(hr)
+               << std::dec << std::setfill(' ');
+}
+
+CComQIPtr<IobpcExpert2> ExpertOf(IobProvider* provider) {
+    return CComQIPtr<IobpcExpert2>(provider);
+}
+
+} // namespace
+
+HRESULT ExportConfiguration(IobProvider* provider, const std::string& packagePath, std::ostream& out) {
+    CComQIPtr<IobpcExpert2> expert = ExpertOf(provider);
+    if (!expert)
+        return E_NOINTERFACE;
+    HRESULT hr = expert->AttachConfiguration(nullptr, 0);
+    RecordArray exported;
+    CComPtr<IobpcPackage> package;
+    if (SUCCEEDED(hr))
+        hr = expert->GetExportSet(&exported.records, &exported.count);
+    if (SUCCEEDED(hr))
+        hr = CreatePackage(&package);
+    if (SUCCEEDED(hr))
+        hr = expert->Export(exported.records, exported.count, package, 0, 0);
+    if (SUCCEEDED(hr))
+        hr = SavePackage(package, packagePath);
+    expert->DetachConfiguration();
+    out << "Export of " << exported.count << " settings set(s) to " << packagePath << ": ";
+    Result(out, hr) << "\n";
+    return hr;
+}
+
+HRESULT ImportConfiguration(IobProvider* provider, const std::string& packagePath, const std::wstring& system,
+                            std::ostream& out) {
+    CComQIPtr<IobpcExpert2> expert = ExpertOf(provider);
+    if (!expert)
+        return E_NOINTERFACE;
+    standin::store::AddSystem(system);
+    CComPtr<IobpcPackage> package;
+    HRESULT hr = LoadPackage(packagePath, &package);
+    DWORD version = 0;
+    RecordArray offered;
+    if (SUCCEEDED(hr))
+        hr = expert->BeginImport(package, 0, &version);
+    if (SUCCEEDED(hr))
+        hr = expert->AttachConfiguration2(system.c_str(), 0);
+    if (SUCCEEDED(hr))
+        hr = expert->EnumerateExportable(&offered.records, &offered.count);
+    if (SUCCEEDED(hr))
+        hr = expert->Import(offered.records, offered.count, 0, 0, 0, 0);
+    if (package) {
+        HRESULT ended = SUCCEEDED(hr) ? expert->CommitImport(0, 0, 0) : expert->RevertImport(0, 0, 0);
+        if (SUCCEEDED(hr))
+            hr = ended;
+        expert->EndImport();
+    }
+    expert->DetachConfiguration();
+    out << "Import of " << offered.count << " settings set(s) from " << packagePath
+        << " into the configuration of ";
+    for (wchar_t c : system)
+        out << static_cast<char>(c < 128 ? c : '?');
+    out << ": ";
+    Result(out, hr) << "\n";
+    return hr;
+}
+
+} // namespace ombrio
