@@ -50,6 +50,7 @@ struct RoutingCase {
 
 class CommandRouting : public ::testing::Test {
 protected:
+    void TearDown() override { command.ReleaseAllRoutes(); }
     void Attach() {
         command.AddRoute(&first);
         command.AddRoute(&second);
@@ -228,6 +229,7 @@ TEST(CommandFill, EachFillBuildsFromZeroThenAsksTheHandlersOnTheOwnersBehalfAndA
         std::string kind = fill.kind;
         EXPECT_EQ(item.log, (std::vector<std::string>{"owner " + kind + " 8 counter 0",
                                                       "first " + kind + " 10", "second " + kind + " 10"}));
+        item.ReleaseAllRoutes();
     }
 }
 
@@ -238,6 +240,7 @@ TEST(CommandFill, AFillWithoutAListAnswersEPointerAndBuildsNothing) {
         fill.attach(item, handler);
         EXPECT_EQ(fill.fill(item, 0, nullptr), E_POINTER) << fill.kind;
         EXPECT_TRUE(item.log.empty()) << fill.kind;
+        item.ReleaseAllRoutes();
     }
 }
 
@@ -288,6 +291,7 @@ TEST(CommandFill, TheSimpleOwnerAnswersWhatItsBuildOperationAnswersAndAsksNoHand
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(owner.FillStatusbar(0, &list), S_OK) << "the status texts go through the routed sub-object";
     EXPECT_EQ(log, (std::vector<std::string>{"handler statusbar 2"}));
+    owner.ReleaseAllRoutes();
 }
 
 } // namespace

@@ -2,19 +2,32 @@
 // extension handler with scripted answers, and a COM object whose references are only counted.
 #pragma once
 
+#include "framework/command_router.h"
+
 #include <obcommand.h>
+#include <obitem.h>
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace testing_support {
 
 // A COM object of class Base (with a COM map) that lives on the stack or in a fixture: its references
-// are counted but it is never deleted.
+// are counted but it is never deleted. Handlers declared after it die first, so a test releases the
+// routes to them while they still live.
 template <class Base> class TestComObject : public Base {
 public:
     using Base::Base;
+    void ReleaseAllRoutes() {
+        ReleaseRoutesOf<IobCommand>();
+        ReleaseRoutesOf<IobMenu>();
+        ReleaseRoutesOf<IobPopupMenu>();
+        ReleaseRoutesOf<IobToolbar>();
+        ReleaseRoutesOf<IobStatusbar>();
+        ReleaseRoutesOf<IobItemUI>();
+    }
     STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++references); }
     STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--references); }
     STDMETHOD(QueryInterface)(REFIID iid, void** ppv) override {
@@ -22,6 +35,12 @@ public:
     }
 
     long references = 1;
+
+private:
+    template <class I> void ReleaseRoutesOf() {
+        if constexpr (std::is_base_of_v<CobRouter<I>, Base>)
+            this->CobRouter<I>::ReleaseRoutes();
+    }
 };
 
 // An appended entry with copies of its strings (the module frees them right after the append).

@@ -100,7 +100,8 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const {
 
 // The list view does not own the image list; the wrapper answers the previous one as a temporary.
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
-    Send(LVM_SETIMAGELIST, nImageListType, reinterpret_cast<LPARAM>(pImageList->GetSafeHandle()));
+    Send(LVM_SETIMAGELIST, nImageListType,
+         reinterpret_cast<LPARAM>(pImageList ? pImageList->GetSafeHandle() : nullptr));
     return nullptr;
 }
 

@@ -107,7 +107,7 @@ BOOL CDialog::CreateFromTemplate(UINT nIDTemplate, HWND hWndParent, DWORD styleT
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
     m_pParentWnd = pParentWnd;
-    return CreateFromTemplate(nIDTemplate, pParentWnd->GetSafeHwnd(), 0, 0);
+    return CreateFromTemplate(nIDTemplate, mfc::HwndOf(pParentWnd), 0, 0);
 }
 
 // The owner is disabled while the dialog runs.
@@ -196,7 +196,7 @@ void CDialog::OnCancel() {
 
 // Dialog data exchange.
 HWND CDataExchange::PrepareCtrl(int nIDC) {
-    return ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
+    return ::GetDlgItem(mfc::HwndOf(m_pDlgWnd), nIDC);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {

@@ -44,7 +44,7 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF color) {
     FillRect(lpRect, &brush);
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(mfc::HwndOf(pWnd)) {
     Attach(::BeginPaint(m_hWnd, &m_ps));
 }
 
@@ -53,7 +53,7 @@ CPaintDC::~CPaintDC() {
     Detach();
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(mfc::HwndOf(pWnd)) {
     Attach(::GetDC(m_hWnd));
 }
 

@@ -158,9 +158,9 @@ TEST_F(MessageMaps, AWindowOfAnotherClassIsSubclassedAndKeepsItsOwnHandling) {
     InitCommonControls();
     HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | LBS_NOTIFY, 0, 0, 50, 50, top.m_hWnd,
                                 reinterpret_cast<HMENU>(1227), nullptr, nullptr);
-    CRecordingWnd* temporary = static_cast<CRecordingWnd*>(CWnd::FromHandle(list));
+    CWnd* temporary = CWnd::FromHandle(list);
     EXPECT_EQ(CWnd::FromHandlePermanent(list), nullptr) << "a temporary object";
-    EXPECT_EQ(CWnd::FromHandle(list), static_cast<CWnd*>(temporary));
+    EXPECT_EQ(CWnd::FromHandle(list), temporary);
     CRecordingWnd container;
     ASSERT_TRUE(container.SubclassWindow(list));
     EXPECT_EQ(CWnd::FromHandle(list), &container);

@@ -20,6 +20,11 @@ template <class T> const T* Unassumed(const T* object) {
     return object;
 }
 
+// The window of a window object that may be null, without a member call through a null pointer.
+inline HWND HwndOf(const CWnd* window) {
+    return window ? window->m_hWnd : nullptr;
+}
+
 // The caption of the framework's message boxes: the application's name, else the module's file name.
 LPCSTR ApplicationName();
 
