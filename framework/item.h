@@ -69,10 +69,10 @@ public:
     STDMETHOD(GetID)(GUID* id) override;
     STDMETHOD(CollectChildRecords)(DWORD flags, BVIM** records, ULONG* count) override;
     STDMETHOD(QueryKeyedValue)(OBCOMMANDKEY key, DWORD value, DWORD* result) override;
-    // The clipboard formats are not offered yet.
-    STDMETHOD(GetData)(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    STDMETHOD(EnumFormatEtc)(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-    STDMETHOD(QueryGetData)(FORMATETC*) override { return E_NOTIMPL; }
+    // The clipboard formats the item offers and their data (clipboard_item.cpp).
+    STDMETHOD(GetData)(FORMATETC* format, STGMEDIUM* medium) override;
+    STDMETHOD(EnumFormatEtc)(DWORD direction, IEnumFORMATETC** formats) override;
+    STDMETHOD(QueryGetData)(FORMATETC* format) override;
     // Commands, menus, toolbar and status texts: the sub-objects' operations, which these also answer.
     STDMETHOD(ExecCommand)(OBCOMMANDKEY key) override { return CobCommand::ExecCommand(key); }
     STDMETHOD(FillPopupMenu)(DWORD flags, IobEntryList* list) override {
@@ -150,11 +150,12 @@ public:
     virtual HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views);
     // Attaches the extension handlers the stored object names.
     virtual HRESULT AttachExtensions();
-    virtual HRESULT GetItemFormatData(FORMATETC*, STGMEDIUM*) { return E_NOTIMPL; }
-    virtual HRESULT GetStreamvaneText(FORMATETC*, STGMEDIUM*) { return E_NOTIMPL; }
-    virtual HRESULT GetOPCText(FORMATETC*, STGMEDIUM*) { return E_NOTIMPL; }
-    virtual HRESULT GetTextData(FORMATETC*, STGMEDIUM*) { return E_NOTIMPL; }
-    virtual HRESULT GetUnicodeTextData(FORMATETC*, STGMEDIUM*) { return E_NOTIMPL; }
+    // The producers of the clipboard formats, each filling the medium with global memory.
+    virtual HRESULT GetItemFormatData(FORMATETC* format, STGMEDIUM* medium);
+    virtual HRESULT GetStreamvaneText(FORMATETC* format, STGMEDIUM* medium);
+    virtual HRESULT GetOPCText(FORMATETC* format, STGMEDIUM* medium);
+    virtual HRESULT GetTextData(FORMATETC* format, STGMEDIUM* medium);
+    virtual HRESULT GetUnicodeTextData(FORMATETC* format, STGMEDIUM* medium);
     virtual HRESULT GetClipboardName(BSTR* name) { return GetName(name); }
     virtual bool GetStreamvaneString(std::string*) { return false; }
     virtual bool GetOPCString(std::string*) { return false; }

@@ -56,3 +56,55 @@ struct ILockBytes : public IUnknown {
     STDMETHOD(UnlockRegion)(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) PURE;
     STDMETHOD(Stat)(STATSTG* pstatstg, DWORD grfStatFlag) PURE;
 };
+
+// Data transfer: format descriptions, storage media and their enumerators.
+typedef WORD CLIPFORMAT;
+typedef struct tagDVTARGETDEVICE DVTARGETDEVICE;
+
+typedef struct tagFORMATETC {
+    CLIPFORMAT cfFormat;
+    DVTARGETDEVICE* ptd;
+    DWORD dwAspect;
+    LONG lindex;
+    DWORD tymed;
+} FORMATETC, *LPFORMATETC;
+static_assert(sizeof(FORMATETC) == 20);
+
+typedef struct tagSTGMEDIUM {
+    DWORD tymed;
+    union {
+        HGLOBAL hGlobal;
+        IStream* pstm;
+    };
+    IUnknown* pUnkForRelease;
+} STGMEDIUM, *LPSTGMEDIUM;
+static_assert(sizeof(STGMEDIUM) == 12);
+
+#define DVASPECT_CONTENT 1
+#define TYMED_NULL       0
+#define TYMED_HGLOBAL    1
+#define TYMED_ISTREAM    4
+#define DATADIR_GET      1
+#define DATADIR_SET      2
+
+DECLARE_INTERFACE_ID(IEnumFORMATETC, "{00000103-0000-0000-C000-000000000046}");
+struct IEnumFORMATETC : public IUnknown {
+    STDMETHOD(Next)(ULONG celt, FORMATETC* rgelt, ULONG* pceltFetched) PURE;
+    STDMETHOD(Skip)(ULONG celt) PURE;
+    STDMETHOD(Reset)() PURE;
+    STDMETHOD(Clone)(IEnumFORMATETC** ppenum) PURE;
+};
+
+DECLARE_INTERFACE_ID(IEnumUnknown, "{00000100-0000-0000-C000-000000000046}");
+struct IEnumUnknown : public IUnknown {
+    STDMETHOD(Next)(ULONG celt, IUnknown** rgelt, ULONG* pceltFetched) PURE;
+    STDMETHOD(Skip)(ULONG celt) PURE;
+    STDMETHOD(Reset)() PURE;
+    STDMETHOD(Clone)(IEnumUnknown** ppenum) PURE;
+};
+
+extern "C" {
+// Frees the medium's data (global memory, or the stream's reference), or releases its release
+// object instead when it has one; the medium is left empty.
+void WINAPI ReleaseStgMedium(LPSTGMEDIUM pmedium);
+}

@@ -512,3 +512,5 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
 extern "C" {
 SHORT WINAPI GetKeyState(int nVirtKey);
 }
+
+#include <winuser_clipboard.h>

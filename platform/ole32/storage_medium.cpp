@@ -1,0 +1,17 @@
+// Releasing the storage media of data transfers.
+#include <objbase.h>
+
+extern "C" void WINAPI ReleaseStgMedium(LPSTGMEDIUM pmedium) {
+    if (!pmedium)
+        return;
+    if (pmedium->pUnkForRelease) {
+        pmedium->pUnkForRelease->Release();
+    } else if (pmedium->tymed == TYMED_HGLOBAL && pmedium->hGlobal) {
+        GlobalFree(pmedium->hGlobal);
+    } else if (pmedium->tymed == TYMED_ISTREAM && pmedium->pstm) {
+        pmedium->pstm->Release();
+    }
+    pmedium->tymed = TYMED_NULL;
+    pmedium->hGlobal = nullptr;
+    pmedium->pUnkForRelease = nullptr;
+}
