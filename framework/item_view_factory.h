@@ -1,0 +1,20 @@
+// The factory through which an item creates the view of a page of class T in its CreateViews:
+//
+//     CComObject<CobpItemViewT<CADCSettingsDisplay>>* view = CreateItemView<CADCSettingsDisplay>();
+//     view->SetViewInfo(this, kADCViewId, title, OBVIEW_PROPERTYPAGE, icon, GUID_NULL);
+//     views.push_back(static_cast<IobItemView2*>(view)); // the factory's reference goes to Ombrio
+#pragma once
+
+#include "framework/item_view_t.h"
+
+#include <atlcom.h>
+
+// A new view with one reference; a failed creation is thrown as its HRESULT (a long).
+template <class T> CComObject<CobpItemViewT<T>>* CreateItemView() {
+    CComObject<CobpItemViewT<T>>* view = nullptr;
+    const HRESULT hr = CComObject<CobpItemViewT<T>>::CreateInstance(&view);
+    if (FAILED(hr) || !view)
+        throw static_cast<long>(FAILED(hr) ? hr : E_OUTOFMEMORY);
+    view->AddRef();
+    return view;
+}
