@@ -230,7 +230,8 @@ TEST_F(ProviderRegistryTest, LocalAndRemoteRowsServeTheirSystems) {
 TEST_F(ProviderRegistryTest, TheModulesTableServesTheProviderNode) {
     std::vector<GUID> types;
     provider->GetItemTypes(types);
-    EXPECT_EQ(types, std::vector<GUID>{ItemType::Provider});
+    EXPECT_EQ(types, (std::vector<GUID>{ItemType::Provider, ItemType::Root}))
+        << "in the registry's key order";
 
     CBVIM record;
     record.guidType = ItemType::Provider;

@@ -3,12 +3,15 @@
 #include "core/item_type_table.h"
 #include "core/item_type_registry.h"
 #include "core/motion_provider.h"
+#include "core/root_item.h"
 
 namespace {
 
+const GUID kRootNode[] = {ItemType::Root};
 const GUID kProviderNode[] = {ItemType::Provider};
 
 const ItemTypeRows kItemTypeTable[] = {
+    {kRootNode, obItemUIRow<CAxivaneUIProviderItem>, 1, false, ItemSystem::Any, kAxivaneProviderId},
     {kProviderNode, obProviderRow, 1, false, ItemSystem::Any, kAxivaneProviderId},
 };
 
