@@ -1,5 +1,6 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
+//          [--remote "connect|disconnect|state SYSTEM"]...
 // Without --export and --import the demo exports the local configuration to a package in the staged
 // installation and imports it into the empty configuration of the system "Imported".
 #include "configuration_transfer.h"
@@ -22,6 +23,8 @@ struct Options {
     std::string exportPackage;
     std::string importPackage;
     std::wstring importSystem = L"Imported";
+    // Run while the tree's items live, in order.
+    std::vector<std::string> remoteCommands;
 };
 
 // The installation's root: the folder above Ombrio's own.
@@ -49,6 +52,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.exportPackage = WindowsPath(argv[++i]);
         else if (std::strcmp(argv[i], "--import") == 0 && hasValue)
             options.importPackage = WindowsPath(argv[++i]);
+        else if (std::strcmp(argv[i], "--remote") == 0 && hasValue)
+            options.remoteCommands.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--into") == 0 && hasValue)
             options.importSystem = std::wstring(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
         else
@@ -65,15 +70,20 @@ void PrintItemTypes(const std::vector<GUID>& types) {
 
 // The provider's own nodes, then the stored objects at the top of the configuration.
 void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuration,
-               const std::vector<GUID>& types) {
+               const std::vector<GUID>& types, const std::vector<std::string>& remoteCommands) {
+    ombrio::RemoteSystems remoteSystems(std::cout);
     ombrio::NodeTree tree(std::cout);
     tree.SetConfiguration(configuration);
+    tree.SetRemoteSystems(&remoteSystems);
     session.Site().SetTree(&tree);
     std::cout << "Tree:\n";
     for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
         tree.Show(session.Provider(), node);
     for (const GUID& object : ombrio::TopLevelObjects(configuration))
         tree.Show(session.Provider(), tree.RecordOfObject(object));
+    for (const std::string& command : remoteCommands)
+        if (!remoteSystems.Run(command))
+            std::cout << "Not a remote command: " << command << "\n";
     tree.Clear();
     session.Site().SetTree(nullptr);
     tree.SetConfiguration(nullptr);
@@ -98,7 +108,7 @@ int main(int argc, char** argv) {
     options.modulePath = root + "Axivane\\Bin\\AxivaneUI.obx";
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
-                     "[--import PACKAGE [--into SYSTEM]]\n";
+                     "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]...\n";
         return 2;
     }
 
@@ -118,7 +128,7 @@ int main(int argc, char** argv) {
         std::cerr << "Cannot open the local configuration\n";
         return 1;
     }
-    PrintTree(session, configuration, types);
+    PrintTree(session, configuration, types, options.remoteCommands);
     TransferConfiguration(session, options, root);
     configuration->Release();
 

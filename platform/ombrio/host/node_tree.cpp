@@ -143,6 +143,8 @@ void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) 
     }
     out_ << "\n";
     nodes_.push_back({record, item});
+    if (remoteSystems_ && !record.machine.empty())
+        remoteSystems_->BindItem(record.machine, item);
     Print(item, depth + 1);
     for (ULONG index = 0;; ++index) {
         IUnknown* further = nullptr;
@@ -150,6 +152,8 @@ void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) 
             break;
         out_ << Indent(depth + 1) << "further item " << index << "\n";
         nodes_.push_back({record, further});
+        if (remoteSystems_ && !record.machine.empty())
+            remoteSystems_->BindItem(record.machine, further);
         Print(further, depth + 2);
     }
     ShowChildren(provider, item, depth + 1);

@@ -4,6 +4,7 @@
 
 #include <obitem.h>
 #include <obprovider.h>
+#include <remote_systems.h>
 
 #include <ostream>
 #include <string>
@@ -29,6 +30,8 @@ public:
 
     // The configuration whose stored objects the nodes show; held with a reference.
     void SetConfiguration(IobsConfiguration* configuration);
+    // The connections to which the items of a remote system's nodes are bound; none: no binding.
+    void SetRemoteSystems(RemoteSystems* remoteSystems) { remoteSystems_ = remoteSystems; }
     // Asks the provider for the node's item and its further items, prints them, then their children.
     void Show(IobProvider* provider, const NodeRecord& record, int depth = 0);
     // The record of a stored object: the stored-object type and the object's class chain.
@@ -51,6 +54,7 @@ private:
 
     std::ostream& out_;
     IobsConfiguration* configuration_ = nullptr;
+    RemoteSystems* remoteSystems_ = nullptr;
     std::vector<Node> nodes_;
 };
 
