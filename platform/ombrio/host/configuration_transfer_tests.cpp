@@ -32,7 +32,9 @@ protected:
     std::ostringstream out;
     ombrio::ProviderSession session{standin::ToWindowsPath(MODULE_PATH), out};
     IobsConfiguration* configuration = nullptr;
-    const std::string package = ::testing::TempDir() + "transfer.package";
+    // A file of this test's own: the cases run side by side.
+    const std::string package =
+        ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".package";
 };
 
 TEST_F(ConfigurationTransferTest, ExportThenImportIntoAnEmptyConfiguration) {
