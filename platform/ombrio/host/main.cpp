@@ -1,6 +1,8 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
-//          [--remote "connect|disconnect|state SYSTEM"]...
+//          [--remote "connect|disconnect|state SYSTEM"]... [--run "ENTRY TEXT"]... [--answer WORD]...
+// --run executes the command of a menu, context-menu or toolbar entry of the tree by its text; what it
+// asks the user is answered by the --answer words in order, else on the terminal.
 // Without --export and --import the demo exports the local configuration to a package in the staged
 // installation and imports it into the empty configuration of the system "Imported".
 #include "configuration_transfer.h"
@@ -11,9 +13,11 @@
 
 #include <standin/advapi32.h>
 #include <standin/kernel32.h>
+#include <standin/responder.h>
 
 #include <cstring>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,8 @@ struct Options {
     std::wstring importSystem = L"Imported";
     // Run while the tree's items live, in order.
     std::vector<std::string> remoteCommands;
+    std::vector<std::string> entryCommands;
+    std::vector<std::string> answers;
 };
 
 // The installation's root: the folder above Ombrio's own.
@@ -54,6 +60,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.importPackage = WindowsPath(argv[++i]);
         else if (std::strcmp(argv[i], "--remote") == 0 && hasValue)
             options.remoteCommands.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--run") == 0 && hasValue)
+            options.entryCommands.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--answer") == 0 && hasValue)
+            options.answers.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--into") == 0 && hasValue)
             options.importSystem = std::wstring(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
         else
@@ -70,7 +80,7 @@ void PrintItemTypes(const std::vector<GUID>& types) {
 
 // The provider's own nodes, then the stored objects at the top of the configuration.
 void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuration,
-               const std::vector<GUID>& types, const std::vector<std::string>& remoteCommands) {
+               const std::vector<GUID>& types, const Options& options) {
     ombrio::RemoteSystems remoteSystems(std::cout);
     ombrio::NodeTree tree(std::cout);
     tree.SetConfiguration(configuration);
@@ -81,9 +91,11 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
         tree.Show(session.Provider(), node);
     for (const GUID& object : ombrio::TopLevelObjects(configuration))
         tree.Show(session.Provider(), tree.RecordOfObject(object));
-    for (const std::string& command : remoteCommands)
+    for (const std::string& command : options.remoteCommands)
         if (!remoteSystems.Run(command))
             std::cout << "Not a remote command: " << command << "\n";
+    for (const std::string& command : options.entryCommands)
+        tree.RunCommand(command);
     tree.Clear();
     session.Site().SetTree(nullptr);
     tree.SetConfiguration(nullptr);
@@ -108,9 +120,16 @@ int main(int argc, char** argv) {
     options.modulePath = root + "Axivane\\Bin\\AxivaneUI.obx";
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
-                     "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]...\n";
+                     "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
+                     "[--run \"ENTRY TEXT\"]... [--answer WORD]...\n";
         return 2;
     }
+
+    // Whatever asks the user is answered by the listed words, else on the terminal.
+    if (!options.answers.empty())
+        standin::SetAnswerSource(standin::ListedAnswers(options.answers));
+    else if (isatty(STDIN_FILENO))
+        standin::SetAnswerSource(standin::TerminalAnswers(std::cin, std::cout));
 
     // The installation's registry: where Ombrio's store services and the driver software live.
     if (!standin::LoadRegistryFile(root + "registry.reg"))
@@ -128,7 +147,7 @@ int main(int argc, char** argv) {
         std::cerr << "Cannot open the local configuration\n";
         return 1;
     }
-    PrintTree(session, configuration, types, options.remoteCommands);
+    PrintTree(session, configuration, types, options);
     TransferConfiguration(session, options, root);
     configuration->Release();
 

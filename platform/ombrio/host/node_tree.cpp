@@ -3,6 +3,11 @@
 #include "guid_text.h"
 
 #include <standin/resources.h>
+#include <standin/responder.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 
 namespace ombrio {
 
@@ -48,11 +53,24 @@ std::string Indent(int depth) {
     return std::string(static_cast<size_t>(depth) * 2, ' ');
 }
 
-// Prints the entries of a context menu or toolbar, with the state Ombrio asks the item for.
+// The text of an entry as a user would type it: no '&' marks, lower case.
+std::string Typed(const std::string& text) {
+    std::string typed;
+    for (char c : text)
+        if (c != '&')
+            typed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return typed;
+}
+
+} // namespace
+
+// Prints the entries of a menu, context menu or toolbar, with the state Ombrio asks the item for, and
+// remembers their commands.
 class PrintingList : public IobEntryList {
 public:
-    PrintingList(std::ostream& out, IobItemUI* item, std::string prefix)
-        : out_(out), item_(item), prefix_(std::move(prefix)) {}
+    PrintingList(std::ostream& out, IobItemUI* item, std::string prefix,
+                 std::vector<NodeTree::Command>& commands)
+        : out_(out), item_(item), prefix_(std::move(prefix)), commands_(commands) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
         if (!*ppv)
@@ -64,15 +82,36 @@ public:
     STDMETHODIMP AppendEntry(OBCOMMANDENTRY* entry) override {
         if (!entry)
             return E_POINTER;
+        const bool inSubMenu = std::any_of(subMenus_.begin(), subMenus_.end(), [&](const OBCOMMANDKEY& key) {
+            return std::memcmp(&key, &entry->keyParent, sizeof key) == 0;
+        });
+        const std::string level = prefix_ + (inSubMenu ? "  " : "");
         if (entry->dwKind == OBCEK_SEPARATOR) {
-            out_ << prefix_ << "----\n";
+            out_ << level << "----\n";
             return S_OK;
         }
+        const std::string text = Narrow(entry->bstrText);
+        if (entry->dwKind == OBCEK_SUBMENU) {
+            subMenus_.push_back(entry->key);
+            out_ << level << "\"" << text << "\" >\n";
+            return S_OK;
+        }
+        // The command's state, which the item's status handlers may then change.
         OBCOMMANDSTATUS status{};
         status.key = entry->key;
+        status.dwFlags = OBCS_ENABLED;
+        IobCommand2* command = nullptr;
+        if (SUCCEEDED(item_->QueryInterface(IID_IobCommand2, reinterpret_cast<void**>(&command))) &&
+            command) {
+            DWORD state = OBCS_ENABLED;
+            if (command->GetCommandState(entry->key, &state) == S_OK)
+                status.dwFlags = state;
+            command->Release();
+        }
         item_->QueryItemStatus(&status);
-        out_ << prefix_ << "\"" << Narrow(entry->bstrText) << "\" "
-             << (status.dwFlags & OBCS_ENABLED ? "enabled" : "disabled") << "\n";
+        out_ << level << "\"" << text << "\" " << (status.dwFlags & OBCS_ENABLED ? "enabled" : "disabled")
+             << "\n";
+        commands_.push_back({Typed(text), entry->key, item_});
         return S_OK;
     }
 
@@ -80,9 +119,9 @@ private:
     std::ostream& out_;
     IobItemUI* item_;
     std::string prefix_;
+    std::vector<NodeTree::Command>& commands_;
+    std::vector<OBCOMMANDKEY> subMenus_;
 };
-
-} // namespace
 
 NodeTree::~NodeTree() {
     Clear();
@@ -97,7 +136,24 @@ void NodeTree::SetConfiguration(IobsConfiguration* configuration) {
     configuration_ = configuration;
 }
 
+bool NodeTree::RunCommand(const std::string& text) {
+    for (const Command& command : commands_)
+        if (command.text == Typed(text)) {
+            const size_t shownBefore = standin::Prompts().size();
+            HRESULT hr = command.item->ExecCommand(command.key);
+            out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec
+                 << "\n";
+            const std::vector<standin::Prompt> shown = standin::Prompts();
+            for (size_t i = shownBefore; i < shown.size(); ++i)
+                out_ << "  shown: " << standin::Describe(shown[i]) << "\n";
+            return true;
+        }
+    out_ << "No command \"" << text << "\"\n";
+    return false;
+}
+
 void NodeTree::Clear() {
+    commands_.clear();
     std::vector<Node> nodes;
     nodes.swap(nodes_);
     for (Node& node : nodes) {
@@ -186,9 +242,11 @@ void NodeTree::Print(IUnknown* object, int depth) {
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
         out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
-    PrintingList menu(out_, item, indent + "menu: ");
+    PrintingList mainMenu(out_, item, indent + "main menu: ", commands_);
+    item->FillMenu(0, &mainMenu);
+    PrintingList menu(out_, item, indent + "menu: ", commands_);
     item->FillPopupMenu(0, &menu);
-    PrintingList toolbar(out_, item, indent + "toolbar: ");
+    PrintingList toolbar(out_, item, indent + "toolbar: ", commands_);
     item->FillToolbar(0, &toolbar);
     item->Release();
 }

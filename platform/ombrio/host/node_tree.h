@@ -36,6 +36,9 @@ public:
     void Show(IobProvider* provider, const NodeRecord& record, int depth = 0);
     // The record of a stored object: the stored-object type and the object's class chain.
     NodeRecord RecordOfObject(const GUID& id);
+    // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
+    // the '&' marks aside) on the item that offered it; false when no entry has that text.
+    bool RunCommand(const std::string& text);
     // Releases every item, after unregistering it.
     void Clear();
 
@@ -49,6 +52,12 @@ private:
         NodeRecord record;
         IUnknown* item;
     };
+    struct Command {
+        std::string text;
+        OBCOMMANDKEY key;
+        IobItemUI* item; // one of the nodes' items
+    };
+    friend class PrintingList;
     void Print(IUnknown* item, int depth);
     void ShowChildren(IobProvider* provider, IUnknown* item, int depth);
 
@@ -56,6 +65,7 @@ private:
     IobsConfiguration* configuration_ = nullptr;
     RemoteSystems* remoteSystems_ = nullptr;
     std::vector<Node> nodes_;
+    std::vector<Command> commands_;
 };
 
 } // namespace ombrio
