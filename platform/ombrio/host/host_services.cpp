@@ -93,8 +93,8 @@ STDMETHODIMP HostInterface::SendViewMessageByRecord(BVIM* record, UINT message, 
     return S_OK;
 }
 
-STDMETHODIMP HostInterface::EnsureViewWindow(void*) {
-    return S_OK;
+STDMETHODIMP HostInterface::EnsureViewWindow(void* viewSlot) {
+    return pages_ ? pages_->EnsureViewWindow(viewSlot) : S_OK;
 }
 
 } // namespace ombrio

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <obhost.h>
+#include <pages/page_printer.h>
 
 #include <ostream>
 
@@ -49,6 +50,9 @@ class HostInterface : public HostObject<IobHost> {
 public:
     explicit HostInterface(std::ostream& out) : out_(out) {}
 
+    // The page area that shows views; none: a view's own window is taken as it is.
+    void SetPages(pages::PagePrinter* pages) { pages_ = pages; }
+
     STDMETHODIMP RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DWORD_PTR) override;
     STDMETHODIMP NotifyCommandState(GUID objectId, OBCOMMANDKEY commandKey, ULONG state) override;
     STDMETHODIMP BeginRename(GUID objectId) override;
@@ -62,6 +66,7 @@ public:
 
 private:
     std::ostream& out_;
+    pages::PagePrinter* pages_ = nullptr;
 };
 
 } // namespace ombrio

@@ -1,6 +1,7 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
 //          [--remote "connect|disconnect|state SYSTEM"]... [--run "ENTRY TEXT"]... [--answer WORD]...
+//          [--pages [--pictures FOLDER] [--page-command "ENTRY TEXT"]...]
 // --run executes the command of a menu, context-menu or toolbar entry of the tree by its text; what it
 // asks the user is answered by the --answer words in order, else on the terminal.
 // Without --export and --import the demo exports the local configuration to a package in the staged
@@ -31,6 +32,9 @@ struct Options {
     std::vector<std::string> remoteCommands;
     std::vector<std::string> entryCommands;
     std::vector<std::string> answers;
+    bool pages = false;
+    std::string pictureFolder;
+    std::vector<std::wstring> pageCommands;
 };
 
 // The installation's root: the folder above Ombrio's own.
@@ -64,6 +68,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.entryCommands.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--answer") == 0 && hasValue)
             options.answers.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--pages") == 0)
+            options.pages = true;
+        else if (std::strcmp(argv[i], "--pictures") == 0 && hasValue)
+            options.pictureFolder = argv[++i];
+        else if (std::strcmp(argv[i], "--page-command") == 0 && hasValue)
+            options.pageCommands.emplace_back(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
         else if (std::strcmp(argv[i], "--into") == 0 && hasValue)
             options.importSystem = std::wstring(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
         else
@@ -83,6 +93,13 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
                const std::vector<GUID>& types, const Options& options) {
     ombrio::RemoteSystems remoteSystems(std::cout);
     ombrio::NodeTree tree(std::cout);
+    ombrio::pages::PagePrinter pages(std::cout);
+    pages.SetPictureFolder(options.pictureFolder);
+    pages.SetCommands(options.pageCommands);
+    if (options.pages) {
+        session.Host().SetPages(&pages);
+        tree.SetPages(&pages);
+    }
     tree.SetConfiguration(configuration);
     tree.SetRemoteSystems(&remoteSystems);
     session.Site().SetTree(&tree);
@@ -97,6 +114,7 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     for (const std::string& command : options.entryCommands)
         tree.RunCommand(command);
     tree.Clear();
+    session.Host().SetPages(nullptr);
     session.Site().SetTree(nullptr);
     tree.SetConfiguration(nullptr);
 }
@@ -121,7 +139,8 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
                      "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
-                     "[--run \"ENTRY TEXT\"]... [--answer WORD]...\n";
+                     "[--run \"ENTRY TEXT\"]... [--answer WORD]... [--pages [--pictures FOLDER] "
+                     "[--page-command \"ENTRY TEXT\"]...]\n";
         return 2;
     }
 

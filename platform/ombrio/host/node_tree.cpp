@@ -248,6 +248,8 @@ void NodeTree::Print(IUnknown* object, int depth) {
     item->FillPopupMenu(0, &menu);
     PrintingList toolbar(out_, item, indent + "toolbar: ", commands_);
     item->FillToolbar(0, &toolbar);
+    if (pages_)
+        pages_->PrintPages(item);
     item->Release();
 }
 

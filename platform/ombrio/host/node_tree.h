@@ -4,6 +4,7 @@
 
 #include <obitem.h>
 #include <obprovider.h>
+#include <pages/page_printer.h>
 #include <remote_systems.h>
 
 #include <ostream>
@@ -32,6 +33,8 @@ public:
     void SetConfiguration(IobsConfiguration* configuration);
     // The connections to which the items of a remote system's nodes are bound; none: no binding.
     void SetRemoteSystems(RemoteSystems* remoteSystems) { remoteSystems_ = remoteSystems; }
+    // Shows the property pages of every item it prints; none: no pages.
+    void SetPages(pages::PagePrinter* pages) { pages_ = pages; }
     // Asks the provider for the node's item and its further items, prints them, then their children.
     void Show(IobProvider* provider, const NodeRecord& record, int depth = 0);
     // The record of a stored object: the stored-object type and the object's class chain.
@@ -64,6 +67,7 @@ private:
     std::ostream& out_;
     IobsConfiguration* configuration_ = nullptr;
     RemoteSystems* remoteSystems_ = nullptr;
+    pages::PagePrinter* pages_ = nullptr;
     std::vector<Node> nodes_;
     std::vector<Command> commands_;
 };

@@ -24,6 +24,7 @@ public:
     std::vector<GUID> ItemTypes();
     IobProvider* Provider() const { return provider_; }
     HostSite& Site() { return site_; }
+    HostInterface& Host() { return host_; }
     // Terminates and releases the provider; answers the module's DllCanUnloadNow.
     HRESULT Stop();
 
