@@ -6,10 +6,18 @@
 #include <winerror.h>
 
 // Interlocked operations (compiler intrinsics on the real platform).
-inline LONG InterlockedIncrement(LONG volatile* p) { return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST); }
-inline LONG InterlockedDecrement(LONG volatile* p) { return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST); }
-inline LONG InterlockedExchange(LONG volatile* p, LONG v) { return __atomic_exchange_n(p, v, __ATOMIC_SEQ_CST); }
-inline LONG InterlockedExchangeAdd(LONG volatile* p, LONG v) { return __atomic_fetch_add(p, v, __ATOMIC_SEQ_CST); }
+inline LONG InterlockedIncrement(LONG volatile* p) {
+    return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedDecrement(LONG volatile* p) {
+    return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedExchange(LONG volatile* p, LONG v) {
+    return __atomic_exchange_n(p, v, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedExchangeAdd(LONG volatile* p, LONG v) {
+    return __atomic_fetch_add(p, v, __ATOMIC_SEQ_CST);
+}
 inline LONG InterlockedCompareExchange(LONG volatile* p, LONG exchange, LONG comparand) {
     __atomic_compare_exchange_n(p, &comparand, exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     return comparand;
@@ -33,42 +41,42 @@ typedef struct _RTL_CRITICAL_SECTION {
 } CRITICAL_SECTION, *LPCRITICAL_SECTION;
 static_assert(sizeof(CRITICAL_SECTION) == 24);
 
-#define WAIT_OBJECT_0 0x00000000L
-#define WAIT_ABANDONED 0x00000080L
-#define WAIT_ABANDONED_0 0x00000080L
-#define WAIT_TIMEOUT 0x00000102L
-#define WAIT_FAILED ((DWORD)0xFFFFFFFF)
+#define WAIT_OBJECT_0        0x00000000L
+#define WAIT_ABANDONED       0x00000080L
+#define WAIT_ABANDONED_0     0x00000080L
+#define WAIT_TIMEOUT         0x00000102L
+#define WAIT_FAILED          ((DWORD)0xFFFFFFFF)
 #define MAXIMUM_WAIT_OBJECTS 64
 
-#define PAGE_READONLY 0x02
-#define PAGE_READWRITE 0x04
-#define FILE_MAP_WRITE 0x0002
-#define FILE_MAP_READ 0x0004
+#define PAGE_READONLY       0x02
+#define PAGE_READWRITE      0x04
+#define FILE_MAP_WRITE      0x0002
+#define FILE_MAP_READ       0x0004
 #define FILE_MAP_ALL_ACCESS 0x000F001F
 
 #define LOAD_WITH_ALTERED_SEARCH_PATH 0x00000008
-#define DONT_RESOLVE_DLL_REFERENCES 0x00000001
-#define LOAD_LIBRARY_AS_DATAFILE 0x00000002
+#define DONT_RESOLVE_DLL_REFERENCES   0x00000001
+#define LOAD_LIBRARY_AS_DATAFILE      0x00000002
 
-#define DLL_PROCESS_DETACH 0
-#define DLL_PROCESS_ATTACH 1
-#define DLL_THREAD_ATTACH 2
-#define DLL_THREAD_DETACH 3
+#define DLL_PROCESS_DETACH    0
+#define DLL_PROCESS_ATTACH    1
+#define DLL_THREAD_ATTACH     2
+#define DLL_THREAD_DETACH     3
 #define ERROR_DLL_INIT_FAILED 1114L
 
-#define CP_ACP 0
+#define CP_ACP   0
 #define CP_OEMCP 1
-#define CP_UTF8 65001
+#define CP_UTF8  65001
 
-#define EXCEPTION_NONCONTINUABLE 0x1
+#define EXCEPTION_NONCONTINUABLE     0x1
 #define EXCEPTION_MAXIMUM_PARAMETERS 15
 
-#define LANG_NEUTRAL 0x00
-#define LANG_ENGLISH 0x09
-#define LANG_GERMAN 0x07
-#define LANG_FRENCH 0x0c
-#define LANG_JAPANESE 0x11
-#define PRIMARYLANGID(lgid) ((WORD)(lgid) & 0x3ff)
+#define LANG_NEUTRAL         0x00
+#define LANG_ENGLISH         0x09
+#define LANG_GERMAN          0x07
+#define LANG_FRENCH          0x0c
+#define LANG_JAPANESE        0x11
+#define PRIMARYLANGID(lgid)  ((WORD)(lgid)&0x3ff)
 #define LANGIDFROMLCID(lcid) ((WORD)(lcid))
 
 typedef int(WINAPI* FARPROC)();
@@ -202,7 +210,8 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
                      LPOVERLAPPED lpOverlapped);
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                       LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
-DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod);
+DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh,
+                            DWORD dwMoveMethod);
 BOOL WINAPI FlushFileBuffers(HANDLE hFile);
 
 PVOID WINAPI AddVectoredExceptionHandler(ULONG First, PVECTORED_EXCEPTION_HANDLER Handler);

@@ -42,6 +42,6 @@ long LiveIcons();
 
 // Defines the calling library's resource table.
 #define BV_RESOURCE_TABLE(strings, icons)                                                                    \
-    extern "C" DECLSPEC_EXPORT const ::standin::ResourceTable StandinResourceTable;                           \
-    const ::standin::ResourceTable StandinResourceTable = {strings, sizeof(strings) / sizeof(strings[0]),     \
+    extern "C" DECLSPEC_EXPORT const ::standin::ResourceTable StandinResourceTable;                          \
+    const ::standin::ResourceTable StandinResourceTable = {strings, sizeof(strings) / sizeof(strings[0]),    \
                                                            icons, sizeof(icons) / sizeof(icons[0])}
