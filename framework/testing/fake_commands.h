@@ -6,6 +6,7 @@
 
 #include <obcommand.h>
 #include <obitem.h>
+#include <standin/counted_object.h>
 
 #include <optional>
 #include <string>
@@ -50,17 +51,8 @@ struct RecordedEntry {
     std::optional<std::wstring> help;
 };
 
-class RecordingEntryList : public IobEntryList {
+class RecordingEntryList : public standin::CountedObject<IobEntryList> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
-        if (!*ppv)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++references); }
-    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--references); }
     STDMETHODIMP AppendEntry(OBCOMMANDENTRY* entry) override {
         RecordedEntry recorded{*entry, Copy(entry->bstrText), Copy(entry->bstrHelp)};
         recorded.entry.bstrText = nullptr;
@@ -70,7 +62,6 @@ public:
     }
 
     std::vector<RecordedEntry> entries;
-    long references = 1;
 
 private:
     static std::optional<std::wstring> Copy(BSTR text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <obhost.h>
+#include <standin/counted_object.h>
 
 #include <functional>
 #include <string>
@@ -10,24 +11,7 @@
 namespace testing_support {
 
 // A reference-counted test object answering IUnknown and one interface.
-template <class Interface> class FakeComObject : public Interface {
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == __uuidof(Interface)) {
-            *ppv = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++references); }
-    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--references); }
-
-    long references = 1;
-};
+template <class Interface> using FakeComObject = standin::CountedObject<Interface, &__uuidof(Interface)>;
 
 struct HostCall {
     int position;

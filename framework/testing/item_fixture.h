@@ -9,6 +9,7 @@
 #include "store/store_ids.h"
 
 #include <atlbase.h>
+#include <standin/counted_object.h>
 #include <standin/kernel32.h>
 #include <standin/store.h>
 
@@ -89,23 +90,13 @@ public:
 };
 
 // Ombrio's second host object: records the nodes it is asked to remove.
-class RecordingNodes : public IobHostNodes {
+class RecordingNodes : public standin::CountedObject<IobHostNodes> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
-        if (!*ppv)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++references); }
-    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--references); }
     STDMETHODIMP RemoveNode(BVIM* record) override {
         removed.push_back(record->guidObject);
         return S_OK;
     }
 
-    long references = 1;
     std::vector<GUID> removed;
 };
 

@@ -3,30 +3,14 @@
 
 #include <obhost.h>
 #include <pages/page_printer.h>
+#include <standin/counted_object.h>
 
 #include <ostream>
 
 namespace ombrio {
 
 // A COM object of the host that lives as long as the host; its references are counted for checks.
-template <class Interface> class HostObject : public Interface {
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv)
-            return E_POINTER;
-        *ppv = riid == IID_IUnknown || riid == __uuidof(Interface) ? static_cast<Interface*>(this) : nullptr;
-        if (!*ppv)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(InterlockedDecrement(&references_)); }
-    LONG References() const { return references_; }
-
-private:
-    LONG references_ = 1;
-};
+template <class Interface> using HostObject = standin::CountedObject<Interface, &__uuidof(Interface)>;
 
 class NodeTree;
 

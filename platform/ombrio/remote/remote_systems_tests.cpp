@@ -2,6 +2,8 @@
 // system's connection, and a user's commands connect and disconnect the system.
 #include "remote_systems.h"
 
+#include <standin/counted_object.h>
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -13,17 +15,8 @@ using ombrio::RemoteConnection;
 using ombrio::RemoteSystems;
 
 // Records what the connection tells it.
-class RecordingSink : public IobRemoteConnectionSink {
+class RecordingSink : public standin::CountedObject<IobRemoteConnectionSink, &IID_IobRemoteConnectionSink> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = riid == IID_IUnknown || riid == __uuidof(IobRemoteConnectionSink) ? this : nullptr;
-        if (!*ppv)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++references); }
-    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--references); }
     STDMETHODIMP OnConnectionEvent(DWORD_PTR event) override {
         events.push_back(static_cast<LONG>(event));
         return S_OK;
@@ -36,7 +29,6 @@ public:
         return S_OK;
     }
 
-    long references = 1;
     std::vector<LONG> states;
     std::vector<LONG> events;
     RemoteConnection* unadviseFrom = nullptr;
