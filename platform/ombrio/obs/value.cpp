@@ -143,54 +143,53 @@ std::string Real(double value) {
     return out.str();
 }
 
+// The parsed alternative as a value, constructed in place.
+template <class T> std::optional<Value> AsValue(std::optional<T>&& parsed) {
+    if (!parsed)
+        return std::nullopt;
+    return std::optional<Value>(std::in_place, std::move(*parsed));
+}
+
+std::optional<GUID> Reference(std::string_view text) {
+    text = Trim(text);
+    return text.empty() ? GUID_NULL : ParseGuid(text);
+}
+
+std::optional<std::vector<GUID>> References(std::string_view text) {
+    std::vector<GUID> targets;
+    for (text = Trim(text); !text.empty(); text = Trim(text)) {
+        size_t end = text.find_first_of(" \t\r\n");
+        auto target = ParseGuid(text.substr(0, end));
+        if (!target || *target == GUID_NULL)
+            return std::nullopt;
+        targets.push_back(*target);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+    }
+    return targets;
+}
+
 } // namespace
 
 std::optional<Value> ParseValue(ValueType type, std::string_view text) {
     switch (type) {
     case ValueType::U32:
-        if (auto v = Integer<uint32_t>(text))
-            return Value(*v);
-        return std::nullopt;
-    case ValueType::I32:
-        if (auto v = Integer<int32_t>(text))
-            return Value(static_cast<uint32_t>(*v));
-        return std::nullopt;
+        return AsValue(Integer<uint32_t>(text));
+    case ValueType::I32: {
+        auto v = Integer<int32_t>(text);
+        return AsValue(v ? std::optional<uint32_t>(static_cast<uint32_t>(*v)) : std::nullopt);
+    }
     case ValueType::F64:
-        if (auto v = Real(text))
-            return Value(*v);
-        return std::nullopt;
+        return AsValue(Real(text));
     case ValueType::String:
-        if (auto v = Wide(text))
-            return Value(*v);
-        return std::nullopt;
+        return AsValue(Wide(text));
     case ValueType::Guid:
-        if (auto v = ParseGuid(Trim(text)))
-            return Value(*v);
-        return std::nullopt;
+        return AsValue(ParseGuid(Trim(text)));
     case ValueType::U32Array:
-        if (auto v = Numbers(text))
-            return Value(*v);
-        return std::nullopt;
-    case ValueType::Reference: {
-        text = Trim(text);
-        if (text.empty())
-            return Value(GUID_NULL);
-        if (auto v = ParseGuid(text))
-            return Value(*v);
-        return std::nullopt;
-    }
-    case ValueType::ReferenceArray: {
-        std::vector<GUID> targets;
-        for (text = Trim(text); !text.empty(); text = Trim(text)) {
-            size_t end = text.find_first_of(" \t\r\n");
-            auto target = ParseGuid(text.substr(0, end));
-            if (!target || *target == GUID_NULL)
-                return std::nullopt;
-            targets.push_back(*target);
-            text.remove_prefix(end == std::string_view::npos ? text.size() : end);
-        }
-        return Value(std::move(targets));
-    }
+        return AsValue(Numbers(text));
+    case ValueType::Reference:
+        return AsValue(Reference(text));
+    case ValueType::ReferenceArray:
+        return AsValue(References(text));
     }
     return std::nullopt;
 }
@@ -210,14 +209,20 @@ std::string FormatValue(ValueType type, const Value& value) {
         return GuidText(std::get<GUID>(value));
     case ValueType::U32Array: {
         std::string text = "{";
-        for (uint32_t n : std::get<std::vector<uint32_t>>(value))
-            text += (text.size() > 1 ? "," : "") + std::to_string(n);
-        return text + "}";
+        for (uint32_t n : std::get<std::vector<uint32_t>>(value)) {
+            if (text.size() > 1)
+                text += ',';
+            text += std::to_string(n);
+        }
+        return text += '}';
     }
     case ValueType::ReferenceArray: {
         std::string text;
-        for (const GUID& id : std::get<std::vector<GUID>>(value))
-            text += (text.empty() ? "" : " ") + GuidText(id);
+        for (const GUID& id : std::get<std::vector<GUID>>(value)) {
+            if (!text.empty())
+                text += ' ';
+            text += GuidText(id);
+        }
         return text;
     }
     }
