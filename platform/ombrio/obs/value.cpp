@@ -302,11 +302,26 @@ std::optional<std::wstring> Wide(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+// A 64-bit finalizer in which every input bit reaches every output bit.
+uint64_t Mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+} // namespace
+
+// Every byte of the GUID reaches the hash, also where size_t has 32 bits.
 size_t GuidHash::operator()(const GUID& id) const noexcept {
     uint64_t a, b;
     std::memcpy(&a, &id, 8);
     std::memcpy(&b, reinterpret_cast<const char*>(&id) + 8, 8);
-    return std::hash<uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+    const uint64_t hash = Mix(a ^ Mix(b));
+    return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
 bool GuidLess::operator()(const GUID& a, const GUID& b) const noexcept {
