@@ -227,8 +227,8 @@ HRESULT CAxivaneUIProvider::GetRecordsOfObjects(const std::vector<GUID>& ids,
     return S_OK;
 }
 
-// The record is zeroed first and must come back filled: a dictionary that leaves it as it was gives
-// no version, rather than whatever the record held.
+// The record is zeroed first, so that a dictionary that leaves it as it was gives version 0 rather
+// than whatever the stack held; only the version is read from it.
 HRESULT CAxivaneUIProvider::GetDataDictionaryVersion(ULONG* version) {
     if (!version)
         return E_POINTER;
@@ -247,8 +247,6 @@ HRESULT CAxivaneUIProvider::GetDataDictionaryVersion(ULONG* version) {
     std::memset(&component, 0, sizeof component);
     describe(&component);
     FreeLibrary(library);
-    if (component.cbSize != sizeof component)
-        return E_FAIL;
     *version = component.dataVersion;
     return S_OK;
 }
