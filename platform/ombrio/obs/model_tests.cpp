@@ -113,6 +113,23 @@ TEST_F(ModelTest, CommitMakesDurableAndRevertDropsEverythingSinceTheLastCommit) 
     EXPECT_EQ(store::DurableValue(L"local", kept, kName), "Final");
 }
 
+// A handle keeps finding its object's current record: gone while removed, back after a revert that
+// re-creates it, gone when the revert takes back its creation.
+TEST_F(ModelTest, AHandleFollowsItsObjectThroughRemovalAndRevert) {
+    store::Builder builder;
+    GUID doomed = builder.Add(kMotionController, {{kName, "Doomed"}});
+    ASSERT_EQ(builder.Commit(), S_OK);
+    CComPtr<IobsObject> object = Object(doomed);
+    EXPECT_EQ(Text(object, kName), L"Doomed");
+    CComPtr<IobsObject> created = NewObject();
+    ASSERT_EQ(created->SetString(kName, L"New"), S_OK);
+    ASSERT_EQ(local->RemoveObject(doomed, nullptr), S_OK);
+    EXPECT_EQ(object->SetString(kName, L"Gone"), store::kRemoved);
+    ASSERT_EQ(local->Revert(), S_OK);
+    EXPECT_EQ(Text(object, kName), L"Doomed");
+    EXPECT_EQ(created->SetString(kName, L"Again"), store::kRemoved);
+}
+
 TEST_F(ModelTest, CommitTellsListenersWhichObjectsAndAttributesChanged) {
     store::Builder builder;
     GUID existing = builder.Add(kMotionController, {{kName, "A"}});

@@ -57,13 +57,22 @@ STDMETHODIMP StoredObject::InterfaceSupportsErrorInfo(REFIID riid) {
     return riid == IID_IobsObject ? S_OK : S_FALSE;
 }
 
+ObjectRecord* StoredObject::Record() {
+    const uint64_t erasures = configuration_.data.Erasures();
+    if (!record_ || erasures != erasuresSeen_) {
+        record_ = configuration_.data.Find(id_);
+        erasuresSeen_ = erasures;
+    }
+    return record_;
+}
+
 GUID StoredObject::ClassId() {
-    const ObjectRecord* record = configuration_.data.Find(id_);
+    const ObjectRecord* record = Record();
     return record ? record->cls : GUID_NULL;
 }
 
 HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType accessor, ObjectRecord*& record) {
-    record = configuration_.data.Find(id_);
+    record = Record();
     if (!record)
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     auto type = TypeOf(attribute);
@@ -144,7 +153,7 @@ STDMETHODIMP StoredObject::Commit(IUnknown** result) {
         *result = nullptr;
     if (auto hr = call.Injected())
         return *hr;
-    ObjectRecord* record = configuration_.data.Find(id_);
+    ObjectRecord* record = Record();
     if (!record)
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     configuration_.data.Checkpoint(*record);
