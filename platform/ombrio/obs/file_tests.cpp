@@ -188,6 +188,39 @@ TEST_F(FileTest, AFileBackedConfigurationIsWrittenAtEveryCommitAndReadBack) {
     EXPECT_NE(Read("machine.xml").find("Pending only"), std::string::npos);
 }
 
+// A commit replaces the file a link names, not the link, and keeps the file's mode.
+TEST_F(FileTest, ACommitWritesThroughALinkAndKeepsTheFilesMode) {
+    ASSERT_EQ(store::BackWithFile(L"local", standin::ToWindowsPath(folder + "/link.xml")), S_OK);
+    Write("machine.xml", "");
+    chmod((folder + "/machine.xml").c_str(), 0600);
+    ASSERT_EQ(symlink("machine.xml", (folder + "/link.xml").c_str()), 0);
+    Build();
+    struct stat link {
+    }, file{};
+    ASSERT_EQ(lstat((folder + "/link.xml").c_str(), &link), 0);
+    ASSERT_EQ(stat((folder + "/machine.xml").c_str(), &file), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(file.st_mode & 07777, 0600u);
+    EXPECT_NE(Read("machine.xml").find("Default &lt;&amp;&gt;"), std::string::npos);
+}
+
+// A FIFO, a device or a folder is refused at once as a configuration or settings file, with the reason.
+TEST_F(FileTest, OnlyRegularFilesAreRead) {
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    mkdir((folder + "/folder").c_str(), 0755);
+    for (const std::string& posix : {folder + "/fifo", std::string("/dev/zero"), folder + "/folder"}) {
+        const std::string path = standin::ToWindowsPath(posix);
+        EXPECT_EQ(store::BackWithFile(L"local", path), STG_E_ACCESSDENIED) << posix;
+        EXPECT_EQ(ErrorDescription(),
+                  L"The file " + std::wstring(posix.begin(), posix.end()) + L" is not a regular file.");
+        CComQIPtr<IobsConfigurationEx> ex(static_cast<IUnknown*>(local));
+        CComPtr<IobsEnumID> objects;
+        const std::wstring wide(path.begin(), path.end());
+        EXPECT_EQ(ex->ImportFromFile(wide.c_str(), &objects), STG_E_ACCESSDENIED) << posix;
+        EXPECT_NE(ErrorDescription().find(L"is not a regular file"), std::wstring::npos) << posix;
+    }
+}
+
 TEST_F(FileTest, AConfigurationFileLoadsAsTheDurableState) {
     std::string path = standin::ToWindowsPath(folder + "/machine.xml");
     ASSERT_EQ(store::BackWithFile(L"local", path), S_OK);
