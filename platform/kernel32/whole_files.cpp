@@ -107,7 +107,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 std::string SizeText(size_t bytes) {
     constexpr size_t kMebibyte = size_t{1} << 20;
-    return bytes % kMebibyte == 0 ? std::to_string(bytes / kMebibyte) + " MiB" : std::to_string(bytes) + " bytes";
+    return bytes % kMebibyte == 0 ? std::to_string(bytes / kMebibyte) + " MiB"
+                                  : std::to_string(bytes) + " bytes";
 }
 
 FileResult ReadWholeFile(const std::string& posixPath, size_t largest, std::string& bytes) {

@@ -212,13 +212,42 @@ TEST_F(FileTest, OnlyRegularFilesAreRead) {
         const std::string path = standin::ToWindowsPath(posix);
         EXPECT_EQ(store::BackWithFile(L"local", path), STG_E_ACCESSDENIED) << posix;
         EXPECT_EQ(ErrorDescription(),
-                  L"The file " + std::wstring(posix.begin(), posix.end()) + L" is not a regular file.");
+                  L"The file " + std::wstring(path.begin(), path.end()) + L" is not a regular file.");
         CComQIPtr<IobsConfigurationEx> ex(static_cast<IUnknown*>(local));
         CComPtr<IobsEnumID> objects;
         const std::wstring wide(path.begin(), path.end());
         EXPECT_EQ(ex->ImportFromFile(wide.c_str(), &objects), STG_E_ACCESSDENIED) << posix;
         EXPECT_NE(ErrorDescription().find(L"is not a regular file"), std::wstring::npos) << posix;
     }
+}
+
+// A text of the longest length is stored, written and read back in either of its file forms; one
+// character more is refused when it is stored and when it is read from a file.
+TEST_F(FileTest, TextsHaveABoundedLength) {
+    ASSERT_EQ(store::BackWithFile(L"local", standin::ToWindowsPath(folder + "/machine.xml")), S_OK);
+    Tree tree = Build();
+    CComPtr<IobsObject> device = Object(tree.device);
+    for (wchar_t filler : {L'\x1', L'a'}) { // the hex form of what XML cannot carry, and plain text
+        const std::wstring longest(store::kLongestText, filler);
+        ASSERT_EQ(device->SetString(kName, longest.c_str()), S_OK);
+        ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+        ASSERT_EQ(store::BackWithFile(L"copy", standin::ToWindowsPath(folder + "/machine.xml")), S_OK);
+        EXPECT_EQ(store::DurableValue(L"copy", tree.device, kName).value_or("").size(), longest.size());
+    }
+    EXPECT_EQ(device->SetString(kName, std::wstring(store::kLongestText + 1, L'a').c_str()),
+              store::kTextTooLong);
+    EXPECT_NE(ErrorDescription().find(L"1000000 characters"), std::wstring::npos);
+    EXPECT_THROW(store::Builder().Set(tree.device, kName, std::string(store::kLongestText + 1, 'a')),
+                 std::invalid_argument);
+
+    std::string file = Read("machine.xml");
+    const size_t text = file.find(std::string(1000, 'a'));
+    ASSERT_NE(text, std::string::npos);
+    Write("long.xml", file.insert(text, "a"));
+    EXPECT_EQ(store::BackWithFile(L"local", standin::ToWindowsPath(folder + "/long.xml")),
+              store::kInconsistent);
+    EXPECT_NE(ErrorDescription().find(L"is longer than 1000000 characters (line "), std::wstring::npos);
+    EXPECT_EQ(store::DurableValue(L"local", tree.device, kName), std::string(store::kLongestText, 'a'));
 }
 
 TEST_F(FileTest, AConfigurationFileLoadsAsTheDurableState) {

@@ -1,5 +1,7 @@
 #include "value.h"
 
+#include <standin/store.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -78,6 +80,11 @@ Value EmptyValue(ValueType type) {
         return std::vector<GUID>();
     }
     return uint32_t{0};
+}
+
+bool FitsStore(const Value& value) {
+    const auto* text = std::get_if<std::wstring>(&value);
+    return !text || text->size() <= standin::store::kLongestText;
 }
 
 namespace {

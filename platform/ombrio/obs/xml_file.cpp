@@ -1,5 +1,6 @@
 #include "xml_file.h"
 
+#include <standin/kernel32.h>
 #include <standin/store.h>
 #include <standin/whole_files.h>
 
@@ -42,6 +43,11 @@ const char* ElementOf(ValueType type) {
 
 std::wstring W(const std::string& text) {
     return Wide(text).value_or(L"?");
+}
+
+// A file's name in messages: the Windows path its user knows it by.
+std::wstring Shown(const std::string& posixPath) {
+    return W(standin::ToWindowsPath(posixPath));
 }
 
 std::string AttributeText(ULONG attribute) {
@@ -161,7 +167,7 @@ std::string Serialize(const FileContents& contents) {
 }
 
 std::wstring FileMessage(const std::string& path, const standin::FileResult& result) {
-    return L"The file " + W(path) + L" " + W(result.reason) + L".";
+    return L"The file " + Shown(path) + L" " + W(result.reason) + L".";
 }
 
 HRESULT WriteFailure(const std::string& path, const standin::FileResult& result, std::wstring& message) {
@@ -215,7 +221,7 @@ std::optional<ULONG> ParseAttributeId(const std::string& text) {
 
 class Reader {
 public:
-    Reader(const Catalogue& catalogue, const std::string& path) : catalogue_(catalogue), path_(W(path)) {}
+    Reader(const Catalogue& catalogue, const std::string& path) : catalogue_(catalogue), path_(Shown(path)) {}
 
     HRESULT Read(xmlNodePtr root, FileContents& contents, std::wstring& message) {
         if (!root || !Named(root, "obsData"))
@@ -284,6 +290,11 @@ private:
             auto value = ReadValue(child, *type);
             if (!value)
                 return Bad(child, L"the value of the attribute " + W(*attributeText) + L" cannot be read",
+                           message);
+            if (!FitsStore(*value))
+                return Bad(child,
+                           L"the text of the attribute " + W(*attributeText) + L" is longer than " +
+                               std::to_wstring(standin::store::kLongestText) + L" characters",
                            message);
             object.attributes.emplace_back(*attribute, std::move(*value));
         }
@@ -361,7 +372,7 @@ void CollectError(void* context, xmlErrorPtr error) {
 HRESULT WriteObjectFile(const std::string& posixPath, const FileContents& contents, std::wstring& message) {
     std::string data = Serialize(contents);
     if (data.empty()) {
-        message = L"The file " + W(posixPath) + L" cannot be written: out of memory.";
+        message = L"The file " + Shown(posixPath) + L" cannot be written: out of memory.";
         return E_OUTOFMEMORY;
     }
     const standin::FileResult written = standin::ReplaceWholeFile(posixPath, data);
@@ -379,11 +390,11 @@ HRESULT ReadObjectFile(const std::string& posixPath, const Catalogue& catalogue,
         xmlReadMemory(data.data(), static_cast<int>(data.size()), nullptr, nullptr, XML_PARSE_NONET));
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (!document) {
-        message = L"The file " + W(posixPath) + L" is not well-formed XML: " + W(parseError) + L".";
+        message = L"The file " + Shown(posixPath) + L" is not well-formed XML: " + W(parseError) + L".";
         return kBadFile;
     }
     if (document->intSubset || document->extSubset) {
-        message = L"The file " + W(posixPath) +
+        message = L"The file " + Shown(posixPath) +
                   L" carries a document type declaration, which store files never do.";
         return kBadFile;
     }

@@ -273,7 +273,7 @@ TEST_F(PackageTest, MalformedFilesGiveNoPackage) {
         {longStream, "is not a package: it ends inside stream 1"},
         {twice, "is not a package: stream 2 has the name of an earlier one"},
         {good.substr(0, good.size() - 4) + std::string("\x05\0\0\0<bad>", 9),
-         "cannot be opened: The file /tmp/ombrio-package-"},
+         "cannot be opened: The file Z:\\tmp\\ombrio-package-"},
     };
     std::string reason;
     ASSERT_TRUE(ombrio::ParsePackageFile(good, contents, reason));
