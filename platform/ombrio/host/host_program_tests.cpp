@@ -55,8 +55,9 @@ std::string Contents(const fs::path& file) {
 class HostProgramTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("host-program-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder =
+            fs::temp_directory_path() /
+            ("host-program-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -70,7 +71,8 @@ TEST_F(HostProgramTest, EmptyValuesAreRefused) {
     for (const char* option : {"--export", "--into", "--import", "--configuration", "--module"}) {
         const HostRun run = RunHost({option, ""});
         EXPECT_EQ(run.status, 2) << option;
-        EXPECT_THAT(run.output, HasSubstr(std::string("ombrio: ") + option + " needs a value that is not empty"));
+        EXPECT_THAT(run.output,
+                    HasSubstr(std::string("ombrio: ") + option + " needs a value that is not empty"));
     }
 }
 
@@ -86,14 +88,16 @@ TEST_F(HostProgramTest, UnreadableFilesAreRefusedWithTheirReason) {
     };
     const Case cases[] = {
         {{"--configuration", PathOf("fifo")}, "Cannot open the local configuration: The file Z:"},
-        {{"--configuration", "/dev/zero"}, "Cannot open the local configuration: The file Z:\\dev\\zero is not a "
-                                           "regular file."},
+        {{"--configuration", "/dev/zero"},
+         "Cannot open the local configuration: The file Z:\\dev\\zero is not a "
+         "regular file."},
         {{"--configuration", folder.string()}, "is not a regular file."},
         {{"--configuration", PathOf("broken.xml")}, "broken.xml is not well-formed XML"},
         {{"--import", PathOf("fifo")}, "0x80030005: The package Z:"},
         {{"--import", "/dev/urandom"}, "0x80030005: The package Z:\\dev\\urandom is not a regular file."},
-        {{"--import", PathOf("junk.package")}, "junk.package is not a package: it does not start with a package "
-                                               "header."},
+        {{"--import", PathOf("junk.package")},
+         "junk.package is not a package: it does not start with a package "
+         "header."},
     };
     for (const Case& c : cases) {
         const HostRun run = RunHost(c.arguments);
