@@ -31,8 +31,10 @@ std::string Quoted(const std::string& argument) {
 // within its time is stopped and fails.
 HostRun RunHost(const std::vector<std::string>& arguments) {
     std::string command = "timeout 60 " + Quoted(HOST_PATH);
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += Quoted(argument);
+    }
     FILE* pipe = popen((command + " </dev/null 2>&1").c_str(), "r");
     if (!pipe)
         return {-1, "cannot start the host"};
