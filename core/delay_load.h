@@ -18,8 +18,8 @@
 // the library is one more row.
 #pragma once
 
-#include <delayimp.h>
 #include <windows.h>
+#include <delayimp.h>
 
 #include <array>
 

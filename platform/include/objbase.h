@@ -1,10 +1,10 @@
 // COM run time: task memory, GUID creation and text forms.
 #pragma once
 
+#include <windows.h>
 #include <objidl.h>
 #include <oleauto.h>
 #include <unknwn.h>
-#include <windows.h>
 
 extern "C" {
 LPVOID WINAPI CoTaskMemAlloc(SIZE_T cb);

@@ -2,8 +2,8 @@
 // pages for the chosen entry.
 #pragma once
 
-#include <obcommon.h>
 #include <windows.h>
+#include <obcommon.h>
 
 // One entry of a category's list, as Ombrio receives it: 52 bytes each, back to back in task memory
 // that Ombrio frees with the names.

@@ -3,8 +3,8 @@
 // page's notifications on; its commands, menus and toolbar come through the command interfaces.
 #pragma once
 
-#include <obcommon.h>
 #include <windows.h>
+#include <obcommon.h>
 
 // The identity of a view: the view GUID and a word.
 struct OBVIEWID {
