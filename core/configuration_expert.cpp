@@ -2,6 +2,7 @@
 // carries, the data version it records, and the import that refuses newer packages, upgrades older
 // settings sets and copies them into the attached system with names of their own.
 #include "core/motion_provider.h"
+#include "utility/guid_text.h"
 
 #include "core/host_services.h"
 #include "core/module_paths.h"

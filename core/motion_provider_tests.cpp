@@ -1,4 +1,5 @@
 #include "core/motion_provider.h"
+#include "utility/guid_text.h"
 
 #include "core/delay_imports/obs.h"
 #include "core/library_search.h"

@@ -5,6 +5,8 @@
 
 #include <guiddef.h>
 
+#include "utility/guid_text.h"
+
 // Bits 24-31 of an attribute id: the value type, which must match the operation that reads or writes it.
 // Bits 16-23 are 0xC0, but 0xC1 for GUID attributes; bits 0-15 number the attribute.
 enum CobsAttributeType : BYTE {

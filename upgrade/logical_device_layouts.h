@@ -8,6 +8,8 @@
 
 #include <guiddef.h>
 
+#include "utility/guid_text.h"
+
 #include <optional>
 
 // Logical-device classes. Class tests compare the whole class id.

@@ -2,6 +2,7 @@
 // attribute, a query by class, and a commit of a few changes. Each should cost about the same at both
 // sizes.
 #include <atlbase.h>
+#include <standin/guid_text.h>
 #include <standin/kernel32.h>
 #include <standin/store.h>
 
@@ -18,8 +19,8 @@ namespace {
 
 namespace store = standin::store;
 
-constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
+constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+constexpr GUID kSettingsContainer = standin::GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
 constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kValue = 0x58C00011;
 constexpr size_t kSample = 1000; // objects the operations cycle through
