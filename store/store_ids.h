@@ -3,7 +3,7 @@
 // with the class of the object it is read from.
 #pragma once
 
-#include <guiddef.h>
+#include <windows.h>
 
 #include "utility/guid_text.h"
 

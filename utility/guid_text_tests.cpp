@@ -14,7 +14,8 @@ TEST(GuidText, ReadsTheBracedTextAtCompileTime) {
 }
 
 TEST(GuidText, MalformedTextIsRefused) {
-    for (const char* bad : {"{0AF1E969-324F-404CXB5A7-ACD4DE2BFC9D}", "{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9G}"})
+    for (const char* bad :
+         {"{0AF1E969-324F-404CXB5A7-ACD4DE2BFC9D}", "{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9G}"})
         EXPECT_THROW(GuidFromText(bad), const char*) << bad;
 }
 

@@ -514,3 +514,4 @@ SHORT WINAPI GetKeyState(int nVirtKey);
 }
 
 #include <winuser_clipboard.h>
+#include <winuser_controls.h>

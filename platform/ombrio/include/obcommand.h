@@ -4,6 +4,8 @@
 
 #include <obcommon.h>
 
+#include <cstddef>
+
 // The key by which Ombrio names a command: the command GUID and a word (0, or the index of one of
 // several like commands). Passed by value.
 struct OBCOMMANDKEY {

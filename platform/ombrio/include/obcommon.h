@@ -3,6 +3,8 @@
 
 #include <objbase.h>
 
+#include <cstddef>
+
 // An interface position whose method the module never calls: it keeps its place in the vtable.
 #define OB_RESERVED(position)                                                                                \
     virtual HRESULT STDMETHODCALLTYPE Reserved##position() {                                                 \

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <obcommon.h>
 
+#include <cstddef>
+
 // One entry of a category's list, as Ombrio receives it: 52 bytes each, back to back in task memory
 // that Ombrio frees with the names.
 struct OBCREATENEWENTRY {

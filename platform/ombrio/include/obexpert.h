@@ -5,6 +5,8 @@
 #include <obcommon.h>
 #include <obs.h>
 
+#include <cstddef>
+
 // The expert's own description (56 bytes).
 struct OBEXPERTINFO {
     ULONG cbSize;

@@ -3,6 +3,8 @@
 
 #include <obcommon.h>
 
+#include <cstddef>
+
 // The record GetProviderInfo fills (all values 32-bit but the GUID at byte 8).
 struct OBPROVIDERINFO {
     ULONG dwVersion;

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <obcommon.h>
 
+#include <cstddef>
+
 // The identity of a view: the view GUID and a word.
 struct OBVIEWID {
     GUID guidView;
