@@ -285,8 +285,8 @@ STDMETHODIMP CAxivaneUIProvider::GetExpertInfo(OBEXPERTINFO* info) {
     info->cbSize = sizeof(OBEXPERTINFO);
     info->bstrName = SysAllocString(kExpertName);
     info->hIcon = static_cast<HICON>(
-        LoadImageA(obModuleHandles().resourceInstance, MAKEINTRESOURCEA(kExpertIcon), IMAGE_ICON,
-                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        ::LoadImageA(obModuleHandles().resourceInstance, MAKEINTRESOURCEA(kExpertIcon), IMAGE_ICON,
+                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     CLSIDFromString(kExpertClass, &info->clsidExpert);
     GetProviderId(info->guidProvider);
     info->dwCapabilities = kExpertCapabilities;
