@@ -1,7 +1,7 @@
 #include "error_text.h"
 
-#include <oleauto.h>
 #include <windows.h>
+#include <oleauto.h>
 
 namespace ombrio {
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <standin/guid_text.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -275,7 +276,7 @@ TEST_F(FileTest, AConfigurationFileLoadsAsTheDurableState) {
 }
 
 TEST_F(FileTest, ExportingWhatIsNotThereFails) {
-    GUID missing = GuidFromText("{01234567-89AB-CDEF-0123-456789ABCDEF}");
+    GUID missing = standin::GuidFromText("{01234567-89AB-CDEF-0123-456789ABCDEF}");
     EXPECT_EQ(local->ExportToFile(1, &missing, WindowsPath("x.xml").c_str()), store::kNotFound);
     Tree tree = Build();
     std::wstring nowhere = WindowsPath("no/such/folder/x.xml");

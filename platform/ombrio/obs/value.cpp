@@ -1,5 +1,6 @@
 #include "value.h"
 
+#include <standin/guid_text.h>
 #include <standin/store.h>
 
 #include <cerrno>
@@ -252,7 +253,7 @@ std::optional<GUID> ParseGuid(std::string_view text) {
         if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
             return std::nullopt;
     }
-    return GuidFromText(std::string(text).c_str());
+    return standin::GuidFromText(std::string(text).c_str());
 }
 
 std::string Utf8(std::wstring_view text) {
