@@ -75,23 +75,26 @@ constexpr OBS_ATTRIBUTE_DEFINITION kOldLayoutAttributes[] = {
     {0x20C0001C, L"Container 1C"},
 };
 
+// No base class, and the template of every object: the null GUID, written as a constant expression.
+constexpr GUID kNone{};
+
 #define BV_ATTRIBUTES(table) static_cast<ULONG>(std::size(table)), table
 
 constexpr OBS_CLASS_DEFINITION kClasses[] = {
-    {kDataVersionClass, GUID_NULL, L"Data version", 0, nullptr},
-    {kMotionController, GUID_NULL, L"Motion controller", BV_ATTRIBUTES(kControllerAttributes)},
+    {kDataVersionClass, kNone, L"Data version", 0, nullptr},
+    {kMotionController, kNone, L"Motion controller", BV_ATTRIBUTES(kControllerAttributes)},
     {kBindableController, kMotionController, L"Bindable controller", BV_ATTRIBUTES(kBindableAttributes)},
-    {kSettingsContainer, GUID_NULL, L"Settings container", BV_ATTRIBUTES(kContainerAttributes)},
-    {kExportableSettings, GUID_NULL, L"Exportable settings", BV_ATTRIBUTES(kExportableAttributes)},
+    {kSettingsContainer, kNone, L"Settings container", BV_ATTRIBUTES(kContainerAttributes)},
+    {kExportableSettings, kNone, L"Exportable settings", BV_ATTRIBUTES(kExportableAttributes)},
     {kQ62xSettings, kExportableSettings, L"Q62x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
     {kQ61xSettings, kExportableSettings, L"Q61x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
     {kQ65xSettings, kExportableSettings, L"Q65x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
     {kLumoraSettings, kExportableSettings, L"Lumora Series", 0, nullptr},
     {kQ69xSettings, kExportableSettings, L"Q69x Series", 0, nullptr},
     {kTwoAxisSettings, kExportableSettings, L"", BV_ATTRIBUTES(kOldLayoutAttributes)},
-    {kSynchronizationSettings, GUID_NULL, L"Synchronization settings", 0, nullptr},
-    {kControlLoopSettings, GUID_NULL, L"Control loop settings", 0, nullptr},
-    {kAxisSynchronizationSettings, GUID_NULL, L"Axis synchronization settings", 0, nullptr},
+    {kSynchronizationSettings, kNone, L"Synchronization settings", 0, nullptr},
+    {kControlLoopSettings, kNone, L"Control loop settings", 0, nullptr},
+    {kAxisSynchronizationSettings, kNone, L"Axis synchronization settings", 0, nullptr},
 };
 
 // Every new object starts with empty containment lists and no extension handlers.
@@ -106,7 +109,7 @@ constexpr OBS_DEFAULT_VALUE kExportableDefaults[] = {
 };
 
 constexpr OBS_OBJECT_TEMPLATE kTemplates[] = {
-    {GUID_NULL, static_cast<ULONG>(std::size(kEveryObject)), kEveryObject, 0, nullptr},
+    {kNone, static_cast<ULONG>(std::size(kEveryObject)), kEveryObject, 0, nullptr},
     {kExportableSettings, static_cast<ULONG>(std::size(kExportableDefaults)), kExportableDefaults, 0,
      nullptr},
 };

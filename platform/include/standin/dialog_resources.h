@@ -18,6 +18,8 @@
 
 #include <windows.h>
 
+#include <standin/exported.h>
+
 #include <cstddef>
 
 namespace standin {

@@ -62,7 +62,13 @@ struct ExportTable {
 //   #include "exports.inc"
 //   };
 //   BV_EXPORT_TABLE(rows);
+// The Windows build exports the same rows through the library's .def file (bv_export_rows), and the
+// system's loader finds them: there the table is only checked to be there.
 #define BV_EXPORT(ordinal, convention, name) {ordinal, #convention, #name, reinterpret_cast<void*>(&name)},
+#ifdef _WIN32
+#define BV_EXPORT_TABLE(rows) static_assert(sizeof(rows) > 0)
+#else
 #define BV_EXPORT_TABLE(rows)                                                                                \
     extern "C" DECLSPEC_EXPORT const ::standin::ExportTable StandinExportTable;                              \
     const ::standin::ExportTable StandinExportTable = {rows, sizeof(rows) / sizeof(rows[0])}
+#endif

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <standin/exported.h>
+
 #include <string>
 
 namespace standin {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <afxres.h>
 #include <prsht.h>
 
 #include <sstream>

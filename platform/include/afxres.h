@@ -1,0 +1,6 @@
+// MFC's standard resource ids: the buttons of a wizard.
+#pragma once
+
+#define ID_WIZBACK   0x3023
+#define ID_WIZNEXT   0x3024
+#define ID_WIZFINISH 0x3025
