@@ -43,10 +43,10 @@ std::string ErrorText(DWORD error) {
 
 FileResult SystemFailure(const char* what, DWORD error) {
     const FileStatus status =
-        error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND        ? FileStatus::Missing
-        : error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION    ? FileStatus::Denied
-        : error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL         ? FileStatus::DiskFull
-                                                                              : FileStatus::Failed;
+        error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND     ? FileStatus::Missing
+        : error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? FileStatus::Denied
+        : error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL      ? FileStatus::DiskFull
+                                                                           : FileStatus::Failed;
     return Failure(status, std::string(what) + ": " + ErrorText(error));
 }
 
@@ -90,8 +90,8 @@ HANDLE CreateTemporary(const std::string& path, std::string& temporary) {
         temporary = Folder(path) + "\\." + Name(path) + ".";
         for (int i = 0; i < 6; ++i)
             temporary += kLetters[random() % (sizeof kLetters - 1)];
-        HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
+        HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
@@ -131,8 +131,9 @@ FileResult ReadWholeFile(const std::string& posixPath, size_t largest, std::stri
     const DWORD attributes = GetFileAttributesA(posixPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Failure(FileStatus::NotRegular, "is not a regular file");
-    Handle file(CreateFileA(posixPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileA(posixPath.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         return SystemFailure("cannot be opened", GetLastError());
     if (GetFileType(file.Get()) != FILE_TYPE_DISK)

@@ -33,7 +33,8 @@ bool DescribeIcon(HICON icon, IconDescription& description) {
         DeleteObject(info.hbmMask);
     if (!info.szModName[0] || info.szResName[0])
         return false;
-    description = {info.szModName, info.wResID, static_cast<int>(size.cx), static_cast<int>(size.cy), "", false};
+    description = {info.szModName, info.wResID, static_cast<int>(size.cx), static_cast<int>(size.cy), "",
+                   false};
     return true;
 }
 

@@ -3,7 +3,6 @@
 
 #include <standin/user32.h>
 
-
 namespace {
 
 std::string TextOf(HWND hwnd) {
@@ -58,7 +57,8 @@ COLORREF WindowPixel(HWND hwnd, int x, int y) {
     ClientToScreen(hwnd, &origin);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    HBITMAP surface = CreateCompatibleBitmap(screen, rootRect.right - rootRect.left, rootRect.bottom - rootRect.top);
+    HBITMAP surface =
+        CreateCompatibleBitmap(screen, rootRect.right - rootRect.left, rootRect.bottom - rootRect.top);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(memory, surface);
     COLORREF pixel = CLR_INVALID;
