@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using standin::GuidFromText;
+
 CComModule _Module;
 
 struct DECLSPEC_UUID("11111111-0000-0000-0000-000000000001") DECLSPEC_NOVTABLE IFirst : IUnknown {
@@ -56,7 +58,7 @@ TEST(ComObject, InterfaceMapAnswersInOrder) {
     EXPECT_EQ(static_cast<IFirst*>(firstEx.p), first.p) << "one row may answer a base interface too";
     EXPECT_EQ(first->First() + firstEx->FirstEx() + second->Second(), 6);
     IUnknown* none = reinterpret_cast<IUnknown*>(1);
-    EXPECT_EQ(unknown->QueryInterface(standin::GuidFromText("{22222222-0000-0000-0000-000000000000}"),
+    EXPECT_EQ(unknown->QueryInterface(GuidFromText("{22222222-0000-0000-0000-000000000000}"),
                                       reinterpret_cast<void**>(&none)),
               E_NOINTERFACE);
     EXPECT_EQ(none, nullptr);
