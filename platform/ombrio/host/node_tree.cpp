@@ -10,11 +10,13 @@
 #include <cctype>
 #include <cstring>
 
+using standin::GuidFromText;
+
 namespace ombrio {
 
 namespace {
 
-constexpr GUID kStoredObjectType = standin::GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
+constexpr GUID kStoredObjectType = GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
 
 // A BVIM view of a node record; the arrays stay with the node record.
 struct RecordView : BVIM {
