@@ -1,5 +1,5 @@
 // The firmware library's check of a board, against the simulated machine's firmware states.
-#include <queldown.h>
+#include <QuelDown.h>
 #include <standin/driver.h>
 #include <standin/kernel32.h>
 

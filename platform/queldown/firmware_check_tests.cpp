@@ -1,5 +1,5 @@
 // The firmware check as the module binds it, by name from the library file.
-#include <queldown.h>
+#include <QuelDown.h>
 #include <standin/driver.h>
 #include <standin/kernel32.h>
 

@@ -1,6 +1,6 @@
 #include "simulation.h"
 
-#include <quellant32.h>
+#include <Quellant32.h>
 
 #include <set>
 

@@ -2,7 +2,7 @@
 // finds its board (-70012 when none answers at that ID), and is logged with its status.
 #include "simulation.h"
 
-#include <quellant32.h>
+#include <Quellant32.h>
 #include <standin/kernel32.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The driver as the module binds it: by name from the library file, over boards set up through the
 // test interface.
-#include <quellant32.h>
+#include <Quellant32.h>
 #include <standin/driver.h>
 #include <standin/kernel32.h>
 

@@ -1,7 +1,7 @@
 // The driver's descriptions of its status codes.
 #include "simulation.h"
 
-#include <quellant32.h>
+#include <Quellant32.h>
 
 namespace quellant {
 
