@@ -37,8 +37,9 @@ public:
     void SetPages(pages::PagePrinter* pages) { pages_ = pages; }
     // Asks the provider for the node's item and its further items, prints them, then their children.
     void Show(IobProvider* provider, const NodeRecord& record, int depth = 0);
-    // The record of a stored object: the stored-object type and the object's class chain.
-    NodeRecord RecordOfObject(const GUID& id);
+    // A node of Ombrio's own, served by no item of the provider: it shows only the provider's further
+    // items of the node and their children.
+    void ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name);
     // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
     // the '&' marks aside) on the item that offered it; false when no entry has that text.
     bool RunCommand(const std::string& text);
@@ -49,6 +50,7 @@ public:
     HRESULT ItemOfObject(const GUID& id, IUnknown** item);
     HRESULT StoredObject(const GUID& id, IobsObject** object);
     HRESULT CompleteRecord(BVIM* record);
+    HRESULT MakeRecord(BVIM* record);
 
 private:
     struct Node {
@@ -62,7 +64,13 @@ private:
     };
     friend class PrintingList;
     void Print(IUnknown* item, int depth);
+    void ShowFurtherItems(IobProvider* provider, const NodeRecord& record, IUnknown* parent, int depth);
+    // Keeps the node's item (its reference) and binds the item of a remote system's node.
+    void Keep(const NodeRecord& record, IUnknown* item);
     void ShowChildren(IobProvider* provider, IUnknown* item, int depth);
+    // The record of a stored object: the stored-object type and the object's class chain.
+    static NodeRecord RecordOfObject(IobsConfiguration* configuration, const GUID& id);
+    static HRESULT FillRecord(BVIM* record, const NodeRecord& source);
 
     std::ostream& out_;
     IobsConfiguration* configuration_ = nullptr;
