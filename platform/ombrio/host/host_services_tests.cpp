@@ -56,8 +56,9 @@ TEST_F(HostSiteTest, TellsEachObserverOfTheCommittedChangesItAskedFor) {
     Observer all, one, removals;
     {
         ombrio::HostSite site;
-        EXPECT_EQ(site.AdviseChanges(&all, GUID_NULL, OBCHANGE_MODIFIED | OBCHANGE_CREATED | OBCHANGE_REMOVED),
-                  S_OK);
+        EXPECT_EQ(
+            site.AdviseChanges(&all, GUID_NULL, OBCHANGE_MODIFIED | OBCHANGE_CREATED | OBCHANGE_REMOVED),
+            S_OK);
         EXPECT_EQ(site.AdviseChanges(&one, watched, OBCHANGE_MODIFIED), S_OK);
         EXPECT_EQ(site.AdviseChanges(&removals, GUID_NULL, OBCHANGE_REMOVED), S_OK);
         EXPECT_EQ(all.references, 2);
