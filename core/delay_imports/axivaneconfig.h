@@ -3,7 +3,7 @@
 
 #include "core/delay_load.h"
 
-#include <axivaneconfig.h>
+#include <AxivaneConfig.h>
 
 #define BV_AXIVANECONFIG_DIALOG_ROW(BY_NAME, Class, parameters, arguments)                                   \
     BY_NAME(Class*, WINAPI, Class##_New, parameters, arguments)

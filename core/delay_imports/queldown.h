@@ -3,7 +3,7 @@
 
 #include "core/delay_load.h"
 
-#include <queldown.h>
+#include <QuelDown.h>
 
 #define BV_QUELDOWN_IMPORTS(LIBRARY, BY_NAME, BY_ORDINAL)                                                    \
     LIBRARY("QuelDown.dll")                                                                                  \

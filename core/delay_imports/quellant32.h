@@ -3,7 +3,7 @@
 
 #include "core/delay_load.h"
 
-#include <quellant32.h>
+#include <Quellant32.h>
 
 #define BV_QUELLANT32_IMPORTS(LIBRARY, BY_NAME, BY_ORDINAL)                                                  \
     LIBRARY("Quellant32.dll")                                                                                \

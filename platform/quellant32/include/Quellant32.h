@@ -9,12 +9,16 @@
 
 // Status codes.
 inline constexpr LONG QUEL_SUCCESS = 0;
+inline constexpr LONG QUEL_E_BAD_PARAMETER = -70001;        // a missing output or an argument out of range
+inline constexpr LONG QUEL_E_NOT_SUPPORTED = -70006;        // the board does not offer the operation
 inline constexpr LONG QUEL_E_BOARD_NOT_ANSWERING = -70012;  // no board answers at that ID
-inline constexpr LONG QUEL_W_LIST_SHORT = -70019;           // fewer entries than the capacity
+inline constexpr LONG QUEL_W_LIST_SHORT = -70019;           // the driver has fewer entries than asked for
 inline constexpr LONG QUEL_W_AXIS_NOT_INITIALIZED = -70072; // the axis is there, not initialized yet
-inline constexpr LONG QUEL_W_DEFAULT_SETTINGS = -70167;     // initialized from the controller's defaults
+inline constexpr LONG QUEL_W_SETTINGS_UNCHANGED = -70167;   // already running with these settings
 inline constexpr LONG QUEL_W_DRIVE_NETWORK_DOWN = -70192;   // a software controller's drive network is down
 inline constexpr LONG QUEL_E_AXIS_MISSING = -70196;         // no axis at that resource ID
+inline constexpr LONG QUEL_E_NO_DEVICE = -70198;            // no such drive device on the network
+inline constexpr LONG QUEL_E_AXIS_IN_USE = -70199;          // another drive device has that axis
 inline constexpr LONG QUEL_E_BOARD_LOST = -70205;           // the board stopped answering
 
 // Bits of the controller status register (quel_read_csr_rtn).

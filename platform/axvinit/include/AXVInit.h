@@ -3,8 +3,9 @@
 // object IAXVInitServices without that bracket. Every status is a signed 32-bit value, 0 for success.
 #pragma once
 
-#include <unknwn.h>
 #include <windows.h>
+
+#include <unknwn.h>
 
 // Board attributes, by number.
 enum AxvInitAttribute : ULONG {
