@@ -42,7 +42,7 @@ HRESULT CMotionDeviceCategory::Initialize(const GUID* objectId, IobsObject* obje
     m_iconIds[0] = kClosedIcon;
     m_iconIds[1] = kOpenIcon;
     const HRESULT hr = CobItemUI::Initialize(objectId, object, configuration, host, provider);
-    m_state = kCategoryState;
+    CobItemUI::m_state = kCategoryState;
     return hr;
 }
 

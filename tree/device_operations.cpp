@@ -59,8 +59,8 @@ std::vector<char> DescribeError(ULONG boardType, LONG errorCode, USHORT commandI
         return std::vector<char>(kNoDescriptionSize, '\0');
     size = std::min(size, kLongestDescription) + 1;
     std::vector<char> text(size, '\0');
-    if (quel_get_error_description(QUEL_DESCRIBE_STATUS, errorCode, commandId, resourceId, text.data(), &size) !=
-        QUEL_SUCCESS)
+    if (quel_get_error_description(QUEL_DESCRIBE_STATUS, errorCode, commandId, resourceId, text.data(),
+                                   &size) != QUEL_SUCCESS)
         text.assign(text.size(), '\0');
     text.back() = '\0';
     return text;
@@ -137,8 +137,8 @@ ULONG CMotionDevice::FindLocalMapping(ULONG remoteBoardId, const GUID& remoteCon
 bool CMotionDevice::IsMappedToLocalSystem() {
     try {
         const IobsObjectPtr own(m_object);
-        return FindLocalMapping(own.GetU32(StoreAttribute::BoardId), own.GetGuid(StoreAttribute::ControllerId)) !=
-               0;
+        return FindLocalMapping(own.GetU32(StoreAttribute::BoardId),
+                                own.GetGuid(StoreAttribute::ControllerId)) != 0;
     } catch (const CobsException&) {
         return false;
     }
@@ -148,7 +148,8 @@ void CMotionDevice::RefreshDeviceLists() {
     IobHost* host = CobProvider::GetHost();
     if (!host)
         return;
-    for (const GUID& node : {ItemType::LocalDevicesOwner, ItemType::DeviceCategoryOwner, ItemType::RemoteDevicesOwner}) {
+    for (const GUID& node :
+         {ItemType::LocalDevicesOwner, ItemType::DeviceCategoryOwner, ItemType::RemoteDevicesOwner}) {
         CBVIM record;
         record.guidObject = node;
         record.guidType = ItemType::DeviceCategory;

@@ -32,7 +32,8 @@ void CMotionDevice::UpdateStatus(bool notify) {
     if (IsRemoteDevice()) {
         IobsObjectPtr object;
         FindDeviceObjectByBoard(object, nullptr);
-        SetIcons(object && object.GetI32(StoreAttribute::RemoteState) != 0 ? kRemoteMappedIcons : kRemoteIcons);
+        SetIcons(object && object.GetI32(StoreAttribute::RemoteState) != 0 ? kRemoteMappedIcons
+                                                                           : kRemoteIcons);
     } else if (m_virtualBoard != 0) {
         SetIcons(kVirtualBoardIcons);
     } else if (ControllerHealth(health) || SoftwareControllerHealth(health)) {

@@ -56,8 +56,8 @@ HRESULT CMotionDevice::Initialize(const GUID* objectId, IobsObject* object, Iobs
         m_remoteSystemName = MachinePart(m_record.bstrMachine);
     } else if (IsMappedDevice()) {
         ULONG value = 0;
-        m_boardType = SUCCEEDED(object->GetU32(StoreAttribute::BindableBoardType, &value)) ? value
-                                                                                           : kUnreadBoardType;
+        m_boardType =
+            SUCCEEDED(object->GetU32(StoreAttribute::BindableBoardType, &value)) ? value : kUnreadBoardType;
         value = 0;
         m_boardId = SUCCEEDED(object->GetU32(StoreAttribute::BindableBoardId, &value)) ? value : 0;
         CobItemUI::Initialize(objectId, object, configuration, host, provider);
@@ -65,8 +65,7 @@ HRESULT CMotionDevice::Initialize(const GUID* objectId, IobsObject* object, Iobs
     } else {
         CobItemUI::Initialize(objectId, object, configuration, host, provider);
         ULONG value = 0;
-        m_boardType =
-            SUCCEEDED(object->GetU32(StoreAttribute::BoardType, &value)) ? value : kUnreadBoardType;
+        m_boardType = SUCCEEDED(object->GetU32(StoreAttribute::BoardType, &value)) ? value : kUnreadBoardType;
         GetBoardID();
         ReadLibraryAttributes();
     }

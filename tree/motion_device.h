@@ -11,7 +11,7 @@
 #include "tree/motion_item.h"
 
 #include <atlbase.h>
-#include <axvinit.h>
+#include <AXVInit.h>
 #include <obremote.h>
 
 #include <string>

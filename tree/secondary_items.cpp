@@ -24,7 +24,8 @@ STDMETHODIMP CMotionDevAndInterSecondaryItem::EnumChildren(IEnumBVIM** children)
     return configuration ? EnumCategory(children, configuration) : E_FAIL;
 }
 
-HRESULT CMotionDevAndInterSecondaryItem::EnumCategory(IEnumBVIM** children, IobsConfiguration* configuration) {
+HRESULT CMotionDevAndInterSecondaryItem::EnumCategory(IEnumBVIM** children,
+                                                      IobsConfiguration* configuration) {
     *children = nullptr;
     try {
         const IobsConfigurationPtr held(configuration);

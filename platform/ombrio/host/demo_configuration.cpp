@@ -1,5 +1,6 @@
 #include "demo_configuration.h"
 
+#include <obitem.h>
 #include <standin/store.h>
 
 #include <algorithm>
@@ -46,6 +47,16 @@ bool AddDemoMachine() {
     }
 }
 
+// An item asked for only to learn whether it is served leaves the module's maps again.
+void ReleaseItem(IUnknown* item) {
+    IobItemUI3* itemUI = nullptr;
+    if (SUCCEEDED(item->QueryInterface(IID_IobItemUI3, reinterpret_cast<void**>(&itemUI))) && itemUI) {
+        itemUI->Unregister();
+        itemUI->Release();
+    }
+    item->Release();
+}
+
 } // namespace
 
 IobsConfiguration* OpenLocalConfiguration(const std::string& filePath) {
@@ -76,6 +87,8 @@ NodeRecord RemoteDevicesNode(const std::wstring& system) {
     return node;
 }
 
+// A type has a node of the provider's own when the provider serves its record with the provider as the
+// object: the other types are those of stored objects and of Ombrio's nodes.
 std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<GUID>& types) {
     OBPROVIDERINFO info{};
     provider->GetProviderInfo(&info);
@@ -85,6 +98,11 @@ std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<G
         if (std::find(seen.begin(), seen.end(), type) != seen.end())
             continue;
         seen.push_back(type);
+        BVIM record{sizeof(BVIM), nullptr, info.guidProvider, 0, type, nullptr, 0};
+        IUnknown* item = nullptr;
+        if (provider->CreateItem(&record, nullptr, &item) != S_OK || !item)
+            continue;
+        ReleaseItem(item);
         NodeRecord node;
         node.object = info.guidProvider;
         node.type = type;
