@@ -9,6 +9,7 @@ namespace {
 
 constexpr DWORD kEveryChange = OBCHANGE_MODIFIED | OBCHANGE_CREATED | OBCHANGE_REMOVED;
 constexpr ULONG kDeviceChanged = 64;
+constexpr ULONG kEveryBoard = 0;
 
 bool IsWatched(ULONG attribute) {
     return attribute == StoreAttribute::CurrentSettings || attribute == StoreAttribute::AxisObjects;
@@ -35,8 +36,8 @@ void CRemoteMotionObserver::SetTarget(IobHost* host, const BVIM& record) {
     CBVIM::Copy(m_record, record);
 }
 
-// Every device's observer reacts to a change of any object. The board's configuration is applied
-// between the initialization library's open and close, as every call of its exported functions.
+// Every device's observer reacts to a change of any object. The configuration is applied between the
+// initialization library's open and close, as every call of its exported functions.
 STDMETHODIMP CRemoteMotionObserver::OnChange(GUID, DWORD, ULONG count, ULONG* attributes) {
     if (!attributes)
         return S_OK;
@@ -44,10 +45,8 @@ STDMETHODIMP CRemoteMotionObserver::OnChange(GUID, DWORD, ULONG count, ULONG* at
         if (!IsWatched(attributes[i]) || !m_host)
             continue;
         m_host->NotifyItem(&m_record, kDeviceChanged, 0, 0, 0);
-        if (!m_boardId)
-            continue;
         AXVInit_Open();
-        AXVInit_ApplyBoardConfiguration(*m_boardId);
+        AXVInit_ApplyBoardConfiguration(kEveryBoard);
         AXVInit_Close();
     }
     return S_OK;
@@ -67,5 +66,4 @@ void CMotionDevice::AdviseRemoteObserver() {
     CBVIM record;
     record.guidObject = m_objectId;
     m_observer->SetTarget(CobProvider::GetHost(), record);
-    m_observer->SetBoard(IsRemoteDevice() ? std::nullopt : std::optional<ULONG>(m_boardId));
 }

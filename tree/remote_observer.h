@@ -1,14 +1,12 @@
 // The store-change observer of a device item: when the current settings set of a device or the axis
 // list of a settings set changes, it tells Ombrio that the device's node changed and lets the
-// initialization library bring the device's board in line with the store.
+// initialization library bring the boards' configuration (board 0: all of them) in line with the store.
 #pragma once
 
 #include "framework/bvim.h"
 
 #include <atlcom.h>
 #include <obhost.h>
-
-#include <optional>
 
 class CRemoteMotionObserver : public CComObjectRootEx<CComMultiThreadModel>, public IobChangeNotify {
 public:
@@ -23,9 +21,6 @@ public:
     HRESULT Unadvise();
     // The host (kept without a reference) and the record of the device to tell it about.
     void SetTarget(IobHost* host, const BVIM& record);
-    // The board whose configuration is applied after a change; a device without a board of this system
-    // has none.
-    void SetBoard(std::optional<ULONG> boardId) { m_boardId = boardId; }
 
     // IobChangeNotify: only a change of the attributes watched acts.
     STDMETHOD(OnBeginChanges)() override { return S_OK; }
@@ -40,5 +35,4 @@ private:
     IobProviderSite* m_site = nullptr;
     IobHost* m_host = nullptr;
     CBVIM m_record;
-    std::optional<ULONG> m_boardId;
 };

@@ -19,6 +19,7 @@ constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kBoardId = 0x58C00015;
 constexpr ULONG kBoardType = 0x58C00013;
 constexpr ULONG kCurrentSettings = 0x20C00014;
+constexpr ULONG kRemoteState = 0x5AC00011;
 
 // The node type of Ombrio's "Devices and Interfaces" nodes and their objects, local and remote.
 constexpr GUID kDevicesNodeType = GuidFromText("{029EEF3E-A196-445D-855E-76454BD8237F}");
@@ -29,7 +30,8 @@ constexpr wchar_t kRemoteSystem[] = L"LAB-PC";
 
 // A Q624 board with its settings set.
 void AddController(standin::store::Builder& system, const char* name, const char* boardId) {
-    GUID device = system.Add(kQ62xController, {{kName, name}, {kBoardId, boardId}, {kBoardType, "31"}});
+    GUID device = system.Add(kQ62xController,
+                             {{kName, name}, {kBoardId, boardId}, {kBoardType, "31"}, {kRemoteState, "0"}});
     GUID settings = system.Add(kQ62xSettings, {{kName, "Default"}});
     system.Link(device, settings);
     system.Reference(device, kCurrentSettings, settings);

@@ -102,6 +102,7 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     }
     tree.SetConfiguration(configuration);
     tree.SetRemoteSystems(&remoteSystems);
+    tree.SetRemoteSystemNames(ombrio::RemoteSystemNames());
     session.Site().SetTree(&tree);
     std::cout << "Tree:\n";
     for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))

@@ -52,6 +52,14 @@ std::string Narrow(BSTR text) {
     return narrow;
 }
 
+// " on SYSTEM" for a node of a remote system.
+std::string OnSystem(const NodeRecord& record) {
+    std::string system;
+    for (wchar_t c : record.machine)
+        system += static_cast<char>(c < 0x80 ? c : '?');
+    return system.empty() ? "" : " on " + system;
+}
+
 std::string Indent(int depth) {
     return std::string(static_cast<size_t>(depth) * 2, ' ');
 }
@@ -195,7 +203,8 @@ void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) 
     RecordView view(record);
     IUnknown* item = nullptr;
     HRESULT hr = provider->CreateItem(&view, nullptr, &item);
-    out_ << Indent(depth) << "node " << GuidText(record.object) << " of type " << GuidText(record.type);
+    out_ << Indent(depth) << "node " << GuidText(record.object) << " of type " << GuidText(record.type)
+         << OnSystem(record);
     if (hr != S_OK || !item) {
         out_ << ": " << (hr == S_FALSE ? "not served" : "creation failed") << "\n";
         return;
@@ -208,8 +217,8 @@ void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) 
 }
 
 void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name) {
-    out_ << "node " << GuidText(record.object) << " of type " << GuidText(record.type) << ": Ombrio's \""
-         << name << "\"\n";
+    out_ << "node " << GuidText(record.object) << " of type " << GuidText(record.type) << OnSystem(record)
+         << ": Ombrio's \"" << name << "\"\n";
     ShowFurtherItems(provider, record, nullptr, 1);
 }
 
@@ -310,19 +319,32 @@ HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {
     return E_FAIL;
 }
 
+// Object ids are unique across systems: the local configuration is asked first, then the remote ones.
 HRESULT NodeTree::StoredObject(const GUID& id, IobsObject** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    return configuration_ ? configuration_->GetObject(id, object) : E_FAIL;
+    if (configuration_ && SUCCEEDED(configuration_->GetObject(id, object)) && *object)
+        return S_OK;
+    for (const std::wstring& system : remoteSystemNames_) {
+        IobsConfiguration* remote = nullptr;
+        if (FAILED(obsGetConfiguration(system.c_str(), 0, &remote)) || !remote)
+            continue;
+        const HRESULT hr = remote->GetObject(id, object);
+        remote->Release();
+        if (SUCCEEDED(hr) && *object)
+            return S_OK;
+    }
+    return E_FAIL;
 }
 
-// A record naming only an object is completed into the record of that object's node.
+// A record naming an object (of its system) is completed into the record of that object's node.
 HRESULT NodeTree::CompleteRecord(BVIM* record) {
     if (!record)
         return E_POINTER;
+    const std::wstring machine = record->bstrMachine ? record->bstrMachine : L"";
     for (const Node& node : nodes_)
-        if (node.record.object == record->guidObject)
+        if (node.record.object == record->guidObject && node.record.machine == machine)
             return FillRecord(record, node.record);
     return E_FAIL;
 }

@@ -33,6 +33,8 @@ public:
     void SetConfiguration(IobsConfiguration* configuration);
     // The connections to which the items of a remote system's nodes are bound; none: no binding.
     void SetRemoteSystems(RemoteSystems* remoteSystems) { remoteSystems_ = remoteSystems; }
+    // The remote systems whose stored objects the site hands out besides the local ones.
+    void SetRemoteSystemNames(std::vector<std::wstring> names) { remoteSystemNames_ = std::move(names); }
     // Shows the property pages of every item it prints; none: no pages.
     void SetPages(pages::PagePrinter* pages) { pages_ = pages; }
     // Asks the provider for the node's item and its further items, prints them, then their children.
@@ -75,6 +77,7 @@ private:
     std::ostream& out_;
     IobsConfiguration* configuration_ = nullptr;
     RemoteSystems* remoteSystems_ = nullptr;
+    std::vector<std::wstring> remoteSystemNames_;
     pages::PagePrinter* pages_ = nullptr;
     std::vector<Node> nodes_;
     std::vector<Command> commands_;
