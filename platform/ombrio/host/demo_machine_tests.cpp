@@ -34,6 +34,36 @@ TEST(DemoMachine, HasControllersOfThreeSeriesAndARemoteSystem) {
     EXPECT_EQ(ombrio::RemoteSystemNames(*machine), std::vector<std::wstring>{L"LAB-PC"});
 }
 
+// The README's sample is the demo machine.
+TEST(DemoMachine, IsTheSampleOfTheReadme) {
+    std::ifstream readme(README_PATH);
+    const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    const size_t start = text.find("```xml\n<machine>");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = text.find("```", start + 6);
+    const std::string path = testing::TempDir() + "readme_machine_" + std::to_string(getpid()) + ".xml";
+    std::ofstream(path) << text.substr(start + 7, end - start - 7);
+    std::string error;
+    std::optional<standin::driver::Machine> sample =
+        standin::driver::ReadMachineFile(standin::ToWindowsPath(path), &error);
+    std::remove(path.c_str());
+    ASSERT_TRUE(sample) << error;
+    std::optional<standin::driver::Machine> demo =
+        standin::driver::ReadMachineFile(standin::ToWindowsPath(kDemoMachine), &error);
+    ASSERT_TRUE(demo) << error;
+    auto describe = [](const standin::driver::Machine& machine) {
+        std::string description;
+        for (const standin::driver::Board& board : machine.boards)
+            description += std::to_string(board.id) + " " + board.name + " " +
+                           std::to_string(board.axes.size()) + " " + std::to_string(board.drives.size()) +
+                           "; ";
+        for (const standin::driver::RemoteSystem& system : machine.remoteSystems)
+            description += system.name + " " + std::to_string(system.controllers.size()) + "; ";
+        return description;
+    };
+    EXPECT_EQ(describe(*sample), describe(*demo));
+}
+
 TEST(DemoMachine, GivesAnEmptyStoreAControllerPerBoardWithItsSettings) {
     standin::store::SetDataDictionaryPath(standin::ToWindowsPath(AXVDD_PATH));
     std::optional<standin::driver::Machine> machine =
