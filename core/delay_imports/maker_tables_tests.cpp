@@ -20,8 +20,12 @@ struct Row {
 
 #define BV_ROW_LIBRARY(name)
 #define BV_ROW_BY_NAME(result, convention, function, parameters, arguments) Row{#function, 0},
-#define BV_ROW_BY_ORDINAL(ordinal, result, convention, function, parameters, arguments) Row{#function, ordinal},
-#define BV_ROWS(TABLE) std::vector<Row>{TABLE(BV_ROW_LIBRARY, BV_ROW_BY_NAME, BV_ROW_BY_ORDINAL)}
+#define BV_ROW_BY_ORDINAL(ordinal, result, convention, function, parameters, arguments)                      \
+    Row{#function, ordinal},
+#define BV_ROWS(TABLE)                                                                                       \
+    std::vector<Row> {                                                                                       \
+        TABLE(BV_ROW_LIBRARY, BV_ROW_BY_NAME, BV_ROW_BY_ORDINAL)                                             \
+    }
 
 void ExpectEveryRowBinds(const char* library, const std::vector<Row>& rows) {
     HMODULE module = LoadLibraryA(standin::ToWindowsPath(std::string(STAGE_DRIVER "/") + library).c_str());
