@@ -14,6 +14,7 @@
 #include "framework/testing/fake_host.h"
 #include "store/obs_pointers.h"
 #include "store/store_ids.h"
+#include "utility/guid_text.h"
 
 #include <atlbase.h>
 #include <standin/advapi32.h>
