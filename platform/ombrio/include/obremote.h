@@ -67,3 +67,23 @@ struct DECLSPEC_UUID("5C0E8291-A080-4951-B196-E2B14687450A") DECLSPEC_NOVTABLE I
     STDMETHOD(EnumLinkedObjects)(IEnumUnknown** objects) PURE;
 };
 __CRT_UUID_DECL(IobItemLinks, 0x5C0E8291, 0xA080, 0x4951, 0xB1, 0x96, 0xE2, 0xB1, 0x46, 0x87, 0x45, 0x0A)
+
+// The control of a remote system reached through its connection.
+DEFINE_GUID(IID_IobRemoteSystemControl, 0xA8236B5D, 0x3A88, 0x4E8D, 0xB1, 0xF9, 0xE9, 0x64, 0x9C, 0xD6, 0x8A,
+            0x0A);
+struct DECLSPEC_UUID("A8236B5D-3A88-4E8D-B1F9-E9649CD68A0A") DECLSPEC_NOVTABLE IobRemoteSystemControl
+    : public IUnknown {
+    // Restarts the remote system when the password is the system's; a failure when it is refused.
+    STDMETHOD(Reboot)(DWORD flags, LPCWSTR password, DWORD_PTR reserved1, DWORD_PTR reserved2) PURE;
+};
+__CRT_UUID_DECL(IobRemoteSystemControl, 0xA8236B5D, 0x3A88, 0x4E8D, 0xB1, 0xF9, 0xE9, 0x64, 0x9C, 0xD6, 0x8A,
+                0x0A)
+
+// Answered by the binding object Ombrio gives an item: asks the user for a remote system's password.
+DEFINE_GUID(IID_IobRemoteLogin, 0x1FFC6F21, 0xEEC2, 0x46F7, 0x8C, 0x8E, 0x18, 0xC0, 0xF3, 0xA1, 0xBF, 0x12);
+struct DECLSPEC_UUID("1FFC6F21-EEC2-46F7-8C8E-18C0F3A1BF12") DECLSPEC_NOVTABLE IobRemoteLogin
+    : public IUnknown {
+    // The password the user gives (a BSTR the caller frees); a failure when the user gives none.
+    STDMETHOD(GetPassword)(IobRemoteSystem* system, BSTR* password) PURE;
+};
+__CRT_UUID_DECL(IobRemoteLogin, 0x1FFC6F21, 0xEEC2, 0x46F7, 0x8C, 0x8E, 0x18, 0xC0, 0xF3, 0xA1, 0xBF, 0x12)
