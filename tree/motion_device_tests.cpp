@@ -107,9 +107,9 @@ TEST_F(MotionDeviceTest, AMappedDeviceKeepsItsLocalBoardInItsOwnAttributesAndIsR
 }
 
 TEST_F(MotionDeviceTest, ADeviceOfARemoteSystemReadsNothingOfThisSystemsBoards) {
-    const GUID id =
-        AddController({{StoreAttribute::BoardId, "1"}, {StoreAttribute::RemoteState, "0"}, {StoreAttribute::Name, "R"}},
-                      kQ62xController, kRemoteSystem);
+    const GUID id = AddController(
+        {{StoreAttribute::BoardId, "1"}, {StoreAttribute::RemoteState, "0"}, {StoreAttribute::Name, "R"}},
+        kQ62xController, kRemoteSystem);
     driver::AddBoard({.id = 1, .type = 31});
     HRESULT initialized = S_OK;
     CMotionDevice* device = NewItem<CMotionDevice>(RecordOf(id, L"LAB-PC:7"), &initialized);
@@ -129,8 +129,8 @@ TEST_F(MotionDeviceTest, ADeviceOfARemoteSystemReadsNothingOfThisSystemsBoards) 
 TEST_F(MotionDeviceTest, ADeviceWhoseNameCannotBeReadIsNotCreatedAndLeavesNoObserver) {
     driver::AddBoard({.id = 1});
     const GUID id = AddController({{StoreAttribute::BoardId, "1"}, {StoreAttribute::BoardType, "31"}});
-    store::InjectFault({.method = "IobsObject::GetString", .attribute = StoreAttribute::Name,
-                        .result = E_ACCESSDENIED});
+    store::InjectFault(
+        {.method = "IobsObject::GetString", .attribute = StoreAttribute::Name, .result = E_ACCESSDENIED});
     HRESULT initialized = S_OK;
     EXPECT_EQ(NewItem<CMotionDevice>(RecordOf(id), &initialized), nullptr);
     EXPECT_EQ(initialized, E_ACCESSDENIED);
@@ -142,8 +142,8 @@ TEST_F(MotionDeviceTest, TheBoardIdOfAnUnreadableIdentityIsZeroWithAnUnreadType)
     const GUID id = AddMapped(4, 31, 9);
     CMotionDevice* device = Device(id);
     ASSERT_NE(device, nullptr);
-    store::InjectFault({.method = "IobsObject::GetU32", .attribute = StoreAttribute::BindableBoardType,
-                        .count = 0});
+    store::InjectFault(
+        {.method = "IobsObject::GetU32", .attribute = StoreAttribute::BindableBoardType, .count = 0});
     EXPECT_EQ(device->GetBoardID(), 0u);
     EXPECT_EQ(device->BoardType(), kUnreadBoardType);
     const std::pair<UINT, UINT> before = Icons(device);
@@ -161,8 +161,14 @@ TEST_F(MotionDeviceTest, TheStatusIconsFollowTheDriversAnswers) {
     };
     const Case cases[] = {
         {"current firmware", {.id = 1, .type = 31}, {103, 102}, true},
-        {"update advised", {.id = 1, .type = 31, .firmware = driver::Firmware::UpdateAdvised}, {105, 104}, false},
-        {"update required", {.id = 1, .type = 31, .firmware = driver::Firmware::UpdateRequired}, {105, 104}, false},
+        {"update advised",
+         {.id = 1, .type = 31, .firmware = driver::Firmware::UpdateAdvised},
+         {105, 104},
+         false},
+        {"update required",
+         {.id = 1, .type = 31, .firmware = driver::Firmware::UpdateRequired},
+         {105, 104},
+         false},
         {"wrong firmware", {.id = 1, .type = 31, .firmware = driver::Firmware::Wrong}, {107, 108}, false},
         {"software controller", {.id = 1, .type = 99}, {103, 102}, true},
         {"drive network down, family 1000", {.id = 1, .type = 99, .statusRead = -70192}, {105, 104}, true},
@@ -214,16 +220,17 @@ TEST_F(MotionDeviceTest, AVirtualBoardShowsItsIconsWithoutAskingTheDriver) {
 
 TEST_F(MotionDeviceTest, ARemoteDevicesIconsFollowItsStoredRemoteState) {
     for (const char* state : {"1", "0"}) {
-        const GUID id = AddController(
-            {{StoreAttribute::BoardId, "1"}, {StoreAttribute::RemoteState, state}, {StoreAttribute::Name, "R"}},
-            kQ62xController, kRemoteSystem);
+        const GUID id = AddController({{StoreAttribute::BoardId, "1"},
+                                       {StoreAttribute::RemoteState, state},
+                                       {StoreAttribute::Name, "R"}},
+                                      kQ62xController, kRemoteSystem);
         CMotionDevice* device = Device(id, kRemoteSystem);
         ASSERT_NE(device, nullptr);
-        EXPECT_EQ(Icons(device), std::string(state) == "1" ? std::make_pair(770u, 772u)
-                                                            : std::make_pair(107u, 108u));
+        EXPECT_EQ(Icons(device),
+                  std::string(state) == "1" ? std::make_pair(770u, 772u) : std::make_pair(107u, 108u));
     }
-    const GUID unreadable =
-        AddController({{StoreAttribute::BoardId, "1"}, {StoreAttribute::Name, "R"}}, kQ62xController, kRemoteSystem);
+    const GUID unreadable = AddController({{StoreAttribute::BoardId, "1"}, {StoreAttribute::Name, "R"}},
+                                          kQ62xController, kRemoteSystem);
     HRESULT initialized = S_OK;
     EXPECT_EQ(NewItem<CMotionDevice>(RecordOf(unreadable, kRemoteSystem), &initialized), nullptr)
         << "its status cannot be told";
@@ -327,10 +334,10 @@ TEST_F(MotionDeviceTest, AStoreFailureOfARefreshAnswersItsResultAndLeavesTheDevi
 }
 
 TEST_F(MotionDeviceTest, FailedDriverAndLibraryReadsLeaveTheirFieldsAsTheyWere) {
-    driver::InjectFault({.function = "quel_get_motion_board_info", .board = 2, .status = -70012,
-                         .persistent = true});
-    axvinit::InjectFault({.function = "IAXVInitServices::GetAttribute", .status = axvinit::kUnknownBoard,
-                          .persistent = true});
+    driver::InjectFault(
+        {.function = "quel_get_motion_board_info", .board = 2, .status = -70012, .persistent = true});
+    axvinit::InjectFault(
+        {.function = "IAXVInitServices::GetAttribute", .status = axvinit::kUnknownBoard, .persistent = true});
     CMotionDevice* device = Controller({.id = 2, .type = 31, .family = 3000, .level = 6});
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->BoardInformationLevel(), 0u);
