@@ -24,7 +24,8 @@ protected:
                               {StoreAttribute::Name, "Remote"}},
                              kQ62xController, kRemoteSystem);
     }
-    static GUID AddMapped(int remoteBoardId, ULONG type, const GUID& controllerId, const char* machine = "LAB-PC") {
+    static GUID AddMapped(int remoteBoardId, ULONG type, const GUID& controllerId,
+                          const char* machine = "LAB-PC") {
         return AddController({{StoreAttribute::BindableBoardId, "4"},
                               {StoreAttribute::BindableBoardType, std::to_string(type)},
                               {StoreAttribute::RemoteBoardId, std::to_string(remoteBoardId)},
@@ -72,7 +73,8 @@ TEST_F(DeviceOperationsTest, AMappedDeviceStandsForItsRemoteController) {
     ASSERT_TRUE(configuration);
 
     CMotionDevice* orphan = Mapped(AddMapped(8, 31, kRemoteControllerId));
-    EXPECT_EQ(orphan->FindDeviceObjectByBoard(object, std::addressof(configuration)), 1u) << "no controller with board 8";
+    EXPECT_EQ(orphan->FindDeviceObjectByBoard(object, std::addressof(configuration)), 1u)
+        << "no controller with board 8";
     EXPECT_FALSE(object);
     EXPECT_FALSE(configuration);
 
@@ -120,7 +122,9 @@ TEST_F(DeviceOperationsTest, AMappedDeviceIsRelinkedOnlyToItsOneMatchingControll
               GuidText(kRemoteControllerId));
 
     AddRemoteController(9, 31, kOtherControllerId);
-    store::Builder(L"local").Set(mapped, StoreAttribute::RemoteControllerId, GuidText(kOtherControllerId)).Commit();
+    store::Builder(L"local")
+        .Set(mapped, StoreAttribute::RemoteControllerId, GuidText(kOtherControllerId))
+        .Commit();
     device->RelinkMappedDevice();
     EXPECT_EQ(store::DurableValue(L"local", mapped, StoreAttribute::RemoteControllerId),
               GuidText(kOtherControllerId))
@@ -152,7 +156,8 @@ TEST_F(DeviceOperationsTest, TheDeviceListsAreRebuiltNodeByNode) {
     CMotionDevice::RefreshDeviceLists();
     const std::vector<testing_support::HostCall> notified = host.CallsAt(33);
     ASSERT_EQ(notified.size(), 3u);
-    const GUID nodes[] = {ItemType::LocalDevicesOwner, ItemType::DeviceCategoryOwner, ItemType::RemoteDevicesOwner};
+    const GUID nodes[] = {ItemType::LocalDevicesOwner, ItemType::DeviceCategoryOwner,
+                          ItemType::RemoteDevicesOwner};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(notified[i].objectId, nodes[i]) << i;
         EXPECT_EQ(notified[i].recordType, ItemType::DeviceCategory) << i;
