@@ -76,8 +76,8 @@ TEST_F(DeviceCategoryTest, TheSecondaryItemsAnswerAFailureWithoutConfigurationOr
     site.localConfiguration = nullptr;
     EXPECT_EQ(secondary->EnumChildren(&children), E_FAIL);
 
-    auto* remote = NewItem<CMotionRemoteDevAndInterSecondaryItem>(
-        NodeRecord(ItemType::RemoteDevicesOwner, L"NOWHERE"));
+    auto* remote =
+        NewItem<CMotionRemoteDevAndInterSecondaryItem>(NodeRecord(ItemType::RemoteDevicesOwner, L"NOWHERE"));
     EXPECT_EQ(remote->EnumChildren(&children), E_FAIL) << "no such system";
 }
 

@@ -4,6 +4,8 @@
 #include "tree/message_boxes.h"
 #include "tree/testing/tree_fixture.h"
 
+#include <standin/axivaneconfig.h>
+
 #include <memory>
 
 namespace {
@@ -45,13 +47,20 @@ protected:
         return NewItem<CMotionDevice>(RecordOf(id));
     }
     static GUID ObjectId(const IobsObjectPtr& object) { return object ? object.GetID() : GUID_NULL; }
+    // A controller of the local system at board 2 with its board type code.
+    CMotionDevice* Controller(ULONG type) {
+        driver::Reset();
+        driver::AddBoard({.id = 2, .type = type});
+        const GUID id = AddController({{StoreAttribute::BoardId, "2"},
+                                       {StoreAttribute::BoardType, std::to_string(type)},
+                                       {StoreAttribute::Name, "B"}});
+        return NewItem<CMotionDevice>(RecordOf(id));
+    }
 };
 
 TEST_F(DeviceOperationsTest, ALocalDeviceIsItsOwnObjectWithoutOpeningAConfiguration) {
-    driver::AddBoard({.id = 2});
-    const GUID id = AddController(
-        {{StoreAttribute::BoardId, "2"}, {StoreAttribute::BoardType, "31"}, {StoreAttribute::Name, "B"}});
-    CMotionDevice* device = NewItem<CMotionDevice>(RecordOf(id));
+    CMotionDevice* device = Controller(31);
+    const GUID id = device->Record().guidObject;
     store::StartCallLog();
     IobsObjectPtr object;
     IobsConfigurationPtr configuration;
@@ -166,6 +175,69 @@ TEST_F(DeviceOperationsTest, TheDeviceListsAreRebuiltNodeByNode) {
     }
 }
 
+// The text the error dialog was given, and how often it was shown.
+struct ErrorShown {
+    std::string text;
+    size_t dialogs;
+};
+ErrorShown LastErrorDialog() {
+    ErrorShown shown{"<none>", 0};
+    for (const standin::config::DialogCall& call : standin::config::DialogCalls())
+        if (call.dialog == "CErrorDlg" && call.operation == "SetErrorMessageText")
+            shown.text = call.arguments;
+    shown.dialogs = standin::ScriptedResponder::PromptsOf(standin::PromptKind::Dialog).size();
+    return shown;
+}
+
+TEST_F(DeviceOperationsTest, ADriverErrorShowsTheDriversDescriptionWithAWarningBeep) {
+    CMotionDevice* device = Controller(31);
+    driver::SetErrorText(-70012, "The board is gone.");
+    driver::ClearCalls();
+    responder.DialogAnswer(IDOK);
+    device->ReportDriverError(-70012);
+    const ErrorShown shown = LastErrorDialog();
+    EXPECT_EQ(shown.text, "Error -70012: The board is gone.");
+    EXPECT_EQ(shown.dialogs, 1u);
+    EXPECT_EQ(standin::BeepLog(), std::vector<UINT>{MB_ICONEXCLAMATION});
+    EXPECT_EQ(driver::CallCount("quel_get_error_description"), 2u) << "the size, then the text";
+    EXPECT_NE(
+        standin::ScriptedResponder::PromptsOf(standin::PromptKind::Dialog)[0].text.find("The board is gone."),
+        std::string::npos);
+
+    responder.DialogAnswer(IDOK);
+    device->ReportModalError(-70205, 0x12, 0x3);
+    EXPECT_EQ(LastErrorDialog().text,
+              "Error -70205: The connection to the controller was lost. (command 0x0012, resource 0x03)");
+}
+
+TEST_F(DeviceOperationsTest, ADriverErrorWithoutADescriptionStillOpensTheDialog) {
+    struct Case {
+        const char* name;
+        ULONG boardType;
+        int failingCall; // of quel_get_error_description, 0 for none
+        size_t descriptionCalls;
+    };
+    const Case cases[] = {
+        {"software controller: no description", 99, 0, 0},
+        {"the size cannot be had", 31, 1, 1},
+        {"the text cannot be had", 31, 2, 2},
+    };
+    for (const Case& c : cases) {
+        standin::config::ClearDialogCalls();
+        standin::ClearBeepLog();
+        CMotionDevice* device = Controller(c.boardType);
+        driver::ClearCalls();
+        if (c.failingCall)
+            driver::InjectFault(
+                {.function = "quel_get_error_description", .call = c.failingCall, .status = -70001});
+        responder.DialogAnswer(IDOK);
+        device->ReportDriverError(-70012);
+        EXPECT_EQ(LastErrorDialog().text, "") << c.name;
+        EXPECT_EQ(standin::BeepLog().size(), 1u) << c.name;
+        EXPECT_EQ(driver::CallCount("quel_get_error_description"), c.descriptionCalls) << c.name;
+    }
+}
+
 TEST_F(DeviceOperationsTest, QuestionsAndInformationComeFromTheStringTable) {
     responder.MessageBoxAnswer(IDNO).MessageBoxAnswer(IDOK);
     EXPECT_EQ(AskQuestion(kCaptionQuestion, kCaptionMessage, MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
@@ -180,10 +252,7 @@ TEST_F(DeviceOperationsTest, QuestionsAndInformationComeFromTheStringTable) {
 }
 
 TEST_F(DeviceOperationsTest, TheRemoteBindingIsKeptWithoutAReference) {
-    driver::AddBoard({.id = 2});
-    const GUID id = AddController(
-        {{StoreAttribute::BoardId, "2"}, {StoreAttribute::BoardType, "31"}, {StoreAttribute::Name, "B"}});
-    CMotionDevice* device = NewItem<CMotionDevice>(RecordOf(id));
+    CMotionDevice* device = Controller(31);
     testing_support::RecordingHost binding;
     EXPECT_EQ(device->SetRemoteBinding(&binding), S_OK);
     EXPECT_EQ(device->RemoteBinding(), &binding);
