@@ -172,6 +172,14 @@ TEST_F(DeviceCategoryTest, TheDevicesObserverReactsToTheTwoAttributesOfAnyObject
     EXPECT_TRUE(axvinit::UnbracketedCalls().empty());
     EXPECT_EQ(axvinit::OpenCount(), axvinit::CloseCount());
 
+    axvinit::InjectFault({.function = "AXVInit_ApplyBoardConfiguration", .status = axvinit::kUnknownBoard});
+    EXPECT_EQ(
+        static_cast<IobChangeNotify*>(site.observers[0].observer)
+            ->OnChange(id, OBCHANGE_MODIFIED, 1, std::vector<ULONG>{StoreAttribute::CurrentSettings}.data()),
+        S_OK)
+        << "a refused apply changes nothing";
+    EXPECT_EQ(axvinit::CloseCount(), axvinit::OpenCount());
+
     static_cast<IobItemUI3*>(device)->Unregister();
     items.clear();
     static_cast<IobItemUI3*>(device)->Release();

@@ -349,6 +349,30 @@ TEST_F(MotionDeviceTest, FailedDriverAndLibraryReadsLeaveTheirFieldsAsTheyWere) 
     EXPECT_FALSE(store::HasPendingChanges(L"local"));
 }
 
+// The driver calls whose answers the device does not use: a failure changes nothing of its state.
+TEST_F(MotionDeviceTest, FailuresOfTheCallsWhoseAnswersGoUnusedLeaveTheStatusAsItWas) {
+    for (const char* function : {"quel_self_test", "quel_flush_rdb"}) {
+        driver::Reset();
+        CMotionDevice* device = Controller({.id = 2, .type = 31, .family = 1000});
+        driver::ChangeBoard(2, [](driver::Board& board) { board.statusRegister |= QUEL_CSR_RETURN_DATA; });
+        driver::InjectFault({.function = function, .board = 2, .status = -70012, .persistent = true});
+        EXPECT_EQ(device->OnNotify(5, 0), S_OK) << function;
+        EXPECT_EQ(Statuses(function), std::vector<HRESULT>{-70012}) << function;
+        EXPECT_EQ(Icons(device), std::make_pair(103u, 102u)) << function;
+        EXPECT_TRUE(device->IsFirmwareCurrent()) << function;
+    }
+}
+
+TEST_F(MotionDeviceTest, AMappedDevicesAxisCountComesFromTheDriverAndIsZeroWhenItCannotBeRead) {
+    driver::AddBoard({.id = 4, .type = 31, .axes = {{.number = 1}, {.number = 2}}, .mapped = true});
+    CMotionDevice* device = Device(AddMapped(4, 31, 9));
+    device->Refresh();
+    EXPECT_EQ(device->AxisCount(), 2u);
+    driver::InjectFault({.function = "quel_get_motion_board_info", .board = 4, .status = -70012});
+    device->Refresh();
+    EXPECT_EQ(device->AxisCount(), 0u);
+}
+
 TEST_F(MotionDeviceTest, WithoutTheLibrarysServiceObjectTheDeviceStillStarts) {
     axvinit::InjectFault({.function = "AXVInit_GetServices", .status = E_FAIL});
     CMotionDevice* device = Controller({.id = 2, .type = 31, .axes = {{.number = 1}}});
