@@ -1,8 +1,8 @@
 #include "tree/motion_device.h"
 
-#include "core/delay_imports/quellant32.h"
 #include "core/help_topics.h"
 #include "core/module_paths.h"
+#include "delay_load/quellant32.h"
 #include "framework/exception_result.h"
 #include "store/store_ids.h"
 #include "tree/remote_observer.h"

@@ -4,8 +4,8 @@
 // them.
 #pragma once
 
-#include "core/delay_imports/obs.h"
-#include "core/library_search.h"
+#include "delay_load/library_search.h"
+#include "delay_load/obs.h"
 #include "framework/item.h"
 #include "framework/item_registration.h"
 #include "framework/live_items.h"
