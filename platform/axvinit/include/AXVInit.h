@@ -33,6 +33,7 @@ inline constexpr ULONG AXVINIT_SOFTWARE_CONTROLLER = 99;
 
 // The library's service object. Positions count IUnknown's three methods as 0 to 2; the arguments
 // after the board are the axis (0 for the board itself) and a sub-index.
+DEFINE_GUID(IID_IAXVInitServices, 0x26BE5B49, 0x2096, 0x4B15, 0x89, 0xA1, 0x92, 0x44, 0x4F, 0x8B, 0x44, 0xB0);
 struct DECLSPEC_UUID("26BE5B49-2096-4B15-89A1-92444F8B44B0") DECLSPEC_NOVTABLE IAXVInitServices
     : public IUnknown {
     STDMETHOD_(LONG, GetAttribute)

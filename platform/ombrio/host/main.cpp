@@ -1,12 +1,14 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
-//          [--remote "connect|disconnect|state SYSTEM"]... [--run "ENTRY TEXT"]... [--answer WORD]...
+//          [--remote "connect|disconnect|state SYSTEM"]... [--rename "NAME" "NEW NAME"]...
+//          [--run "ENTRY TEXT"]... [--answer WORD]...
 //          [--pages [--pictures FOLDER] [--page-command "ENTRY TEXT"]...] [--machine FILE]
 //          [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...
 // --machine describes the controllers the driver answers for (the staged demo machine by default);
 // --driver-fault makes calls of the simulated driver fail with a status of the user's choice.
-// --run executes the command of a menu, context-menu or toolbar entry of the tree by its text; what it
-// asks the user is answered by the --answer words in order, else on the terminal.
+// --rename renames the item of that name as the user does in the tree. --run executes the command of a
+// menu, context-menu or toolbar entry of the tree by its text; what it asks the user is answered by the
+// --answer words in order, else on the terminal.
 // Without --export and --import the demo exports the local configuration to a package in the staged
 // installation and imports it into the empty configuration of the system "Imported".
 // Exit status: 0; 1 when a file is refused or the export or import fails (the reason is printed);
@@ -42,6 +44,7 @@ struct Options {
     std::wstring importSystem = L"Imported";
     // Run while the tree's items live, in order.
     std::vector<std::string> remoteCommands;
+    std::vector<std::pair<std::string, std::string>> renames;
     std::vector<std::string> entryCommands;
     std::vector<std::string> answers;
     bool pages = false;
@@ -91,6 +94,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.importPackage = WindowsPath(argv[++i]);
         else if (std::strcmp(argv[i], "--remote") == 0 && hasValue)
             options.remoteCommands.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--rename") == 0 && i + 2 < argc)
+            options.renames.emplace_back(argv[i + 1], argv[i + 2]), i += 2;
         else if (std::strcmp(argv[i], "--run") == 0 && hasValue)
             options.entryCommands.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--answer") == 0 && hasValue)
@@ -145,6 +150,8 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     for (const std::string& command : options.remoteCommands)
         if (!remoteSystems.Run(command))
             std::cout << "Not a remote command: " << command << "\n";
+    for (const auto& [name, newName] : options.renames)
+        tree.Rename(name, newName);
     for (const std::string& command : options.entryCommands)
         tree.RunCommand(command);
     tree.Clear();
@@ -192,8 +199,8 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
                      "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
-                     "[--run \"ENTRY TEXT\"]... [--answer WORD]... [--pages [--pictures FOLDER] "
-                     "[--page-command \"ENTRY TEXT\"]...] [--machine FILE] "
+                     "[--rename \"NAME\" \"NEW NAME\"]... [--run \"ENTRY TEXT\"]... [--answer WORD]... "
+                     "[--pages [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]...] [--machine FILE] "
                      "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...\n";
         return 2;
     }

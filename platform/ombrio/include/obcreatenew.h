@@ -23,21 +23,6 @@ static_assert(offsetof(OBCREATENEWENTRY, hIcon) == 4 && offsetof(OBCREATENEWENTR
 static_assert(offsetof(OBCREATENEWENTRY, guidType) == 12 && offsetof(OBCREATENEWENTRY, guidSecond) == 28);
 static_assert(offsetof(OBCREATENEWENTRY, dwWordA) == 44 && offsetof(OBCREATENEWENTRY, dwFlags) == 48);
 
-struct IobCreateNewPage;
-
-// Ombrio's site of a running wizard's pages.
-DEFINE_GUID(IID_IobCreateNewPageSite, 0x7BFFD3D0, 0x9A5E, 0x4278, 0xAE, 0x0D, 0xF8, 0x17, 0x6F, 0x49, 0x86,
-            0x11);
-struct DECLSPEC_UUID("7BFFD3D0-9A5E-4278-AE0D-F8176F498611") DECLSPEC_NOVTABLE IobCreateNewPageSite
-    : public IUnknown {
-    // The page shown after the current one; null: the current one is the last.
-    STDMETHOD(SetNextPage)(IobCreateNewPage* page) PURE;
-    // The wizard's buttons, as a button-set value of Ombrio's.
-    STDMETHOD(SetWizardButtons)(DWORD buttons) PURE;
-};
-__CRT_UUID_DECL(IobCreateNewPageSite, 0x7BFFD3D0, 0x9A5E, 0x4278, 0xAE, 0x0D, 0xF8, 0x17, 0x6F, 0x49, 0x86,
-                0x11)
-
 // One page of a running wizard. The wizard data is the value that the wizard's Begin answered; every
 // page of the run receives it.
 DEFINE_GUID(IID_IobCreateNewPage, 0xC17CD1E0, 0x6BA7, 0x11D3, 0x9E, 0x8F, 0x00, 0x60, 0x97, 0xB7, 0x7F, 0xC1);
@@ -56,6 +41,19 @@ struct DECLSPEC_UUID("C17CD1E0-6BA7-11D3-9E8F-006097B77FC1") DECLSPEC_NOVTABLE I
     STDMETHOD(PageNotify4)() PURE;
 };
 __CRT_UUID_DECL(IobCreateNewPage, 0xC17CD1E0, 0x6BA7, 0x11D3, 0x9E, 0x8F, 0x00, 0x60, 0x97, 0xB7, 0x7F, 0xC1)
+
+// Ombrio's site of a running wizard's pages.
+DEFINE_GUID(IID_IobCreateNewPageSite, 0x7BFFD3D0, 0x9A5E, 0x4278, 0xAE, 0x0D, 0xF8, 0x17, 0x6F, 0x49, 0x86,
+            0x11);
+struct DECLSPEC_UUID("7BFFD3D0-9A5E-4278-AE0D-F8176F498611") DECLSPEC_NOVTABLE IobCreateNewPageSite
+    : public IUnknown {
+    // The page shown after the current one; null: the current one is the last.
+    STDMETHOD(SetNextPage)(IobCreateNewPage* page) PURE;
+    // The wizard's buttons, as a button-set value of Ombrio's.
+    STDMETHOD(SetWizardButtons)(DWORD buttons) PURE;
+};
+__CRT_UUID_DECL(IobCreateNewPageSite, 0x7BFFD3D0, 0x9A5E, 0x4278, 0xAE, 0x0D, 0xF8, 0x17, 0x6F, 0x49, 0x86,
+                0x11)
 
 DEFINE_GUID(IID_IobCreateNewWizard, 0x9D370E12, 0x5A3D, 0x11D3, 0x9E, 0x8F, 0x00, 0x60, 0x97, 0xB7, 0x7F,
             0xC1);
