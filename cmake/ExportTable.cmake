@@ -44,8 +44,11 @@ function(bv_windows_exports target def_file)
 endfunction()
 
 # The exports of a stand-in library from its table of BV_EXPORT(ordinal, convention, name) rows
-# (exports.inc). The Linux build compiles the rows into the library's StandinExportTable; the Windows
-# build writes them as the library's .def file, each name with its ordinal.
+# (exports.inc). The Linux build compiles the rows into the library's StandinExportTable. The Windows
+# build exports every function of the library's own, undecorated, as the Linux build has every one
+# visible (the host and the tests call the stand-in's C++ interfaces); the rows written out
+# plainly keep their ordinals through the library's .def file. Rows that a macro writes are
+# exported by name only.
 function(bv_export_rows target rows_file)
   if(NOT BV_WINDOWS)
     return()
@@ -63,4 +66,5 @@ function(bv_export_rows target rows_file)
   file(CONFIGURE OUTPUT ${def_file} CONTENT "${def}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rows_file})
   bv_windows_exports(${target} ${def_file})
+  target_link_options(${target} PRIVATE -Wl,--export-all-symbols -Wl,--add-stdcall-alias -Wl,--exclude-libs,ALL)
 endfunction()

@@ -1,7 +1,6 @@
 // MFC dialogs: the file dialog, and property sheets run as wizards with their pages.
 #pragma once
 
-#include <afxres.h>
 #include <afxwin.h>
 #include <commdlg.h>
 #include <prsht.h>

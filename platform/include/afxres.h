@@ -1,4 +1,4 @@
-// MFC's standard resource ids: the buttons of a wizard.
+// The framework's standard command and control ids: the wizard buttons of a property sheet.
 #pragma once
 
 #define ID_WIZBACK   0x3023

@@ -1,10 +1,15 @@
 #include "demo_configuration.h"
 
+#include "demo_machine.h"
+
+#include <obitem.h>
 #include <standin/guid_text.h>
 #include <standin/store.h>
 
 #include <algorithm>
 #include <stdexcept>
+
+using standin::GuidFromText;
 
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
                                               IobsConfiguration** configuration);
@@ -13,54 +18,50 @@ namespace ombrio {
 
 namespace {
 
-constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-constexpr GUID kQ62xSettings = standin::GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
-constexpr ULONG kName = 0xB8C0000B;
-constexpr ULONG kBoardId = 0x58C00015;
+// The node type of Ombrio's "Devices and Interfaces" nodes and their objects, local and remote.
+constexpr GUID kDevicesNodeType = GuidFromText("{029EEF3E-A196-445D-855E-76454BD8237F}");
+constexpr GUID kLocalDevicesNode = GuidFromText("{445BED7A-A46D-419A-83AF-EB9A5F6E63ED}");
+constexpr GUID kRemoteDevicesNode = GuidFromText("{BD22EB07-D448-428B-B664-9D4C0D016D22}");
 
-bool AddDemoMachine() {
-    try {
-        standin::store::Builder local;
-        GUID device = local.Add(kMotionController, {{kName, "Q624 Board 1"}, {kBoardId, "1"}});
-        GUID settings = local.Add(kQ62xSettings, {{kName, "Default"}});
-        local.Link(device, settings);
-        return SUCCEEDED(local.Commit());
-    } catch (const std::exception&) {
-        return false;
+// An item asked for only to learn whether it is served leaves the module's maps again.
+void ReleaseItem(IUnknown* item) {
+    IobItemUI3* itemUI = nullptr;
+    if (SUCCEEDED(item->QueryInterface(IID_IobItemUI3, reinterpret_cast<void**>(&itemUI))) && itemUI) {
+        itemUI->Unregister();
+        itemUI->Release();
     }
+    item->Release();
 }
 
 } // namespace
 
-IobsConfiguration* OpenLocalConfiguration(const std::string& filePath) {
+IobsConfiguration* OpenLocalConfiguration(const std::string& filePath,
+                                          const standin::driver::Machine& machine) {
     if (!filePath.empty() && FAILED(standin::store::BackWithFile(L"local", filePath)))
         return nullptr;
-    if (standin::store::ObjectCount(L"local") == 0 && !AddDemoMachine())
+    if (standin::store::ObjectCount(L"local") == 0 && !StoreMachine(machine))
         return nullptr;
     IobsConfiguration* configuration = nullptr;
     return SUCCEEDED(obsGetConfiguration(nullptr, 0, &configuration)) ? configuration : nullptr;
 }
 
-std::vector<GUID> TopLevelObjects(IobsConfiguration* configuration) {
-    std::vector<GUID> objects;
-    IobsQuery* query = nullptr;
-    if (!configuration || FAILED(configuration->CreateObjectQuery(kMotionController, 1, 0, &query)))
-        return objects;
-    IobsEnumID* ids = nullptr;
-    if (SUCCEEDED(configuration->EnumObjects(query, &ids))) {
-        GUID batch[10];
-        ULONG fetched = 0;
-        HRESULT hr;
-        do {
-            hr = ids->Next(10, batch, &fetched);
-            objects.insert(objects.end(), batch, batch + (SUCCEEDED(hr) ? fetched : 0));
-        } while (hr == S_OK);
-        ids->Release();
-    }
-    query->Release();
-    return objects;
+NodeRecord LocalDevicesNode() {
+    NodeRecord node;
+    node.object = kLocalDevicesNode;
+    node.type = kDevicesNodeType;
+    return node;
 }
 
+NodeRecord RemoteDevicesNode(const std::wstring& system) {
+    NodeRecord node;
+    node.machine = system;
+    node.object = kRemoteDevicesNode;
+    node.type = kDevicesNodeType;
+    return node;
+}
+
+// A type has a node of the provider's own when the provider serves its record with the provider as the
+// object: the other types are those of stored objects and of Ombrio's nodes.
 std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<GUID>& types) {
     OBPROVIDERINFO info{};
     provider->GetProviderInfo(&info);
@@ -70,6 +71,11 @@ std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<G
         if (std::find(seen.begin(), seen.end(), type) != seen.end())
             continue;
         seen.push_back(type);
+        BVIM record{sizeof(BVIM), nullptr, info.guidProvider, 0, type, nullptr, 0};
+        IUnknown* item = nullptr;
+        if (provider->CreateItem(&record, nullptr, &item) != S_OK || !item)
+            continue;
+        ReleaseItem(item);
         NodeRecord node;
         node.object = info.guidProvider;
         node.type = type;

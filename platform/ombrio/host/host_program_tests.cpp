@@ -70,7 +70,8 @@ protected:
 };
 
 TEST_F(HostProgramTest, EmptyValuesAreRefused) {
-    for (const char* option : {"--export", "--into", "--import", "--configuration", "--module"}) {
+    for (const char* option :
+         {"--export", "--into", "--import", "--configuration", "--module", "--machine"}) {
         const HostRun run = RunHost({option, ""});
         EXPECT_EQ(run.status, 2) << option;
         EXPECT_THAT(run.output,

@@ -1,9 +1,14 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
-//          [--remote "connect|disconnect|state SYSTEM"]... [--run "ENTRY TEXT"]... [--answer WORD]...
-//          [--pages [--pictures FOLDER] [--page-command "ENTRY TEXT"]...]
-// --run executes the command of a menu, context-menu or toolbar entry of the tree by its text; what it
-// asks the user is answered by the --answer words in order, else on the terminal.
+//          [--remote "connect|disconnect|state SYSTEM"]... [--rename "NAME" "NEW NAME"]...
+//          [--run "ENTRY TEXT"]... [--answer WORD]...
+//          [--pages [--pictures FOLDER] [--page-command "ENTRY TEXT"]...] [--machine FILE]
+//          [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...
+// --machine describes the controllers the driver answers for (the staged demo machine by default);
+// --driver-fault makes calls of the simulated driver fail with a status of the user's choice.
+// --rename renames the item of that name as the user does in the tree. --run executes the command of a
+// menu, context-menu or toolbar entry of the tree by its text; what it asks the user is answered by the
+// --answer words in order, else on the terminal.
 // Without --export and --import the demo exports the local configuration to a package in the staged
 // installation and imports it into the empty configuration of the system "Imported".
 // Exit status: 0; 1 when a file is refused or the export or import fails (the reason is printed);
@@ -12,6 +17,8 @@
 // up to 128 MiB, the registry file of up to 1 MiB.
 #include "configuration_transfer.h"
 #include "demo_configuration.h"
+#include "demo_machine.h"
+#include "driver_fault_option.h"
 #include "error_text.h"
 #include "guid_text.h"
 #include "node_tree.h"
@@ -24,6 +31,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -36,11 +44,14 @@ struct Options {
     std::wstring importSystem = L"Imported";
     // Run while the tree's items live, in order.
     std::vector<std::string> remoteCommands;
+    std::vector<std::pair<std::string, std::string>> renames;
     std::vector<std::string> entryCommands;
     std::vector<std::string> answers;
     bool pages = false;
     std::string pictureFolder;
     std::vector<std::wstring> pageCommands;
+    std::string machineFile;
+    std::vector<std::string> driverFaults;
 };
 
 // The installation's root: the folder above Ombrio's own.
@@ -59,7 +70,8 @@ std::string WindowsPath(const char* path) {
 
 // Options whose value names a file, a folder or a system: an empty one would be taken for none.
 bool NeedsName(const char* option) {
-    for (const char* named : {"--module", "--configuration", "--export", "--import", "--into", "--pictures"})
+    for (const char* named :
+         {"--module", "--configuration", "--export", "--import", "--into", "--pictures", "--machine"})
         if (std::strcmp(option, named) == 0)
             return true;
     return false;
@@ -82,6 +94,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.importPackage = WindowsPath(argv[++i]);
         else if (std::strcmp(argv[i], "--remote") == 0 && hasValue)
             options.remoteCommands.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--rename") == 0 && i + 2 < argc)
+            options.renames.emplace_back(argv[i + 1], argv[i + 2]), i += 2;
         else if (std::strcmp(argv[i], "--run") == 0 && hasValue)
             options.entryCommands.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--answer") == 0 && hasValue)
@@ -92,6 +106,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.pictureFolder = argv[++i];
         else if (std::strcmp(argv[i], "--page-command") == 0 && hasValue)
             options.pageCommands.emplace_back(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
+        else if (std::strcmp(argv[i], "--machine") == 0 && hasValue)
+            options.machineFile = WindowsPath(argv[++i]);
+        else if (std::strcmp(argv[i], "--driver-fault") == 0 && hasValue)
+            options.driverFaults.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--into") == 0 && hasValue)
             options.importSystem = std::wstring(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
         else
@@ -108,7 +126,8 @@ void PrintItemTypes(const std::vector<GUID>& types) {
 
 // The provider's own nodes, then the stored objects at the top of the configuration.
 void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuration,
-               const std::vector<GUID>& types, const Options& options) {
+               const standin::driver::Machine& machine, const std::vector<GUID>& types,
+               const Options& options) {
     ombrio::RemoteSystems remoteSystems(std::cout);
     ombrio::NodeTree tree(std::cout);
     ombrio::pages::PagePrinter pages(std::cout);
@@ -120,15 +139,19 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     }
     tree.SetConfiguration(configuration);
     tree.SetRemoteSystems(&remoteSystems);
+    tree.SetRemoteSystemNames(ombrio::RemoteSystemNames(machine));
     session.Site().SetTree(&tree);
     std::cout << "Tree:\n";
     for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
         tree.Show(session.Provider(), node);
-    for (const GUID& object : ombrio::TopLevelObjects(configuration))
-        tree.Show(session.Provider(), tree.RecordOfObject(object));
+    tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
+    for (const std::wstring& system : ombrio::RemoteSystemNames(machine))
+        tree.ShowOmbrioNode(session.Provider(), ombrio::RemoteDevicesNode(system), "Devices and Interfaces");
     for (const std::string& command : options.remoteCommands)
         if (!remoteSystems.Run(command))
             std::cout << "Not a remote command: " << command << "\n";
+    for (const auto& [name, newName] : options.renames)
+        tree.Rename(name, newName);
     for (const std::string& command : options.entryCommands)
         tree.RunCommand(command);
     tree.Clear();
@@ -176,8 +199,9 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
                      "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
-                     "[--run \"ENTRY TEXT\"]... [--answer WORD]... [--pages [--pictures FOLDER] "
-                     "[--page-command \"ENTRY TEXT\"]...]\n";
+                     "[--rename \"NAME\" \"NEW NAME\"]... [--run \"ENTRY TEXT\"]... [--answer WORD]... "
+                     "[--pages [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]...] [--machine FILE] "
+                     "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...\n";
         return 2;
     }
     if (!ExportTargetIsFree(options, root))
@@ -193,6 +217,20 @@ int main(int argc, char** argv) {
     if (!standin::LoadRegistryFile(root + "registry.reg"))
         return 1;
 
+    // The machine the driver simulates, and the failures asked for; the host does not start without.
+    std::string problem;
+    std::optional<standin::driver::Machine> machine = ombrio::SetUpMachine(
+        options.machineFile.empty() ? ombrio::DemoMachineFile(root) : options.machineFile, &problem);
+    if (!machine) {
+        std::cerr << "Cannot use the machine file: " << problem << "\n";
+        return 1;
+    }
+    for (const std::string& fault : options.driverFaults)
+        if (!ombrio::InjectDriverFault(fault, &problem)) {
+            std::cerr << "Cannot inject the driver fault: " << problem << "\n";
+            return 2;
+        }
+
     ombrio::ProviderSession session(options.modulePath, std::cout);
     if (!session.Start())
         return 1;
@@ -201,13 +239,13 @@ int main(int argc, char** argv) {
     PrintItemTypes(types);
 
     ombrio::ClearErrorText();
-    IobsConfiguration* configuration = ombrio::OpenLocalConfiguration(options.configurationFile);
+    IobsConfiguration* configuration = ombrio::OpenLocalConfiguration(options.configurationFile, *machine);
     if (!configuration) {
         const std::string reason = ombrio::TakeErrorText();
         std::cerr << "Cannot open the local configuration" << (reason.empty() ? "" : ": ") << reason << "\n";
         return 1;
     }
-    PrintTree(session, configuration, types, options);
+    PrintTree(session, configuration, *machine, types, options);
     const bool transferred = TransferConfiguration(session, options, root);
     configuration->Release();
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+using standin::GuidFromText;
+
 using namespace store_test;
 
 namespace {
@@ -264,12 +266,12 @@ TEST_F(ModelTest, TheCatalogueComesFromTheDataDictionary) {
     EXPECT_EQ(version, 10u);
     EXPECT_EQ(ex->GetComponentVersion(kQ62xSettings, &version), store::kNotFound);
 
-    CComPtr<IobsObject> object = NewObject(kBindableController);
+    CComPtr<IobsObject> object = NewObject(kQ62xController);
     CComPtr<IobsClass> cls;
     ASSERT_EQ(object->GetClass(&cls), S_OK);
     GUID id = GUID_NULL;
     cls->GetID(&id);
-    EXPECT_EQ(id, kBindableController);
+    EXPECT_EQ(id, kQ62xController);
     CComPtr<IobsClass> base;
     ASSERT_EQ(cls->GetBaseClass(&base), S_OK);
     base->GetID(&id);
@@ -283,8 +285,8 @@ TEST_F(ModelTest, TheCatalogueComesFromTheDataDictionary) {
         HRESULT result;
         ULONG type;
     };
-    for (Case c : {Case{0x58C00017, S_OK, 2}, Case{kCurrentSettings, S_OK, 5}, Case{kContains, S_OK, 12},
-                   Case{0xE0C10019, S_OK, 6}, Case{0x58C00999, store::kNotFound, 0}}) {
+    for (Case c : {Case{0x58C00015, S_OK, 2}, Case{kCurrentSettings, S_OK, 5}, Case{kContains, S_OK, 12},
+                   Case{0xE0C1001A, S_OK, 6}, Case{0x58C00999, store::kNotFound, 0}}) {
         CComPtr<IobsAttributeDefinition> definition;
         EXPECT_EQ(cls->GetAttributeDefinition(c.attribute, &definition), c.result) << std::hex << c.attribute;
         ULONG type = 0;
@@ -292,15 +294,14 @@ TEST_F(ModelTest, TheCatalogueComesFromTheDataDictionary) {
             definition->GetType(&type);
         EXPECT_EQ(type, c.type) << std::hex << c.attribute;
     }
-    EXPECT_EQ(
-        local->CreateInstance(standin::GuidFromText("{11111111-2222-3333-4444-555555555555}"), 1, &object),
-        store::kUnknownClass);
+    EXPECT_EQ(local->CreateInstance(GuidFromText("{11111111-2222-3333-4444-555555555555}"), 1, &object),
+              store::kUnknownClass);
     EXPECT_NE(ErrorDescription().find(L"catalogue"), std::wstring::npos);
 }
 
 TEST_F(ModelTest, NewObjectsComeWithTheirClassDefaults) {
-    const GUID axis = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000001}");
-    const GUID rig = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000002}");
+    const GUID axis = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000001}");
+    const GUID rig = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000002}");
     ASSERT_EQ(store::DefineClass(axis, GUID_NULL, L"Axis"), S_OK);
     ASSERT_EQ(store::DefineClass(rig, kExportableSettings, L"Rig"), S_OK);
     ASSERT_EQ(store::DefineDefaults(axis, {{0x58C0001E, "0"}}), S_OK);
