@@ -52,6 +52,20 @@ function(bv_add_test target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "BV_STAGE=${BV_STAGE}")
 endfunction()
 
+# A GoogleTest program of the Windows build, of what it alone has (the Windows bodies of the
+# stand-in's helpers, the resources compiled for the system); CTest runs each case under Wine. The
+# Linux build has none of these.
+#   bv_add_windows_test(target SOURCES source... LIBRARIES library...)
+function(bv_add_windows_test target)
+  if(NOT BV_WINDOWS)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 test "" "" "SOURCES;LIBRARIES")
+  add_executable(${target} ${test_SOURCES})
+  target_link_libraries(${target} PRIVATE ${test_LIBRARIES} gmock gtest gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
 # The compiler's runtime libraries in the Windows build's System/.
 if(BV_WINDOWS)
   set(staged_runtime "")

@@ -1,6 +1,7 @@
 // Whole files through Win32: a file is read only when it is a file on a disk (not a folder, a pipe
 // or a device) of at most the given size; a replacement is written to a temporary file beside the
-// file, flushed, given the file's attributes, and moved over the file in one step.
+// file, flushed, given the file's attributes, and moved over the file in one step. A read-only file
+// is not replaced.
 #include <windows.h>
 
 #include <standin/whole_files.h>
@@ -167,6 +168,9 @@ FileResult ReplaceWholeFile(const std::string& posixPath, const std::string& byt
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Failure(FileStatus::NotRegular, "is not a regular file");
+    // The system refuses to replace a read-only file; so does the host, whatever the file system.
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+        return SystemFailure("cannot be written", ERROR_ACCESS_DENIED);
     std::string temporary;
     Handle file(CreateTemporary(target, temporary));
     if (!file.Valid())
@@ -177,7 +181,7 @@ FileResult ReplaceWholeFile(const std::string& posixPath, const std::string& byt
         written = false;
         error = GetLastError();
     }
-    if (written && exists && !SetFileAttributesA(temporary.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    if (written && exists && !SetFileAttributesA(temporary.c_str(), attributes)) {
         written = false;
         error = GetLastError();
     }
