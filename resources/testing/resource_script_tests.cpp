@@ -14,8 +14,8 @@ std::string Text(UINT id) {
     if (length <= 0)
         return "<missing>";
     std::string utf8(static_cast<size_t>(length) * 4, '\0');
-    utf8.resize(static_cast<size_t>(
-        WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+    utf8.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(),
+                                                        static_cast<int>(utf8.size()), nullptr, nullptr)));
     return utf8;
 }
 
@@ -31,7 +31,8 @@ TEST(ResourceScript, KeepsEveryTextAsWritten) {
 }
 
 TEST(ResourceScript, AnEmptyIconFileGivesNoIcons) {
-    EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, LR_SHARED), nullptr);
+    EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, LR_SHARED),
+              nullptr);
 }
 
 } // namespace

@@ -32,8 +32,8 @@ protected:
         char data[256] = {};
         DWORD size = sizeof data;
         DWORD type = REG_NONE;
-        if (RegGetValueA(HKEY_CURRENT_USER, key_.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, data, &size) !=
-            ERROR_SUCCESS)
+        if (RegGetValueA(HKEY_CURRENT_USER, key_.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, data,
+                         &size) != ERROR_SUCCESS)
             return {REG_NONE, ""};
         return {type, std::string(data, size)};
     }

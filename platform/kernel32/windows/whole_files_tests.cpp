@@ -115,8 +115,10 @@ TEST_F(WholeFiles, ARefusedReplacementLeavesTheFile) {
 }
 
 TEST(Paths, AreTheSystemsOwn) {
-    EXPECT_EQ(standin::ToPosixPath("C:\\Program Files\\Ombrio\\obs.dll"), "C:\\Program Files\\Ombrio\\obs.dll");
-    EXPECT_EQ(standin::ToWindowsPath("C:/Program Files/Ombrio/obs.dll"), "C:\\Program Files\\Ombrio\\obs.dll");
+    EXPECT_EQ(standin::ToPosixPath("C:\\Program Files\\Ombrio\\obs.dll"),
+              "C:\\Program Files\\Ombrio\\obs.dll");
+    EXPECT_EQ(standin::ToWindowsPath("C:/Program Files/Ombrio/obs.dll"),
+              "C:\\Program Files\\Ombrio\\obs.dll");
     EXPECT_EQ(standin::ToWindowsPath("\\\\server\\share\\a.xml"), "\\\\server\\share\\a.xml");
 }
 

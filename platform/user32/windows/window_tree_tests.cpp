@@ -62,14 +62,14 @@ TEST_F(WindowTree, ListsTheWindowsDepthFirstInTheirParentsCoordinates) {
     }
     EXPECT_EQ(records[2].style & (WS_CHILD | WS_VISIBLE), DWORD{WS_CHILD});
     EXPECT_EQ(records[2].exStyle & WS_EX_TRANSPARENT, DWORD{WS_EX_TRANSPARENT});
-    EXPECT_EQ(standin::DescribeWindowTree(grandchild_),
-              "Button id 1 (1, 2, 31, 12) \"OK\" style 0x" +
-                  [](DWORD style) {
-                      char hex[9];
-                      wsprintfA(hex, "%08x", style);
-                      return std::string(hex);
-                  }(records[2].style) +
-                  " ex 0x00000020\n");
+    EXPECT_EQ(
+        standin::DescribeWindowTree(grandchild_), "Button id 1 (1, 2, 31, 12) \"OK\" style 0x" +
+                                                      [](DWORD style) {
+                                                          char hex[9];
+                                                          wsprintfA(hex, "%08x", style);
+                                                          return std::string(hex);
+                                                      }(records[2].style) +
+                                                      " ex 0x00000020\n");
 }
 
 TEST_F(WindowTree, ReadsThePixelsAWindowDraws) {
