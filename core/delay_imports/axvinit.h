@@ -4,7 +4,7 @@
 
 #include "core/delay_load.h"
 
-#include <unknwn.h>
+#include <AXVInit.h>
 
 #define BV_AXVINIT_IMPORTS(LIBRARY, BY_NAME, BY_ORDINAL)                                                     \
     LIBRARY("AXVInit.dll")                                                                                   \

@@ -3,6 +3,8 @@
 
 #include "core/delay_load.h"
 
+#include <QuelDown.h>
+
 #define BV_QUELDOWN_IMPORTS(LIBRARY, BY_NAME, BY_ORDINAL)                                                    \
     LIBRARY("QuelDown.dll")                                                                                  \
     BY_NAME(LONG, WINAPI, CheckFirmwareVersion, (ULONG boardId), (boardId))
