@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -230,8 +232,15 @@ TEST_F(ProviderRegistryTest, LocalAndRemoteRowsServeTheirSystems) {
 TEST_F(ProviderRegistryTest, TheModulesTableServesTheProviderNode) {
     std::vector<GUID> types;
     provider->GetItemTypes(types);
-    EXPECT_EQ(types, (std::vector<GUID>{ItemType::Provider, ItemType::Root}))
-        << "in the registry's key order";
+    EXPECT_TRUE(std::is_sorted(types.begin(), types.end(), GuidLess())) << "in the registry's key order";
+    auto rows = [&](const GUID& type) { return std::count(types.begin(), types.end(), type); };
+    EXPECT_EQ(rows(ItemType::Provider), 1);
+    EXPECT_EQ(rows(ItemType::Root), 1);
+    EXPECT_EQ(rows(ItemType::BindableDevice), 1);
+    EXPECT_EQ(rows(ItemType::DeviceCategory), 3) << "the category and the two secondary items";
+    for (const GUID& device : ItemType::Devices)
+        EXPECT_EQ(rows(device), 2) << "a local and a remote row";
+    EXPECT_EQ(types.size(), 2u + 1u + 3u + 2u * std::size(ItemType::Devices));
 
     CBVIM record;
     record.guidType = ItemType::Provider;

@@ -4,15 +4,29 @@
 #include "core/item_type_registry.h"
 #include "core/motion_provider.h"
 #include "core/root_item.h"
+#include "tree/device_category.h"
+#include "tree/motion_device.h"
+#include "tree/secondary_items.h"
 
 namespace {
 
 const GUID kRootNode[] = {ItemType::Root};
 const GUID kProviderNode[] = {ItemType::Provider};
+const GUID kBindableDevice[] = {ItemType::BindableDevice};
+const GUID kDeviceCategory[] = {ItemType::DeviceCategory};
 
 const ItemTypeRows kItemTypeTable[] = {
     {kRootNode, obItemUIRow<CAxivaneUIProviderItem>, 1, false, ItemSystem::Any, kAxivaneProviderId},
+    {ItemType::Devices, obItemUIRow<CMotionDevice>, 1, true, ItemSystem::Local, GUID_NULL},
+    {ItemType::Devices, obItemUIRow<CMotionDevice>, 1, true, ItemSystem::Remote, GUID_NULL},
+    {kBindableDevice, obItemUIRow<CMotionDevice>, 1, true, ItemSystem::Local, GUID_NULL},
     {kProviderNode, obProviderRow, 1, false, ItemSystem::Any, kAxivaneProviderId},
+    {kDeviceCategory, obItemUIRow<CMotionDevAndInterSecondaryItem>, 0, false, ItemSystem::Any,
+     ItemType::LocalDevicesOwner},
+    {kDeviceCategory, obItemUIRow<CMotionRemoteDevAndInterSecondaryItem>, 0, false, ItemSystem::Any,
+     ItemType::RemoteDevicesOwner},
+    {kDeviceCategory, obItemUIRow<CMotionDeviceCategory>, 1, false, ItemSystem::Any,
+     ItemType::DeviceCategoryOwner},
 };
 
 } // namespace

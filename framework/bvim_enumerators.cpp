@@ -34,3 +34,22 @@ STDMETHODIMP CobpEnumSingleBVIM::Clone(IEnumBVIM** ppenum) {
     clone->SetItem(m_item);
     return clone->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(ppenum));
 }
+
+namespace {
+template <class Enumerator> CComObject<Enumerator>* CreateEnumerator() {
+    CComObject<Enumerator>* enumerator = nullptr;
+    const HRESULT hr = CComObject<Enumerator>::CreateInstance(&enumerator);
+    if (FAILED(hr) || !enumerator)
+        throw static_cast<long>(FAILED(hr) ? hr : E_OUTOFMEMORY);
+    enumerator->AddRef();
+    return enumerator;
+}
+} // namespace
+
+CComObject<CobpEnumSingleBVIM>* CreateSingleBVIMEnumerator() {
+    return CreateEnumerator<CobpEnumSingleBVIM>();
+}
+
+CComObject<CobpEnumBVIMList>* CreateBVIMEnumerator() {
+    return CreateEnumerator<CobpEnumBVIMList>();
+}

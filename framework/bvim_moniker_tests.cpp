@@ -11,17 +11,17 @@ extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR system, DWORD flags, IobsC
 namespace {
 
 constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-constexpr GUID kBindableController = GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
+constexpr GUID kQ62xController = GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}");
 
 class MonikerTest : public ::testing::Test {
 protected:
     void SetUp() override { standin::store::SetDataDictionaryPath(standin::ToWindowsPath(AXVDD_PATH)); }
     void TearDown() override { standin::store::Reset(); }
 
-    // A bindable controller stored in the system's configuration.
+    // A controller of a device class stored in the system's configuration.
     CComPtr<IobsObject> StoredController(const std::wstring& system) {
         standin::store::Builder builder(system);
-        GUID id = builder.Add(kBindableController, {{0xB8C0000B, "Board 3"}});
+        GUID id = builder.Add(kQ62xController, {{0xB8C0000B, "Board 3"}});
         builder.Commit();
         CComPtr<IobsConfiguration> configuration;
         EXPECT_EQ(obsGetConfiguration(system.c_str(), 0x840, &configuration), S_OK);
@@ -40,7 +40,7 @@ TEST_F(MonikerTest, RecordOfAStoredObjectCarriesItsClassChain) {
     object->GetID(&id);
     EXPECT_EQ(record.guidObject, id);
     ASSERT_GE(record.cTypeGuids, 2u);
-    EXPECT_EQ(record.pTypeGuids[0], kBindableController);
+    EXPECT_EQ(record.pTypeGuids[0], kQ62xController);
     EXPECT_EQ(record.pTypeGuids[1], kMotionController);
     EXPECT_EQ(record.bstrMachine, nullptr);
 }

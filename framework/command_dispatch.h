@@ -24,6 +24,7 @@
 #include "framework/command.h"
 #include "framework/command_key.h"
 #include "framework/command_table.h"
+#include "framework/exception_result.h"
 #include "framework/provider.h"
 
 #include <afxwin.h>
@@ -62,77 +63,31 @@ public:
 
     // The execution entry of the key's GUID whose word range holds the key's word runs (its handler,
     // else its word handler) and the answer is S_OK. On a miss: the route list, the handler list, then
-    // the base class.
+    // the base class. An exception of a handler answers its failure (all four operations).
     HRESULT Exec(OBCOMMANDKEY key) override {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        const ExecTable& table = GetExecTable();
-        auto found = table.find(CmdKey::ForLookup(key));
-        if (found != table.end()) {
-            const OmbrioCmdEntry<T>& entry = found->second;
-            if (entry.m_handler)
-                (Self()->*entry.m_handler)();
-            else if (entry.m_wordHandler)
-                (Self()->*entry.m_wordHandler)(key.ulWord);
-            return S_OK;
-        }
-        if (AskRoutes([&](CobCommand* target) { return target->Exec(key); }) == S_OK)
-            return S_OK;
-        for (const auto& handler : GetHandlerList())
-            if (handler->Exec(Self(), key) == S_OK)
-                return S_OK;
-        return Base::Exec(key);
+        return obGuardedCall([&] { return DispatchExec(key); });
     }
 
     // The first state handler of the status entry runs and the answer is S_OK. On a miss: the route
     // list (through the linked item's public QueryCommandStatus), the handler list, then the base class.
     HRESULT QueryStatus(OBCOMMANDSTATUS* status) override {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        const StatusTable& table = GetStatusTable();
-        auto found = table.find(CmdKey::ForLookup(status->key));
-        if (found != table.end()) {
-            RunStatusHandler(found->second, status);
-            return S_OK;
-        }
-        if (AskRoutes([&](CobCommand* target) { return target->QueryCommandStatus(status); }) == S_OK)
-            return S_OK;
-        for (const auto& handler : GetHandlerList())
-            if (handler->QueryStatus(Self(), status) == S_OK)
-                return S_OK;
-        return Base::QueryStatus(status);
+        return obGuardedCall([&] { return DispatchQueryStatus(status); });
     }
 
     // The state of the key's GUID (whatever its word) from the object's state map; on a miss the route
     // list, then the base class's extension handlers.
     STDMETHODIMP GetCommandState(OBCOMMANDKEY key, DWORD* state) override {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        EnsureCommandStateMap();
-        auto found = m_commandStates.find(key.guidCommand);
-        if (found != m_commandStates.end()) {
-            *state = found->second;
-            return S_OK;
-        }
-        if (AskRoutes([&](CobCommand* target) { return target->GetCommandState(key, state); }) == S_OK)
-            return S_OK;
-        return Base::GetCommandState(key, state);
+        return obGuardedCall([&] { return DispatchGetCommandState(key, state); });
     }
 
     // Stores the new state of the key's GUID, hands out the previous one and tells Ombrio, also when
     // the state does not change. On a miss the route list, then the base class's extension handlers.
     STDMETHODIMP SetCommandState(OBCOMMANDKEY key, DWORD newState, DWORD* oldState) override {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        EnsureCommandStateMap();
-        auto found = m_commandStates.find(key.guidCommand);
-        if (found != m_commandStates.end()) {
-            *oldState = found->second;
-            found->second = newState;
-            if (IobHost* host = CobProvider::GetHost())
-                host->NotifyCommandState(CommandOwnerId(), key, newState);
-            return S_OK;
-        }
-        if (AskRoutes([&](CobCommand* target) { return target->SetCommandState(key, newState, oldState); }) ==
-            S_OK)
-            return S_OK;
-        return Base::SetCommandState(key, newState, oldState);
+        return obGuardedCall([&] { return DispatchSetCommandState(key, newState, oldState); });
     }
 
     // One state per command GUID of the execution table, its entry's initial state (the first entry of
@@ -163,6 +118,68 @@ protected:
 
 private:
     T* Self() { return static_cast<T*>(this); }
+
+    HRESULT DispatchExec(OBCOMMANDKEY key) {
+        const ExecTable& table = GetExecTable();
+        auto found = table.find(CmdKey::ForLookup(key));
+        if (found != table.end()) {
+            const OmbrioCmdEntry<T>& entry = found->second;
+            if (entry.m_handler)
+                (Self()->*entry.m_handler)();
+            else if (entry.m_wordHandler)
+                (Self()->*entry.m_wordHandler)(key.ulWord);
+            return S_OK;
+        }
+        if (AskRoutes([&](CobCommand* target) { return target->Exec(key); }) == S_OK)
+            return S_OK;
+        for (const auto& handler : GetHandlerList())
+            if (handler->Exec(Self(), key) == S_OK)
+                return S_OK;
+        return Base::Exec(key);
+    }
+
+    HRESULT DispatchQueryStatus(OBCOMMANDSTATUS* status) {
+        const StatusTable& table = GetStatusTable();
+        auto found = table.find(CmdKey::ForLookup(status->key));
+        if (found != table.end()) {
+            RunStatusHandler(found->second, status);
+            return S_OK;
+        }
+        if (AskRoutes([&](CobCommand* target) { return target->QueryCommandStatus(status); }) == S_OK)
+            return S_OK;
+        for (const auto& handler : GetHandlerList())
+            if (handler->QueryStatus(Self(), status) == S_OK)
+                return S_OK;
+        return Base::QueryStatus(status);
+    }
+
+    HRESULT DispatchGetCommandState(OBCOMMANDKEY key, DWORD* state) {
+        EnsureCommandStateMap();
+        auto found = m_commandStates.find(key.guidCommand);
+        if (found != m_commandStates.end()) {
+            *state = found->second;
+            return S_OK;
+        }
+        if (AskRoutes([&](CobCommand* target) { return target->GetCommandState(key, state); }) == S_OK)
+            return S_OK;
+        return Base::GetCommandState(key, state);
+    }
+
+    HRESULT DispatchSetCommandState(OBCOMMANDKEY key, DWORD newState, DWORD* oldState) {
+        EnsureCommandStateMap();
+        auto found = m_commandStates.find(key.guidCommand);
+        if (found != m_commandStates.end()) {
+            *oldState = found->second;
+            found->second = newState;
+            if (IobHost* host = CobProvider::GetHost())
+                host->NotifyCommandState(CommandOwnerId(), key, newState);
+            return S_OK;
+        }
+        if (AskRoutes([&](CobCommand* target) { return target->SetCommandState(key, newState, oldState); }) ==
+            S_OK)
+            return S_OK;
+        return Base::SetCommandState(key, newState, oldState);
+    }
 
     void EnsureCommandStateMap() {
         if (m_commandStatesBuilt)

@@ -2,6 +2,7 @@
 
 #include "framework/testing/fake_commands.h"
 #include "framework/testing/fake_host.h"
+#include "store/obs_exception.h"
 
 #include <standin/mfc.h>
 
@@ -26,6 +27,7 @@ constexpr GUID kCmdUIWordState = GuidFromText("{0C1D2E3F-1000-4000-8000-00000000
 constexpr GUID kBaseCommand = GuidFromText("{0C1D2E3F-1000-4000-8000-000000000008}");
 constexpr GUID kUnknown = GuidFromText("{0C1D2E3F-1000-4000-8000-000000000009}");
 constexpr GUID kKindOrder = GuidFromText("{0C1D2E3F-1000-4000-8000-00000000000A}");
+constexpr GUID kThrows = GuidFromText("{0C1D2E3F-1000-4000-8000-00000000000B}");
 constexpr GUID kObjectId = GuidFromText("{6A5B4C3D-2E1F-4000-8000-00000000AB01}");
 
 // The class the test class derives from: it answers its own command and logs what reaches it.
@@ -96,6 +98,8 @@ public:
     static const bool s_commandTableBuilt;
 
     void OnSave() { log.push_back("OnSave"); }
+    void OnThrow() { throw CobsException("IobsObject::GetU32", nullptr, IID_IobsObject, E_ACCESSDENIED); }
+    void OnUpdateThrow(OBCOMMANDSTATUS*) { throw static_cast<long>(E_OUTOFMEMORY); }
     void OnCopyFrom(ULONG word) { log.push_back("OnCopyFrom " + std::to_string(word)); }
     void OnCopyFromFar(ULONG word) { log.push_back("OnCopyFromFar " + std::to_string(word)); }
     void OnUpdateRecord(OBCOMMANDSTATUS* status) { Seen("record", status->dwFlags, 0); }
@@ -149,6 +153,7 @@ bool CTestItem::BuildCommandTable() {
            InsertCommand(kCopyFrom, &CTestItem::OnCopyFrom, 0, 100) &&
            InsertCommand(kCopyFrom, &CTestItem::OnCopyFromFar, 200, 300) &&
            InsertCommand(kNoHandler, OmbrioCmdEntry<CTestItem>()) &&
+           InsertCommand(kThrows, &CTestItem::OnThrow) && InsertStatus(kThrows, &CTestItem::OnUpdateThrow) &&
            InsertStatus(kSave, &CTestItem::OnUpdateRecord) &&
            InsertStatus(kRecordState, &CTestItem::OnUpdateRecord) &&
            InsertStatus(kCmdUIState, &CTestItem::OnUpdateCmdUI) &&
@@ -170,8 +175,15 @@ protected:
 
 TEST_F(CommandDispatch, TheTablesAreBuiltAtLoad) {
     EXPECT_TRUE(CTestItem::s_commandTableBuilt);
-    EXPECT_EQ(CTestItem::GetExecTable().size(), 4u);
-    EXPECT_EQ(CTestItem::GetStatusTable().size(), 6u);
+    EXPECT_EQ(CTestItem::GetExecTable().size(), 5u);
+    EXPECT_EQ(CTestItem::GetStatusTable().size(), 7u);
+}
+
+TEST_F(CommandDispatch, AnExceptionOfAHandlerAnswersItsFailure) {
+    EXPECT_EQ(item.ExecCommand({kThrows, 0}), E_ACCESSDENIED);
+    OBCOMMANDSTATUS status{};
+    status.key = {kThrows, 0};
+    EXPECT_EQ(item.QueryStatus(&status), E_OUTOFMEMORY);
 }
 
 TEST_F(CommandDispatch, ExecRunsTheEntryWhoseWordRangeHoldsTheKeysWordElseFallsThrough) {

@@ -33,9 +33,16 @@ inline constexpr ULONG BoardType = 0x58C00013;         // motion controller (not
 inline constexpr ULONG BoardId = 0x58C00015;           // motion controller (not bindable): board ID
 inline constexpr ULONG BindableBoardType = 0x58C00014; // bindable controller: board type code
 inline constexpr ULONG BindableBoardId = 0x58C00017;   // bindable controller: board ID
-inline constexpr ULONG AxisNumber = 0x58C0001E;        // software-controller axis
-inline constexpr ULONG AxisCount = 0x58C000A3;         // settings set: number of axes
-inline constexpr ULONG ExtensionHandlers = 0xE2C0400F; // any bound object: the item's extension handlers
+inline constexpr ULONG AxisNumber = 0x58C0001E;    // software-controller axis; remote controller: axis limit
+inline constexpr ULONG VirtualBoard = 0x58C0002A;  // motion controller: not 0 for a virtual board
+inline constexpr ULONG RemoteState = 0x5AC00011;   // remote controller, bindable controller
+inline constexpr ULONG ControllerId = 0xE0C1001A;  // motion controller: the id a mapping copies
+inline constexpr ULONG RemoteBoardId = 0x58C00013; // bindable controller: the board ID on its system
+inline constexpr ULONG RemoteMachine = 0xB8C00015; // bindable controller: its remote system's name
+inline constexpr ULONG RemoteMachineName = 0xB8C00016;  // bindable controller: the same name, for queries
+inline constexpr ULONG RemoteControllerId = 0xE0C10019; // bindable controller: the controller's id
+inline constexpr ULONG AxisCount = 0x58C000A3;          // settings set: number of axes
+inline constexpr ULONG ExtensionHandlers = 0xE2C0400F;  // any bound object: the item's extension handlers
 } // namespace StoreAttribute
 
 namespace StoreClass {

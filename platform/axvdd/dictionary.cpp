@@ -13,8 +13,22 @@ constexpr ULONG kDataVersion = 10;
 // The settings' data component; objects of this class carry the data version.
 constexpr GUID kDataVersionClass = GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
 
+// Every controller of the driver software is an object of one of the eleven device classes, each a
+// motion controller. A bindable controller stands for a controller of a remote system on the local
+// one; it is no motion controller of its own, so a query for motion controllers does not find it.
 constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
 constexpr GUID kBindableController = GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
+constexpr GUID kQ62xController1 = GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}");
+constexpr GUID kQ62xController2 = GuidFromText("{195CABDE-0CD9-4350-ADB4-A945B2AF4FBA}");
+constexpr GUID kQ62xController3 = GuidFromText("{62B4BAE1-9F3B-402A-86DE-E09F6A36461F}");
+constexpr GUID kQ61xController1 = GuidFromText("{0C531F88-5985-43E8-8104-CD3256351969}");
+constexpr GUID kQ61xController2 = GuidFromText("{203920E5-F99F-4FD9-9C7B-27E4B313B975}");
+constexpr GUID kQ65xController1 = GuidFromText("{FA4CBE1D-BD9A-4767-8AD5-DADFB8030E45}");
+constexpr GUID kQ65xController2 = GuidFromText("{AD3D4F35-82AE-4BA1-9C5B-F2FECBA93B2F}");
+constexpr GUID kQ62xController4 = GuidFromText("{AF4010A2-E3BB-4C6B-989F-E49637F390B4}");
+constexpr GUID kQ62xController5 = GuidFromText("{DF026FA6-10D0-4EED-832C-3C8BED096ABD}");
+constexpr GUID kLumoraController = GuidFromText("{86EE7C90-DD91-437F-9345-CF72BC37D57D}");
+constexpr GUID kQ69xController = GuidFromText("{6992292D-8FA3-43E7-BF3B-B399CD150068}");
 constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
 constexpr GUID kExportableSettings = GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
 constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
@@ -47,6 +61,8 @@ constexpr OBS_ATTRIBUTE_DEFINITION kControllerAttributes[] = {
 
 constexpr OBS_ATTRIBUTE_DEFINITION kBindableAttributes[] = {
     {0x5AC00009, L"Mapped"},
+    {0x5AC00011, L"Remote state"},
+    {0x58C00013, L"Remote board ID"},
     {0x58C00014, L"Board type"},
     {0x58C00017, L"Board ID"},
     {0xB8C00015, L"Remote machine"},
@@ -79,7 +95,18 @@ constexpr OBS_ATTRIBUTE_DEFINITION kOldLayoutAttributes[] = {
 constexpr OBS_CLASS_DEFINITION kClasses[] = {
     {kDataVersionClass, GUID_NULL, L"Data version", 0, nullptr},
     {kMotionController, GUID_NULL, L"Motion controller", BV_ATTRIBUTES(kControllerAttributes)},
-    {kBindableController, kMotionController, L"Bindable controller", BV_ATTRIBUTES(kBindableAttributes)},
+    {kQ62xController1, kMotionController, L"Q62x controller", 0, nullptr},
+    {kQ62xController2, kMotionController, L"Q62x controller", 0, nullptr},
+    {kQ62xController3, kMotionController, L"Q62x controller", 0, nullptr},
+    {kQ61xController1, kMotionController, L"Q61x controller", 0, nullptr},
+    {kQ61xController2, kMotionController, L"Q61x controller", 0, nullptr},
+    {kQ65xController1, kMotionController, L"Q65x controller", 0, nullptr},
+    {kQ65xController2, kMotionController, L"Q65x controller", 0, nullptr},
+    {kQ62xController4, kMotionController, L"Q62x controller", 0, nullptr},
+    {kQ62xController5, kMotionController, L"Q62x controller", 0, nullptr},
+    {kLumoraController, kMotionController, L"Lumora controller", 0, nullptr},
+    {kQ69xController, kMotionController, L"Q69x controller", 0, nullptr},
+    {kBindableController, GUID_NULL, L"Bindable controller", BV_ATTRIBUTES(kBindableAttributes)},
     {kSettingsContainer, GUID_NULL, L"Settings container", BV_ATTRIBUTES(kContainerAttributes)},
     {kExportableSettings, GUID_NULL, L"Exportable settings", BV_ATTRIBUTES(kExportableAttributes)},
     {kQ62xSettings, kExportableSettings, L"Q62x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},

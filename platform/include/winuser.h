@@ -473,6 +473,7 @@ HICON WINAPI CreateIconIndirect(PICONINFO piconinfo);
 BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo);
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+BOOL WINAPI MessageBeep(UINT uType);
 int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 }
 

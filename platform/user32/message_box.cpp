@@ -1,7 +1,20 @@
-// Message boxes: shown to the user through the responder.
+// Message boxes: shown to the user through the responder; and the beeps that go with them.
 #include <standin/responder.h>
+#include <standin/user32.h>
+
+#include <mutex>
 
 namespace {
+
+struct Beeps {
+    std::mutex lock;
+    std::vector<UINT> log;
+};
+
+Beeps& TheBeeps() {
+    static auto* beeps = new Beeps;
+    return *beeps;
+}
 
 // The caption of a message box given none.
 constexpr const char* defaultCaption = "Error";
@@ -34,3 +47,21 @@ extern "C" int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, 
                          {}})
         .result;
 }
+
+// There is no speaker: the sound is only logged.
+extern "C" BOOL WINAPI MessageBeep(UINT uType) {
+    std::lock_guard guard(TheBeeps().lock);
+    TheBeeps().log.push_back(uType);
+    return TRUE;
+}
+
+namespace standin {
+std::vector<UINT> BeepLog() {
+    std::lock_guard guard(TheBeeps().lock);
+    return TheBeeps().log;
+}
+void ClearBeepLog() {
+    std::lock_guard guard(TheBeeps().lock);
+    TheBeeps().log.clear();
+}
+} // namespace standin

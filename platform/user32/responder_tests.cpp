@@ -1,4 +1,5 @@
 #include <standin/responder_testing.h>
+#include <standin/user32.h>
 
 #include <gtest/gtest-spi.h>
 
@@ -29,6 +30,17 @@ TEST(Responder, MessageBoxesAreRecordedAndAnsweredInOrder) {
     EXPECT_EQ(prompts[1].text, "Gr\xc3\xbc\xc3\x9f"
                                "e");
     EXPECT_EQ(prompts[1].caption, "Error") << "the default caption";
+}
+
+TEST(Responder, BeepsAskNothingAndAreLoggedInOrder) {
+    standin::ScriptedResponder responder;
+    standin::ClearBeepLog();
+    EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    EXPECT_EQ(standin::BeepLog(), (std::vector<UINT>{MB_ICONEXCLAMATION, MB_OK}));
+    EXPECT_TRUE(standin::Prompts().empty());
+    standin::ClearBeepLog();
+    EXPECT_TRUE(standin::BeepLog().empty());
 }
 
 TEST(Responder, UnexpectedPromptsAreCancelledAndReported) {

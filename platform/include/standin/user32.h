@@ -17,6 +17,10 @@ bool PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The user holds a key down or lets it go: GetKeyState answers it from then on.
 void SetKeyDown(int virtualKey, bool down);
 
+// The sound of every MessageBeep call (its MB_ICON value), in order.
+std::vector<UINT> BeepLog();
+void ClearBeepLog();
+
 // Every cursor passed to SetCursor, in order.
 std::vector<HCURSOR> CursorLog();
 void ClearCursorLog();

@@ -1,5 +1,6 @@
 #include "demo_configuration.h"
 
+#include <obitem.h>
 #include <standin/store.h>
 
 #include <algorithm>
@@ -12,21 +13,50 @@ namespace ombrio {
 
 namespace {
 
-constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+constexpr GUID kQ62xController = GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}");
 constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
 constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kBoardId = 0x58C00015;
+constexpr ULONG kBoardType = 0x58C00013;
+constexpr ULONG kCurrentSettings = 0x20C00014;
+constexpr ULONG kRemoteState = 0x5AC00011;
+
+// The node type of Ombrio's "Devices and Interfaces" nodes and their objects, local and remote.
+constexpr GUID kDevicesNodeType = GuidFromText("{029EEF3E-A196-445D-855E-76454BD8237F}");
+constexpr GUID kLocalDevicesNode = GuidFromText("{445BED7A-A46D-419A-83AF-EB9A5F6E63ED}");
+constexpr GUID kRemoteDevicesNode = GuidFromText("{BD22EB07-D448-428B-B664-9D4C0D016D22}");
+
+constexpr wchar_t kRemoteSystem[] = L"LAB-PC";
+
+// A Q624 board with its settings set.
+void AddController(standin::store::Builder& system, const char* name, const char* boardId) {
+    GUID device = system.Add(kQ62xController,
+                             {{kName, name}, {kBoardId, boardId}, {kBoardType, "31"}, {kRemoteState, "0"}});
+    GUID settings = system.Add(kQ62xSettings, {{kName, "Default"}});
+    system.Link(device, settings);
+    system.Reference(device, kCurrentSettings, settings);
+}
 
 bool AddDemoMachine() {
     try {
         standin::store::Builder local;
-        GUID device = local.Add(kMotionController, {{kName, "Q624 Board 1"}, {kBoardId, "1"}});
-        GUID settings = local.Add(kQ62xSettings, {{kName, "Default"}});
-        local.Link(device, settings);
-        return SUCCEEDED(local.Commit());
+        AddController(local, "Q624 Board 1", "1");
+        standin::store::Builder remote(kRemoteSystem);
+        AddController(remote, "Q624 Board 2", "2");
+        return SUCCEEDED(local.Commit()) && SUCCEEDED(remote.Commit());
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// An item asked for only to learn whether it is served leaves the module's maps again.
+void ReleaseItem(IUnknown* item) {
+    IobItemUI3* itemUI = nullptr;
+    if (SUCCEEDED(item->QueryInterface(IID_IobItemUI3, reinterpret_cast<void**>(&itemUI))) && itemUI) {
+        itemUI->Unregister();
+        itemUI->Release();
+    }
+    item->Release();
 }
 
 } // namespace
@@ -40,26 +70,27 @@ IobsConfiguration* OpenLocalConfiguration(const std::string& filePath) {
     return SUCCEEDED(obsGetConfiguration(nullptr, 0, &configuration)) ? configuration : nullptr;
 }
 
-std::vector<GUID> TopLevelObjects(IobsConfiguration* configuration) {
-    std::vector<GUID> objects;
-    IobsQuery* query = nullptr;
-    if (!configuration || FAILED(configuration->CreateObjectQuery(kMotionController, 1, 0, &query)))
-        return objects;
-    IobsEnumID* ids = nullptr;
-    if (SUCCEEDED(configuration->EnumObjects(query, &ids))) {
-        GUID batch[10];
-        ULONG fetched = 0;
-        HRESULT hr;
-        do {
-            hr = ids->Next(10, batch, &fetched);
-            objects.insert(objects.end(), batch, batch + (SUCCEEDED(hr) ? fetched : 0));
-        } while (hr == S_OK);
-        ids->Release();
-    }
-    query->Release();
-    return objects;
+std::vector<std::wstring> RemoteSystemNames() {
+    return {kRemoteSystem};
 }
 
+NodeRecord LocalDevicesNode() {
+    NodeRecord node;
+    node.object = kLocalDevicesNode;
+    node.type = kDevicesNodeType;
+    return node;
+}
+
+NodeRecord RemoteDevicesNode(const std::wstring& system) {
+    NodeRecord node;
+    node.machine = system;
+    node.object = kRemoteDevicesNode;
+    node.type = kDevicesNodeType;
+    return node;
+}
+
+// A type has a node of the provider's own when the provider serves its record with the provider as the
+// object: the other types are those of stored objects and of Ombrio's nodes.
 std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<GUID>& types) {
     OBPROVIDERINFO info{};
     provider->GetProviderInfo(&info);
@@ -69,6 +100,11 @@ std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<G
         if (std::find(seen.begin(), seen.end(), type) != seen.end())
             continue;
         seen.push_back(type);
+        BVIM record{sizeof(BVIM), nullptr, info.guidProvider, 0, type, nullptr, 0};
+        IUnknown* item = nullptr;
+        if (provider->CreateItem(&record, nullptr, &item) != S_OK || !item)
+            continue;
+        ReleaseItem(item);
         NodeRecord node;
         node.object = info.guidProvider;
         node.type = type;

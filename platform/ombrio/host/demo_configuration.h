@@ -14,8 +14,11 @@ namespace ombrio {
 // Opens the local configuration (one reference), or null: the file's when a path is given (every
 // commit then writes it), else an empty one. An empty configuration receives the demo machine.
 IobsConfiguration* OpenLocalConfiguration(const std::string& filePath);
-// The stored objects at the top of the tree: the configuration's motion controllers.
-std::vector<GUID> TopLevelObjects(IobsConfiguration* configuration);
+// The remote systems Ombrio reaches: those of the demo machine.
+std::vector<std::wstring> RemoteSystemNames();
+// Ombrio's own "Devices and Interfaces" node of the local system, and that of a remote system.
+NodeRecord LocalDevicesNode();
+NodeRecord RemoteDevicesNode(const std::wstring& system);
 // Ombrio's own node of each item type the provider serves, owned by the provider.
 std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<GUID>& types);
 

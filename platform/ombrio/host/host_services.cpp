@@ -3,6 +3,14 @@
 #include "guid_text.h"
 #include "node_tree.h"
 
+#include <standin/responder.h>
+#include <standin/store.h>
+
+#include <algorithm>
+
+extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
+                                              IobsConfiguration** configuration);
+
 namespace ombrio {
 
 namespace {
@@ -14,7 +22,79 @@ template <class T> HRESULT NothingFor(T** out) {
 std::string RecordText(const BVIM* record) {
     return record ? GuidText(record->guidObject) : "(no record)";
 }
+std::string Narrow(LPCWSTR text) {
+    if (!text)
+        return {};
+    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(size > 0 ? static_cast<size_t>(size - 1) : 0, '\0');
+    if (size > 1)
+        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), size, nullptr, nullptr);
+    return narrow;
+}
 } // namespace
+
+HostSite::~HostSite() {
+    StopListening();
+    for (const Observer& entry : observers_)
+        entry.observer->Release();
+}
+
+STDMETHODIMP HostSite::AdviseChanges(IobChangeNotify* observer, GUID objectId, DWORD mask) {
+    if (!observer)
+        return E_POINTER;
+    if (!listener_)
+        listener_ = standin::store::AddChangeListener(
+            [this](const std::wstring&, const std::vector<standin::store::Change>& changes) {
+                for (const standin::store::Change& change : changes)
+                    Deliver(change.object, change.kind, change.attributes);
+            });
+    observer->AddRef();
+    observers_.push_back({observer, objectId, mask});
+    return S_OK;
+}
+
+STDMETHODIMP HostSite::UnadviseChanges(IobChangeNotify* observer) {
+    const auto removed =
+        std::stable_partition(observers_.begin(), observers_.end(),
+                              [&](const Observer& entry) { return entry.observer != observer; });
+    if (removed == observers_.end())
+        return S_FALSE;
+    std::vector<Observer> gone(removed, observers_.end());
+    observers_.erase(removed, observers_.end());
+    for (const Observer& entry : gone)
+        entry.observer->Release();
+    if (observers_.empty())
+        StopListening();
+    return S_OK;
+}
+
+void HostSite::Deliver(const GUID& object, DWORD kind, std::vector<ULONG> attributes) {
+    std::vector<Observer> told = observers_;
+    for (const Observer& entry : told)
+        entry.observer->AddRef();
+    for (const Observer& entry : told) {
+        if ((entry.object == GUID_NULL || entry.object == object) && (entry.mask & kind))
+            entry.observer->OnChange(object, kind, static_cast<ULONG>(attributes.size()), attributes.data());
+        entry.observer->Release();
+    }
+}
+
+void HostSite::StopListening() {
+    if (listener_)
+        standin::store::RemoveChangeListener(listener_);
+    listener_ = 0;
+}
+
+STDMETHODIMP HostSite::GetLocalConfiguration(IobsConfiguration** configuration) {
+    if (!configuration)
+        return E_POINTER;
+    *configuration = nullptr;
+    return SUCCEEDED(obsGetConfiguration(nullptr, 0, configuration)) && *configuration ? S_OK : S_FALSE;
+}
+
+STDMETHODIMP HostSite::OfferObject(IobsObject* object) {
+    return object ? S_OK : E_POINTER;
+}
 
 STDMETHODIMP HostSite::GetItemOfObject(GUID objectId, IUnknown** item) {
     return tree_ ? tree_->ItemOfObject(objectId, item) : NothingFor(item);
@@ -37,10 +117,12 @@ STDMETHODIMP HostSite::CompleteRecord(BVIM* record, IUnknown** object) {
     return tree_ ? tree_->CompleteRecord(record) : S_OK;
 }
 
+// The record of a stored object of the record's system: the stored-object type with the object's class
+// chain as further types.
 STDMETHODIMP HostSite::MakeRecord(BVIM* record) {
     if (!record)
         return E_POINTER;
-    return tree_ ? tree_->CompleteRecord(record) : S_OK;
+    return tree_ ? tree_->MakeRecord(record) : S_OK;
 }
 
 STDMETHODIMP HostInterface::RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DWORD_PTR) {
@@ -50,6 +132,25 @@ STDMETHODIMP HostInterface::RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DW
 
 STDMETHODIMP HostInterface::NotifyCommandState(GUID objectId, OBCOMMANDKEY, ULONG state) {
     out_ << "host: command state of " << GuidText(objectId) << " is " << state << "\n";
+    return S_OK;
+}
+
+STDMETHODIMP HostInterface::ShowMessageBox(LPCWSTR text, LPCWSTR caption, UINT style, int* result) {
+    standin::Prompt prompt{
+        standin::PromptKind::MessageBox, nullptr, Narrow(text), Narrow(caption), style, {}};
+    const int answer = standin::Ask(prompt).result;
+    if (result)
+        *result = answer;
+    return S_OK;
+}
+
+STDMETHODIMP HostInterface::ShowHelpTopic(BVIM* record, LPCWSTR url, DWORD) {
+    out_ << "host: help topic " << Narrow(url) << " for " << RecordText(record) << "\n";
+    return S_OK;
+}
+
+STDMETHODIMP HostInterface::SetContextHelp(BVIM* record, LPCWSTR url, DWORD) {
+    out_ << "host: context help " << Narrow(url) << " for " << RecordText(record) << "\n";
     return S_OK;
 }
 

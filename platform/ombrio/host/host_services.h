@@ -6,6 +6,7 @@
 #include <standin/counted_object.h>
 
 #include <ostream>
+#include <vector>
 
 namespace ombrio {
 
@@ -14,19 +15,43 @@ template <class Interface> using HostObject = standin::CountedObject<Interface, 
 
 class NodeTree;
 
-// Answers the module's requests from the tree of nodes it is given.
+// Answers the module's requests from the tree of nodes it is given, and hands the store's changes to
+// the observers registered with it.
 class HostSite : public HostObject<IobProviderSite> {
 public:
+    HostSite() = default;
+    ~HostSite();
+    HostSite(const HostSite&) = delete;
+    HostSite& operator=(const HostSite&) = delete;
+
     void SetTree(NodeTree* tree) { tree_ = tree; }
 
+    STDMETHODIMP AdviseChanges(IobChangeNotify* observer, GUID objectId, DWORD mask) override;
+    STDMETHODIMP UnadviseChanges(IobChangeNotify* observer) override;
+    STDMETHODIMP GetLocalConfiguration(IobsConfiguration** configuration) override;
     STDMETHODIMP GetItemOfObject(GUID objectId, IUnknown** item) override;
     STDMETHODIMP GetItemOfStoredObject(IobsObject* object, IUnknown** item) override;
     STDMETHODIMP GetStoredObject(GUID objectId, IobsObject** object) override;
+    STDMETHODIMP OfferObject(IobsObject* object) override;
     STDMETHODIMP CompleteRecord(BVIM* record, IUnknown** object) override;
     STDMETHODIMP MakeRecord(BVIM* record) override;
 
+    size_t ObserverCount() const { return observers_.size(); }
+
 private:
+    struct Observer {
+        IobChangeNotify* observer; // one reference
+        GUID object;
+        DWORD mask;
+    };
+    // Tells the observers of each changed object, each kept alive for its call: an observer may
+    // unregister itself or others while it is told.
+    void Deliver(const GUID& object, DWORD kind, std::vector<ULONG> attributes);
+    void StopListening();
+
     NodeTree* tree_ = nullptr;
+    std::vector<Observer> observers_;
+    ULONG listener_ = 0;
 };
 
 // Prints what the module asks of the host.
@@ -39,6 +64,10 @@ public:
 
     STDMETHODIMP RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DWORD_PTR) override;
     STDMETHODIMP NotifyCommandState(GUID objectId, OBCOMMANDKEY commandKey, ULONG state) override;
+    // Through the responder, as every question to the user.
+    STDMETHODIMP ShowMessageBox(LPCWSTR text, LPCWSTR caption, UINT style, int* result) override;
+    STDMETHODIMP ShowHelpTopic(BVIM* record, LPCWSTR url, DWORD) override;
+    STDMETHODIMP SetContextHelp(BVIM* record, LPCWSTR url, DWORD) override;
     STDMETHODIMP BeginRename(GUID objectId) override;
     STDMETHODIMP SendViewMessageByWindow(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
     STDMETHODIMP SendViewMessageById(GUID objectId, UINT message, WPARAM wParam, LPARAM lParam) override;

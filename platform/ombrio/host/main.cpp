@@ -102,12 +102,14 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     }
     tree.SetConfiguration(configuration);
     tree.SetRemoteSystems(&remoteSystems);
+    tree.SetRemoteSystemNames(ombrio::RemoteSystemNames());
     session.Site().SetTree(&tree);
     std::cout << "Tree:\n";
     for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
         tree.Show(session.Provider(), node);
-    for (const GUID& object : ombrio::TopLevelObjects(configuration))
-        tree.Show(session.Provider(), tree.RecordOfObject(object));
+    tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
+    for (const std::wstring& system : ombrio::RemoteSystemNames())
+        tree.ShowOmbrioNode(session.Provider(), ombrio::RemoteDevicesNode(system), "Devices and Interfaces");
     for (const std::string& command : options.remoteCommands)
         if (!remoteSystems.Run(command))
             std::cout << "Not a remote command: " << command << "\n";

@@ -9,6 +9,9 @@
 #include <cctype>
 #include <cstring>
 
+extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
+                                              IobsConfiguration** configuration);
+
 namespace ombrio {
 
 namespace {
@@ -47,6 +50,14 @@ std::string Narrow(BSTR text) {
     for (const wchar_t* p = text; p && *p; ++p)
         narrow += static_cast<char>(*p < 0x80 ? *p : '?');
     return narrow;
+}
+
+// " on SYSTEM" for a node of a remote system.
+std::string OnSystem(const NodeRecord& record) {
+    std::string system;
+    for (wchar_t c : record.machine)
+        system += static_cast<char>(c < 0x80 ? c : '?');
+    return system.empty() ? "" : " on " + system;
 }
 
 std::string Indent(int depth) {
@@ -166,12 +177,12 @@ void NodeTree::Clear() {
     }
 }
 
-NodeRecord NodeTree::RecordOfObject(const GUID& id) {
+NodeRecord NodeTree::RecordOfObject(IobsConfiguration* configuration, const GUID& id) {
     NodeRecord record;
     record.object = id;
     record.type = kStoredObjectType;
     IobsObject* object = nullptr;
-    if (!configuration_ || FAILED(configuration_->GetObject(id, &object)) || !object)
+    if (!configuration || FAILED(configuration->GetObject(id, &object)) || !object)
         return record;
     IobsClass* cls = nullptr;
     object->GetClass(&cls);
@@ -192,27 +203,44 @@ void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) 
     RecordView view(record);
     IUnknown* item = nullptr;
     HRESULT hr = provider->CreateItem(&view, nullptr, &item);
-    out_ << Indent(depth) << "node " << GuidText(record.object) << " of type " << GuidText(record.type);
+    out_ << Indent(depth) << "node " << GuidText(record.object) << " of type " << GuidText(record.type)
+         << OnSystem(record);
     if (hr != S_OK || !item) {
         out_ << ": " << (hr == S_FALSE ? "not served" : "creation failed") << "\n";
         return;
     }
     out_ << "\n";
+    Keep(record, item);
+    Print(item, depth + 1);
+    ShowFurtherItems(provider, record, item, depth + 1);
+    ShowChildren(provider, item, depth + 1);
+}
+
+void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name) {
+    out_ << "node " << GuidText(record.object) << " of type " << GuidText(record.type) << OnSystem(record)
+         << ": Ombrio's \"" << name << "\"\n";
+    ShowFurtherItems(provider, record, nullptr, 1);
+}
+
+// The further items of a node hang their children below the node, as its own item does.
+void NodeTree::ShowFurtherItems(IobProvider* provider, const NodeRecord& record, IUnknown* parent,
+                                int depth) {
+    RecordView view(record);
+    for (ULONG index = 0;; ++index) {
+        IUnknown* further = nullptr;
+        if (provider->CreateItemEx(&view, parent, index, nullptr, &further) != S_OK || !further)
+            break;
+        out_ << Indent(depth) << "further item " << index << "\n";
+        Keep(record, further);
+        Print(further, depth + 1);
+        ShowChildren(provider, further, depth + 1);
+    }
+}
+
+void NodeTree::Keep(const NodeRecord& record, IUnknown* item) {
     nodes_.push_back({record, item});
     if (remoteSystems_ && !record.machine.empty())
         remoteSystems_->BindItem(record.machine, item);
-    Print(item, depth + 1);
-    for (ULONG index = 0;; ++index) {
-        IUnknown* further = nullptr;
-        if (provider->CreateItemEx(&view, item, index, nullptr, &further) != S_OK || !further)
-            break;
-        out_ << Indent(depth + 1) << "further item " << index << "\n";
-        nodes_.push_back({record, further});
-        if (remoteSystems_ && !record.machine.empty())
-            remoteSystems_->BindItem(record.machine, further);
-        Print(further, depth + 2);
-    }
-    ShowChildren(provider, item, depth + 1);
 }
 
 void NodeTree::Print(IUnknown* object, int depth) {
@@ -291,37 +319,71 @@ HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {
     return E_FAIL;
 }
 
+// Object ids are unique across systems: the local configuration is asked first, then the remote ones.
 HRESULT NodeTree::StoredObject(const GUID& id, IobsObject** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    return configuration_ ? configuration_->GetObject(id, object) : E_FAIL;
+    if (configuration_ && SUCCEEDED(configuration_->GetObject(id, object)) && *object)
+        return S_OK;
+    for (const std::wstring& system : remoteSystemNames_) {
+        IobsConfiguration* remote = nullptr;
+        if (FAILED(obsGetConfiguration(system.c_str(), 0, &remote)) || !remote)
+            continue;
+        const HRESULT hr = remote->GetObject(id, object);
+        remote->Release();
+        if (SUCCEEDED(hr) && *object)
+            return S_OK;
+    }
+    return E_FAIL;
 }
 
-// A record naming only an object is completed into the record of that object's node.
+// A record naming an object (of its system) is completed into the record of that object's node.
 HRESULT NodeTree::CompleteRecord(BVIM* record) {
     if (!record)
         return E_POINTER;
-    for (const Node& node : nodes_) {
-        if (node.record.object != record->guidObject)
-            continue;
-        SysFreeString(record->bstrMachine);
-        CoTaskMemFree(record->pTypeGuids);
-        record->bstrMachine =
-            node.record.machine.empty() ? nullptr : SysAllocString(node.record.machine.c_str());
-        record->lKind = node.record.kind;
-        record->guidType = node.record.type;
-        record->cTypeGuids = static_cast<ULONG>(node.record.furtherTypes.size());
-        record->pTypeGuids = nullptr;
-        if (record->cTypeGuids) {
-            record->pTypeGuids = static_cast<GUID*>(CoTaskMemAlloc(record->cTypeGuids * sizeof(GUID)));
-            if (!record->pTypeGuids)
-                return E_OUTOFMEMORY;
-            std::copy(node.record.furtherTypes.begin(), node.record.furtherTypes.end(), record->pTypeGuids);
-        }
-        return S_OK;
-    }
+    const std::wstring machine = record->bstrMachine ? record->bstrMachine : L"";
+    for (const Node& node : nodes_)
+        if (node.record.object == record->guidObject && node.record.machine == machine)
+            return FillRecord(record, node.record);
     return E_FAIL;
+}
+
+// The record of a stored object of the record's system: local objects from the tree's configuration,
+// those of a remote system from that system's.
+HRESULT NodeTree::MakeRecord(BVIM* record) {
+    if (!record)
+        return E_POINTER;
+    const std::wstring machine = record->bstrMachine ? record->bstrMachine : L"";
+    IobsConfiguration* configuration = configuration_;
+    if (!machine.empty() && FAILED(obsGetConfiguration(machine.c_str(), 0, &configuration)))
+        return E_FAIL;
+    if (!machine.empty() && !configuration)
+        return E_FAIL;
+    NodeRecord made = RecordOfObject(configuration, record->guidObject);
+    if (!machine.empty())
+        configuration->Release();
+    made.machine = machine;
+    return FillRecord(record, made);
+}
+
+HRESULT NodeTree::FillRecord(BVIM* record, const NodeRecord& source) {
+    SysFreeString(record->bstrMachine);
+    CoTaskMemFree(record->pTypeGuids);
+    record->bstrMachine = source.machine.empty() ? nullptr : SysAllocString(source.machine.c_str());
+    record->lKind = source.kind;
+    record->guidType = source.type;
+    record->cTypeGuids = static_cast<ULONG>(source.furtherTypes.size());
+    record->pTypeGuids = nullptr;
+    if (record->cTypeGuids) {
+        record->pTypeGuids = static_cast<GUID*>(CoTaskMemAlloc(record->cTypeGuids * sizeof(GUID)));
+        if (!record->pTypeGuids) {
+            record->cTypeGuids = 0;
+            return E_OUTOFMEMORY;
+        }
+        std::copy(source.furtherTypes.begin(), source.furtherTypes.end(), record->pTypeGuids);
+    }
+    return S_OK;
 }
 
 } // namespace ombrio

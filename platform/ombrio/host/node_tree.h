@@ -33,12 +33,15 @@ public:
     void SetConfiguration(IobsConfiguration* configuration);
     // The connections to which the items of a remote system's nodes are bound; none: no binding.
     void SetRemoteSystems(RemoteSystems* remoteSystems) { remoteSystems_ = remoteSystems; }
+    // The remote systems whose stored objects the site hands out besides the local ones.
+    void SetRemoteSystemNames(std::vector<std::wstring> names) { remoteSystemNames_ = std::move(names); }
     // Shows the property pages of every item it prints; none: no pages.
     void SetPages(pages::PagePrinter* pages) { pages_ = pages; }
     // Asks the provider for the node's item and its further items, prints them, then their children.
     void Show(IobProvider* provider, const NodeRecord& record, int depth = 0);
-    // The record of a stored object: the stored-object type and the object's class chain.
-    NodeRecord RecordOfObject(const GUID& id);
+    // A node of Ombrio's own, served by no item of the provider: it shows only the provider's further
+    // items of the node and their children.
+    void ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name);
     // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
     // the '&' marks aside) on the item that offered it; false when no entry has that text.
     bool RunCommand(const std::string& text);
@@ -49,6 +52,7 @@ public:
     HRESULT ItemOfObject(const GUID& id, IUnknown** item);
     HRESULT StoredObject(const GUID& id, IobsObject** object);
     HRESULT CompleteRecord(BVIM* record);
+    HRESULT MakeRecord(BVIM* record);
 
 private:
     struct Node {
@@ -62,11 +66,18 @@ private:
     };
     friend class PrintingList;
     void Print(IUnknown* item, int depth);
+    void ShowFurtherItems(IobProvider* provider, const NodeRecord& record, IUnknown* parent, int depth);
+    // Keeps the node's item (its reference) and binds the item of a remote system's node.
+    void Keep(const NodeRecord& record, IUnknown* item);
     void ShowChildren(IobProvider* provider, IUnknown* item, int depth);
+    // The record of a stored object: the stored-object type and the object's class chain.
+    static NodeRecord RecordOfObject(IobsConfiguration* configuration, const GUID& id);
+    static HRESULT FillRecord(BVIM* record, const NodeRecord& source);
 
     std::ostream& out_;
     IobsConfiguration* configuration_ = nullptr;
     RemoteSystems* remoteSystems_ = nullptr;
+    std::vector<std::wstring> remoteSystemNames_;
     pages::PagePrinter* pages_ = nullptr;
     std::vector<Node> nodes_;
     std::vector<Command> commands_;

@@ -21,6 +21,16 @@ static_assert(offsetof(OBCREATENEWENTRY, hIcon) == 4 && offsetof(OBCREATENEWENTR
 static_assert(offsetof(OBCREATENEWENTRY, guidType) == 12 && offsetof(OBCREATENEWENTRY, guidSecond) == 28);
 static_assert(offsetof(OBCREATENEWENTRY, dwWordA) == 44 && offsetof(OBCREATENEWENTRY, dwFlags) == 48);
 
+// Ombrio's site of a running wizard's pages.
+DECLARE_INTERFACE_ID(IobCreateNewPageSite, "{7BFFD3D0-9A5E-4278-AE0D-F8176F498611}");
+struct IobCreateNewPage;
+struct IobCreateNewPageSite : public IUnknown {
+    // The page shown after the current one; null: the current one is the last.
+    STDMETHOD(SetNextPage)(IobCreateNewPage* page) PURE;
+    // The wizard's buttons, as a button-set value of Ombrio's.
+    STDMETHOD(SetWizardButtons)(DWORD buttons) PURE;
+};
+
 // One page of a running wizard. The wizard data is the value that the wizard's Begin answered; every
 // page of the run receives it.
 DECLARE_INTERFACE_ID(IobCreateNewPage, "{C17CD1E0-6BA7-11D3-9E8F-006097B77FC1}");

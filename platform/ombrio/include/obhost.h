@@ -1,15 +1,39 @@
-// The host site and host interface that Ombrio hands the provider, and the host's second object.
+// The host site and host interface that Ombrio hands the provider, the store-change observers the site
+// registers, and the host's second object.
 #pragma once
 
 #include <obcommand.h>
 #include <obcommon.h>
 #include <obs.h>
 
+// An observer of the store's changes, registered with the host site. Only OnChange carries news: the
+// changed object and the ids of its changed attributes; the other notifications need no answer.
+DECLARE_INTERFACE_ID(IobChangeNotify, "{EFB1B86F-90EC-44B1-920B-1D7A29DE2B07}");
+struct IobChangeNotify : public IUnknown {
+    STDMETHOD(OnBeginChanges)() PURE;
+    STDMETHOD(OnObjectCreated)(GUID objectId) PURE;
+    STDMETHOD(OnObjectRemoved)(GUID objectId) PURE;
+    STDMETHOD(OnChangesPending)() PURE;
+    // `kind`: what happened to the object (OBCHANGE_*); `attributes` lists `count` attribute ids.
+    STDMETHOD(OnChange)(GUID objectId, DWORD kind, ULONG count, ULONG* attributes) PURE;
+    STDMETHOD(OnEndChanges)() PURE;
+    STDMETHOD(OnReset)() PURE;
+};
+
+// What happened to a changed object, and the masks of AdviseChanges: the kinds an observer hears of.
+#define OBCHANGE_MODIFIED 0x1
+#define OBCHANGE_CREATED  0x2
+#define OBCHANGE_REMOVED  0x4
+
 DECLARE_INTERFACE_ID(IobProviderSite, "{324CA316-40BF-4E06-B01E-81DB40DC5CE7}");
 struct IobProviderSite : public IUnknown {
-    OB_RESERVED(3)
-    OB_RESERVED(4)
-    OB_RESERVED(5)
+    // Registers the observer (with a reference) for the changes of one object, or of every object
+    // when `objectId` is the null GUID, of the kinds in `mask`.
+    STDMETHOD(AdviseChanges)(IobChangeNotify* observer, GUID objectId, DWORD mask) PURE;
+    // Unregisters every registration of the observer; S_FALSE when it had none.
+    STDMETHOD(UnadviseChanges)(IobChangeNotify* observer) PURE;
+    // The local system's configuration with a reference, or none (S_FALSE).
+    STDMETHOD(GetLocalConfiguration)(IobsConfiguration** configuration) PURE;
     STDMETHOD(GetItemOfObject)(GUID objectId, IUnknown** item) PURE;
     OB_RESERVED(7)
     OB_RESERVED(8)
@@ -33,7 +57,8 @@ struct IobProviderSite : public IUnknown {
     OB_RESERVED(26)
     STDMETHOD(GetItemOfStoredObject)(IobsObject* object, IUnknown** item) PURE;
     STDMETHOD(GetStoredObject)(GUID objectId, IobsObject** object) PURE;
-    OB_RESERVED(29)
+    // A stored object whose children an item is about to list.
+    STDMETHOD(OfferObject)(IobsObject* object) PURE;
     OB_RESERVED(30)
     OB_RESERVED(31)
     OB_RESERVED(32)
@@ -50,9 +75,13 @@ DECLARE_INTERFACE_ID(IobHost, "{EC070E2E-3305-457E-B4EC-B68D5263D5DC}");
 struct IobHost : public IUnknown {
     STDMETHOD(RefreshNode)(GUID objectId, ULONG what, DWORD_PTR a, DWORD_PTR b) PURE;
     STDMETHOD(NotifyCommandState)(GUID objectId, OBCOMMANDKEY commandKey, ULONG state) PURE;
-    OB_RESERVED(5)
-    OB_RESERVED(6)
-    OB_RESERVED(7)
+    // A message box of Ombrio's; `style` is MB_ flags (0: OK), the button pressed goes to `result`
+    // when one is given.
+    STDMETHOD(ShowMessageBox)(LPCWSTR text, LPCWSTR caption, UINT style, int* result) PURE;
+    // Shows a help topic (a help file path with its topic) for the item.
+    STDMETHOD(ShowHelpTopic)(BVIM* record, LPCWSTR url, DWORD reserved) PURE;
+    // The help shown when the user asks for context help on the item.
+    STDMETHOD(SetContextHelp)(BVIM* record, LPCWSTR url, DWORD reserved) PURE;
     OB_RESERVED(8)
     OB_RESERVED(9)
     OB_RESERVED(10)

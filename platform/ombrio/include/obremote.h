@@ -54,3 +54,17 @@ struct IobItemLinks : public IUnknown {
     STDMETHOD(GetMainObject)(IUnknown** object) PURE;
     STDMETHOD(EnumLinkedObjects)(IEnumUnknown** objects) PURE;
 };
+
+// The control of a remote system reached through its connection.
+DECLARE_INTERFACE_ID(IobRemoteSystemControl, "{A8236B5D-3A88-4E8D-B1F9-E9649CD68A0A}");
+struct IobRemoteSystemControl : public IUnknown {
+    // Restarts the remote system when the password is the system's; a failure when it is refused.
+    STDMETHOD(Reboot)(DWORD flags, LPCWSTR password, DWORD_PTR reserved1, DWORD_PTR reserved2) PURE;
+};
+
+// Answered by the binding object Ombrio gives an item: asks the user for a remote system's password.
+DECLARE_INTERFACE_ID(IobRemoteLogin, "{1FFC6F21-EEC2-46F7-8C8E-18C0F3A1BF12}");
+struct IobRemoteLogin : public IUnknown {
+    // The password the user gives (a BSTR the caller frees); a failure when the user gives none.
+    STDMETHOD(GetPassword)(IobRemoteSystem* system, BSTR* password) PURE;
+};

@@ -262,12 +262,12 @@ TEST_F(ModelTest, TheCatalogueComesFromTheDataDictionary) {
     EXPECT_EQ(version, 10u);
     EXPECT_EQ(ex->GetComponentVersion(kQ62xSettings, &version), store::kNotFound);
 
-    CComPtr<IobsObject> object = NewObject(kBindableController);
+    CComPtr<IobsObject> object = NewObject(kQ62xController);
     CComPtr<IobsClass> cls;
     ASSERT_EQ(object->GetClass(&cls), S_OK);
     GUID id = GUID_NULL;
     cls->GetID(&id);
-    EXPECT_EQ(id, kBindableController);
+    EXPECT_EQ(id, kQ62xController);
     CComPtr<IobsClass> base;
     ASSERT_EQ(cls->GetBaseClass(&base), S_OK);
     base->GetID(&id);
@@ -281,8 +281,8 @@ TEST_F(ModelTest, TheCatalogueComesFromTheDataDictionary) {
         HRESULT result;
         ULONG type;
     };
-    for (Case c : {Case{0x58C00017, S_OK, 2}, Case{kCurrentSettings, S_OK, 5}, Case{kContains, S_OK, 12},
-                   Case{0xE0C10019, S_OK, 6}, Case{0x58C00999, store::kNotFound, 0}}) {
+    for (Case c : {Case{0x58C00015, S_OK, 2}, Case{kCurrentSettings, S_OK, 5}, Case{kContains, S_OK, 12},
+                   Case{0xE0C1001A, S_OK, 6}, Case{0x58C00999, store::kNotFound, 0}}) {
         CComPtr<IobsAttributeDefinition> definition;
         EXPECT_EQ(cls->GetAttributeDefinition(c.attribute, &definition), c.result) << std::hex << c.attribute;
         ULONG type = 0;

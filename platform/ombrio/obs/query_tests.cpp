@@ -26,16 +26,17 @@ protected:
 TEST_F(QueryTest, AClassFindsItsDerivedClassesInCreationOrderIncludingPendingState) {
     store::Builder builder;
     GUID a = builder.Add(kMotionController);
-    GUID b = builder.Add(kBindableController);
+    GUID b = builder.Add(kQ62xController);
     GUID c = builder.Add(kMotionController);
     GUID set = builder.Add(kQ62xSettings);
+    builder.Add(kBindableController);
     ASSERT_EQ(builder.Commit(), S_OK);
     EXPECT_EQ(Select(kMotionController), (std::vector<GUID>{a, b, c}));
-    EXPECT_EQ(Select(kBindableController), (std::vector<GUID>{b}));
+    EXPECT_EQ(Select(kQ62xController), (std::vector<GUID>{b}));
     EXPECT_EQ(Select(kExportableSettings), (std::vector<GUID>{set}));
 
     CComPtr<IobsObject> pending;
-    ASSERT_EQ(local->CreateInstance(kBindableController, 1, &pending), S_OK);
+    ASSERT_EQ(local->CreateInstance(kQ62xController, 1, &pending), S_OK);
     GUID d;
     pending->GetID(&d);
     ASSERT_EQ(local->RemoveObject(a, nullptr), S_OK);

@@ -22,6 +22,8 @@ namespace store = standin::store;
 
 inline constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
 inline constexpr GUID kBindableController = GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
+// A device class: a motion controller of the Q62x series.
+inline constexpr GUID kQ62xController = GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}");
 inline constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
 inline constexpr GUID kExportableSettings = GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
 inline constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");

@@ -1,0 +1,151 @@
+// The tree item of one motion controller below the device category: a plug-in or virtual controller
+// board, a software controller, a controller of a remote system, or a mapped device (a local object
+// that stands for a controller of a remote system). It reads its identity from its stored object and
+// the driver, picks its icons from the driver's answers, and carries the operations that the device's
+// commands, its settings set and its pages share.
+#pragma once
+
+#include "framework/command_dispatch.h"
+#include "framework/remote_binding.h"
+#include "store/obs_pointers.h"
+#include "tree/motion_item.h"
+
+#include <atlbase.h>
+#include <AXVInit.h>
+#include <obremote.h>
+
+#include <string>
+
+class CRemoteMotionObserver;
+
+class CMotionDevice : public CobRmBindable,
+                      public IobRemoteBindable,
+                      public CobCommandDispatch<CMotionDevice, CMotionItemUI> {
+public:
+    BEGIN_COM_MAP(CMotionDevice)
+    COM_INTERFACE_ENTRY_CHAIN(CobItemUI)
+    COM_INTERFACE_ENTRY(IobRmBindable)
+    COM_INTERFACE_ENTRY(IobRemoteBindable)
+    END_COM_MAP()
+
+    // The icon pairs (image kinds 0 and 1) of the device's states.
+    struct IconPair {
+        LONG closed;
+        LONG open;
+    };
+    enum class Health { Normal, Warning, Error };
+
+    CMotionDevice();
+    ~CMotionDevice() override;
+
+    // Reads the device's identity, its initialization-library attributes and its status; answers the
+    // result of reading its name, so a device without a readable name yields no item.
+    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                       IobHost* host, CobProvider* provider) override;
+    // Reads board ID, board type code and virtual-board flag from the stored object; 0 (and the type
+    // code of an unread board) when a read fails.
+    ULONG GetBoardID() override;
+    // A mapped device is read-only.
+    STDMETHOD(GetState)(DWORD* state) override;
+    // S_FALSE for a local controller whose initialization library reports axes, else S_OK; both
+    // outputs are 0.
+    STDMETHOD(GetDriverIdentity)(DWORD* a, DWORD* b) override;
+    // A store failure of a reaction answers its HRESULT.
+    STDMETHOD(OnNotify)(ULONG code, DWORD argument) override;
+    // Only the stored name changes: the device has no settings of its own in the initialization
+    // library.
+    STDMETHOD(Rename)(LPCWSTR name) override;
+    // Keeps the host's binding object, without a reference.
+    STDMETHOD(SetRemoteBinding)(IUnknown* binding) override;
+
+    // Notification 0: reads the identity and the axes again, re-links a mapped device whose board
+    // does not answer, and updates the status unless an update of its own is already running.
+    void SetModified(DWORD) override { Refresh(); }
+    // Notification 5: the same driver checks, then the status update.
+    void OnRefreshItem(DWORD) override;
+    void Refresh();
+    // Picks the icons and the firmware-current flag from the device's situation; with `notify` the
+    // device's pages reread the driver and the host redraws the node.
+    void UpdateStatus(bool notify);
+
+    // The device's operations shared with its commands, its settings set and its pages.
+    // The driver's description of a status in the configuration-dialog library's error dialog, with a
+    // warning beep; only controller boards have descriptions.
+    void ReportDriverError(LONG status);
+    void ReportModalError(LONG errorCode, USHORT commandId, USHORT resourceId);
+    // The stored object that stands for the device, with a reference: its own, or for a mapped device
+    // the controller object of its remote system (and that system's configuration when asked for).
+    // 1 when a mapped device's remote controller does not exist, else 0.
+    ULONG FindDeviceObjectByBoard(IobsObjectPtr& object, IobsConfigurationPtr* configuration);
+    // Looks the device's object up (reaching a mapped device's remote system) and lets it go.
+    void ResolveDeviceObject();
+    // The configuration's motion controller with the board ID, or none.
+    static IobsObjectPtr FindControllerObjectByBoard(IobsConfiguration* configuration, ULONG boardId);
+    // 1 when the local configuration has a mapping of this remote system's controller (or the query
+    // fails), else 0.
+    ULONG FindLocalMapping(ULONG remoteBoardId, const GUID& remoteControllerId);
+    // Whether this device of a remote system is mapped into the local configuration.
+    bool IsMappedToLocalSystem();
+    // Ombrio rebuilds the children of the devices-and-interfaces nodes and of the category node.
+    static void RefreshDeviceLists();
+    // Points a mapped device at its remote controller object again, when exactly one controller of its
+    // remote system has its board ID and type code.
+    void RelinkMappedDevice();
+    // The initialization library's service object, or none.
+    void FetchInitServices();
+    bool IsVirtualBoard() const { return m_virtualBoard != 0; }
+    void RefreshStatus() { UpdateStatus(true); }
+
+    bool IsMappedDevice() const;
+    bool IsRemoteDevice() const;
+    ULONG BoardInformationLevel() const { return m_boardInfoLevel; }
+    bool IsFirmwareCurrent() const { return m_firmwareCurrent != 0; }
+    ULONG AxisCount() const { return m_axisCount; }
+    ULONG AxisLimit() const { return m_axisLimit; }
+    ULONG DeviceKind() const { return m_deviceKind; }
+    ULONG DriverFamily() const { return m_driverFamily; }
+    bool IsControllerEnabled() const { return m_controllerEnabled != 0; }
+    bool IsRefreshing() const { return m_refreshInProgress != 0; }
+    IUnknown* RemoteBinding() const { return m_remoteBinding; }
+    const std::wstring& RemoteSystemName() const { return m_remoteSystemName; }
+    const std::wstring& DeviceName() const { return m_deviceName; }
+    IAXVInitServices* InitServices() const { return m_initServices; }
+
+private:
+    // The driver's view of the board: the low byte of the board ID.
+    BYTE DriverBoard() const { return static_cast<BYTE>(m_boardId); }
+    // The board ID from the stored object's attribute of its class; false when it cannot be read.
+    bool ReadStoredBoardId(ULONG& boardId) const;
+    // An attribute of the board from the initialization library's service object; false without one
+    // or when the library refuses.
+    bool ReadServiceAttribute(ULONG attribute, ULONG& value) const;
+    void ReadLibraryAttributes();
+    void ReadDriverAttributes();
+    ULONG DriverInformation(ULONG infoId) const;
+    // The driver's status read, with the return buffer emptied when data is waiting.
+    LONG ReadStatusRegister(USHORT& status) const;
+    // Re-links a mapped device whose board does not answer.
+    void CheckMappedBoard();
+    // The device's situation as a health, or none when nothing is to be shown.
+    bool ControllerHealth(Health& health);
+    bool SoftwareControllerHealth(Health& health);
+    void SetIcons(const IconPair& icons);
+    void SetHelpTopic();
+    void AdviseRemoteObserver();
+
+    GUID m_classId = GUID_NULL;
+    DWORD m_refreshInProgress = 0;
+    ULONG m_boardInfoLevel = 0;
+    CComObject<CRemoteMotionObserver>* m_observer = nullptr;
+    DWORD m_firmwareCurrent = 0;
+    ULONG m_axisCount = 0;
+    ULONG m_axisLimit = 0;
+    DWORD m_virtualBoard = 0;
+    ULONG m_deviceKind = 0;
+    CComPtr<IAXVInitServices> m_initServices;
+    ULONG m_driverFamily = 0;
+    DWORD m_controllerEnabled = 1;
+    IUnknown* m_remoteBinding = nullptr;
+    std::wstring m_remoteSystemName;
+    std::wstring m_deviceName;
+};

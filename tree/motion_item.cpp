@@ -1,0 +1,89 @@
+#include "tree/motion_item.h"
+
+#include "core/delay_imports/axvinit.h"
+#include "framework/provider.h"
+
+#include <afxwin.h>
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+constexpr UINT kApplyChanges = WM_USER + 1;
+
+// The item's CMotionItemUI part, with the caller's reference; null (and released) for another item.
+CMotionItemUI* AsMotionItem(CobItemUI* item) {
+    if (!item)
+        return nullptr;
+    if (auto* motionItem = dynamic_cast<CMotionItemUI*>(item))
+        return motionItem;
+    static_cast<IobItemUI3*>(item)->Release();
+    return nullptr;
+}
+
+std::string ToAnsi(LPCWSTR text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(size > 0 ? static_cast<size_t>(size) : 1, '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
+    return ansi;
+}
+
+} // namespace
+
+ULONG CMotionItemUI::GetBoardID() {
+    if (CMotionItemUI* parent = GetParentItem()) {
+        parent->GetBoardID();
+        m_boardId = parent->m_boardId;
+        static_cast<IobItemUI3*>(parent)->Release();
+    }
+    return m_boardId;
+}
+
+ULONG CMotionItemUI::SetBoard(ULONG boardId, ULONG boardType) {
+    m_boardId = boardId;
+    m_boardType = boardType;
+    OnBoardChanged();
+    return 0;
+}
+
+ULONG CMotionItemUI::SetParentRecord(CBVIM record) {
+    m_parentRecord.Clear();
+    CBVIM::Copy(m_parentRecord, record);
+    return 0;
+}
+
+CMotionItemUI* CMotionItemUI::GetParentItem() {
+    if (CMotionItemUI* linked = AsMotionItem(GetLinkedItem(0)))
+        return linked;
+    IobItemUI* found = CobProvider::FindItemByMoniker(&m_parentRecord);
+    return found ? AsMotionItem(static_cast<CobItemUI*>(static_cast<IobItemUI3*>(found))) : nullptr;
+}
+
+// The ANSI buffer is sized for the converted text, whatever the characters need.
+STDMETHODIMP CMotionItemUI::Rename(LPCWSTR name) {
+    if (!name)
+        return E_POINTER;
+    AXVInit_Open();
+    const std::string ansi = ToAnsi(name);
+    const LONG status = AXVInit_SetResourceName(m_boardId, m_subId, GetSettingsCategory(), ansi.c_str(),
+                                                static_cast<ULONG>(std::wcslen(name)));
+    AXVInit_Close();
+    return status == 0 ? CobItemUI::Rename(name) : E_FAIL;
+}
+
+void CMotionItemUI::OnSave() {
+    SendApplyToPages(0);
+}
+
+void CMotionItemUI::OnSaveToAllAxes() {
+    SendApplyToPages(1);
+}
+
+void CMotionItemUI::SendApplyToPages(WPARAM toAllAxes) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CWaitCursor wait;
+    if (IobHost* host = CobProvider::GetHost())
+        host->SendViewMessageByRecord(&m_record, kApplyChanges, toAllAxes, 0);
+}
