@@ -54,11 +54,17 @@ ULONG CMotionItemUI::SetParentRecord(CBVIM record) {
     return 0;
 }
 
+// An item is never its own parent: the pull of the board would not end.
 CMotionItemUI* CMotionItemUI::GetParentItem() {
-    if (CMotionItemUI* linked = AsMotionItem(GetLinkedItem(0)))
-        return linked;
-    IobItemUI* found = CobProvider::FindItemByMoniker(&m_parentRecord);
-    return found ? AsMotionItem(static_cast<CobItemUI*>(static_cast<IobItemUI3*>(found))) : nullptr;
+    CMotionItemUI* parent = AsMotionItem(GetLinkedItem(0));
+    if (!parent) {
+        IobItemUI* found = CobProvider::FindItemByMoniker(&m_parentRecord);
+        parent = found ? AsMotionItem(static_cast<CobItemUI*>(static_cast<IobItemUI3*>(found))) : nullptr;
+    }
+    if (parent != this)
+        return parent;
+    static_cast<IobItemUI3*>(parent)->Release();
+    return nullptr;
 }
 
 // The ANSI buffer is sized for the converted text, whatever the characters need.

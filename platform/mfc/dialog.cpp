@@ -59,6 +59,24 @@ bool IsButton(HWND hwnd) {
     return hwnd && GetClassNameA(hwnd, name, sizeof name) && strcasecmp(name, "Button") == 0;
 }
 
+// What the dialog says: the texts of its static controls that the dialog fills itself (those with an
+// id of their own), in order.
+std::string DialogMessage(HWND dialog) {
+    std::string message;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[16] = {};
+        const int id = GetDlgCtrlID(child);
+        if (id == -1 || id == 0xFFFF || !GetClassNameA(child, name, sizeof name) ||
+            strcasecmp(name, "Static") != 0)
+            continue;
+        std::string text(static_cast<size_t>(GetWindowTextLengthA(child)) + 1, '\0');
+        text.resize(static_cast<size_t>(GetWindowTextA(child, text.data(), static_cast<int>(text.size()))));
+        if (!text.empty())
+            message += (message.empty() ? "" : " ") + text;
+    }
+    return message;
+}
+
 // Dispatches what is waiting in the queue (posted wizard buttons, subclass requests, ...); a quit
 // request ends the modal run and stays in the queue for the outer loop.
 bool PumpMessages() {
@@ -144,7 +162,7 @@ void CDialog::RunModalLoop() {
         GetWindowText(caption);
         standin::Prompt prompt{standin::PromptKind::Dialog,
                                ::GetWindow(m_hWnd, GW_OWNER),
-                               {},
+                               DialogMessage(m_hWnd),
                                caption.GetString(),
                                m_nIDTemplate,
                                {}};

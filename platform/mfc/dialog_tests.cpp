@@ -135,4 +135,32 @@ TEST_F(Dialogs, AnUnexpectedDialogIsCancelledAndFailsTheTest) {
     EXPECT_EQ(result, IDCANCEL);
 }
 
+// A modal dialog tells the user what its own static controls say; fixed labels (id -1) are left out.
+class CMessageDialog : public CDialog {
+public:
+    CMessageDialog() : CDialog(597) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        CStatic message;
+        message.Create("The controller does not respond.", SS_LEFT | WS_VISIBLE, CRect(10, 50, 200, 70), this,
+                       1001);
+        message.Detach();
+        return TRUE;
+    }
+};
+
+TEST_F(Dialogs, AModalDialogsPromptCarriesWhatItSays) {
+    standin::ScriptedResponder user;
+    user.DialogAnswer(IDCANCEL);
+    CMessageDialog dialog;
+    dialog.DoModal();
+    const std::vector<standin::Prompt> prompts =
+        standin::ScriptedResponder::PromptsOf(standin::PromptKind::Dialog);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].text, "The controller does not respond.");
+    const std::string expected =
+        "dialog \"Change Board ID\" (template 597): The controller does not respond.";
+    EXPECT_EQ(standin::Describe(prompts[0]).substr(0, expected.size()), expected);
+}
+
 } // namespace

@@ -76,15 +76,6 @@ std::string CheckBoard(const standin::driver::Board& board) {
     return {};
 }
 
-int AxisCount(const standin::driver::Board& board) {
-    if (board.type != standin::driver::kSoftwareController)
-        return static_cast<int>(board.axes.size());
-    int bound = 0;
-    for (const standin::driver::Drive& drive : board.drives)
-        bound += drive.axis != 0;
-    return bound;
-}
-
 // Class 0 numbers 0 to 15 are the ID itself, 16 to 30 are 0xB1 to 0xBF.
 int AxisOfResource(BYTE resourceId) {
     if (resourceId <= 0x0F)
@@ -95,3 +86,16 @@ int AxisOfResource(BYTE resourceId) {
 }
 
 } // namespace quellant
+
+namespace standin::driver {
+
+int AxisCount(const Board& board) {
+    if (board.type != kSoftwareController)
+        return static_cast<int>(board.axes.size());
+    int bound = 0;
+    for (const Drive& drive : board.drives)
+        bound += drive.axis != 0;
+    return bound;
+}
+
+} // namespace standin::driver

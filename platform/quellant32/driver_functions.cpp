@@ -96,7 +96,7 @@ LONG BoardInformation(const Board& board, ULONG infoId, ULONG* value) {
     else if (infoId == QUEL_INFO_DRIVER_FAMILY)
         *value = board.family;
     else if (infoId == QUEL_INFO_AXIS_COUNT)
-        *value = static_cast<ULONG>(AxisCount(board));
+        *value = static_cast<ULONG>(standin::driver::AxisCount(board));
     else
         return QUEL_E_BAD_PARAMETER;
     return QUEL_SUCCESS;
@@ -403,3 +403,8 @@ static const standin::ExportEntry rows[] = {
 #include "exports.inc"
 };
 BV_EXPORT_TABLE(rows);
+
+bool standin::driver::IsFunction(const std::string& name) {
+    return std::any_of(std::begin(rows), std::end(rows),
+                       [&](const ExportEntry& row) { return name == row.name; });
+}

@@ -222,7 +222,8 @@ protected:
     }
     std::vector<int> BoundAxes() {
         std::vector<int> axes;
-        for (const Drive& drive : standin::driver::FindBoard(3)->drives)
+        const std::optional<Board> board = standin::driver::FindBoard(3);
+        for (const Drive& drive : board->drives)
             axes.push_back(drive.axis);
         return axes;
     }

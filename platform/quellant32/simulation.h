@@ -32,8 +32,6 @@ Simulation& TheSimulation();
 std::string CheckBoard(const standin::driver::Board& board);
 // The axis number of a resource ID of class 0, or -1.
 int AxisOfResource(BYTE resourceId);
-// The number of axes the board has: its axes, or a software controller's bound drives.
-int AxisCount(const standin::driver::Board& board);
 
 // The text of a driver status, from the simulation's table or the driver's own.
 std::string ErrorText(LONG code);

@@ -264,7 +264,7 @@ std::string Describe(const Prompt& prompt) {
                Quoted(prompt.path) + ", filter " + Quoted(prompt.filter) + ChoicesOf(prompt);
     case PromptKind::Dialog:
         return "dialog " + Quoted(prompt.caption) + " (template " + std::to_string(prompt.style) + ")" +
-               ChoicesOf(prompt);
+               (prompt.text.empty() ? "" : ": " + prompt.text) + ChoicesOf(prompt);
     case PromptKind::Wizard:
         return "wizard " + Quoted(prompt.caption) + ", page " + Quoted(prompt.text) + ChoicesOf(prompt);
     case PromptKind::Help:

@@ -28,6 +28,10 @@ inline constexpr int IDC_AXV_LINE_1 = 1257;
 inline constexpr int IDC_AXV_LINE_2 = 1260;
 inline constexpr int IDC_AXV_LINE_3 = 1265;
 
+// The control of the progress templates (375 and 435, carried by the calling module) that tells what
+// is going on.
+inline constexpr int IDC_AXV_PROGRESS_TEXT = 1001;
+
 // The axis types GetAxisInfo answers.
 inline constexpr ULONG AXV_AXIS_STEPPER = 1;
 inline constexpr ULONG AXV_AXIS_SINUSOIDAL = 2;

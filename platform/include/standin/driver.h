@@ -112,6 +112,10 @@ bool SetUpMachine(const Machine& machine, std::string* error = nullptr);
 // The board as the driver sees it now, or nothing when no board answers at that ID.
 std::optional<Board> FindBoard(int id);
 std::vector<Board> Boards();
+// The number of axes of a board: its axes, or a software controller's bound drives.
+int AxisCount(const Board& board);
+// Whether the driver has a function of that name.
+bool IsFunction(const std::string& name);
 // Changes a board that is there (status register, pending error, drives, ...); false when none is.
 bool ChangeBoard(int id, const std::function<void(Board&)>& change);
 void RemoveBoard(int id);

@@ -31,7 +31,7 @@ enum class PromptKind {
 struct Prompt {
     PromptKind kind;
     HWND owner;
-    std::string text;    // a message box's text; a wizard's page title; the shell's verb
+    std::string text;    // a message box's text; what a dialog says; a wizard's page title; the shell's verb
     std::string caption; // a message box's caption; a file dialog's, dialog's or wizard's title
     UINT style;          // MB_ flags; OFN_ flags; a dialog's template id; the wizard's PSWIZB_ buttons;
                          // the HH_ command; the SW_ show state; the EWX_ flags

@@ -1,5 +1,6 @@
 #include "configuration_transfer.h"
 #include "demo_configuration.h"
+#include "demo_machine.h"
 #include "provider_session.h"
 
 #include <standin/advapi32.h>
@@ -19,7 +20,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(standin::LoadRegistryFile(standin::ToWindowsPath(STAGE_PATH "/registry.reg")));
         ASSERT_TRUE(session.Start()) << out.str();
-        configuration = ombrio::OpenLocalConfiguration("");
+        std::optional<standin::driver::Machine> machine =
+            ombrio::SetUpMachine(standin::ToWindowsPath(STAGE_PATH "/Ombrio/demo-machine.xml"), nullptr);
+        ASSERT_TRUE(machine);
+        configuration = ombrio::OpenLocalConfiguration("", *machine);
         ASSERT_NE(configuration, nullptr);
     }
     void TearDown() override {

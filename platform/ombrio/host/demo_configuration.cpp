@@ -1,5 +1,7 @@
 #include "demo_configuration.h"
 
+#include "demo_machine.h"
+
 #include <obitem.h>
 #include <standin/store.h>
 
@@ -13,41 +15,10 @@ namespace ombrio {
 
 namespace {
 
-constexpr GUID kQ62xController = GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}");
-constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
-constexpr ULONG kName = 0xB8C0000B;
-constexpr ULONG kBoardId = 0x58C00015;
-constexpr ULONG kBoardType = 0x58C00013;
-constexpr ULONG kCurrentSettings = 0x20C00014;
-constexpr ULONG kRemoteState = 0x5AC00011;
-
 // The node type of Ombrio's "Devices and Interfaces" nodes and their objects, local and remote.
 constexpr GUID kDevicesNodeType = GuidFromText("{029EEF3E-A196-445D-855E-76454BD8237F}");
 constexpr GUID kLocalDevicesNode = GuidFromText("{445BED7A-A46D-419A-83AF-EB9A5F6E63ED}");
 constexpr GUID kRemoteDevicesNode = GuidFromText("{BD22EB07-D448-428B-B664-9D4C0D016D22}");
-
-constexpr wchar_t kRemoteSystem[] = L"LAB-PC";
-
-// A Q624 board with its settings set.
-void AddController(standin::store::Builder& system, const char* name, const char* boardId) {
-    GUID device = system.Add(kQ62xController,
-                             {{kName, name}, {kBoardId, boardId}, {kBoardType, "31"}, {kRemoteState, "0"}});
-    GUID settings = system.Add(kQ62xSettings, {{kName, "Default"}});
-    system.Link(device, settings);
-    system.Reference(device, kCurrentSettings, settings);
-}
-
-bool AddDemoMachine() {
-    try {
-        standin::store::Builder local;
-        AddController(local, "Q624 Board 1", "1");
-        standin::store::Builder remote(kRemoteSystem);
-        AddController(remote, "Q624 Board 2", "2");
-        return SUCCEEDED(local.Commit()) && SUCCEEDED(remote.Commit());
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // An item asked for only to learn whether it is served leaves the module's maps again.
 void ReleaseItem(IUnknown* item) {
@@ -61,17 +32,14 @@ void ReleaseItem(IUnknown* item) {
 
 } // namespace
 
-IobsConfiguration* OpenLocalConfiguration(const std::string& filePath) {
+IobsConfiguration* OpenLocalConfiguration(const std::string& filePath,
+                                          const standin::driver::Machine& machine) {
     if (!filePath.empty() && FAILED(standin::store::BackWithFile(L"local", filePath)))
         return nullptr;
-    if (standin::store::ObjectCount(L"local") == 0 && !AddDemoMachine())
+    if (standin::store::ObjectCount(L"local") == 0 && !StoreMachine(machine))
         return nullptr;
     IobsConfiguration* configuration = nullptr;
     return SUCCEEDED(obsGetConfiguration(nullptr, 0, &configuration)) ? configuration : nullptr;
-}
-
-std::vector<std::wstring> RemoteSystemNames() {
-    return {kRemoteSystem};
 }
 
 NodeRecord LocalDevicesNode() {

@@ -6,16 +6,18 @@
 
 #include "node_tree.h"
 
+#include <standin/driver.h>
+
 #include <string>
 #include <vector>
 
 namespace ombrio {
 
 // Opens the local configuration (one reference), or null: the file's when a path is given (every
-// commit then writes it), else an empty one. An empty configuration receives the demo machine.
-IobsConfiguration* OpenLocalConfiguration(const std::string& filePath);
-// The remote systems Ombrio reaches: those of the demo machine.
-std::vector<std::wstring> RemoteSystemNames();
+// commit then writes it), else an empty one. An empty configuration receives the machine's
+// controllers, and its remote systems theirs.
+IobsConfiguration* OpenLocalConfiguration(const std::string& filePath,
+                                          const standin::driver::Machine& machine);
 // Ombrio's own "Devices and Interfaces" node of the local system, and that of a remote system.
 NodeRecord LocalDevicesNode();
 NodeRecord RemoteDevicesNode(const std::wstring& system);

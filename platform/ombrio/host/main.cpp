@@ -1,13 +1,18 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
 //          [--remote "connect|disconnect|state SYSTEM"]... [--run "ENTRY TEXT"]... [--answer WORD]...
-//          [--pages [--pictures FOLDER] [--page-command "ENTRY TEXT"]...]
+//          [--pages [--pictures FOLDER] [--page-command "ENTRY TEXT"]...] [--machine FILE]
+//          [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...
+// --machine describes the controllers the driver answers for (the staged demo machine by default);
+// --driver-fault makes calls of the simulated driver fail with a status of the user's choice.
 // --run executes the command of a menu, context-menu or toolbar entry of the tree by its text; what it
 // asks the user is answered by the --answer words in order, else on the terminal.
 // Without --export and --import the demo exports the local configuration to a package in the staged
 // installation and imports it into the empty configuration of the system "Imported".
 #include "configuration_transfer.h"
 #include "demo_configuration.h"
+#include "demo_machine.h"
+#include "driver_fault_option.h"
 #include "guid_text.h"
 #include "node_tree.h"
 #include "provider_session.h"
@@ -18,6 +23,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +41,8 @@ struct Options {
     bool pages = false;
     std::string pictureFolder;
     std::vector<std::wstring> pageCommands;
+    std::string machineFile;
+    std::vector<std::string> driverFaults;
 };
 
 // The installation's root: the folder above Ombrio's own.
@@ -74,6 +82,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.pictureFolder = argv[++i];
         else if (std::strcmp(argv[i], "--page-command") == 0 && hasValue)
             options.pageCommands.emplace_back(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
+        else if (std::strcmp(argv[i], "--machine") == 0 && hasValue)
+            options.machineFile = WindowsPath(argv[++i]);
+        else if (std::strcmp(argv[i], "--driver-fault") == 0 && hasValue)
+            options.driverFaults.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--into") == 0 && hasValue)
             options.importSystem = std::wstring(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
         else
@@ -90,7 +102,8 @@ void PrintItemTypes(const std::vector<GUID>& types) {
 
 // The provider's own nodes, then the stored objects at the top of the configuration.
 void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuration,
-               const std::vector<GUID>& types, const Options& options) {
+               const standin::driver::Machine& machine, const std::vector<GUID>& types,
+               const Options& options) {
     ombrio::RemoteSystems remoteSystems(std::cout);
     ombrio::NodeTree tree(std::cout);
     ombrio::pages::PagePrinter pages(std::cout);
@@ -102,13 +115,13 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     }
     tree.SetConfiguration(configuration);
     tree.SetRemoteSystems(&remoteSystems);
-    tree.SetRemoteSystemNames(ombrio::RemoteSystemNames());
+    tree.SetRemoteSystemNames(ombrio::RemoteSystemNames(machine));
     session.Site().SetTree(&tree);
     std::cout << "Tree:\n";
     for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
         tree.Show(session.Provider(), node);
     tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
-    for (const std::wstring& system : ombrio::RemoteSystemNames())
+    for (const std::wstring& system : ombrio::RemoteSystemNames(machine))
         tree.ShowOmbrioNode(session.Provider(), ombrio::RemoteDevicesNode(system), "Devices and Interfaces");
     for (const std::string& command : options.remoteCommands)
         if (!remoteSystems.Run(command))
@@ -142,7 +155,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
                      "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
                      "[--run \"ENTRY TEXT\"]... [--answer WORD]... [--pages [--pictures FOLDER] "
-                     "[--page-command \"ENTRY TEXT\"]...]\n";
+                     "[--page-command \"ENTRY TEXT\"]...] [--machine FILE] "
+                     "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...\n";
         return 2;
     }
 
@@ -156,6 +170,20 @@ int main(int argc, char** argv) {
     if (!standin::LoadRegistryFile(root + "registry.reg"))
         return 1;
 
+    // The machine the driver simulates, and the failures asked for; the host does not start without.
+    std::string problem;
+    std::optional<standin::driver::Machine> machine = ombrio::SetUpMachine(
+        options.machineFile.empty() ? ombrio::DemoMachineFile(root) : options.machineFile, &problem);
+    if (!machine) {
+        std::cerr << "Cannot use the machine file: " << problem << "\n";
+        return 1;
+    }
+    for (const std::string& fault : options.driverFaults)
+        if (!ombrio::InjectDriverFault(fault, &problem)) {
+            std::cerr << "Cannot inject the driver fault: " << problem << "\n";
+            return 2;
+        }
+
     ombrio::ProviderSession session(options.modulePath, std::cout);
     if (!session.Start())
         return 1;
@@ -163,12 +191,12 @@ int main(int argc, char** argv) {
     std::vector<GUID> types = session.ItemTypes();
     PrintItemTypes(types);
 
-    IobsConfiguration* configuration = ombrio::OpenLocalConfiguration(options.configurationFile);
+    IobsConfiguration* configuration = ombrio::OpenLocalConfiguration(options.configurationFile, *machine);
     if (!configuration) {
         std::cerr << "Cannot open the local configuration\n";
         return 1;
     }
-    PrintTree(session, configuration, types, options);
+    PrintTree(session, configuration, *machine, types, options);
     TransferConfiguration(session, options, root);
     configuration->Release();
 

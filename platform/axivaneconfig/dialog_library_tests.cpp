@@ -1,0 +1,293 @@
+// The configuration-dialog library as the module uses it: factories bound by name, settings dialogs
+// built from the calling module's templates, and the operation dialogs answering through the responder.
+#include <atlbase.h>
+#include <AxivaneConfig.h>
+#include <standin/axivaneconfig.h>
+#include <standin/controls.h>
+#include <standin/driver.h>
+#include <standin/kernel32.h>
+#include <standin/responder_testing.h>
+#include <standin/store.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
+                                              IobsConfiguration** configuration);
+
+namespace {
+
+namespace store = standin::store;
+using standin::config::DialogCall;
+
+constexpr GUID kMotionController = {
+    0x0D195B04, 0x376F, 0x416B, {0x82, 0xB3, 0x58, 0xE4, 0xC8, 0xA5, 0xFC, 0x5F}};
+constexpr GUID kQ62xSettings = {0x178A75BF, 0xC7BA, 0x488A, {0x96, 0x5D, 0xD0, 0x3F, 0x88, 0x3E, 0x79, 0xB1}};
+constexpr ULONG kName = 0xB8C0000B;
+constexpr ULONG kCurrentSettings = 0x20C00014;
+
+class DialogLibrary : public testing::Test {
+protected:
+    void SetUp() override {
+        store::Reset();
+        store::SetDataDictionaryPath(standin::ToWindowsPath(AXVDD_PATH));
+        standin::driver::Reset();
+        library = LoadLibraryA(standin::ToWindowsPath(AXIVANECONFIG_PATH).c_str());
+        module = LoadLibraryA(standin::ToWindowsPath(CALLING_MODULE_PATH).c_str());
+        ASSERT_NE(library, nullptr);
+        ASSERT_NE(module, nullptr);
+        AfxSetResourceHandle(module);
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "Page", WS_POPUP, CRect(0, 0, 640, 480), nullptr, 0));
+    }
+    void TearDown() override {
+        top.DestroyWindow();
+        FreeLibrary(module);
+        FreeLibrary(library);
+        store::Reset();
+    }
+
+    template <class Class, class... Arguments>
+    std::unique_ptr<Class> Make(const char* factory, Arguments... arguments) {
+        using Factory = Class*(WINAPI*)(Arguments...);
+        auto make = reinterpret_cast<Factory>(GetProcAddress(library, factory));
+        EXPECT_NE(make, nullptr) << factory;
+        return std::unique_ptr<Class>(make ? make(arguments...) : nullptr);
+    }
+    static std::string Text(HWND window) {
+        char text[256] = {};
+        GetWindowTextA(window, text, sizeof text);
+        return text;
+    }
+    static std::vector<std::string> Operations(const std::string& dialog) {
+        std::vector<std::string> operations;
+        for (const DialogCall& call : standin::config::DialogCalls())
+            if (call.dialog == dialog)
+                operations.push_back(call.operation +
+                                     (call.arguments.empty() ? "" : "(" + call.arguments + ")"));
+        return operations;
+    }
+    // Board 2's controller with the settings sets "Default" (current) and "Spare".
+    GUID AddController() {
+        store::Builder local;
+        GUID controller = local.Add(kMotionController, {{kName, "Board 2"}, {0x58C00015, "2"}});
+        GUID current = local.Add(kQ62xSettings, {{kName, "Default"}});
+        spare = local.Add(kQ62xSettings, {{kName, "Spare"}});
+        local.Link(controller, current)
+            .Link(controller, spare)
+            .Reference(controller, kCurrentSettings, current);
+        EXPECT_EQ(local.Commit(), S_OK);
+        return controller;
+    }
+
+    static GUID CurrentSet(const GUID& controller) {
+        CComPtr<IobsConfiguration> local;
+        obsGetConfiguration(L"local", 0, &local);
+        CComPtr<IobsObject> object, current;
+        GUID id = GUID_NULL;
+        if (SUCCEEDED(local->GetObject(controller, &object)) &&
+            SUCCEEDED(object->GetReference(kCurrentSettings, &current)))
+            current->GetID(&id);
+        return id;
+    }
+
+    AFX_MAINTAIN_STATE2 state{AfxGetStaticModuleState()};
+    standin::ScriptedResponder user;
+    HMODULE library = nullptr;
+    HMODULE module = nullptr;
+    CWnd top;
+    GUID spare = GUID_NULL;
+};
+
+TEST_F(DialogLibrary, ExportsAFactoryPerClassByNameAndOrdinal) {
+    const char* factories[] = {"CADCSettingsDlg_New",
+                               "CAxisConfigurationDlg_New",
+                               "CAxisSettingsDlg_New",
+                               "CBPandHSCSettingsDlg_New",
+                               "CCenterDlg_New",
+                               "CControlLoop_New",
+                               "CDigitalIOSettingsDlg_New",
+                               "CEncoderSettingsDlg_New",
+                               "CForwardLimitDlg_New",
+                               "CGearingDlg_New",
+                               "CHomeDlg_New",
+                               "CIOMappingDlg_New",
+                               "CIndexDlg_New",
+                               "CMiscAxisSettings_New",
+                               "CPWMSettingsDlg_New",
+                               "CReverseLimit_New",
+                               "CSinusoidalCommutationDlg_New",
+                               "CStepperSettingsDlg_New",
+                               "CStictionSettingsDlg_New",
+                               "CTrajSettingsDlg_New",
+                               "CTrajSettingsDlg2_New",
+                               "CErrorDlg_New",
+                               "CProgressDialog_New",
+                               "InitializeProgress_New",
+                               "CChangeSettings_New",
+                               "CChangeResource_New"};
+    WORD ordinal = 1;
+    for (const char* factory : factories) {
+        FARPROC byName = GetProcAddress(library, factory);
+        EXPECT_NE(byName, nullptr) << factory;
+        EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCEA(ordinal++)), byName) << factory;
+    }
+}
+
+TEST_F(DialogLibrary, SettingsDialogIsBuiltFromTheModulesTemplateWithItsNameAndLines) {
+    auto dialog = Make<CADCSettingsDlg>("CADCSettingsDlg_New", static_cast<CWnd*>(nullptr));
+    ASSERT_TRUE(dialog->Create(402, &top));
+    EXPECT_EQ(dialog->m_editSettingsName.m_hWnd, GetDlgItem(dialog->m_hWnd, IDC_AXV_SETTINGS_NAME));
+    EXPECT_EQ(dialog->m_line1.m_hWnd, GetDlgItem(dialog->m_hWnd, IDC_AXV_LINE_1));
+    EXPECT_EQ(dialog->m_line3.m_hWnd, GetDlgItem(dialog->m_hWnd, IDC_AXV_LINE_3));
+    dialog->SetBoardID(2);
+    dialog->SetAxisNumber(1);
+    dialog->SetIndexNumber(0);
+    dialog->SetSettingsName("Default");
+    EXPECT_EQ(Text(dialog->m_editSettingsName), "Default");
+    dialog->SetIndexNumber(3);
+    dialog->SetDisplayedName();
+    EXPECT_EQ(Text(dialog->m_editSettingsName), "Axis 1 ADC Settings 3");
+    dialog->Refresh();
+    dialog->ResetToDefaults();
+    EXPECT_EQ(Operations("CADCSettingsDlg"),
+              (std::vector<std::string>{"SetBoardID(2)", "SetAxisNumber(1)", "SetIndexNumber(0)",
+                                        "SetSettingsName(Default)", "SetIndexNumber(3)", "SetDisplayedName",
+                                        "Refresh", "ResetToDefaults"}));
+    dialog->DestroyWindow();
+}
+
+TEST_F(DialogLibrary, SettingsDialogRaisesItsCallbackWithItsContext) {
+    auto dialog = Make<CStepperSettingsDlg>("CStepperSettingsDlg_New", static_cast<CWnd*>(nullptr));
+    ASSERT_TRUE(dialog->Create(402, &top));
+    EXPECT_FALSE(standin::config::RaiseCallback(dialog->m_hWnd, 0, AXV_CALLBACK_ITEM_CHANGED))
+        << "none registered";
+    static std::vector<std::pair<int, int>> received;
+    static void* context = nullptr;
+    dialog->SetCallbackFunction(
+        [](int argument, int code, void* given) {
+            received.emplace_back(argument, code);
+            context = given;
+            return 7;
+        },
+        &top);
+    EXPECT_EQ(standin::config::RaiseCallback(dialog->m_hWnd, 2, AXV_CALLBACK_FEEDBACK_TYPE_CHANGED), 7);
+    EXPECT_EQ(received, (std::vector<std::pair<int, int>>{{2, AXV_CALLBACK_FEEDBACK_TYPE_CHANGED}}));
+    EXPECT_EQ(context, &top);
+    HWND window = dialog->m_hWnd;
+    dialog->DestroyWindow();
+    dialog.reset();
+    EXPECT_FALSE(standin::config::RaiseCallback(window, 0, 1)) << "a deleted dialog";
+}
+
+TEST_F(DialogLibrary, ApplyCommitsTheBoardsSettings) {
+    GUID controller = AddController();
+    CComPtr<IobsConfiguration> local;
+    obsGetConfiguration(L"local", 0, &local);
+    CComPtr<IobsObject> object;
+    local->GetObject(controller, &object);
+    object->SetString(kName, L"Renamed");
+    auto dialog = Make<CIOMappingDlg>("CIOMappingDlg_New", static_cast<CWnd*>(nullptr));
+    ASSERT_TRUE(dialog->Create(402, &top));
+    dialog->SetBoardID(2);
+    dialog->OnApplyChanges();
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    EXPECT_EQ(store::DurableValue(L"local", controller, kName), "Renamed");
+    EXPECT_EQ(Operations("CIOMappingDlg").back(), "OnApplyChanges");
+    dialog->DestroyWindow();
+}
+
+TEST_F(DialogLibrary, AxisConfigurationTellsTheAxisTypeOfItsDrive) {
+    standin::driver::AddBoard(
+        {.id = 3,
+         .type = 99,
+         .drives = {{.type = 2100, .id = 1, .axis = 1}, {.type = 2001, .id = 2, .axis = 2}}});
+    auto dialog = Make<CAxisConfigurationDlg>("CAxisConfigurationDlg_New", static_cast<CWnd*>(nullptr));
+    dialog->SetBoardID(3);
+    const std::pair<ULONG, ULONG> cases[] = {{1, AXV_AXIS_STEPPER}, {2, AXV_AXIS_SINUSOIDAL}, {3, 0}};
+    for (const auto& [axis, type] : cases) {
+        dialog->SetAxisNumber(axis);
+        ULONG answer = 99;
+        dialog->GetAxisInfo(&answer);
+        EXPECT_EQ(answer, type) << axis;
+    }
+}
+
+TEST_F(DialogLibrary, ErrorDialogShowsTheTextWithinItsLengthModally) {
+    user.DialogAnswer(IDOK);
+    auto dialog = Make<CErrorDlg>("CErrorDlg_New", static_cast<CWnd*>(nullptr));
+    const char text[] = {'N', 'o', ' ', 'b', 'o', 'a', 'r', 'd', '!', '!'}; // no terminator
+    dialog->SetErrorMessageText(text, 9);
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+    const std::vector<standin::Prompt> prompts = user.PromptsOf(standin::PromptKind::Dialog);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].caption, "Axivane Driver Error");
+    EXPECT_EQ(prompts[0].style, standin::config::kErrorDialog);
+    EXPECT_EQ(prompts[0].text, "No board!");
+}
+
+TEST_F(DialogLibrary, ProgressDialogShowsItsTextAndStepsRoundItsRange) {
+    auto dialog = Make<CProgressDialog>("CProgressDialog_New", 561u, static_cast<CWnd*>(nullptr));
+    ASSERT_TRUE(dialog->Create(375, nullptr));
+    EXPECT_EQ(Text(GetDlgItem(dialog->m_hWnd, IDC_AXV_PROGRESS_TEXT)),
+              "Saving Initialization Settings to FLASH ...");
+    dialog->SetRange(0, 7, 2);
+    for (int step = 0; step < 4; ++step)
+        dialog->StepIt();
+    EXPECT_EQ(standin::config::ProgressOf(dialog->m_hWnd)->position, 1) << "8 is past 7";
+    dialog->DestroyWindow();
+}
+
+TEST_F(DialogLibrary, InitializeProgressInitializesWithTheCurrentSettingsAndDeletesItself) {
+    AddController();
+    standin::driver::AddBoard({.id = 2});
+    InitializeProgress* dialog =
+        Make<InitializeProgress>("InitializeProgress_New", static_cast<CWnd*>(nullptr)).release();
+    ASSERT_TRUE(dialog->Create(435, nullptr));
+    EXPECT_EQ(dialog->InitializeController(2), 0);
+    EXPECT_FALSE(standin::driver::FindBoard(2)->statusRegister & 0x20) << "out of its reset state";
+    EXPECT_EQ(Operations("InitializeProgress").back(), "InitializeController(2 0)");
+
+    InitializeProgress* missing =
+        Make<InitializeProgress>("InitializeProgress_New", static_cast<CWnd*>(nullptr)).release();
+    ASSERT_TRUE(missing->Create(435, nullptr));
+    EXPECT_EQ(missing->InitializeController(5), -70012);
+}
+
+TEST_F(DialogLibrary, ChangeSettingsStoresTheChosenSetAsCurrent) {
+    GUID controller = AddController();
+    user.DialogAction([](const standin::Prompt& prompt) {
+        standin::UserSelectItem(GetDlgItem(prompt.window, standin::config::kSettingsList), 1);
+        return IDOK;
+    });
+    user.DialogAnswer(IDCANCEL);
+    auto dialog = Make<CChangeSettings>("CChangeSettings_New", static_cast<CWnd*>(nullptr));
+    dialog->SetBoardID(2);
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    EXPECT_EQ(CurrentSet(controller), spare);
+    auto again = Make<CChangeSettings>("CChangeSettings_New", static_cast<CWnd*>(nullptr));
+    again->SetBoardID(2);
+    EXPECT_EQ(again->DoModal(), IDCANCEL);
+    EXPECT_EQ(CurrentSet(controller), spare);
+}
+
+TEST_F(DialogLibrary, ChangeResourceGivesBackWhatTheUserTyped) {
+    user.DialogAction([](const standin::Prompt& prompt) {
+        EXPECT_EQ(Text(GetDlgItem(prompt.window, standin::config::kIoBaseEdit)), "0x3E0");
+        SetWindowTextA(GetDlgItem(prompt.window, standin::config::kIoBaseEdit), "0x208");
+        SetWindowTextA(GetDlgItem(prompt.window, standin::config::kInterruptEdit), "seven");
+        return IDOK;
+    });
+    auto dialog = Make<CChangeResource>("CChangeResource_New", static_cast<CWnd*>(nullptr));
+    dialog->SetBoardID(2);
+    dialog->SetResources(0x3E0, 5);
+    dialog->SetSelection(0);
+    ASSERT_EQ(dialog->DoModal(), IDOK);
+    ULONG base = 0, interrupt = 0;
+    dialog->GetResources(&base, &interrupt);
+    EXPECT_EQ(base, 0x208u);
+    EXPECT_EQ(interrupt, 5u) << "not a number";
+}
+
+} // namespace

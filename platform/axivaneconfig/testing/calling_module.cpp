@@ -1,0 +1,37 @@
+// The resources of a module that hosts the library's dialogs: a settings template, the two progress
+// templates and a progress text.
+#include <AxivaneConfig.h>
+#include <standin/dialog_resources.h>
+#include <standin/resources.h>
+
+namespace {
+
+using standin::DialogUnits;
+
+const standin::DialogControl kSettingsControls[] = {
+    {IDC_AXV_SETTINGS_NAME, "Edit", "", ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 0,
+     DialogUnits(10, 7, 150, 12)},
+    {IDC_AXV_LINE_1, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, DialogUnits(10, 22, 247, 1)},
+    {-1, "Static", "ADC Settings", SS_LEFT | WS_VISIBLE, 0, DialogUnits(10, 26, 150, 10)},
+    {IDC_AXV_LINE_2, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, DialogUnits(10, 40, 247, 1)},
+    {IDC_AXV_LINE_3, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, DialogUnits(10, 120, 247, 1)},
+};
+const standin::DialogControl kProgressControls[] = {
+    {IDC_AXV_PROGRESS_TEXT, "Static", "", SS_LEFT | WS_VISIBLE, 0, DialogUnits(7, 7, 180, 10)},
+};
+
+const standin::DialogTemplate kDialogs[] = {
+    {402, "", DS_CONTROL | WS_CHILD, 0, standin::DialogSize(270, 130), BV_DIALOG_CONTROLS(kSettingsControls)},
+    {375, "Axivane", WS_POPUP | WS_CAPTION, 0, standin::DialogSize(194, 24),
+     BV_DIALOG_CONTROLS(kProgressControls)},
+    {435, "Axivane", WS_POPUP | WS_CAPTION, 0, standin::DialogSize(194, 24),
+     BV_DIALOG_CONTROLS(kProgressControls)},
+};
+
+const standin::StringResource kStrings[] = {{561, "Saving Initialization Settings to FLASH ..."}};
+const standin::IconResource kIcons[] = {{103, "board"}};
+
+} // namespace
+
+BV_DIALOG_TABLE_WITHOUT_PAGES(kDialogs);
+BV_RESOURCE_TABLE(kStrings, kIcons);

@@ -1,0 +1,48 @@
+// Test interface of the configuration-dialog library stand-in (AxivaneConfig.dll): the operations its
+// dialogs were asked for, a settings dialog's callback as the dialog raises it, the progress shown,
+// and the templates and controls of the library's own dialogs (for the responder's scripts).
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace standin::config {
+
+// One operation of a dialog: its class ("CADCSettingsDlg", "CErrorDlg", ...), its window at the time
+// (null before it is created), the operation and its arguments in text form.
+struct DialogCall {
+    std::string dialog;
+    HWND window;
+    std::string operation;
+    std::string arguments;
+};
+std::vector<DialogCall> DialogCalls();
+void ClearDialogCalls();
+
+// Makes the settings dialog of that window call its registered callback with the argument and the
+// code, as the dialog does when something outside it must react; the callback's result, or nothing
+// when the window is no settings dialog or no callback is registered.
+std::optional<int> RaiseCallback(HWND dialog, int argument, int code);
+
+// The range and position of a progress dialog of that window.
+struct Progress {
+    int lower;
+    int upper;
+    int step;
+    int position;
+};
+std::optional<Progress> ProgressOf(HWND dialog);
+
+// The library's own templates and their controls.
+inline constexpr UINT kErrorDialog = 9001;
+inline constexpr UINT kChangeSettingsDialog = 9002;
+inline constexpr UINT kChangeResourceDialog = 9003;
+inline constexpr int kErrorText = 1001;     // the error dialog's text
+inline constexpr int kSettingsList = 1001;  // the change-settings dialog's list of settings names
+inline constexpr int kIoBaseEdit = 1001;    // the change-resource dialog's input/output base (hexadecimal)
+inline constexpr int kInterruptEdit = 1002; // and its interrupt
+
+} // namespace standin::config

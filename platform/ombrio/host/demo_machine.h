@@ -1,0 +1,24 @@
+// The machine the host runs on: a machine file set up in the simulated driver, and the configuration
+// that an empty store receives from it.
+#pragma once
+
+#include <standin/driver.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ombrio {
+
+// The demo machine's file in the installation (its root given with a trailing backslash).
+std::string DemoMachineFile(const std::string& installationRoot);
+// Reads the machine file (a Windows path) and puts its controllers into the driver; nothing, with
+// the reason in *error, when the file is malformed or inconsistent.
+std::optional<standin::driver::Machine> SetUpMachine(const std::string& windowsPath, std::string* error);
+// Stores the machine's controllers in the local configuration and those of its remote systems in
+// theirs, each with a settings set as its current one, and commits every configuration.
+bool StoreMachine(const standin::driver::Machine& machine);
+// The remote systems Ombrio reaches: those of the machine.
+std::vector<std::wstring> RemoteSystemNames(const standin::driver::Machine& machine);
+
+} // namespace ombrio
