@@ -138,8 +138,13 @@ bool CDialogPage::ShowScrollBarFor(int bar, int clientExtent, ScrollAxis& axis) 
     }
     ShowScrollBar(bar, TRUE);
     axis.page = clientExtent + 1;
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, axis.content,
-                    static_cast<UINT>(axis.page), axis.position, 0};
+    SCROLLINFO info{sizeof(SCROLLINFO),
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    0,
+                    axis.content,
+                    static_cast<UINT>(axis.page),
+                    axis.position,
+                    0};
     SetScrollInfo(bar, &info, TRUE);
     return true;
 }

@@ -1,7 +1,7 @@
 #include "pages/settings_display.h"
 
-#include "framework/module_handles.h"
 #include "core/page_messages.h"
+#include "framework/module_handles.h"
 #include "tree/message_boxes.h"
 #include "tree/motion_item.h"
 

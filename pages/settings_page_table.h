@@ -13,7 +13,6 @@
 #include <span>
 #include <string>
 
-
 // The dialog operation that SetIndexNumber calls with the page's number.
 enum class NumberSetter { IndexNumber, ResourceNumber, AxisNumber, NoSetter };
 

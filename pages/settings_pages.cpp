@@ -42,6 +42,7 @@ CStepperSettingsDisplay::CStepperSettingsDisplay(CobItemUI* item)
 
 LRESULT CStepperSettingsDisplay::OnFeedbackTypeChanged(WPARAM feedbackType, LPARAM) {
     if (Dialog())
-        static_cast<CStepperSettingsDlg*>(Dialog())->FeedbackTypeChagnedUpdate(static_cast<ULONG>(feedbackType));
+        static_cast<CStepperSettingsDlg*>(Dialog())->FeedbackTypeChagnedUpdate(
+            static_cast<ULONG>(feedbackType));
     return 0;
 }

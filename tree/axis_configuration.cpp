@@ -5,5 +5,6 @@
 
 HRESULT CAxisConfiguration::NotifyAxisTypeChanged(ULONG feedbackType, HWND pageWindow) {
     IobHost* host = CobProvider::GetHost();
-    return host ? host->SendViewMessageByWindow(pageWindow, PageMessage::FeedbackTypeChanged, feedbackType, 0) : E_FAIL;
+    return host ? host->SendViewMessageByWindow(pageWindow, PageMessage::FeedbackTypeChanged, feedbackType, 0)
+                : E_FAIL;
 }
