@@ -1,7 +1,8 @@
 #include "pages/dialog_page.h"
 
+#include "framework/exception_result.h"
+
 #include <cstdlib>
-#include <new>
 
 namespace {
 
@@ -37,12 +38,8 @@ HRESULT CDialogPage::CreateView(HWND parent, HWND* window) {
     try {
         BuildView(parent, window);
         return S_OK;
-    } catch (long thrown) {
-        hr = FAILED(thrown) ? thrown : E_FAIL;
-    } catch (const std::bad_alloc&) {
-        hr = E_OUTOFMEMORY;
     } catch (...) {
-        hr = E_FAIL;
+        hr = obCurrentExceptionResult();
     }
     m_abandoned = true;
     if (m_hWnd)

@@ -77,11 +77,12 @@ inline const std::map<std::string, ViewFactory>& ViewFactories() {
 }
 
 // The classes of which the fixture stores settings objects.
-inline constexpr GUID kSettingsClasses[] = {
-        SettingsClass::ADC,          SettingsClass::AxisConfiguration, SettingsClass::MotionIO,
-        SettingsClass::BreakpointAndTrigger, SettingsClass::ControlLoop, SettingsClass::DigitalIO,
-        SettingsClass::Encoder,      SettingsClass::Gearing,           SettingsClass::HomeAndIndex,
-        SettingsClass::PWM,          SettingsClass::Trajectory,        SettingsClass::AxisSynchronization};
+inline constexpr GUID kSettingsClasses[] = {SettingsClass::ADC,          SettingsClass::AxisConfiguration,
+                                            SettingsClass::MotionIO,     SettingsClass::BreakpointAndTrigger,
+                                            SettingsClass::ControlLoop,  SettingsClass::DigitalIO,
+                                            SettingsClass::Encoder,      SettingsClass::Gearing,
+                                            SettingsClass::HomeAndIndex, SettingsClass::PWM,
+                                            SettingsClass::Trajectory,   SettingsClass::AxisSynchronization};
 
 class PageFixture : public ::testing::Test {
 protected:
@@ -101,7 +102,8 @@ protected:
         CComObject<CobProvider>::CreateInstance(&provider);
         provider->AddRef();
         provider->Initialize(&site, 0, &host, 0);
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "Area", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "Area", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
     }
     void TearDown() override {
         top.DestroyWindow();
@@ -121,12 +123,15 @@ protected:
     // objects of every watched class: the first for axis 1, the second for axis 2.
     void BuildBoard() {
         store::Builder builder;
-        controller = builder.Add(kQ62xController, {{StoreAttribute::Name, "Board 2"}, {StoreAttribute::BoardId, "2"}});
+        controller =
+            builder.Add(kQ62xController, {{StoreAttribute::Name, "Board 2"}, {StoreAttribute::BoardId, "2"}});
         settingsSet = builder.Add(SettingsClass::Q62xSet, {{StoreAttribute::Name, "Default"}});
-        builder.Link(controller, settingsSet).Reference(controller, StoreAttribute::CurrentSettings, settingsSet);
+        builder.Link(controller, settingsSet)
+            .Reference(controller, StoreAttribute::CurrentSettings, settingsSet);
         for (const GUID& cls : kSettingsClasses)
             for (int axis = 1; axis <= 2; ++axis) {
-                const GUID object = builder.Add(cls, {{StoreAttribute::Name, "Axis " + std::to_string(axis)}});
+                const GUID object =
+                    builder.Add(cls, {{StoreAttribute::Name, "Axis " + std::to_string(axis)}});
                 builder.Link(settingsSet, object);
                 settingsObjects[{Key(cls), axis}] = object;
             }
@@ -196,7 +201,6 @@ protected:
     }
     std::vector<testing_support::HostCall> HostCallsAt(int position) const { return host.CallsAt(position); }
 
-
     standin::ScriptedResponder responder;
     testing_support::RecordingSite site;
     testing_support::RecordingHost host;
@@ -209,7 +213,9 @@ protected:
     std::vector<IobItemView2*> views;
 
 private:
-    static std::string Key(const GUID& cls) { return std::string(reinterpret_cast<const char*>(&cls), sizeof cls); }
+    static std::string Key(const GUID& cls) {
+        return std::string(reinterpret_cast<const char*>(&cls), sizeof cls);
+    }
     std::map<std::pair<std::string, int>, GUID> settingsObjects;
 };
 

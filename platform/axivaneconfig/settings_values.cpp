@@ -57,7 +57,8 @@ struct Walk {
 };
 
 void Collect(IobsObject* object, int level, Walk& walk) {
-    if (level > kDeepestLevel || walk.visited >= kMostSettingsObjects || !walk.seen.insert(IdOf(object)).second)
+    if (level > kDeepestLevel || walk.visited >= kMostSettingsObjects ||
+        !walk.seen.insert(IdOf(object)).second)
         return;
     ++walk.visited;
     if (ClassOf(object) == walk.cls)
@@ -84,7 +85,8 @@ std::string DictionaryPath() {
     GetModuleFileNameA(GetModuleHandleA(kLibraryName), path, MAX_PATH);
     std::string folder = path;
     const size_t own = folder.rfind('\\');
-    const size_t parent = own == std::string::npos || own == 0 ? std::string::npos : folder.rfind('\\', own - 1);
+    const size_t parent =
+        own == std::string::npos || own == 0 ? std::string::npos : folder.rfind('\\', own - 1);
     return parent == std::string::npos ? std::string() : folder.substr(0, parent + 1) + kDictionary;
 }
 
@@ -165,7 +167,8 @@ std::optional<std::string> DefaultValue(const GUID& cls, ULONG attribute) {
     if (!dictionary)
         return std::nullopt;
     std::optional<std::string> value;
-    if (auto describe = reinterpret_cast<OBS_GET_AS_COMPONENT>(GetProcAddress(dictionary, "obsGetAsComponent"))) {
+    if (auto describe =
+            reinterpret_cast<OBS_GET_AS_COMPONENT>(GetProcAddress(dictionary, "obsGetAsComponent"))) {
         OBS_COMPONENT component{};
         describe(&component);
         value = DefaultIn(component, cls, attribute);
@@ -178,7 +181,8 @@ std::string ErrorDescription(HRESULT hr) {
     CComPtr<IErrorInfo> info;
     BSTR description = nullptr;
     std::string text;
-    if (GetErrorInfo(0, &info) == S_OK && info && SUCCEEDED(info->GetDescription(&description)) && description)
+    if (GetErrorInfo(0, &info) == S_OK && info && SUCCEEDED(info->GetDescription(&description)) &&
+        description)
         text = Narrow(description);
     SysFreeString(description);
     if (text.empty()) {

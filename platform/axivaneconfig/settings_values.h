@@ -3,8 +3,8 @@
 // of those values come from the data dictionary.
 #pragma once
 
-#include <AxivaneConfig.h>
 #include <atlbase.h>
+#include <AxivaneConfig.h>
 #include <obs.h>
 
 #include <optional>
