@@ -37,7 +37,8 @@ protected:
     // A settings container of the settings type below the settings set.
     GUID AddContainer(const char* settingsType) {
         store::Builder builder;
-        const GUID container = builder.Add(SettingsClass::Container, {{StoreAttribute::SettingsType, settingsType}});
+        const GUID container =
+            builder.Add(SettingsClass::Container, {{StoreAttribute::SettingsType, settingsType}});
         builder.Link(settingsSet, container);
         EXPECT_EQ(builder.Commit(), S_OK);
         return container;
@@ -189,7 +190,8 @@ TEST_F(PageBaseTest, TheDialogCallbackAnswersEachCodeAsItsOperation) {
     const char name[] = "Fast axis";
     const char topic[] = "::/eTopic.html";
     auto callback = [&](const char* argument, int code) {
-        return CMainDisplay::DialogCallback(static_cast<int>(reinterpret_cast<INT_PTR>(argument)), code, &display);
+        return CMainDisplay::DialogCallback(static_cast<int>(reinterpret_cast<INT_PTR>(argument)), code,
+                                            &display);
     };
     EXPECT_EQ(callback(name, AXV_CALLBACK_NAME_CHANGED), 0);
     ASSERT_EQ(item->renamed.size(), 1u);

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -187,6 +188,9 @@ protected:
         GetWindowRect(window, &rect);
         MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<LPPOINT>(&rect), 2);
         return rect;
+    }
+    static std::array<LONG, 4> Edges(const RECT& rect) {
+        return {rect.left, rect.top, rect.right, rect.bottom};
     }
     // The dialog operations of one class, "Operation(arguments)", in order.
     static std::vector<std::string> DialogOperations(const std::string& dialog) {
