@@ -75,8 +75,9 @@ TEST_F(DialogPageTest, APageNarrowerThanItsContentScrollsBetweenOneAndTheContent
         int thumb;
         int position;
     } steps[] = {
-        {SB_RIGHT, 0, 49}, {SB_LEFT, 0, 1}, {SB_THUMBTRACK, 0, 1}, {SB_LINERIGHT, 0, 11}, {SB_PAGERIGHT, 0, 49},
-        {SB_LINELEFT, 0, 39}, {SB_THUMBPOSITION, 30, 30}, {SB_PAGELEFT, 0, 1}, {SB_ENDSCROLL, 0, 1},
+        {SB_RIGHT, 0, 49},          {SB_LEFT, 0, 1},       {SB_THUMBTRACK, 0, 1},
+        {SB_LINERIGHT, 0, 11},      {SB_PAGERIGHT, 0, 49}, {SB_LINELEFT, 0, 39},
+        {SB_THUMBPOSITION, 30, 30}, {SB_PAGELEFT, 0, 1},   {SB_ENDSCROLL, 0, 1},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.code);

@@ -137,7 +137,8 @@ void CSettingsDisplay::CommitSettingsName() {
         return;
     const std::string edited = WindowText(Dialog()->m_editSettingsName);
     std::string current;
-    if (!ItemName(m_pMotionItem, current) || std::strcmp(edited.c_str(), current.c_str()) == 0)
+    if (edited.empty() || !ItemName(m_pMotionItem, current) ||
+        std::strcmp(edited.c_str(), current.c_str()) == 0)
         return;
     BSTR name = Widen(edited);
     const HRESULT hr = m_pMotionItem->Rename(name);

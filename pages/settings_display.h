@@ -33,7 +33,8 @@ protected:
     CAxvSettingsDlg* Dialog() const { return static_cast<CAxvSettingsDlg*>(m_pDialog); }
     // The item's name into the dialog; nothing when the item has none.
     void LoadSettingsName();
-    // Renames the item when the dialog's name differs from the item's; a refused rename is reported.
+    // Renames the item when the dialog's name box holds a name that differs from the item's; a refused
+    // rename is reported. An empty box names nothing.
     void CommitSettingsName();
     // The dialog's Refresh, under the module's own MFC state.
     void RefreshDialog();

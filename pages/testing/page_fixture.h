@@ -18,6 +18,7 @@
 #include <afxwin.h>
 #include <atlbase.h>
 #include <standin/axivaneconfig.h>
+#include <standin/axvinit.h>
 #include <standin/driver.h>
 #include <standin/kernel32.h>
 #include <standin/responder_testing.h>
@@ -91,6 +92,7 @@ protected:
         store::Reset();
         store::SetDataDictionaryPath(standin::ToWindowsPath(AXVDD_PATH));
         standin::driver::Reset();
+        standin::axvinit::Reset();
         standin::config::ClearDialogCalls();
         if (GetDelayLoadSearchDirectories().empty())
             AddDelayLoadSearchDirectory(standin::ToWindowsPath(STAGE_DRIVER) + "\\");

@@ -4,13 +4,17 @@
 
 #include <obscomponent.h>
 #include <oleauto.h>
+#include <standin/kernel32.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
+
+#include <dlfcn.h>
 
 namespace axivaneconfig {
 
@@ -21,8 +25,7 @@ using namespace controller_store;
 // How deep and how many objects the walk below a settings set goes.
 constexpr int kDeepestLevel = 16;
 constexpr ULONG kMostSettingsObjects = 4096;
-constexpr char kLibraryName[] = "AxivaneConfig.dll";
-constexpr char kDictionary[] = "Data Dictionaries\\AXVDD.dll";
+constexpr char kDictionary[] = "Data Dictionaries/AXVDD.dll";
 
 constexpr BYTE kUnsigned = 0x58;
 constexpr BYTE kFloatingPoint = 0x68;
@@ -79,15 +82,14 @@ void Collect(IobsObject* object, int level, Walk& walk) {
     }
 }
 
-// The data dictionary beside the library's own folder.
+// The data dictionary in the driver software's folder, the one above the library's own.
 std::string DictionaryPath() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(GetModuleHandleA(kLibraryName), path, MAX_PATH);
-    std::string folder = path;
-    const size_t own = folder.rfind('\\');
-    const size_t parent =
-        own == std::string::npos || own == 0 ? std::string::npos : folder.rfind('\\', own - 1);
-    return parent == std::string::npos ? std::string() : folder.substr(0, parent + 1) + kDictionary;
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&DictionaryPath), &info) || !info.dli_fname)
+        return {};
+    const std::filesystem::path driverFolder =
+        std::filesystem::absolute(info.dli_fname).parent_path().parent_path();
+    return standin::ToWindowsPath((driverFolder / kDictionary).string());
 }
 
 std::optional<std::string> DefaultIn(const OBS_COMPONENT& component, const GUID& cls, ULONG attribute) {
