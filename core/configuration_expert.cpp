@@ -2,6 +2,7 @@
 // carries, the data version it records, and the import that refuses newer packages, upgrades older
 // settings sets and copies them into the attached system with names of their own.
 #include "core/motion_provider.h"
+#include "utility/guid_text.h"
 
 #include "core/host_services.h"
 #include "core/module_paths.h"
@@ -282,8 +283,8 @@ STDMETHODIMP CAxivaneUIProvider::GetExpertInfo(OBEXPERTINFO* info) {
     info->cbSize = sizeof(OBEXPERTINFO);
     info->bstrName = SysAllocString(kExpertName);
     info->hIcon = static_cast<HICON>(
-        LoadImageA(obModuleHandles().resourceInstance, MAKEINTRESOURCEA(kExpertIcon), IMAGE_ICON,
-                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        ::LoadImageA(obModuleHandles().resourceInstance, MAKEINTRESOURCEA(kExpertIcon), IMAGE_ICON,
+                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     CLSIDFromString(kExpertClass, &info->clsidExpert);
     GetProviderId(info->guidProvider);
     info->dwCapabilities = kExpertCapabilities;

@@ -1,6 +1,7 @@
 #include "core/motion_provider.h"
+#include "utility/guid_text.h"
 
-#include "core/library_search.h"
+#include "delay_load/library_search.h"
 
 #include "framework/module_handles.h"
 #include "framework/testing/fake_host.h"

@@ -3,11 +3,11 @@
 // device and the initialization library's service object.
 #include "tree/motion_device.h"
 
-#include "core/delay_imports/axivaneconfig.h"
-#include "core/delay_imports/axvinit.h"
-#include "core/delay_imports/quellant32.h"
 #include "core/host_services.h"
 #include "core/item_type_table.h"
+#include "delay_load/axivaneconfig.h"
+#include "delay_load/axvinit.h"
+#include "delay_load/quellant32.h"
 #include "framework/provider.h"
 #include "store/store_ids.h"
 

@@ -1,8 +1,8 @@
 // The device's status: its icons and its firmware-current flag from its situation.
 #include "tree/motion_device.h"
 
-#include "core/delay_imports/queldown.h"
-#include "core/delay_imports/quellant32.h"
+#include "delay_load/queldown.h"
+#include "delay_load/quellant32.h"
 #include "framework/provider.h"
 #include "store/store_ids.h"
 

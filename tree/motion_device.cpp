@@ -1,8 +1,8 @@
 #include "tree/motion_device.h"
 
-#include "core/delay_imports/quellant32.h"
 #include "core/help_topics.h"
 #include "core/module_paths.h"
+#include "delay_load/quellant32.h"
 #include "framework/exception_result.h"
 #include "store/store_ids.h"
 #include "tree/remote_observer.h"
@@ -55,11 +55,7 @@ HRESULT CMotionDevice::Initialize(const GUID* objectId, IobsObject* object, Iobs
         CobItemUI::Initialize(objectId, object, configuration, host, provider);
         m_remoteSystemName = MachinePart(m_record.bstrMachine);
     } else if (IsMappedDevice()) {
-        ULONG value = 0;
-        m_boardType =
-            SUCCEEDED(object->GetU32(StoreAttribute::BindableBoardType, &value)) ? value : kUnreadBoardType;
-        value = 0;
-        m_boardId = SUCCEEDED(object->GetU32(StoreAttribute::BindableBoardId, &value)) ? value : 0;
+        ReadMappedIdentity(object);
         CobItemUI::Initialize(objectId, object, configuration, host, provider);
         ReadLibraryAttributes();
     } else {
@@ -77,11 +73,20 @@ HRESULT CMotionDevice::Initialize(const GUID* objectId, IobsObject* object, Iobs
     const HRESULT named = object->GetString(StoreAttribute::Name, &name);
     m_deviceName = SUCCEEDED(named) && name ? name : L"";
     CoTaskMemFree(name);
-    if (!IsRemoteDevice())
+    if (!IsRemoteDevice()) {
         m_driverFamily = DriverInformation(QUEL_INFO_DRIVER_FAMILY);
-    if (!IsRemoteDevice())
         SetHelpTopic();
+    }
     return named;
+}
+
+// A mapped device keeps its local board in attributes of its own class.
+void CMotionDevice::ReadMappedIdentity(IobsObject* object) {
+    ULONG value = 0;
+    m_boardType =
+        SUCCEEDED(object->GetU32(StoreAttribute::BindableBoardType, &value)) ? value : kUnreadBoardType;
+    value = 0;
+    m_boardId = SUCCEEDED(object->GetU32(StoreAttribute::BindableBoardId, &value)) ? value : 0;
 }
 
 void CMotionDevice::ReadLibraryAttributes() {

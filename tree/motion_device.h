@@ -119,6 +119,7 @@ private:
     // An attribute of the board from the initialization library's service object; false without one
     // or when the library refuses.
     bool ReadServiceAttribute(ULONG attribute, ULONG& value) const;
+    void ReadMappedIdentity(IobsObject* object);
     void ReadLibraryAttributes();
     void ReadDriverAttributes();
     ULONG DriverInformation(ULONG infoId) const;

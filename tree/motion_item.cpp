@@ -1,6 +1,6 @@
 #include "tree/motion_item.h"
 
-#include "core/delay_imports/axvinit.h"
+#include "delay_load/axvinit.h"
 #include "framework/provider.h"
 
 #include <afxwin.h>

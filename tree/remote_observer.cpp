@@ -1,6 +1,6 @@
 #include "tree/remote_observer.h"
 
-#include "core/delay_imports/axvinit.h"
+#include "delay_load/axvinit.h"
 #include "framework/provider.h"
 #include "store/store_ids.h"
 #include "tree/motion_device.h"

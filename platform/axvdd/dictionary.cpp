@@ -2,6 +2,7 @@
 // classes of its data and the default contents of new objects, handed to the store as one component
 // record.
 #include <obscomponent.h>
+#include <standin/guid_text.h>
 #include <standin/kernel32.h>
 
 #include <iterator>
@@ -11,38 +12,38 @@ namespace {
 constexpr ULONG kDataVersion = 10;
 
 // The settings' data component; objects of this class carry the data version.
-constexpr GUID kDataVersionClass = GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
+constexpr GUID kDataVersionClass = standin::GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
 
 // Every controller of the driver software is an object of one of the eleven device classes, each a
 // motion controller. A bindable controller stands for a controller of a remote system on the local
 // one; it is no motion controller of its own, so a query for motion controllers does not find it.
-constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-constexpr GUID kBindableController = GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
-constexpr GUID kQ62xController1 = GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}");
-constexpr GUID kQ62xController2 = GuidFromText("{195CABDE-0CD9-4350-ADB4-A945B2AF4FBA}");
-constexpr GUID kQ62xController3 = GuidFromText("{62B4BAE1-9F3B-402A-86DE-E09F6A36461F}");
-constexpr GUID kQ61xController1 = GuidFromText("{0C531F88-5985-43E8-8104-CD3256351969}");
-constexpr GUID kQ61xController2 = GuidFromText("{203920E5-F99F-4FD9-9C7B-27E4B313B975}");
-constexpr GUID kQ65xController1 = GuidFromText("{FA4CBE1D-BD9A-4767-8AD5-DADFB8030E45}");
-constexpr GUID kQ65xController2 = GuidFromText("{AD3D4F35-82AE-4BA1-9C5B-F2FECBA93B2F}");
-constexpr GUID kQ62xController4 = GuidFromText("{AF4010A2-E3BB-4C6B-989F-E49637F390B4}");
-constexpr GUID kQ62xController5 = GuidFromText("{DF026FA6-10D0-4EED-832C-3C8BED096ABD}");
-constexpr GUID kLumoraController = GuidFromText("{86EE7C90-DD91-437F-9345-CF72BC37D57D}");
-constexpr GUID kQ69xController = GuidFromText("{6992292D-8FA3-43E7-BF3B-B399CD150068}");
-constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
-constexpr GUID kExportableSettings = GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
-constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
-constexpr GUID kQ61xSettings = GuidFromText("{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}");
-constexpr GUID kQ65xSettings = GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}");
-constexpr GUID kLumoraSettings = GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}");
-constexpr GUID kQ69xSettings = GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}");
+constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+constexpr GUID kBindableController = standin::GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
+constexpr GUID kQ62xController1 = standin::GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}");
+constexpr GUID kQ62xController2 = standin::GuidFromText("{195CABDE-0CD9-4350-ADB4-A945B2AF4FBA}");
+constexpr GUID kQ62xController3 = standin::GuidFromText("{62B4BAE1-9F3B-402A-86DE-E09F6A36461F}");
+constexpr GUID kQ61xController1 = standin::GuidFromText("{0C531F88-5985-43E8-8104-CD3256351969}");
+constexpr GUID kQ61xController2 = standin::GuidFromText("{203920E5-F99F-4FD9-9C7B-27E4B313B975}");
+constexpr GUID kQ65xController1 = standin::GuidFromText("{FA4CBE1D-BD9A-4767-8AD5-DADFB8030E45}");
+constexpr GUID kQ65xController2 = standin::GuidFromText("{AD3D4F35-82AE-4BA1-9C5B-F2FECBA93B2F}");
+constexpr GUID kQ62xController4 = standin::GuidFromText("{AF4010A2-E3BB-4C6B-989F-E49637F390B4}");
+constexpr GUID kQ62xController5 = standin::GuidFromText("{DF026FA6-10D0-4EED-832C-3C8BED096ABD}");
+constexpr GUID kLumoraController = standin::GuidFromText("{86EE7C90-DD91-437F-9345-CF72BC37D57D}");
+constexpr GUID kQ69xController = standin::GuidFromText("{6992292D-8FA3-43E7-BF3B-B399CD150068}");
+constexpr GUID kSettingsContainer = standin::GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
+constexpr GUID kExportableSettings = standin::GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
+constexpr GUID kQ62xSettings = standin::GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
+constexpr GUID kQ61xSettings = standin::GuidFromText("{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}");
+constexpr GUID kQ65xSettings = standin::GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}");
+constexpr GUID kLumoraSettings = standin::GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}");
+constexpr GUID kQ69xSettings = standin::GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}");
 
 // The settings sets of both layouts and the settings that hang from them: below data version 8 a
 // settings set references one container per kind of settings, from 8 on it lists axis objects.
-constexpr GUID kTwoAxisSettings = GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
-constexpr GUID kSynchronizationSettings = GuidFromText("{55E87EAA-E08B-4EBA-9831-053821853078}");
-constexpr GUID kControlLoopSettings = GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
-constexpr GUID kAxisSynchronizationSettings = GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
+constexpr GUID kTwoAxisSettings = standin::GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
+constexpr GUID kSynchronizationSettings = standin::GuidFromText("{55E87EAA-E08B-4EBA-9831-053821853078}");
+constexpr GUID kControlLoopSettings = standin::GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
+constexpr GUID kAxisSynchronizationSettings = standin::GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
 
 // The settings groups that the settings dialogs edit, each with the values its dialogs show.
 constexpr GUID kADCSettings = GuidFromText("{77741E9E-A40B-45AD-AA86-0056B8B00342}");

@@ -262,7 +262,18 @@ TEST_F(InitLibrary, InjectedFaultsAnswerWithoutActing) {
     EXPECT_EQ(services->SetStringAttribute(2, 0, 0, AXVINIT_SETTINGS_NAME, "Tuned", 5), axv::kRefusedName);
     EXPECT_EQ(Text(2, AXVINIT_SETTINGS_NAME), "Default");
     EXPECT_EQ(axv::CallCount("IAXVInitServices::SetStringAttribute", 2), 1u);
-    EXPECT_EQ(axv::Calls().front().status, axv::kRefusedName);
+    for (const standin::LibraryCall& call : axv::Calls()) {
+        if (call.function == "IAXVInitServices::SetStringAttribute") {
+            EXPECT_EQ(call.status, axv::kRefusedName);
+        }
+    }
+}
+
+TEST_F(InitLibrary, TheServiceObjectCanBeRefused) {
+    axv::InjectFault({.function = "AXVInit_GetServices", .status = E_OUTOFMEMORY});
+    IUnknown* unknown = reinterpret_cast<IUnknown*>(1);
+    EXPECT_EQ(Bind<decltype(&AXVInit_GetServices)>(31)(&unknown), E_OUTOFMEMORY);
+    EXPECT_EQ(unknown, nullptr);
 }
 
 } // namespace

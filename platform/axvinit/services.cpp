@@ -143,12 +143,16 @@ Services& TheServices() {
 
 } // namespace axvinit
 
+// An injected status is answered as the HRESULT, with no object.
 extern "C" HRESULT WINAPI AXVInit_GetServices(IUnknown** services) {
     if (!services)
         return E_POINTER;
-    *services = &axvinit::TheServices();
-    (*services)->AddRef();
-    return S_OK;
+    *services = nullptr;
+    return axvinit::Run(__func__, 0, [&] {
+        *services = &axvinit::TheServices();
+        (*services)->AddRef();
+        return static_cast<LONG>(S_OK);
+    });
 }
 
 LONG standin::axvinit::ServiceReferences() {

@@ -4,8 +4,8 @@
 // them.
 #pragma once
 
-#include "core/delay_imports/obs.h"
-#include "core/library_search.h"
+#include "delay_load/library_search.h"
+#include "delay_load/obs.h"
 #include "framework/item.h"
 #include "framework/item_registration.h"
 #include "framework/live_items.h"
@@ -70,6 +70,10 @@ protected:
             AddDelayLoadSearchDirectory(Windows(STAGE_OMBRIO));
         }
         obModuleHandles().resourceInstance = GetModuleHandleA(nullptr);
+        // Loaded as the host loads it, so that it starts as a library of its own (its module state and
+        // templates) and not only as a library this program links.
+        dialogLibrary = LoadLibraryA((Windows(STAGE_DRIVER) + "AxivaneConfig.dll").c_str());
+        ASSERT_NE(dialogLibrary, nullptr);
         driver::Reset();
         axvinit::Reset();
         standin::ClearBeepLog();
@@ -100,6 +104,7 @@ protected:
         provider->Release();
         local.Release();
         store::Reset();
+        FreeLibrary(dialogLibrary);
     }
 
     // A new item of class T for the record, initialised from the record's stored object (when it has
@@ -165,6 +170,7 @@ protected:
     CComObject<CobProvider>* provider = nullptr;
     IobsConfigurationPtr local;
     std::vector<IobItemUI3*> items;
+    HMODULE dialogLibrary = nullptr;
 };
 
 } // namespace tree_fixture

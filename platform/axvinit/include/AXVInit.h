@@ -33,17 +33,18 @@ inline constexpr ULONG AXVINIT_SOFTWARE_CONTROLLER = 99;
 
 // The library's service object. Positions count IUnknown's three methods as 0 to 2; the arguments
 // after the board are the axis (0 for the board itself) and a sub-index.
-DECLARE_INTERFACE_ID(IAXVInitServices, "{26BE5B49-2096-4B15-89A1-92444F8B44B0}");
-struct IAXVInitServices : public IUnknown {
+DEFINE_GUID(IID_IAXVInitServices, 0x26BE5B49, 0x2096, 0x4B15, 0x89, 0xA1, 0x92, 0x44, 0x4F, 0x8B, 0x44, 0xB0);
+MIDL_INTERFACE("26BE5B49-2096-4B15-89A1-92444F8B44B0")
+IAXVInitServices : public IUnknown {
     STDMETHOD_(LONG, GetAttribute)
-    (ULONG board, ULONG axis, ULONG subIndex, ULONG attribute, ULONG* value) PURE;
+    (ULONG board, ULONG axis, ULONG subIndex, ULONG attribute, ULONG * value) PURE;
     STDMETHOD_(LONG, SetAttribute)
     (ULONG board, ULONG axis, ULONG subIndex, ULONG attribute, ULONG value) PURE;
     // A first call with capacity 0 answers the count; then up to capacity values go to the buffer and
     // *count tells how many.
     STDMETHOD_(LONG, GetAttributeList)
-    (ULONG board, ULONG axis, ULONG subIndex, ULONG attribute, ULONG capacity, ULONG* values,
-     ULONG* count) PURE;
+    (ULONG board, ULONG axis, ULONG subIndex, ULONG attribute, ULONG capacity, ULONG * values, ULONG * count)
+        PURE;
     AXVINIT_RESERVED(6)
     AXVINIT_RESERVED(7)
     AXVINIT_RESERVED(8)
@@ -51,7 +52,7 @@ struct IAXVInitServices : public IUnknown {
     // *size is the buffer's size in bytes going in and the text's length coming out; the text is cut
     // to fit and always terminated.
     STDMETHOD_(LONG, GetStringAttribute)
-    (ULONG board, ULONG axis, ULONG subIndex, ULONG attribute, LPSTR buffer, ULONG* size) PURE;
+    (ULONG board, ULONG axis, ULONG subIndex, ULONG attribute, LPSTR buffer, ULONG * size) PURE;
     // The length is the name's length in characters.
     STDMETHOD_(LONG, SetStringAttribute)
     (ULONG board, ULONG axis, ULONG subIndex, ULONG attribute, LPCSTR text, ULONG length) PURE;
@@ -74,13 +75,14 @@ struct IAXVInitServices : public IUnknown {
     // Fills the buffers, each at least the longest name plus one byte, with the board's settings names
     // from the first one on; *count is the number of buffers going in and of names written coming out.
     STDMETHOD_(LONG, GetSettingsNames)
-    (ULONG board, ULONG first, ULONG reserved, LPSTR* names, ULONG* count) PURE;
+    (ULONG board, ULONG first, ULONG reserved, LPSTR * names, ULONG * count) PURE;
     AXVINIT_RESERVED(27)
     AXVINIT_RESERVED(28)
     AXVINIT_RESERVED(29)
     // The number of settings names of the board and the length of the longest.
-    STDMETHOD_(LONG, GetSettingsNameCount)(ULONG board, ULONG* count, ULONG* longest) PURE;
+    STDMETHOD_(LONG, GetSettingsNameCount)(ULONG board, ULONG * count, ULONG * longest) PURE;
 };
+__CRT_UUID_DECL(IAXVInitServices, 0x26BE5B49, 0x2096, 0x4B15, 0x89, 0xA1, 0x92, 0x44, 0x4F, 0x8B, 0x44, 0xB0)
 
 extern "C" {
 void WINAPI AXVInit_Open();

@@ -3,6 +3,7 @@
 #include "demo_machine.h"
 
 #include <obitem.h>
+#include <standin/guid_text.h>
 #include <standin/store.h>
 
 #include <algorithm>
@@ -16,9 +17,9 @@ namespace ombrio {
 namespace {
 
 // The node type of Ombrio's "Devices and Interfaces" nodes and their objects, local and remote.
-constexpr GUID kDevicesNodeType = GuidFromText("{029EEF3E-A196-445D-855E-76454BD8237F}");
-constexpr GUID kLocalDevicesNode = GuidFromText("{445BED7A-A46D-419A-83AF-EB9A5F6E63ED}");
-constexpr GUID kRemoteDevicesNode = GuidFromText("{BD22EB07-D448-428B-B664-9D4C0D016D22}");
+constexpr GUID kDevicesNodeType = standin::GuidFromText("{029EEF3E-A196-445D-855E-76454BD8237F}");
+constexpr GUID kLocalDevicesNode = standin::GuidFromText("{445BED7A-A46D-419A-83AF-EB9A5F6E63ED}");
+constexpr GUID kRemoteDevicesNode = standin::GuidFromText("{BD22EB07-D448-428B-B664-9D4C0D016D22}");
 
 // An item asked for only to learn whether it is served leaves the module's maps again.
 void ReleaseItem(IUnknown* item) {

@@ -1,5 +1,6 @@
 #include "demo_machine.h"
 
+#include <standin/guid_text.h>
 #include <standin/store.h>
 
 #include <algorithm>
@@ -25,20 +26,20 @@ struct Series {
     GUID controller;
     GUID settings;
 };
-constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
-constexpr GUID kQ61xSettings = GuidFromText("{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}");
-constexpr GUID kQ65xSettings = GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}");
-constexpr GUID kQ69xSettings = GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}");
-constexpr GUID kLumoraSettings = GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}");
-constexpr Series kQ624 = {31, GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}"), kQ62xSettings};
+constexpr GUID kQ62xSettings = standin::GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
+constexpr GUID kQ61xSettings = standin::GuidFromText("{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}");
+constexpr GUID kQ65xSettings = standin::GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}");
+constexpr GUID kQ69xSettings = standin::GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}");
+constexpr GUID kLumoraSettings = standin::GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}");
+constexpr Series kQ624 = {31, standin::GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}"), kQ62xSettings};
 constexpr Series kSeries[] = {
     kQ624,
-    {28, GuidFromText("{195CABDE-0CD9-4350-ADB4-A945B2AF4FBA}"), kQ62xSettings},
-    {32, GuidFromText("{0C531F88-5985-43E8-8104-CD3256351969}"), kQ61xSettings},
-    {34, GuidFromText("{FA4CBE1D-BD9A-4767-8AD5-DADFB8030E45}"), kQ65xSettings},
-    {35, GuidFromText("{AD3D4F35-82AE-4BA1-9C5B-F2FECBA93B2F}"), kQ65xSettings},
-    {71, GuidFromText("{6992292D-8FA3-43E7-BF3B-B399CD150068}"), kQ69xSettings},
-    {99, GuidFromText("{86EE7C90-DD91-437F-9345-CF72BC37D57D}"), kLumoraSettings},
+    {28, standin::GuidFromText("{195CABDE-0CD9-4350-ADB4-A945B2AF4FBA}"), kQ62xSettings},
+    {32, standin::GuidFromText("{0C531F88-5985-43E8-8104-CD3256351969}"), kQ61xSettings},
+    {34, standin::GuidFromText("{FA4CBE1D-BD9A-4767-8AD5-DADFB8030E45}"), kQ65xSettings},
+    {35, standin::GuidFromText("{AD3D4F35-82AE-4BA1-9C5B-F2FECBA93B2F}"), kQ65xSettings},
+    {71, standin::GuidFromText("{6992292D-8FA3-43E7-BF3B-B399CD150068}"), kQ69xSettings},
+    {99, standin::GuidFromText("{86EE7C90-DD91-437F-9345-CF72BC37D57D}"), kLumoraSettings},
 };
 
 // Any other type code is stored as a Q62x controller.

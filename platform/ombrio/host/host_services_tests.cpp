@@ -1,5 +1,6 @@
 #include "host_services.h"
 
+#include <standin/guid_text.h>
 #include <standin/store.h>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace {
 
 namespace store = standin::store;
 
-constexpr GUID kRig = GuidFromText("{6C1F0A22-0000-4000-8000-0000000000A1}");
+constexpr GUID kRig = standin::GuidFromText("{6C1F0A22-0000-4000-8000-0000000000A1}");
 constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kCount = 0x58C00020;
 

@@ -2,6 +2,7 @@
 
 #include "guid_text.h"
 
+#include <standin/guid_text.h>
 #include <standin/resources.h>
 #include <standin/responder.h>
 
@@ -16,7 +17,7 @@ namespace ombrio {
 
 namespace {
 
-constexpr GUID kStoredObjectType = GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
+constexpr GUID kStoredObjectType = standin::GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
 
 // A BVIM view of a node record; the arrays stay with the node record.
 struct RecordView : BVIM {
@@ -58,6 +59,14 @@ std::string OnSystem(const NodeRecord& record) {
     for (wchar_t c : record.machine)
         system += static_cast<char>(c < 0x80 ? c : '?');
     return system.empty() ? "" : " on " + system;
+}
+
+std::wstring Widen(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(size > 0 ? static_cast<size_t>(size - 1) : 0, L'\0');
+    if (size > 1)
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
+    return wide;
 }
 
 std::string Indent(int depth) {
@@ -160,6 +169,31 @@ bool NodeTree::RunCommand(const std::string& text) {
             return true;
         }
     out_ << "No command \"" << text << "\"\n";
+    return false;
+}
+
+bool NodeTree::Rename(const std::string& name, const std::string& newName) {
+    for (const Node& node : nodes_) {
+        IobItemUI* item = nullptr;
+        if (FAILED(node.item->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
+            continue;
+        BSTR current = nullptr;
+        const bool named = item->GetName(&current) == S_OK && Narrow(current) == name;
+        SysFreeString(current);
+        if (named) {
+            const HRESULT hr = item->Rename(Widen(newName).c_str());
+            BSTR now = nullptr;
+            item->GetName(&now);
+            out_ << "Renamed \"" << name << "\" to \"" << newName << "\": 0x" << std::hex
+                 << static_cast<unsigned long>(hr) << std::dec << "; the item is named \"" << Narrow(now)
+                 << "\"\n";
+            SysFreeString(now);
+            item->Release();
+            return true;
+        }
+        item->Release();
+    }
+    out_ << "No item \"" << name << "\"\n";
     return false;
 }
 

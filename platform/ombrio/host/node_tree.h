@@ -45,6 +45,9 @@ public:
     // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
     // the '&' marks aside) on the item that offered it; false when no entry has that text.
     bool RunCommand(const std::string& text);
+    // Renames the first item shown so far whose name is `name`, as the user does in the tree; false when
+    // no item has that name.
+    bool Rename(const std::string& name, const std::string& newName);
     // Releases every item, after unregistering it.
     void Clear();
 

@@ -10,11 +10,15 @@
 
 // What a connection tells the objects registered with it. States: below 0 disconnected, 0 neither,
 // 1 or more connected.
-DECLARE_INTERFACE_ID(IobRemoteConnectionSink, "{45973D4A-6891-4428-B0CB-29BF5D294644}");
-struct IobRemoteConnectionSink : public IUnknown {
+DEFINE_GUID(IID_IobRemoteConnectionSink, 0x45973D4A, 0x6891, 0x4428, 0xB0, 0xCB, 0x29, 0xBF, 0x5D, 0x29, 0x46,
+            0x44);
+MIDL_INTERFACE("45973D4A-6891-4428-B0CB-29BF5D294644")
+IobRemoteConnectionSink : public IUnknown {
     STDMETHOD(OnConnectionEvent)(DWORD_PTR event) PURE;
     STDMETHOD(OnStateChange)(ULONG kind, LONG state, DWORD_PTR detail) PURE;
 };
+__CRT_UUID_DECL(IobRemoteConnectionSink, 0x45973D4A, 0x6891, 0x4428, 0xB0, 0xCB, 0x29, 0xBF, 0x5D, 0x29, 0x46,
+                0x44)
 
 // Ombrio's connection with one remote system; it keeps a reference to each registered sink.
 struct IobRemoteConnection : public IUnknown {
@@ -28,43 +32,58 @@ struct IobRemoteConnection : public IUnknown {
 };
 
 // The remote system a connection leads to.
-DECLARE_INTERFACE_ID(IobRemoteSystem, "{7C9025E9-1C92-4289-AFB0-809D8208E891}");
-struct IobRemoteSystem : public IUnknown {
+DEFINE_GUID(IID_IobRemoteSystem, 0x7C9025E9, 0x1C92, 0x4289, 0xAF, 0xB0, 0x80, 0x9D, 0x82, 0x08, 0xE8, 0x91);
+MIDL_INTERFACE("7C9025E9-1C92-4289-AFB0-809D8208E891")
+IobRemoteSystem : public IUnknown {
     // Six two-character groups with one separator between them ("00-1A-2B-3C-4D-5E").
-    STDMETHOD(GetHardwareAddress)(BSTR* address) PURE;
+    STDMETHOD(GetHardwareAddress)(BSTR * address) PURE;
 };
+__CRT_UUID_DECL(IobRemoteSystem, 0x7C9025E9, 0x1C92, 0x4289, 0xAF, 0xB0, 0x80, 0x9D, 0x82, 0x08, 0xE8, 0x91)
 
 // An item that follows a remote system's connection.
-DECLARE_INTERFACE_ID(IobRmBindable, "{5736ADE7-EB18-4774-891A-15C50460C57E}");
-struct IobRmBindable : public IUnknown {
-    STDMETHOD(Bind)(IobRemoteConnection* connection) PURE;
-    STDMETHOD(GetRemoteSystem)(IobRemoteSystem** system) PURE;
+DEFINE_GUID(IID_IobRmBindable, 0x5736ADE7, 0xEB18, 0x4774, 0x89, 0x1A, 0x15, 0xC5, 0x04, 0x60, 0xC5, 0x7E);
+MIDL_INTERFACE("5736ADE7-EB18-4774-891A-15C50460C57E")
+IobRmBindable : public IUnknown {
+    STDMETHOD(Bind)(IobRemoteConnection * connection) PURE;
+    STDMETHOD(GetRemoteSystem)(IobRemoteSystem * *system) PURE;
 };
+__CRT_UUID_DECL(IobRmBindable, 0x5736ADE7, 0xEB18, 0x4774, 0x89, 0x1A, 0x15, 0xC5, 0x04, 0x60, 0xC5, 0x7E)
 
 // An item that keeps the binding object Ombrio gives it for its remote system.
-DECLARE_INTERFACE_ID(IobRemoteBindable, "{0EC2A7CD-6E5C-4374-9DCE-0733305A46BB}");
-struct IobRemoteBindable : public IUnknown {
-    STDMETHOD(SetRemoteBinding)(IUnknown* binding) PURE;
+DEFINE_GUID(IID_IobRemoteBindable, 0x0EC2A7CD, 0x6E5C, 0x4374, 0x9D, 0xCE, 0x07, 0x33, 0x30, 0x5A, 0x46,
+            0xBB);
+MIDL_INTERFACE("0EC2A7CD-6E5C-4374-9DCE-0733305A46BB")
+IobRemoteBindable : public IUnknown {
+    STDMETHOD(SetRemoteBinding)(IUnknown * binding) PURE;
 };
+__CRT_UUID_DECL(IobRemoteBindable, 0x0EC2A7CD, 0x6E5C, 0x4374, 0x9D, 0xCE, 0x07, 0x33, 0x30, 0x5A, 0x46, 0xBB)
 
 // Answered by the host node that aggregates an item: the node's main object and the further objects
 // linked to it, each handed out with a reference.
-DECLARE_INTERFACE_ID(IobItemLinks, "{5C0E8291-A080-4951-B196-E2B14687450A}");
-struct IobItemLinks : public IUnknown {
-    STDMETHOD(GetMainObject)(IUnknown** object) PURE;
-    STDMETHOD(EnumLinkedObjects)(IEnumUnknown** objects) PURE;
+DEFINE_GUID(IID_IobItemLinks, 0x5C0E8291, 0xA080, 0x4951, 0xB1, 0x96, 0xE2, 0xB1, 0x46, 0x87, 0x45, 0x0A);
+MIDL_INTERFACE("5C0E8291-A080-4951-B196-E2B14687450A")
+IobItemLinks : public IUnknown {
+    STDMETHOD(GetMainObject)(IUnknown * *object) PURE;
+    STDMETHOD(EnumLinkedObjects)(IEnumUnknown * *objects) PURE;
 };
+__CRT_UUID_DECL(IobItemLinks, 0x5C0E8291, 0xA080, 0x4951, 0xB1, 0x96, 0xE2, 0xB1, 0x46, 0x87, 0x45, 0x0A)
 
 // The control of a remote system reached through its connection.
-DECLARE_INTERFACE_ID(IobRemoteSystemControl, "{A8236B5D-3A88-4E8D-B1F9-E9649CD68A0A}");
-struct IobRemoteSystemControl : public IUnknown {
+DEFINE_GUID(IID_IobRemoteSystemControl, 0xA8236B5D, 0x3A88, 0x4E8D, 0xB1, 0xF9, 0xE9, 0x64, 0x9C, 0xD6, 0x8A,
+            0x0A);
+MIDL_INTERFACE("A8236B5D-3A88-4E8D-B1F9-E9649CD68A0A")
+IobRemoteSystemControl : public IUnknown {
     // Restarts the remote system when the password is the system's; a failure when it is refused.
     STDMETHOD(Reboot)(DWORD flags, LPCWSTR password, DWORD_PTR reserved1, DWORD_PTR reserved2) PURE;
 };
+__CRT_UUID_DECL(IobRemoteSystemControl, 0xA8236B5D, 0x3A88, 0x4E8D, 0xB1, 0xF9, 0xE9, 0x64, 0x9C, 0xD6, 0x8A,
+                0x0A)
 
 // Answered by the binding object Ombrio gives an item: asks the user for a remote system's password.
-DECLARE_INTERFACE_ID(IobRemoteLogin, "{1FFC6F21-EEC2-46F7-8C8E-18C0F3A1BF12}");
-struct IobRemoteLogin : public IUnknown {
+DEFINE_GUID(IID_IobRemoteLogin, 0x1FFC6F21, 0xEEC2, 0x46F7, 0x8C, 0x8E, 0x18, 0xC0, 0xF3, 0xA1, 0xBF, 0x12);
+MIDL_INTERFACE("1FFC6F21-EEC2-46F7-8C8E-18C0F3A1BF12")
+IobRemoteLogin : public IUnknown {
     // The password the user gives (a BSTR the caller frees); a failure when the user gives none.
-    STDMETHOD(GetPassword)(IobRemoteSystem* system, BSTR* password) PURE;
+    STDMETHOD(GetPassword)(IobRemoteSystem * system, BSTR * password) PURE;
 };
+__CRT_UUID_DECL(IobRemoteLogin, 0x1FFC6F21, 0xEEC2, 0x46F7, 0x8C, 0x8E, 0x18, 0xC0, 0xF3, 0xA1, 0xBF, 0x12)

@@ -1,6 +1,8 @@
 // The store's object model: values, visibility, commit and revert, identity, classes, systems.
 #include "testing/store_test.h"
 
+#include <standin/guid_text.h>
+
 #include <functional>
 
 using namespace store_test;
@@ -290,14 +292,15 @@ TEST_F(ModelTest, TheCatalogueComesFromTheDataDictionary) {
             definition->GetType(&type);
         EXPECT_EQ(type, c.type) << std::hex << c.attribute;
     }
-    EXPECT_EQ(local->CreateInstance(GuidFromText("{11111111-2222-3333-4444-555555555555}"), 1, &object),
-              store::kUnknownClass);
+    EXPECT_EQ(
+        local->CreateInstance(standin::GuidFromText("{11111111-2222-3333-4444-555555555555}"), 1, &object),
+        store::kUnknownClass);
     EXPECT_NE(ErrorDescription().find(L"catalogue"), std::wstring::npos);
 }
 
 TEST_F(ModelTest, NewObjectsComeWithTheirClassDefaults) {
-    const GUID axis = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000001}");
-    const GUID rig = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000002}");
+    const GUID axis = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000001}");
+    const GUID rig = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000002}");
     ASSERT_EQ(store::DefineClass(axis, GUID_NULL, L"Axis"), S_OK);
     ASSERT_EQ(store::DefineClass(rig, kExportableSettings, L"Rig"), S_OK);
     ASSERT_EQ(store::DefineDefaults(axis, {{0x58C0001E, "0"}}), S_OK);

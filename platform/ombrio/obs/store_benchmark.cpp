@@ -3,6 +3,7 @@
 // sizes. Then the opening of a configuration file of 20,000 objects whose ids count up in their last
 // bytes, against one of random ids: both should take about as long.
 #include <atlbase.h>
+#include <standin/guid_text.h>
 #include <standin/kernel32.h>
 #include <standin/store.h>
 
@@ -22,8 +23,8 @@ namespace {
 
 namespace store = standin::store;
 
-constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
+constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+constexpr GUID kSettingsContainer = standin::GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
 constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kValue = 0x58C00011;
 constexpr size_t kSample = 1000; // objects the operations cycle through
@@ -136,7 +137,7 @@ std::string ConfigurationFile(size_t count, bool sequential) {
     store::AddSystem(system);
     store::BackWithFile(system, standin::ToWindowsPath(path));
     store::Builder builder(system);
-    GUID id = GuidFromText("{6B29FC40-CA47-1067-B31D-00DD010662DA}");
+    GUID id = standin::GuidFromText("{6B29FC40-CA47-1067-B31D-00DD010662DA}");
     for (uint32_t i = 0; i < count; ++i) {
         std::memcpy(id.Data4 + 4, &i, sizeof i);
         builder.Add(kSettingsContainer, {{kName, "Set " + std::to_string(i)}}, false,

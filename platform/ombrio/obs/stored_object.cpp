@@ -8,8 +8,10 @@ namespace obs {
 namespace {
 
 using standin::store::kForeignObject;
+using standin::store::kLongestText;
 using standin::store::kNoValue;
 using standin::store::kRemoved;
+using standin::store::kTextTooLong;
 using standin::store::kTypeMismatch;
 
 std::wstring Hex(ULONG attribute) {
@@ -106,6 +108,9 @@ HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType acces
     ObjectRecord* record = nullptr;
     if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
         return hr;
+    if (!FitsStore(value))
+        return call.Fail(kTextTooLong, L"The text is longer than the " + std::to_wstring(kLongestText) +
+                                           L" characters a value holds.");
     std::string text = FormatValue(*TypeOf(attribute), value);
     configuration_.data.Write(*record, attribute, std::move(value));
     return call.Done(S_OK, std::move(text));

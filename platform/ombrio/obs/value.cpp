@@ -1,5 +1,8 @@
 #include "value.h"
 
+#include <standin/guid_text.h>
+#include <standin/store.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -78,6 +81,11 @@ Value EmptyValue(ValueType type) {
         return std::vector<GUID>();
     }
     return uint32_t{0};
+}
+
+bool FitsStore(const Value& value) {
+    const auto* text = std::get_if<std::wstring>(&value);
+    return !text || text->size() <= standin::store::kLongestText;
 }
 
 namespace {
@@ -245,7 +253,7 @@ std::optional<GUID> ParseGuid(std::string_view text) {
         if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
             return std::nullopt;
     }
-    return GuidFromText(std::string(text).c_str());
+    return standin::GuidFromText(std::string(text).c_str());
 }
 
 std::string Utf8(std::wstring_view text) {

@@ -1,6 +1,8 @@
 // Attribute values: the GUID hash that indexes every object of a configuration.
 #include "value.h"
 
+#include <standin/guid_text.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ TEST(GuidHashTest, EveryByteReachesTheHash) {
     for (size_t position = 0; position < sizeof(GUID); ++position) {
         std::unordered_set<size_t> hashes;
         for (unsigned byte = 0; byte < 256; ++byte) {
-            GUID id = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+            GUID id = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
             reinterpret_cast<unsigned char*>(&id)[position] = static_cast<unsigned char>(byte);
             hashes.insert(obs::GuidHash()(id));
         }
@@ -26,7 +28,7 @@ TEST(GuidHashTest, EveryByteReachesTheHash) {
 // Sequential ids, counted up in the last four bytes, fill a table's buckets evenly.
 TEST(GuidHashTest, SequentialIdsSpreadOverTheBuckets) {
     std::unordered_set<GUID, obs::GuidHash> ids;
-    GUID id = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+    GUID id = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
     for (uint32_t n = 0; n < 20000; ++n) {
         std::memcpy(id.Data4 + 4, &n, sizeof n);
         ids.insert(id);

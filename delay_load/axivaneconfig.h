@@ -1,7 +1,7 @@
 // The configuration-dialog library, bound on first use by name: one factory function per dialog class.
 #pragma once
 
-#include "core/delay_load.h"
+#include "delay_load/delay_load.h"
 
 #include <AxivaneConfig.h>
 
