@@ -2,9 +2,10 @@
 // the axis devices these GUIDs are also their item types.
 #pragma once
 
-#include "store/store_ids.h"
+#include <windows.h>
 
-#include <guiddef.h>
+#include "store/store_ids.h"
+#include "utility/guid_text.h"
 
 namespace SettingsClass {
 inline constexpr GUID ADC = GuidFromText("{77741E9E-A40B-45AD-AA86-0056B8B00342}");

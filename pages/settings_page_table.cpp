@@ -1,7 +1,7 @@
 #include "pages/settings_page_table.h"
 
-#include "core/delay_imports/axivaneconfig.h"
 #include "core/help_topics.h"
+#include "delay_load/axivaneconfig.h"
 #include "pages/settings_classes.h"
 
 #include <type_traits>

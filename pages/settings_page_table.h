@@ -6,8 +6,8 @@
 
 #include "pages/settings_page_ids.h"
 
-#include <AxivaneConfig.h>
 #include <windows.h>
+#include <AxivaneConfig.h>
 
 #include <array>
 #include <span>

@@ -5,7 +5,7 @@
 // a top-level window for the pages.
 #pragma once
 
-#include "core/library_search.h"
+#include "delay_load/library_search.h"
 #include "framework/module_handles.h"
 #include "framework/provider.h"
 #include "framework/testing/fake_host.h"

@@ -46,16 +46,16 @@ constexpr GUID kControlLoopSettings = standin::GuidFromText("{775178D5-AF4C-4AC3
 constexpr GUID kAxisSynchronizationSettings = standin::GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
 
 // The settings groups that the settings dialogs edit, each with the values its dialogs show.
-constexpr GUID kADCSettings = GuidFromText("{77741E9E-A40B-45AD-AA86-0056B8B00342}");
-constexpr GUID kAxisConfiguration = GuidFromText("{70C5D5EF-6404-4B54-BD7F-7C936712D82B}");
-constexpr GUID kMotionIOSettings = GuidFromText("{B6D4CC8C-B36D-47D3-BA8C-157F2A4B833E}");
-constexpr GUID kBreakpointSettings = GuidFromText("{DD56F242-C6A3-4144-908D-4C2AD07B2590}");
-constexpr GUID kDigitalIOSettings = GuidFromText("{FA48FC2D-C24A-4DD3-B29B-5EFF7D24CB17}");
-constexpr GUID kEncoderSettings = GuidFromText("{4614DADB-3149-447C-93B3-98968A6C72DA}");
-constexpr GUID kGearingSettings = GuidFromText("{61AC4B54-18D1-4209-B686-74CEAB3A4426}");
-constexpr GUID kHomeIndexSettings = GuidFromText("{6B086F62-F96D-4A7B-85F3-35E13568D9D8}");
-constexpr GUID kPWMSettings = GuidFromText("{3842E07E-12A9-48AB-8AA4-D91072CB6523}");
-constexpr GUID kTrajectorySettings = GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}");
+constexpr GUID kADCSettings = standin::GuidFromText("{77741E9E-A40B-45AD-AA86-0056B8B00342}");
+constexpr GUID kAxisConfiguration = standin::GuidFromText("{70C5D5EF-6404-4B54-BD7F-7C936712D82B}");
+constexpr GUID kMotionIOSettings = standin::GuidFromText("{B6D4CC8C-B36D-47D3-BA8C-157F2A4B833E}");
+constexpr GUID kBreakpointSettings = standin::GuidFromText("{DD56F242-C6A3-4144-908D-4C2AD07B2590}");
+constexpr GUID kDigitalIOSettings = standin::GuidFromText("{FA48FC2D-C24A-4DD3-B29B-5EFF7D24CB17}");
+constexpr GUID kEncoderSettings = standin::GuidFromText("{4614DADB-3149-447C-93B3-98968A6C72DA}");
+constexpr GUID kGearingSettings = standin::GuidFromText("{61AC4B54-18D1-4209-B686-74CEAB3A4426}");
+constexpr GUID kHomeIndexSettings = standin::GuidFromText("{6B086F62-F96D-4A7B-85F3-35E13568D9D8}");
+constexpr GUID kPWMSettings = standin::GuidFromText("{3842E07E-12A9-48AB-8AA4-D91072CB6523}");
+constexpr GUID kTrajectorySettings = standin::GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}");
 
 // Attributes every stored object has.
 constexpr OBS_ATTRIBUTE_DEFINITION kCommonAttributes[] = {
