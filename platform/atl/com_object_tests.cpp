@@ -3,20 +3,19 @@
 
 #include <gtest/gtest.h>
 
+using standin::GuidFromText;
+
 CComModule _Module;
 
-MIDL_INTERFACE("11111111-0000-0000-0000-000000000001")
-IFirst : IUnknown {
+struct DECLSPEC_UUID("11111111-0000-0000-0000-000000000001") DECLSPEC_NOVTABLE IFirst : IUnknown {
     STDMETHOD_(int, First)() PURE;
 };
 __CRT_UUID_DECL(IFirst, 0x11111111, 0x0000, 0x0000, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01)
-MIDL_INTERFACE("11111111-0000-0000-0000-000000000002")
-IFirstEx : IFirst {
+struct DECLSPEC_UUID("11111111-0000-0000-0000-000000000002") DECLSPEC_NOVTABLE IFirstEx : IFirst {
     STDMETHOD_(int, FirstEx)() PURE;
 };
 __CRT_UUID_DECL(IFirstEx, 0x11111111, 0x0000, 0x0000, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02)
-MIDL_INTERFACE("11111111-0000-0000-0000-000000000003")
-ISecond : IUnknown {
+struct DECLSPEC_UUID("11111111-0000-0000-0000-000000000003") DECLSPEC_NOVTABLE ISecond : IUnknown {
     STDMETHOD_(int, Second)() PURE;
 };
 __CRT_UUID_DECL(ISecond, 0x11111111, 0x0000, 0x0000, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03)
@@ -59,7 +58,7 @@ TEST(ComObject, InterfaceMapAnswersInOrder) {
     EXPECT_EQ(static_cast<IFirst*>(firstEx.p), first.p) << "one row may answer a base interface too";
     EXPECT_EQ(first->First() + firstEx->FirstEx() + second->Second(), 6);
     IUnknown* none = reinterpret_cast<IUnknown*>(1);
-    EXPECT_EQ(unknown->QueryInterface(standin::GuidFromText("{22222222-0000-0000-0000-000000000000}"),
+    EXPECT_EQ(unknown->QueryInterface(GuidFromText("{22222222-0000-0000-0000-000000000000}"),
                                       reinterpret_cast<void**>(&none)),
               E_NOINTERFACE);
     EXPECT_EQ(none, nullptr);

@@ -7,12 +7,14 @@
 
 #include <iterator>
 
+using standin::GuidFromText;
+
 namespace {
 
 constexpr ULONG kDataVersion = 10;
 
 // The settings' data component; objects of this class carry the data version.
-constexpr GUID kDataVersionClass = standin::GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
+constexpr GUID kDataVersionClass = GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
 
 // Every controller of the driver software is an object of one of the eleven device classes, each a
 // motion controller. A bindable controller stands for a controller of a remote system on the local
@@ -40,10 +42,10 @@ constexpr GUID kQ69xSettings = standin::GuidFromText("{77E67DA3-3E4B-480D-8973-2
 
 // The settings sets of both layouts and the settings that hang from them: below data version 8 a
 // settings set references one container per kind of settings, from 8 on it lists axis objects.
-constexpr GUID kTwoAxisSettings = standin::GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
-constexpr GUID kSynchronizationSettings = standin::GuidFromText("{55E87EAA-E08B-4EBA-9831-053821853078}");
-constexpr GUID kControlLoopSettings = standin::GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
-constexpr GUID kAxisSynchronizationSettings = standin::GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
+constexpr GUID kTwoAxisSettings = GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
+constexpr GUID kSynchronizationSettings = GuidFromText("{55E87EAA-E08B-4EBA-9831-053821853078}");
+constexpr GUID kControlLoopSettings = GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
+constexpr GUID kAxisSynchronizationSettings = GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
 
 // The settings groups that the settings dialogs edit, each with the values its dialogs show.
 constexpr GUID kADCSettings = standin::GuidFromText("{77741E9E-A40B-45AD-AA86-0056B8B00342}");

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+using standin::GuidFromText;
+
 namespace {
 
 TEST(DataDictionary, DescribesTheSettingsComponentAtDataVersion10) {
@@ -21,11 +23,11 @@ TEST(DataDictionary, DescribesTheSettingsComponentAtDataVersion10) {
     std::memcpy(&version, record + 44, sizeof version);
     EXPECT_EQ(version, 10u);
     const auto* component = reinterpret_cast<const OBS_COMPONENT*>(record);
-    EXPECT_EQ(component->id, standin::GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}"));
+    EXPECT_EQ(component->id, GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}"));
 
     auto base = [&](const char* cls) {
         for (ULONG i = 0; i < component->classCount; ++i)
-            if (component->classes[i].id == standin::GuidFromText(cls))
+            if (component->classes[i].id == GuidFromText(cls))
                 return component->classes[i].base;
         ADD_FAILURE() << cls << " is missing";
         return GUID_NULL;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <afx.h>
+#include <afxres.h>
 #include <windows.h>
 
 class CCmdTarget;

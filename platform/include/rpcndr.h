@@ -1,4 +1,6 @@
 // What MIDL-generated headers use: the interface declaration keyword.
 #pragma once
 
-#define MIDL_INTERFACE(x) struct
+#include <winnt.h>
+
+#define MIDL_INTERFACE(x) struct DECLSPEC_UUID(x) DECLSPEC_NOVTABLE

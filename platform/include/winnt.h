@@ -18,6 +18,11 @@ typedef struct _LUID_AND_ATTRIBUTES {
 
 #define ERROR_SEVERITY_ERROR 0xC0000000
 
+// An interface's id, read by __uuidof on compilers that have __declspec(uuid); the ids come from
+// __CRT_UUID_DECL here. No vtable is set up in an interface's constructor.
+#define DECLSPEC_UUID(x)
+#define DECLSPEC_NOVTABLE
+
 // The first record of a module's image, at its image base.
 #define IMAGE_DOS_SIGNATURE 0x5A4D
 typedef struct _IMAGE_DOS_HEADER {

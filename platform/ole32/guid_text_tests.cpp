@@ -5,9 +5,11 @@
 
 #include <cwchar>
 
+using standin::GuidFromText;
+
 namespace {
 
-constexpr GUID kProvider = standin::GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
+constexpr GUID kProvider = GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
 
 TEST(GuidText, InterfaceIdsAreConstantsOfTheTypeAndItsPointer) {
     static_assert(__uuidof(IStream).Data1 == 0x0000000C && __uuidof(IStream).Data4[7] == 0x46);
@@ -32,7 +34,7 @@ TEST(GuidText, ParsesEitherCaseAndRejectsMalformedText) {
 TEST(GuidText, StringFromClsidIsUpperCaseInTaskMemory) {
     long before = standin::LiveTaskMemoryBlocks();
     LPOLESTR text = nullptr;
-    ASSERT_EQ(StringFromCLSID(standin::GuidFromText("{f636afc9-8a41-4d81-9112-8ab66e6c3024}"), &text), S_OK);
+    ASSERT_EQ(StringFromCLSID(GuidFromText("{f636afc9-8a41-4d81-9112-8ab66e6c3024}"), &text), S_OK);
     EXPECT_STREQ(text, L"{F636AFC9-8A41-4D81-9112-8AB66E6C3024}");
     EXPECT_EQ(standin::LiveTaskMemoryBlocks(), before + 1);
     CoTaskMemFree(text);

@@ -1,6 +1,7 @@
 // The responder: records every prompt and answers it from the scripted answers or the answer source.
 #include <standin/responder.h>
 
+#include <afxres.h>
 #include <prsht.h>
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest-spi.h>
 
-#include <prsht.h>
+#include <afxres.h>
 
 #include <sstream>
 

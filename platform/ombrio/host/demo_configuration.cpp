@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using standin::GuidFromText;
+
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
                                               IobsConfiguration** configuration);
 

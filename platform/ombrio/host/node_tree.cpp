@@ -13,11 +13,13 @@
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
                                               IobsConfiguration** configuration);
 
+using standin::GuidFromText;
+
 namespace ombrio {
 
 namespace {
 
-constexpr GUID kStoredObjectType = standin::GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
+constexpr GUID kStoredObjectType = GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
 
 // A BVIM view of a node record; the arrays stay with the node record.
 struct RecordView : BVIM {

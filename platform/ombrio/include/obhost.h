@@ -76,17 +76,16 @@ IobProviderSite : public IUnknown {
 __CRT_UUID_DECL(IobProviderSite, 0x324CA316, 0x40BF, 0x4E06, 0xB0, 0x1E, 0x81, 0xDB, 0x40, 0xDC, 0x5C, 0xE7)
 
 DEFINE_GUID(IID_IobHost, 0xEC070E2E, 0x3305, 0x457E, 0xB4, 0xEC, 0xB6, 0x8D, 0x52, 0x63, 0xD5, 0xDC);
-MIDL_INTERFACE("EC070E2E-3305-457E-B4EC-B68D5263D5DC")
-IobHost : public IUnknown {
+struct DECLSPEC_UUID("EC070E2E-3305-457E-B4EC-B68D5263D5DC") DECLSPEC_NOVTABLE IobHost : public IUnknown {
     STDMETHOD(RefreshNode)(GUID objectId, ULONG what, DWORD_PTR a, DWORD_PTR b) PURE;
     STDMETHOD(NotifyCommandState)(GUID objectId, OBCOMMANDKEY commandKey, ULONG state) PURE;
     // A message box of Ombrio's; `style` is MB_ flags (0: OK), the button pressed goes to `result`
     // when one is given.
     STDMETHOD(ShowMessageBox)(LPCWSTR text, LPCWSTR caption, UINT style, int* result) PURE;
     // Shows a help topic (a help file path with its topic) for the item.
-    STDMETHOD(ShowHelpTopic)(BVIM * record, LPCWSTR url, DWORD reserved) PURE;
+    STDMETHOD(ShowHelpTopic)(BVIM* record, LPCWSTR url, DWORD reserved) PURE;
     // The help shown when the user asks for context help on the item.
-    STDMETHOD(SetContextHelp)(BVIM * record, LPCWSTR url, DWORD reserved) PURE;
+    STDMETHOD(SetContextHelp)(BVIM* record, LPCWSTR url, DWORD reserved) PURE;
     OB_RESERVED(8)
     OB_RESERVED(9)
     OB_RESERVED(10)
@@ -100,7 +99,7 @@ IobHost : public IUnknown {
     STDMETHOD(SendViewMessageByWindow)(HWND page, UINT message, WPARAM wParam, LPARAM lParam) PURE;
     STDMETHOD(SendViewMessageById)(GUID objectId, UINT message, WPARAM wParam, LPARAM lParam) PURE;
     OB_RESERVED(20)
-    STDMETHOD(ListItems)(GUID * *items, ULONG * count) PURE;
+    STDMETHOD(ListItems)(GUID** items, ULONG* count) PURE;
     OB_RESERVED(22)
     OB_RESERVED(23)
     OB_RESERVED(24)
@@ -112,11 +111,11 @@ IobHost : public IUnknown {
     OB_RESERVED(30)
     OB_RESERVED(31)
     OB_RESERVED(32)
-    STDMETHOD(NotifyItem)(BVIM * record, ULONG code, DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) PURE;
+    STDMETHOD(NotifyItem)(BVIM* record, ULONG code, DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) PURE;
     OB_RESERVED(34)
-    STDMETHOD(BeginRenameByRecord)(BVIM * record) PURE;
+    STDMETHOD(BeginRenameByRecord)(BVIM* record) PURE;
     OB_RESERVED(36)
-    STDMETHOD(SendViewMessageByRecord)(BVIM * record, UINT message, WPARAM wParam, LPARAM lParam) PURE;
+    STDMETHOD(SendViewMessageByRecord)(BVIM* record, UINT message, WPARAM wParam, LPARAM lParam) PURE;
     OB_RESERVED(38)
     OB_RESERVED(39)
     OB_RESERVED(40)

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using standin::GuidFromText;
+
 using namespace store_test;
 
 namespace {
@@ -276,7 +278,7 @@ TEST_F(FileTest, AConfigurationFileLoadsAsTheDurableState) {
 }
 
 TEST_F(FileTest, ExportingWhatIsNotThereFails) {
-    GUID missing = standin::GuidFromText("{01234567-89AB-CDEF-0123-456789ABCDEF}");
+    GUID missing = GuidFromText("{01234567-89AB-CDEF-0123-456789ABCDEF}");
     EXPECT_EQ(local->ExportToFile(1, &missing, WindowsPath("x.xml").c_str()), store::kNotFound);
     Tree tree = Build();
     std::wstring nowhere = WindowsPath("no/such/folder/x.xml");

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+using standin::GuidFromText;
+
 using namespace store_test;
 
 namespace {
@@ -292,15 +294,14 @@ TEST_F(ModelTest, TheCatalogueComesFromTheDataDictionary) {
             definition->GetType(&type);
         EXPECT_EQ(type, c.type) << std::hex << c.attribute;
     }
-    EXPECT_EQ(
-        local->CreateInstance(standin::GuidFromText("{11111111-2222-3333-4444-555555555555}"), 1, &object),
-        store::kUnknownClass);
+    EXPECT_EQ(local->CreateInstance(GuidFromText("{11111111-2222-3333-4444-555555555555}"), 1, &object),
+              store::kUnknownClass);
     EXPECT_NE(ErrorDescription().find(L"catalogue"), std::wstring::npos);
 }
 
 TEST_F(ModelTest, NewObjectsComeWithTheirClassDefaults) {
-    const GUID axis = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000001}");
-    const GUID rig = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000002}");
+    const GUID axis = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000001}");
+    const GUID rig = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000002}");
     ASSERT_EQ(store::DefineClass(axis, GUID_NULL, L"Axis"), S_OK);
     ASSERT_EQ(store::DefineClass(rig, kExportableSettings, L"Rig"), S_OK);
     ASSERT_EQ(store::DefineDefaults(axis, {{0x58C0001E, "0"}}), S_OK);

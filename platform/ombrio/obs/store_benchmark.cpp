@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+using standin::GuidFromText;
+
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
                                               IobsConfiguration** configuration);
 
@@ -23,8 +25,8 @@ namespace {
 
 namespace store = standin::store;
 
-constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-constexpr GUID kSettingsContainer = standin::GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
+constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
 constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kValue = 0x58C00011;
 constexpr size_t kSample = 1000; // objects the operations cycle through

@@ -3,6 +3,8 @@
 
 #include <standin/guid_text.h>
 
+using standin::GuidFromText;
+
 using namespace store_test;
 
 namespace {
@@ -116,8 +118,7 @@ TEST_F(TestingTest, TheCallLogRecordsEveryCallWithItsValue) {
 TEST_F(TestingTest, TheBuilderRefusesValuesOfTheWrongType) {
     store::Builder builder;
     EXPECT_THROW(builder.Set(first, kBoardId, "minus one"), std::invalid_argument);
-    EXPECT_THROW(builder.Add(standin::GuidFromText("{11111111-2222-3333-4444-555555555555}")),
-                 std::invalid_argument);
+    EXPECT_THROW(builder.Add(GuidFromText("{11111111-2222-3333-4444-555555555555}")), std::invalid_argument);
     EXPECT_THROW(builder.Reference(first, kBoardId, second), std::invalid_argument);
 }
 

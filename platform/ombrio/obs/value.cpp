@@ -11,6 +11,8 @@
 #include <locale>
 #include <sstream>
 
+using standin::GuidFromText;
+
 namespace obs {
 
 std::optional<ValueType> TypeOf(ULONG attribute) {
@@ -253,7 +255,7 @@ std::optional<GUID> ParseGuid(std::string_view text) {
         if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
             return std::nullopt;
     }
-    return standin::GuidFromText(std::string(text).c_str());
+    return GuidFromText(std::string(text).c_str());
 }
 
 std::string Utf8(std::wstring_view text) {

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
+using standin::GuidFromText;
+
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
                                               IobsConfiguration** configuration);
 
@@ -20,10 +22,10 @@ namespace {
 
 namespace store = standin::store;
 
-constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-constexpr GUID kQ62xSettings = standin::GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
-constexpr GUID kSettingsContainer = standin::GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
-constexpr GUID kStreamName = standin::GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
+constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
+constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
+constexpr GUID kStreamName = GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
 constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kUsedBy = 0xEEC001A4;
 

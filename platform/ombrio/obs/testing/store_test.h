@@ -20,6 +20,7 @@ extern "C" void WINAPI obsFree(void* block);
 namespace store_test {
 
 namespace store = standin::store;
+using standin::GuidFromText;
 
 inline constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
 inline constexpr GUID kBindableController = standin::GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
