@@ -1,32 +1,11 @@
 #include "pages/motion_observer.h"
 #include "pages/testing/page_fixture.h"
+#include "pages/testing/refused_allocations.h"
 
 #include <AxivaneConfig.h>
 #include <standin/user32.h>
 
-#include <atomic>
 #include <new>
-
-namespace {
-
-// The size of the next nothrow allocations to refuse, and how many of them.
-std::atomic<size_t> refusedSize{0};
-std::atomic<int> refusals{0};
-
-} // namespace
-
-// Allocations by `new (std::nothrow)` of the armed size fail, so that a page's observer cannot be made.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (size == refusedSize && refusals > 0) {
-        --refusals;
-        return nullptr;
-    }
-    try {
-        return ::operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
 
 namespace {
 
@@ -135,11 +114,10 @@ TEST_F(DialogPageTest, ThePageTakesItsDialogAndObserverAlongWhenItsWindowIsDestr
 // A page whose observer cannot be made answers the failure; its window and dialog are gone, and the
 // view tries again with a new page the next time.
 TEST_F(DialogPageTest, APageWhoseObserverCannotBeMadeLeavesNothingBehind) {
-    refusedSize = sizeof(CComObject<CMotionOmbrioObserver>);
-    refusals = 1;
+    RefuseAllocations(sizeof(CComObject<CMotionOmbrioObserver>), 1);
     HWND window = reinterpret_cast<HWND>(1);
     EXPECT_EQ(view->CreateViewWindow(top.m_hWnd, &window), E_OUTOFMEMORY);
-    refusals = 0;
+    RefuseAllocations(0, 0);
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(GetWindow(top.m_hWnd, GW_CHILD), nullptr);
     EXPECT_TRUE(site.observers.empty());

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kMargin = 15;
+// The id of a control no one addresses: -1 as a template's 16-bit control id keeps it.
+constexpr int kUnnamed = 0xFFFF;
 constexpr DWORD kSettingsStyle = DS_CONTROL | WS_CHILD | WS_VISIBLE;
 
 // A settings template: its id, its size, what its kind and description lines say and the labels of
@@ -135,17 +137,17 @@ SettingsControls(const SettingsTemplate& t) {
          0,
          {kMargin, 10, kMargin + 200, 30}},
         {IDC_AXV_LINE_1, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, Line(38, width)},
-        {-1, "Static", t.kind, SS_LEFT | WS_VISIBLE, 0, {kMargin, 44, width - kMargin, 60}},
-        {-1, "Static", t.description, SS_LEFT | WS_VISIBLE, 0, {kMargin, 62, width - kMargin, 78}},
+        {kUnnamed, "Static", t.kind, SS_LEFT | WS_VISIBLE, 0, {kMargin, 44, width - kMargin, 60}},
+        {kUnnamed, "Static", t.description, SS_LEFT | WS_VISIBLE, 0, {kMargin, 62, width - kMargin, 78}},
         {IDC_AXV_LINE_2, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, Line(84, width)},
-        {-1, "Static", t.firstValue, SS_LEFT | WS_VISIBLE, 0, {kMargin, 96, kMargin + 150, 112}},
+        {kUnnamed, "Static", t.firstValue, SS_LEFT | WS_VISIBLE, 0, {kMargin, 96, kMargin + 150, 112}},
         {IDC_AXV_VALUE_1,
          "Edit",
          "",
          ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
          0,
          {kMargin + 160, 94, kMargin + 260, 114}},
-        {-1, "Static", t.secondValue, SS_LEFT | WS_VISIBLE, 0, {kMargin, 126, kMargin + 150, 142}},
+        {kUnnamed, "Static", t.secondValue, SS_LEFT | WS_VISIBLE, 0, {kMargin, 126, kMargin + 150, 142}},
         {IDC_AXV_VALUE_2,
          "Edit",
          "",
