@@ -172,5 +172,4 @@ constexpr auto kDialogs = AllSettingsDialogs(std::make_index_sequence<kSettingsT
 
 } // namespace
 
-extern "C" DECLSPEC_EXPORT const standin::DialogResourceTable StandinDialogTable;
-const standin::DialogResourceTable StandinDialogTable = {kDialogs.data(), kDialogs.size(), nullptr, 0};
+BV_DIALOG_RESOURCES(kDialogs.data(), kDialogs.size(), nullptr, 0);

@@ -12,6 +12,9 @@ namespace standin {
 // The POSIX root is drive Z:, so "/opt/a/b.dll" is "Z:\opt\a\b.dll".
 std::string ToPosixPath(std::string_view windowsPath);
 std::string ToWindowsPath(std::string_view posixPath);
+// The Windows path of the library (or program) that holds the code or data at the address; empty when
+// none does.
+std::string ModulePathOf(const void* address);
 
 // Every OutputDebugStringA text, in order. Printed to standard error as well when
 // BV_DEBUG_OUTPUT is set in the environment.

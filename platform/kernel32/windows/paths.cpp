@@ -18,4 +18,16 @@ std::string ToWindowsPath(std::string_view posixPath) {
     return windows;
 }
 
+std::string ModulePathOf(const void* address) {
+    // The system takes no address for the program itself.
+    HMODULE module = nullptr;
+    if (!address || !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                            GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                        static_cast<LPCSTR>(address), &module))
+        return {};
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(path, length) : std::string();
+}
+
 } // namespace standin

@@ -114,6 +114,15 @@ TEST_F(WholeFiles, ARefusedReplacementLeavesTheFile) {
     EXPECT_EQ(FileCount(), 1);
 }
 
+TEST(Paths, TellTheModuleThatHoldsAnAddress) {
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    EXPECT_EQ(standin::ModulePathOf(reinterpret_cast<const void*>(&standin::ModulePathOf)), program);
+    const std::string system = standin::ModulePathOf(reinterpret_cast<const void*>(&GetModuleFileNameA));
+    EXPECT_NE(system.find("kernel"), std::string::npos) << system;
+    EXPECT_EQ(standin::ModulePathOf(nullptr), "");
+}
+
 TEST(Paths, AreTheSystemsOwn) {
     EXPECT_EQ(standin::ToPosixPath("C:\\Program Files\\Ombrio\\obs.dll"),
               "C:\\Program Files\\Ombrio\\obs.dll");

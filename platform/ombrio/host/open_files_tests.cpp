@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 class OpenFiles : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("open-files-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ =
+            fs::temp_directory_path() /
+            ("open-files-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "sub");
         for (const char* name : {"registry.reg", "configuration.xml"})
@@ -25,7 +26,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
     // The path as the host's command line gives it.
-    std::string Path(const fs::path& relative) const { return standin::ToWindowsPath((folder_ / relative).string()); }
+    std::string Path(const fs::path& relative) const {
+        return standin::ToWindowsPath((folder_ / relative).string());
+    }
 
     fs::path folder_;
 };
