@@ -10,7 +10,6 @@ set(BV_STAGE_DRIVER ${BV_STAGE}/Axivane/Bin)
 set(BV_STAGE_HELP ${BV_STAGE}/Axivane/Help)
 set(BV_STAGE_DICTIONARIES "${BV_STAGE}/Axivane/Data Dictionaries")
 set(BV_STAGE_SYSTEM ${BV_STAGE}/System)
-
 #
 # The Windows build stages the same folders with PE files; System/ there holds the libraries of the
 # stand-in that stay (the MFC layer, the responder) and the compiler's runtime libraries, and is on

@@ -12,7 +12,8 @@ const standin::DialogControl kControls[] = {
     {IDOK, "Button", "OK", BS_DEFPUSHBUTTON, 0, standin::DialogUnits(10, 10, 50, 14)},
 };
 const standin::DialogTemplate kDialogs[] = {
-    {597, "Change Board ID", WS_POPUP | WS_CAPTION, 0, standin::DialogSize(100, 40), BV_DIALOG_CONTROLS(kControls)},
+    {597, "Change Board ID", WS_POPUP | WS_CAPTION, 0, standin::DialogSize(100, 40),
+     BV_DIALOG_CONTROLS(kControls)},
 };
 const standin::HtmlResource kPages[] = {{773, "<html>page</html>"}};
 
@@ -38,7 +39,8 @@ TEST(DialogTables, TheModulesIsThereWhileItIsLoaded) {
     ASSERT_NE(module, nullptr) << GetLastError();
     const standin::DialogTemplate* dialog = standin::FindDialogTemplate(module, 377);
     EXPECT_NE(dialog, nullptr) << "the axis configuration page's template";
-    EXPECT_EQ(GetProcAddress(module, "StandinDialogTable"), nullptr) << "the module exports nothing of the stand-in's";
+    EXPECT_EQ(GetProcAddress(module, "StandinDialogTable"), nullptr)
+        << "the module exports nothing of the stand-in's";
     EXPECT_TRUE(FreeLibrary(module));
     EXPECT_EQ(standin::DialogResourcesOf(module), nullptr);
 }
