@@ -123,8 +123,7 @@ const char* CellValue(std::span<const StepTableCell> cells, const StepTableSegme
                       ULONG attributeId) {
     const StepTableCell* found = nullptr;
     for (const StepTableCell& cell : cells)
-        if (cell.attributeId == attributeId && cell.axis == axis &&
-            (segment.path == RowPath::Device || cell.role == segment.role))
+        if (cell.attributeId == attributeId && cell.axis == axis && cell.role == segment.role)
             found = &cell;
     return found ? found->value : nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include <standin/store.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,42 @@ inline GUID AddContainer(store::Builder& builder, ULONG instances,
     GUID container = builder.Add(CLASSID_SettingsContainer, {}, false);
     builder.References(container, LayoutAttribute::InstanceList, list);
     return container;
+}
+
+// A logical device of the old layout: a named container per role of its class, each with the instance
+// count of the class, referenced by the device and in its settings list.
+struct OldLayoutDevice {
+    GUID device;
+    std::map<SettingsRole, GUID> containers;
+};
+
+inline constexpr SettingsRole kOldLayoutRoles[] = {
+    SettingsRole::AxisConfiguration,
+    SettingsRole::MotionIo,
+    SettingsRole::Trajectory,
+    SettingsRole::FindReference,
+    SettingsRole::DigitalIo,
+    SettingsRole::Gearing,
+    SettingsRole::Adc,
+    SettingsRole::Encoder,
+    SettingsRole::Pwm,
+};
+
+inline OldLayoutDevice AddOldLayoutDevice(store::Builder& builder, const GUID& cls,
+                                          const std::string& name = "Rig", bool withSynchronization = false) {
+    OldLayoutDevice made{builder.Add(cls, {{LayoutAttribute::Name, name}}, false), {}};
+    std::vector<SettingsRole> roles(std::begin(kOldLayoutRoles), std::end(kOldLayoutRoles));
+    if (withSynchronization)
+        roles.push_back(SettingsRole::Synchronization);
+    for (SettingsRole role : roles) {
+        const std::optional<ULONG> reference = OldLayoutContainerReference(cls, role);
+        if (!reference)
+            continue;
+        const GUID container = AddContainer(builder, OldLayoutInstanceCount(cls, role));
+        builder.Reference(made.device, *reference, container).Link(made.device, container);
+        made.containers[role] = container;
+    }
+    return made;
 }
 
 // The ids of a reference list, in order.
