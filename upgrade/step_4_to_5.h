@@ -15,7 +15,8 @@ void CreateSynchronizationSettings(IobsObject* logicalDevice, ULONG syncRef, ULO
 // Per axis: a Motion I/O setting that still holds its old default becomes 10; any other value is scaled
 // by (axis 0's Axis Configuration 0x68C00010 + 1) / 16 to the nearest whole number within 1 to 2500.
 // Then the setting's range and default are written afresh. Raises nothing.
-void RescaleMotionIoSetting(IobsObject* logicalDevice, ULONG axisCount, ULONG motionIoRef, ULONG axisConfigRef);
+void RescaleMotionIoSetting(IobsObject* logicalDevice, ULONG axisCount, ULONG motionIoRef,
+                            ULONG axisConfigRef);
 
 // The rescaled value of `value` with the factor c.
 double RescaledValue(double value, double factor);

@@ -16,8 +16,11 @@ TEST(RescaledValue, RoundsToAWholeNumberWithinOneTo2500) {
         double value, factor, expected;
     };
     const Case cases[] = {
-        {160, 16, 160}, {2.4, 16, 2},   {0.3, 16, 1}, {4000, 16, 2500}, {40, 1, 3},  {7, 1, 1},
-        {-3.7, 16, 1},  {-0.9, 16, 1},  {1e300, 16, 2500}, {std::numeric_limits<double>::quiet_NaN(), 16, 1},
+        {160, 16, 160},    {2.4, 16, 2},
+        {0.3, 16, 1},      {4000, 16, 2500},
+        {40, 1, 3},        {7, 1, 1},
+        {-3.7, 16, 1},     {-0.9, 16, 1},
+        {1e300, 16, 2500}, {std::numeric_limits<double>::quiet_NaN(), 16, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RescaledValue(c.value, c.factor), c.expected) << c.value << " x " << c.factor;
@@ -79,7 +82,8 @@ TEST_F(Step4To5Test, OnlyEntryNNamedSynchronizationSettingsIsDroppedAndLaterEntr
         const GUID device = builder.Add(c.cls, {}, false);
         std::vector<GUID> entries;
         for (int i = 0; i < c.entries; ++i)
-            entries.push_back(builder.Add(CLASSID_SettingsContainer, {{LayoutAttribute::Name, "Other"}}, false));
+            entries.push_back(
+                builder.Add(CLASSID_SettingsContainer, {{LayoutAttribute::Name, "Other"}}, false));
         const size_t named = c.entries == 12 ? 9 : c.entries - 1;
         builder.Set(entries[named], LayoutAttribute::Name, "Synchronization Settings");
         builder.References(device, LayoutAttribute::SettingsList, entries);
@@ -102,7 +106,8 @@ TEST_F(Step4To5Test, AFailedCreationIsQuietAndAFailingWrapperEndsTheStep) {
     ASSERT_EQ(builder.Commit(), S_OK);
     IobsObjectPtr device = Device(made.device);
 
-    store::InjectFault({.method = "IobsConfiguration::CreateInstance", .cls = CLASSID_SynchronizationSettings});
+    store::InjectFault(
+        {.method = "IobsConfiguration::CreateInstance", .cls = CLASSID_SynchronizationSettings});
     UpgradeStep4To5_Q62x(device);
     EXPECT_EQ(ListOf(made.device, LayoutAttribute::SettingsList).size(), 9u);
     EXPECT_EQ(NameOf(made.containers.at(SettingsRole::FindReference)), "Find Reference Settings")
@@ -120,7 +125,8 @@ TEST_F(Step4To5Test, TheRescaleUsesAxisZerosFactorAndWritesTheNewRange) {
     store::Builder builder;
     const OldLayoutDevice made = AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice);
     const GUID motionIo = made.containers.at(SettingsRole::MotionIo);
-    const std::vector<GUID> axisConfiguration = Instances(made.containers.at(SettingsRole::AxisConfiguration));
+    const std::vector<GUID> axisConfiguration =
+        Instances(made.containers.at(SettingsRole::AxisConfiguration));
     builder.Set(axisConfiguration[0], 0x68C00010, "15").Set(axisConfiguration[1], 0x68C00010, "99");
     const char* values[4][2] = {{"5", "5"}, {"160", "5"}, {"4000", "5"}, {"-3.2", "5"}};
     for (int axis = 0; axis < 4; ++axis)
@@ -149,7 +155,9 @@ TEST_F(Step4To5Test, EachClassEndsWithItsOwnDefaults) {
     UpgradeStep4To5_Q61x(Device(q61x.device));
     UpgradeStep4To5_TwoAxis(Device(twoAxis.device));
 
-    auto motionIo = [](const OldLayoutDevice& d, int axis) { return Instances(d.containers.at(SettingsRole::MotionIo))[axis]; };
+    auto motionIo = [](const OldLayoutDevice& d, int axis) {
+        return Instances(d.containers.at(SettingsRole::MotionIo))[axis];
+    };
     auto findReference = [](const OldLayoutDevice& d, int axis) {
         return Instances(d.containers.at(SettingsRole::FindReference))[axis];
     };

@@ -45,8 +45,8 @@ std::vector<Expansion> Expansions() {
         {"3 to 4", ExpandStepTable(kStep3To4Table, Q62x), 120, 0xF476E4CD},
         {"4 to 5 Q62x", ExpandStepTable(kStep4To5Table, Q62x), 1478, 0xEA0112C8},
         {"4 to 5 Q61x", ExpandStepTable(kStep4To5Q61xTable, CLASSID_Q61xLogicalDevice), 1478, 0xB63D9503},
-        {"4 to 5 two-axis", ExpandStepTable(kStep4To5Table, TwoAxis, kStep4To5TwoAxisCells, kTwoAxisAxes), 778,
-         0x0E39B57E},
+        {"4 to 5 two-axis", ExpandStepTable(kStep4To5Table, TwoAxis, kStep4To5TwoAxisCells, kTwoAxisAxes),
+         778, 0x0E39B57E},
         {"6 to 7 Q62x", ExpandStepTable(kStep6To7Table, Q62x), 4, 0xAB87B0A9},
         {"6 to 7 two-axis", ExpandStepTable(kStep6To7Table, TwoAxis, {}, kTwoAxisAxes), 2, 0x423A99D6},
         {"6 to 7 Q65x", ExpandStepTable(kStep6To7Q65xTable, CLASSID_Q65xLogicalDevice), 248, 0xE39A864D},
@@ -124,7 +124,9 @@ TEST(StepTables, MotionIoAndFindReferenceKeepTheirOrderExceptions) {
 
     const std::vector<ULONG> findReference = Numbers(rows, 0x20C00017, 2);
     ASSERT_EQ(findReference.size(), 224u);
-    auto at = [&](ULONG number) { return std::find(findReference.begin(), findReference.end(), number) - findReference.begin(); };
+    auto at = [&](ULONG number) {
+        return std::find(findReference.begin(), findReference.end(), number) - findReference.begin();
+    };
     EXPECT_EQ(at(0x8F) + 1, at(0x86));
     EXPECT_EQ(at(0x85) + 1, at(0x8B));
     EXPECT_EQ(at(0x8A) + 1, at(0x90));
@@ -193,9 +195,10 @@ TEST(StepTables, ThePreFixWritesItsQuirksPerClass) {
         }
     }
     EXPECT_EQ(offsets, 4);
-    for (const GUID& cls : {CLASSID_Q62xLogicalDevice, CLASSID_TwoAxisLogicalDevice, CLASSID_Q61xLogicalDevice,
-                            CLASSID_Q65xLogicalDevice}) {
-        const std::vector<StepTableRow> after = ExpandStepTable(FindPrepareStep7To8Tables(cls)->afterCheck, cls);
+    for (const GUID& cls : {CLASSID_Q62xLogicalDevice, CLASSID_TwoAxisLogicalDevice,
+                            CLASSID_Q61xLogicalDevice, CLASSID_Q65xLogicalDevice}) {
+        const std::vector<StepTableRow> after =
+            ExpandStepTable(FindPrepareStep7To8Tables(cls)->afterCheck, cls);
         int counts = 0;
         for (const StepTableRow& row : after)
             if (row.path == RowPath::Referenced && row.attributeId == 0x58C00013) {

@@ -53,9 +53,9 @@ TEST_F(StepsTo4Test, TheQ62xTablesWriteTheirInstancesAndOnlyAxisZeroGetsTheMark)
 
     store::StartCallLog();
     UpgradeStep0To3_Q62x(device);
-    EXPECT_EQ(Calls("IobsObject::SetU32") + Calls("IobsObject::SetI32") +
-                  Calls("IobsObject::SetF64"),
-              1 + 2 * 19) << "axes 2 and 3 of a two-instance container are not written";
+    EXPECT_EQ(Calls("IobsObject::SetU32") + Calls("IobsObject::SetI32") + Calls("IobsObject::SetF64"),
+              1 + 2 * 19)
+        << "axes 2 and 3 of a two-instance container are not written";
     UpgradeStep3To4_Q62x(device);
     const std::vector<GUID> instances = Instances(shortList);
     EXPECT_EQ(Value(instances[0], 0x5AC00009), "1");

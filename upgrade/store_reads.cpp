@@ -1,5 +1,7 @@
 #include "upgrade/store_reads.h"
 
+#include <windows.h>
+
 #include <objbase.h>
 
 #include <algorithm>
@@ -41,7 +43,8 @@ HRESULT WriteReferences(IobsObject* object, ULONG attribute, const std::vector<I
     std::vector<IobsObject*> raw;
     for (const IobsObjectPtr& entry : objects)
         raw.push_back(entry);
-    return object->SetReferenceArray(attribute, static_cast<ULONG>(raw.size()), raw.empty() ? nullptr : raw.data());
+    return object->SetReferenceArray(attribute, static_cast<ULONG>(raw.size()),
+                                     raw.empty() ? nullptr : raw.data());
 }
 
 std::optional<ULONG> ReadU32(IobsObject* object, ULONG attribute) {

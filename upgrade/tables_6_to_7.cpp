@@ -18,8 +18,8 @@ constexpr StepTableValues kQ65xLoopMotionIo[] = {
 };
 constexpr StepTableSegment kQ65xLoop[] = {
     {RowPath::ContainerInstance, SettingsRole::AxisConfiguration, kAxisConfiguration, nullptr, kSetF64Text},
-    {RowPath::ContainerInstance, SettingsRole::MotionIo, kQ65xLoopMotionIo, "0x38-0x3C, 0xEA, 0x3D-0x41, 0xFE",
-     kSetF64Text},
+    {RowPath::ContainerInstance, SettingsRole::MotionIo, kQ65xLoopMotionIo,
+     "0x38-0x3C, 0xEA, 0x3D-0x41, 0xFE", kSetF64Text},
 };
 // Q65x, second block: 18 Motion I/O values per axis.
 constexpr StepTableValues kQ65xMotionIo[] = {
@@ -30,7 +30,8 @@ constexpr StepTableValues kQ65xMotionIo[] = {
     {"8000", "0x68C00148"},
     {"6", "0x58C0014B"},
 };
-constexpr StepTableSegment kQ65xFixed[] = {{RowPath::ContainerInstance, SettingsRole::MotionIo, kQ65xMotionIo}};
+constexpr StepTableSegment kQ65xFixed[] = {
+    {RowPath::ContainerInstance, SettingsRole::MotionIo, kQ65xMotionIo}};
 constexpr StepTableBlock kQ65xBlocks[] = {{0, 8, kQ65xLoop}, {0, 8, kQ65xFixed}};
 
 } // namespace

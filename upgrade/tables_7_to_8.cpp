@@ -17,8 +17,10 @@ constexpr StepTableValues kTrajectoryZero[] = {{"0", "0x58C000AA"}};
 constexpr StepTableValues kFindReferenceZero[] = {{"0", "0x58C0003B"}};
 constexpr StepTableValues kGearingZero[] = {{"0", "0x58C0002B"}};
 constexpr StepTableSegment kPerContainer[] = {
-    {ContainerInstance, AxisConfiguration, kAxisConfigurationZero}, {ContainerInstance, MotionIo, kMotionIoZero},
-    {ContainerInstance, Trajectory, kTrajectoryZero},               {ContainerInstance, FindReference, kFindReferenceZero},
+    {ContainerInstance, AxisConfiguration, kAxisConfigurationZero},
+    {ContainerInstance, MotionIo, kMotionIoZero},
+    {ContainerInstance, Trajectory, kTrajectoryZero},
+    {ContainerInstance, FindReference, kFindReferenceZero},
     {ContainerInstance, Gearing, kGearingZero}, // none in the Q61x class
 };
 
@@ -41,10 +43,12 @@ constexpr StepTableSegment kFindReferenceOffset[] = {
     {ContainerInstance, FindReference, kFindReferenceOffsetValues, nullptr, kU32}};
 
 constexpr StepTableValues kAxisConfigurationModeValues[] = {{"2", "0x58C0003A"}};
-constexpr StepTableSegment kAxisConfigurationMode[] = {{ContainerInstance, AxisConfiguration, kAxisConfigurationModeValues}};
+constexpr StepTableSegment kAxisConfigurationMode[] = {
+    {ContainerInstance, AxisConfiguration, kAxisConfigurationModeValues}};
 
 constexpr StepTableValues kQ61xFindReferenceValues[] = {{"1", "0x58C00051"}};
-constexpr StepTableSegment kQ61xFindReference[] = {{ContainerInstance, FindReference, kQ61xFindReferenceValues}};
+constexpr StepTableSegment kQ61xFindReference[] = {
+    {ContainerInstance, FindReference, kQ61xFindReferenceValues}};
 
 constexpr StepTableValues kContainerCountValues[] = {{"4", "0x58C00013"}};
 constexpr StepTableSegment kContainerCounts[] = {
@@ -54,8 +58,11 @@ constexpr StepTableSegment kContainerCounts[] = {
 };
 
 constexpr StepTableValues kEncoderValues[] = {
-    {"2000", "0x68C00023, 0x68C0002E"}, {"2", "0x68C0002C"}, {"268435000", "0x68C0002D"},
-    {"1", "0x58C0002F"},                {"4", "0x58C00030"},
+    {"2000", "0x68C00023, 0x68C0002E"},
+    {"2", "0x68C0002C"},
+    {"268435000", "0x68C0002D"},
+    {"1", "0x58C0002F"},
+    {"4", "0x58C00030"},
 };
 constexpr StepTableSegment kEncoder[] = {{ContainerInstance, Encoder, kEncoderValues}};
 
@@ -77,7 +84,7 @@ constexpr StepTableBlock kTwoAxisBefore[] = {
 constexpr StepTableBlock kTwoAxisAfter[] = {{0, 1, kContainerCounts}, {0, 2, kEncoder}, {0, 1, kPwmCount}};
 
 constexpr StepTableBlock kQ61xBefore[] = {
-    {0, 4, kPerContainer},        {0, 4, kDigitalIo},           {0, 4, kAxisConfigurationPair},
+    {0, 4, kPerContainer},          {0, 4, kDigitalIo},           {0, 4, kAxisConfigurationPair},
     {0, 4, kQ61xAxisConfiguration}, {0, 4, kFindReferenceLimits}, {0, 4, kFindReferenceOffset},
     {0, 4, kAxisConfigurationMode},
 };
@@ -86,8 +93,9 @@ constexpr StepTableBlock kQ61xAfter[] = {
 
 // The Q65x class writes no Axis Configuration pair and the offset on axes 0 to 3 only.
 constexpr StepTableBlock kQ65xBefore[] = {
-    {0, 8, kPerContainer},        {0, 8, kDigitalIo},           {0, 8, kFindReferenceLimits},
-    {0, 4, kFindReferenceOffset}, {0, 8, kAxisConfigurationMode},
+    {0, 8, kPerContainer},          {0, 8, kDigitalIo},
+    {0, 8, kFindReferenceLimits},   {0, 4, kFindReferenceOffset},
+    {0, 8, kAxisConfigurationMode},
 };
 constexpr StepTableBlock kQ65xAfter[] = {{0, 1, kContainerCounts}, {0, 8, kEncoder}, {0, 1, kPwmCount}};
 

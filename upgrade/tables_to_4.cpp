@@ -40,8 +40,8 @@ constexpr StepTableValues k3To4MotionIo[] = {
     {"32767", "0x68C00101, 0x68C00107"},
     {"-10", "0x68C0010C"},
 };
-constexpr StepTableSegment k3To4Values[] = {
-    {RowPath::ContainerInstance, SettingsRole::MotionIo, k3To4MotionIo, "0x123-0x128, 0x069, 0x0C8, 0x101-0x116"}};
+constexpr StepTableSegment k3To4Values[] = {{RowPath::ContainerInstance, SettingsRole::MotionIo,
+                                             k3To4MotionIo, "0x123-0x128, 0x069, 0x0C8, 0x101-0x116"}};
 constexpr StepTableBlock k3To4Blocks[] = {{0, 4, k3To4Values}};
 
 } // namespace

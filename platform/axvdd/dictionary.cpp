@@ -30,6 +30,19 @@ constexpr GUID kSynchronizationSettings = GuidFromText("{55E87EAA-E08B-4EBA-9831
 constexpr GUID kControlLoopSettings = GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
 constexpr GUID kAxisSynchronizationSettings = GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
 
+// From data version 8 on: the axis objects of a settings set and the settings they reference.
+constexpr GUID kAxis = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A01}");
+constexpr GUID kAxisConfigurationSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A02}");
+constexpr GUID kMotionIoSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A03}");
+constexpr GUID kTrajectorySettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A04}");
+constexpr GUID kFindReferenceSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A05}");
+constexpr GUID kGearingSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A06}");
+constexpr GUID kIoMappingSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A07}");
+constexpr GUID kDigitalIoSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A08}");
+constexpr GUID kAdcSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A09}");
+constexpr GUID kEncoderSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A0A}");
+constexpr GUID kPwmSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A0B}");
+
 // Attributes every stored object has.
 constexpr OBS_ATTRIBUTE_DEFINITION kCommonAttributes[] = {
     {0xB8C0000B, L"Name"},
@@ -74,6 +87,22 @@ constexpr OBS_ATTRIBUTE_DEFINITION kOldLayoutAttributes[] = {
     {0x20C0001C, L"Container 1C"},
 };
 
+// What an axis object references.
+constexpr OBS_ATTRIBUTE_DEFINITION kAxisAttributes[] = {
+    {0x20C00013, L"Axis configuration"},
+    {0x20C00014, L"Motion I/O"},
+    {0x20C00015, L"Trajectory"},
+    {0x20C00016, L"Find reference"},
+    {0x20C00017, L"Gearing"},
+    {0x20C00018, L"Control loop"},
+    {0x20C00019, L"I/O mapping"},
+    {0x20C0001A, L"Digital I/O"},
+    {0x20C0001B, L"ADC"},
+    {0x20C0001C, L"Encoder"},
+    {0x20C0001D, L"PWM"},
+    {0x20C00034, L"Synchronization"},
+};
+
 #define BV_ATTRIBUTES(table) static_cast<ULONG>(std::size(table)), table
 
 constexpr OBS_CLASS_DEFINITION kClasses[] = {
@@ -91,6 +120,17 @@ constexpr OBS_CLASS_DEFINITION kClasses[] = {
     {kSynchronizationSettings, GUID_NULL, L"Synchronization settings", 0, nullptr},
     {kControlLoopSettings, GUID_NULL, L"Control loop settings", 0, nullptr},
     {kAxisSynchronizationSettings, GUID_NULL, L"Axis synchronization settings", 0, nullptr},
+    {kAxis, GUID_NULL, L"Axis", BV_ATTRIBUTES(kAxisAttributes)},
+    {kAxisConfigurationSettings, GUID_NULL, L"Axis configuration", 0, nullptr},
+    {kMotionIoSettings, GUID_NULL, L"Motion I/O settings", 0, nullptr},
+    {kTrajectorySettings, GUID_NULL, L"Trajectory settings", 0, nullptr},
+    {kFindReferenceSettings, GUID_NULL, L"Find reference settings", 0, nullptr},
+    {kGearingSettings, GUID_NULL, L"Gearing settings", 0, nullptr},
+    {kIoMappingSettings, GUID_NULL, L"I/O mapping settings", 0, nullptr},
+    {kDigitalIoSettings, GUID_NULL, L"Digital I/O settings", 0, nullptr},
+    {kAdcSettings, GUID_NULL, L"ADC settings", 0, nullptr},
+    {kEncoderSettings, GUID_NULL, L"Encoder settings", 0, nullptr},
+    {kPwmSettings, GUID_NULL, L"PWM settings", 0, nullptr},
 };
 
 // Every new object starts with empty containment lists and no extension handlers.
@@ -104,10 +144,63 @@ constexpr OBS_DEFAULT_VALUE kExportableDefaults[] = {
     {0xEEC0008B, ""},
 };
 
+#define BV_TABLE(table) static_cast<ULONG>(std::size(table)), table
+
+constexpr ULONG kContains = 0xEEC0000C;
+constexpr ULONG kUsedBy = 0xEEC001A4;
+
+// A settings set of data version 8 or later comes complete: its axis objects, each with a default
+// object behind every settings reference and a container of its own, holding its default instances,
+// for the Digital I/O, ADC, Encoder and PWM settings.
+template <size_t N>
+constexpr OBS_OBJECT_TEMPLATE Container(const OBS_DEFAULT_VALUE (&values)[N],
+                                        const OBS_DEFAULT_MEMBER* instances) {
+    return {GUID_NULL, static_cast<ULONG>(N), values, 1, instances};
+}
+
+constexpr OBS_DEFAULT_VALUE kOneInstance[] = {{0x58C00012, "1"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_VALUE kTwoInstances[] = {{0x58C00012, "2"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_MEMBER kDigitalIoInstance[] = {{0xEEC00010, kDigitalIoSettings, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kAdcInstance[] = {{0xEEC00010, kAdcSettings, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kEncoderInstance[] = {{0xEEC00010, kEncoderSettings, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kPwmInstances[] = {{0xEEC00010, kPwmSettings, 2, kContains, kUsedBy}};
+constexpr OBS_OBJECT_TEMPLATE kDigitalIoContainer = Container(kOneInstance, kDigitalIoInstance);
+constexpr OBS_OBJECT_TEMPLATE kAdcContainer = Container(kOneInstance, kAdcInstance);
+constexpr OBS_OBJECT_TEMPLATE kEncoderContainer = Container(kOneInstance, kEncoderInstance);
+constexpr OBS_OBJECT_TEMPLATE kPwmContainer = Container(kTwoInstances, kPwmInstances);
+
+constexpr OBS_DEFAULT_MEMBER kAxisSettings[] = {
+    {0x20C00013, kAxisConfigurationSettings, 1, kContains, kUsedBy},
+    {0x20C00014, kMotionIoSettings, 1, kContains, kUsedBy},
+    {0x20C00015, kTrajectorySettings, 1, kContains, kUsedBy},
+    {0x20C00016, kFindReferenceSettings, 1, kContains, kUsedBy},
+    {0x20C00018, kControlLoopSettings, 1, kContains, kUsedBy},
+    {0x20C00019, kIoMappingSettings, 1, kContains, kUsedBy},
+    {0x20C0001A, kSettingsContainer, 1, kContains, kUsedBy, &kDigitalIoContainer},
+    {0x20C0001B, kSettingsContainer, 1, kContains, kUsedBy, &kAdcContainer},
+    {0x20C0001C, kSettingsContainer, 1, kContains, kUsedBy, &kEncoderContainer},
+    {0x20C0001D, kSettingsContainer, 1, kContains, kUsedBy, &kPwmContainer},
+    {0x20C00017, kGearingSettings, 1, kContains, kUsedBy}, // last: the Q61x series has none
+};
+constexpr OBS_OBJECT_TEMPLATE kAxisContents = {GUID_NULL, 0, nullptr, BV_TABLE(kAxisSettings)};
+constexpr OBS_OBJECT_TEMPLATE kQ61xAxisContents = {
+    GUID_NULL, 0, nullptr, static_cast<ULONG>(std::size(kAxisSettings) - 1), kAxisSettings};
+
+constexpr OBS_DEFAULT_VALUE kFourAxes[] = {{0x58C000A3, "4"}};
+constexpr OBS_DEFAULT_VALUE kEightAxes[] = {{0x58C000A3, "8"}};
+constexpr OBS_DEFAULT_MEMBER kFourAxisObjects[] = {
+    {0xEEC0008B, kAxis, 4, kContains, kUsedBy, &kAxisContents}};
+constexpr OBS_DEFAULT_MEMBER kQ61xAxisObjects[] = {
+    {0xEEC0008B, kAxis, 4, kContains, kUsedBy, &kQ61xAxisContents}};
+constexpr OBS_DEFAULT_MEMBER kEightAxisObjects[] = {
+    {0xEEC0008B, kAxis, 8, kContains, kUsedBy, &kAxisContents}};
+
 constexpr OBS_OBJECT_TEMPLATE kTemplates[] = {
-    {GUID_NULL, static_cast<ULONG>(std::size(kEveryObject)), kEveryObject, 0, nullptr},
-    {kExportableSettings, static_cast<ULONG>(std::size(kExportableDefaults)), kExportableDefaults, 0,
-     nullptr},
+    {GUID_NULL, BV_TABLE(kEveryObject), 0, nullptr},
+    {kExportableSettings, BV_TABLE(kExportableDefaults), 0, nullptr},
+    {kQ62xSettings, BV_TABLE(kFourAxes), BV_TABLE(kFourAxisObjects)},
+    {kQ61xSettings, BV_TABLE(kFourAxes), BV_TABLE(kQ61xAxisObjects)},
+    {kQ65xSettings, BV_TABLE(kEightAxes), BV_TABLE(kEightAxisObjects)},
 };
 
 } // namespace
