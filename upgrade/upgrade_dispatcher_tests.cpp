@@ -320,13 +320,14 @@ TEST_F(DispatcherTest, WithoutItsConfigurationAnEarlyStepGoesOnButALateStepEndsT
     EXPECT_EQ(Calls("IobsConfiguration::Commit"), 1);
 }
 
-TEST_F(DispatcherTest, AnExceptionOfAStepPassesToTheCallerWithItsStepPending) {
+TEST_F(DispatcherTest, AnExceptionOfAStepPassesToTheCallerWithItsStepTakenBack) {
     const GUID set = AddSet(CLASSID_Q61xLogicalDevice, "Rig");
     EXPECT_THROW(Run(set, 0, 10), CobsException);
     EXPECT_EQ(Steps(), (std::vector<std::string>{"any", "raises"}));
     EXPECT_EQ(DurableTrace(set), "1");
-    EXPECT_EQ(store::CurrentValue(L"local", set, kTrace), "2") << "neither committed nor reverted";
-    EXPECT_EQ(Calls("IobsConfiguration::Revert"), 0);
+    EXPECT_EQ(store::CurrentValue(L"local", set, kTrace), "1") << "nothing half done stays pending";
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    EXPECT_EQ(Calls("IobsConfiguration::Revert"), 1);
     EXPECT_EQ(store::ObjectReferences(L"local", set), 1) << "only the caller's reference";
 }
 
