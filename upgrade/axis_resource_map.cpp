@@ -6,42 +6,155 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 
 namespace {
 
 // Rows at (axes in use - 1) x W + (axis - 1), W entries each, filled up with 0.
 constexpr ULONG kFourMain[16][4] = {
-    {1, 2, 3, 4}, {}, {}, {},     //
-    {1, 3}, {2, 4}, {}, {},       //
-    {1}, {2, 4}, {3}, {},         //
-    {1}, {2}, {3}, {4},           //
+    {1, 2, 3, 4}, {},     {},  {},  //
+    {1, 3},       {2, 4}, {},  {},  //
+    {1},          {2, 4}, {3}, {},  //
+    {1},          {2},    {3}, {4}, //
 };
 constexpr ULONG kFourAlternative[16][4] = {
-    {1, 2, 3, 4}, {}, {}, {}, //
-    {1, 3}, {2, 4}, {}, {},   //
-    {1, 3}, {2, 4}, {}, {},   //
-    {1, 3}, {2, 4}, {}, {},   //
+    {1, 2, 3, 4}, {},     {}, {}, //
+    {1, 3},       {2, 4}, {}, {}, //
+    {1, 3},       {2, 4}, {}, {}, //
+    {1, 3},       {2, 4}, {}, {}, //
 };
 constexpr ULONG kEightMain[64][8] = {
-    {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, {}, {}, {}, {}, {},              //
-    {1, 3, 5, 7}, {2, 4, 6, 8}, {}, {}, {}, {}, {}, {},                //
-    {1, 5}, {2, 4, 6, 8}, {3, 7}, {}, {}, {}, {}, {},                  //
-    {1, 5}, {2, 6}, {3, 7}, {4, 8}, {}, {}, {}, {},                    //
-    {1, 6}, {2, 8}, {3}, {4}, {5, 7}, {}, {}, {},                      //
-    {1}, {2}, {3}, {4}, {5, 7}, {6, 8}, {}, {},                        //
-    {1}, {2}, {3}, {4}, {5}, {6, 8}, {7}, {},                          //
-    {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8},                            //
+    {1, 2, 3, 4, 5, 6, 7, 8},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {}, //
+    {1, 3, 5, 7},
+    {2, 4, 6, 8},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {}, //
+    {1, 5},
+    {2, 4, 6, 8},
+    {3, 7},
+    {},
+    {},
+    {},
+    {},
+    {}, //
+    {1, 5},
+    {2, 6},
+    {3, 7},
+    {4, 8},
+    {},
+    {},
+    {},
+    {}, //
+    {1, 6},
+    {2, 8},
+    {3},
+    {4},
+    {5, 7},
+    {},
+    {},
+    {}, //
+    {1},
+    {2},
+    {3},
+    {4},
+    {5, 7},
+    {6, 8},
+    {},
+    {}, //
+    {1},
+    {2},
+    {3},
+    {4},
+    {5},
+    {6, 8},
+    {7},
+    {}, //
+    {1},
+    {2},
+    {3},
+    {4},
+    {5},
+    {6},
+    {7},
+    {8}, //
 };
 constexpr ULONG kEightAlternative[64][8] = {
-    {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, {}, {}, {}, {}, {}, //
-    {1, 3, 5, 7}, {2, 4, 6, 8}, {}, {}, {}, {}, {}, {},   //
-    {1, 3}, {2, 4, 6, 8}, {5, 7}, {}, {}, {}, {}, {},     //
-    {1, 3}, {2, 4}, {5, 7}, {6, 8}, {}, {}, {}, {},       //
-    {1, 3, 6}, {2, 4, 8}, {}, {}, {5, 7}, {}, {}, {},     //
-    {1, 3}, {2, 4}, {}, {}, {5, 7}, {6, 8}, {}, {},       //
-    {1, 3}, {2, 4}, {}, {}, {5, 7}, {6, 8}, {}, {},       //
-    {1, 3}, {2, 4}, {}, {}, {5, 7}, {6, 8}, {}, {},       //
+    {1, 2, 3, 4, 5, 6, 7, 8},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {}, //
+    {1, 3, 5, 7},
+    {2, 4, 6, 8},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {}, //
+    {1, 3},
+    {2, 4, 6, 8},
+    {5, 7},
+    {},
+    {},
+    {},
+    {},
+    {}, //
+    {1, 3},
+    {2, 4},
+    {5, 7},
+    {6, 8},
+    {},
+    {},
+    {},
+    {}, //
+    {1, 3, 6},
+    {2, 4, 8},
+    {},
+    {},
+    {5, 7},
+    {},
+    {},
+    {}, //
+    {1, 3},
+    {2, 4},
+    {},
+    {},
+    {5, 7},
+    {6, 8},
+    {},
+    {}, //
+    {1, 3},
+    {2, 4},
+    {},
+    {},
+    {5, 7},
+    {6, 8},
+    {},
+    {}, //
+    {1, 3},
+    {2, 4},
+    {},
+    {},
+    {5, 7},
+    {6, 8},
+    {},
+    {}, //
 };
 
 struct Tables {
@@ -68,7 +181,8 @@ CAxisResourceMap::CAxisResourceMap(ULONG axisCount, ULONG axisLimit, ULONG contr
 const ULONG* CAxisResourceMap::SelectRow(ULONG kind, ULONG axis) const {
     const std::optional<Tables> tables = TablesOf(m_controllerType);
     // Rows exist for 1 to W axes in use and axes 1 to W only.
-    if (!tables || kind > 2 || axis < 1 || axis > tables->width || m_axisCount < 1 || m_axisCount > tables->width)
+    if (!tables || kind > 2 || axis < 1 || axis > tables->width || m_axisCount < 1 ||
+        m_axisCount > tables->width)
         return nullptr;
     const ULONG* table = tables->main;
     if (kind != 0) {
@@ -147,15 +261,24 @@ constexpr ClassResources kClassResources[] = {
     {CLASSID_Q69xLogicalDevice, 6, 4, 0, 0},
 };
 
-// The instances of one kind by resource number, 1 to R.
-using Lookup = std::map<ULONG, IobsObjectPtr>;
+// The instances of one kind by resource number, 1 to R, and, by axis object, the instances that keep
+// their place: a number outside 1 to R or one that two instances claim.
+struct Lookup {
+    struct Found {
+        IobsObjectPtr instance;
+        ULONG axis;
+    };
+    std::map<ULONG, Found> byNumber;
+    std::set<ULONG> claimedTwice;
+    std::map<ULONG, std::vector<IobsObjectPtr>> kept;
+};
 
 IobsObjectPtr ContainerOf(IobsObject* axis, const ResourceKind& kind) {
     return ReadReference(axis, *AxisSettingsReference(kind.role));
 }
 
 // Enters the container's instances by number; false when the list does not yield the stored count.
-bool Collect(IobsObject* axis, const ResourceKind& kind, ULONG resources, Lookup& lookup, std::map<ULONG, int>& seen) {
+bool Collect(IobsObject* axis, ULONG j, const ResourceKind& kind, ULONG resources, Lookup& lookup) {
     const IobsObjectPtr container = ContainerOf(axis, kind);
     const ULONG count = ReadU32(container, LayoutAttribute::InstanceCount).value_or(0);
     // A stored count never sizes more than the list holds.
@@ -166,37 +289,50 @@ bool Collect(IobsObject* axis, const ResourceKind& kind, ULONG resources, Lookup
         return false;
     for (const IobsObjectPtr& instance : instances) {
         const ULONG number = ReadU32(instance, kind.numberAttribute).value_or(0);
-        if (number < 1 || number > resources)
-            continue;
-        if (++seen[number] > 1)
-            lookup.erase(number); // two instances claim it: both stay where they are
-        else
-            lookup[number] = instance;
+        if (number < 1 || number > resources || lookup.claimedTwice.count(number)) {
+            lookup.kept[j].push_back(instance);
+        } else if (auto first = lookup.byNumber.find(number); first != lookup.byNumber.end()) {
+            lookup.kept[first->second.axis].push_back(first->second.instance);
+            lookup.kept[j].push_back(instance);
+            lookup.byNumber.erase(first);
+            lookup.claimedTwice.insert(number);
+        } else {
+            lookup.byNumber[number] = {instance, j};
+        }
     }
     return true;
 }
 
-// Gives the container exactly the instances of the row; numbers without an instance are passed over.
-ULONG Assign(IobsObject* axis, const ResourceKind& kind, const Lookup& lookup, std::span<const ULONG> row) {
+// Gives the container the instances of the row (numbers without an instance are passed over) and
+// those of its own that keep their place; answers how many the row gave.
+ULONG Assign(IobsObject* axis, ULONG j, const ResourceKind& kind, const Lookup& lookup,
+             std::span<const ULONG> row) {
     const IobsObjectPtr container = ContainerOf(axis, kind);
     std::vector<IobsObjectPtr> instances;
     std::vector<ULONG> numbers;
     for (ULONG number : row)
-        if (auto found = lookup.find(number); found != lookup.end()) {
-            instances.push_back(found->second);
+        if (auto found = lookup.byNumber.find(number); found != lookup.byNumber.end()) {
+            instances.push_back(found->second.instance);
             numbers.push_back(number);
+        }
+    const ULONG assigned = static_cast<ULONG>(instances.size());
+    if (auto kept = lookup.kept.find(j); kept != lookup.kept.end())
+        for (const IobsObjectPtr& instance : kept->second) {
+            instances.push_back(instance);
+            numbers.push_back(ReadU32(instance, kind.numberAttribute).value_or(0));
         }
     const ULONG n = static_cast<ULONG>(instances.size());
     for (const IobsObjectPtr& instance : instances)
         WriteReferences(instance, LayoutAttribute::BackReferences, {container});
-    axis->SetU32(kind.axisCounter, n);
+    axis->SetU32(kind.axisCounter, assigned);
     if (container) {
         WriteReferences(container, LayoutAttribute::InstanceList, instances);
         WriteReferences(container, LayoutAttribute::SettingsList, instances);
-        container->SetU32Array(LayoutAttribute::InstanceNumbers, n, numbers.empty() ? nullptr : numbers.data());
+        container->SetU32Array(LayoutAttribute::InstanceNumbers, n,
+                               numbers.empty() ? nullptr : numbers.data());
         container->SetU32(LayoutAttribute::InstanceCount, n);
     }
-    return n;
+    return assigned;
 }
 
 } // namespace
@@ -215,7 +351,8 @@ LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG, ULONG axisCou
         return 0;
     ULONG fetched = 0;
     std::vector<IobsObject*> raw(std::min<ULONG>(axisObjects, 8), nullptr);
-    logicalDevice.GetReferenceArray(LayoutAttribute::AxisList, static_cast<ULONG>(raw.size()), raw.data(), &fetched);
+    logicalDevice.GetReferenceArray(LayoutAttribute::AxisList, static_cast<ULONG>(raw.size()), raw.data(),
+                                    &fetched);
     std::vector<IobsObjectPtr> axes;
     for (ULONG i = 0; i < std::min<ULONG>(fetched, raw.size()); ++i)
         axes.emplace_back().Attach(raw[i]);
@@ -223,11 +360,10 @@ LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG, ULONG axisCou
         return kRedistributionShort;
 
     Lookup encoders, adcs, digitalIos;
-    std::map<ULONG, int> seenEncoders, seenAdcs, seenDigitalIos;
     for (ULONG j = 0; j < std::min<ULONG>(resources->encoder, axisObjects); ++j) {
-        if (!Collect(axes[j], kEncoder, resources->encoder, encoders, seenEncoders) ||
-            (resources->adc && !Collect(axes[j], kAdc, resources->adc, adcs, seenAdcs)) ||
-            (resources->digitalIo && !Collect(axes[j], kDigitalIo, resources->digitalIo, digitalIos, seenDigitalIos)))
+        if (!Collect(axes[j], j, kEncoder, resources->encoder, encoders) ||
+            (resources->adc && !Collect(axes[j], j, kAdc, resources->adc, adcs)) ||
+            (resources->digitalIo && !Collect(axes[j], j, kDigitalIo, resources->digitalIo, digitalIos)))
             return kRedistributionShort;
     }
 
@@ -238,17 +374,18 @@ LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG, ULONG axisCou
         const ULONG* row = nullptr;
         ULONG n = 0;
         map.GetResources(1, k, &row, &n);
-        Assign(axis, kEncoder, encoders, {row, n});
+        Assign(axis, k - 1, kEncoder, encoders, {row, n});
         map.GetResources(0, k, &row, &n);
         if (resources->adc)
-            Assign(axis, kAdc, adcs, {row, n});
+            Assign(axis, k - 1, kAdc, adcs, {row, n});
         else if (n == 0)
             axis->SetU32(kAdc.axisCounter, 0);
         if (resources->digitalIo) {
             const std::span<const ULONG> digitalRow{row, n};
-            const ULONG assigned = Assign(axis, kDigitalIo, digitalIos, digitalRow);
+            const ULONG assigned = Assign(axis, k - 1, kDigitalIo, digitalIos, digitalRow);
             const IobsObjectPtr firstContainer = ContainerOf(axis, kDigitalIo);
-            const std::vector<IobsObjectPtr> first = ReadReferences(firstContainer, LayoutAttribute::InstanceList, 1);
+            const std::vector<IobsObjectPtr> first =
+                ReadReferences(firstContainer, LayoutAttribute::InstanceList, 1);
             const ULONG width = first.empty() ? 0 : ReadU32(first[0], kDigitalIoWidth).value_or(0);
             axis->SetU32(kDigitalIoTotal, assigned ? width * assigned : 0);
         }

@@ -55,8 +55,8 @@ BOOL RelinkContainerInstances(IobsObjectPtr container, ULONG count) {
         std::vector<IobsObject*> raw(std::min(count, length), nullptr);
         ULONG fetched = 0;
         if (!raw.empty())
-            container.GetReferenceArray(LayoutAttribute::InstanceList, static_cast<ULONG>(raw.size()), raw.data(),
-                                        &fetched);
+            container.GetReferenceArray(LayoutAttribute::InstanceList, static_cast<ULONG>(raw.size()),
+                                        raw.data(), &fetched);
         std::vector<IobsObjectPtr> instances;
         for (ULONG i = 0; i < std::min<ULONG>(fetched, raw.size()); ++i)
             instances.emplace_back().Attach(raw[i]);

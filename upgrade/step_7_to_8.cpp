@@ -51,7 +51,8 @@ struct Move {
     ULONG oldReference;
     IobsObjectPtr container;
     std::vector<IobsObjectPtr> instances;
-    const wchar_t* name = nullptr; // the name the moved instances take; none for contained moves
+    const wchar_t* name = nullptr;           // the name the moved instances take; none for contained moves
+    std::vector<IobsObjectPtr> targets = {}; // contained moves: the axes' own containers of the kind
 };
 
 IobsObjectPtr FirstInstance(IobsObject* container) {
@@ -61,6 +62,17 @@ IobsObjectPtr FirstInstance(IobsObject* container) {
 
 ULONG AxisReference(SettingsRole role) {
     return *AxisSettingsReference(role);
+}
+
+// The containers of the first `count` axes that take the instances; false when one is missing.
+bool PlanTargets(Move& move, const std::vector<IobsObjectPtr>& axes, ULONG count) {
+    for (ULONG i = 0; i < count; ++i) {
+        IobsObjectPtr own = ReadReference(axes[i], AxisReference(move.role));
+        if (!own)
+            return false;
+        move.targets.push_back(std::move(own));
+    }
+    return true;
 }
 
 // Reads every container that moves and checks it before anything is detached: each holds its count of
@@ -84,14 +96,10 @@ std::optional<std::vector<Move>> PlanMoves(IobsObject* old, const RebuildParamet
             return std::nullopt;
     for (SettingsRole role : kContainedMoves) {
         const ULONG count = role == SettingsRole::DigitalIo ? p.digitalIoInstances : p.movedAxes;
-        if (!plan(role, count, nullptr))
+        if (!plan(role, count, nullptr) || !PlanTargets(moves.back(), axes, count))
             return std::nullopt;
-        for (ULONG i = 0; i < count; ++i)
-            if (!ReadReference(axes[i], AxisReference(role)))
-                return std::nullopt;
     }
-    if (!plan(SettingsRole::Pwm, kPwmInstances, nullptr) ||
-        !ReadReference(axes[0], AxisReference(SettingsRole::Pwm)))
+    if (!plan(SettingsRole::Pwm, kPwmInstances, nullptr) || !PlanTargets(moves.back(), axes, 1))
         return std::nullopt;
     return moves;
 }
@@ -113,13 +121,10 @@ void MoveNamed(IobsConfiguration* configuration, const Move& move, const std::ve
     }
 }
 
-void MoveContained(IobsConfiguration* configuration, const Move& move,
-                   const std::vector<IobsObjectPtr>& axes) {
-    const ULONG target = AxisReference(move.role);
+void MoveContained(IobsConfiguration* configuration, const Move& move) {
     for (size_t i = 0; i < move.instances.size(); ++i) {
-        const IobsObjectPtr own = ReadReference(axes[i], target);
-        const IobsObjectPtr replaced = FirstInstance(own);
-        WriteReferences(own, LayoutAttribute::InstanceList, {move.instances[i]});
+        const IobsObjectPtr replaced = FirstInstance(move.targets[i]);
+        WriteReferences(move.targets[i], LayoutAttribute::InstanceList, {move.instances[i]});
         if (replaced)
             RemoveObject(configuration, replaced);
     }
@@ -127,8 +132,8 @@ void MoveContained(IobsConfiguration* configuration, const Move& move,
 
 // The two PWM instances go into axis 0's container, whatever defaults it held; only the defaults
 // found there are removed.
-void MovePwm(IobsConfiguration* configuration, const Move& move, const std::vector<IobsObjectPtr>& axes) {
-    const IobsObjectPtr own = ReadReference(axes[0], AxisReference(SettingsRole::Pwm));
+void MovePwm(IobsConfiguration* configuration, const Move& move) {
+    const IobsObjectPtr& own = move.targets[0];
     const std::vector<IobsObjectPtr> defaults =
         ReadReferences(own, LayoutAttribute::InstanceList, kPwmInstances);
     WriteReferences(own, LayoutAttribute::InstanceList, move.instances);
@@ -143,9 +148,9 @@ void MoveAll(IobsObject* old, IobsConfiguration* configuration, std::vector<Move
         if (move.name)
             MoveNamed(configuration, move, axes);
         else if (move.role == SettingsRole::Pwm)
-            MovePwm(configuration, move, axes);
+            MovePwm(configuration, move);
         else
-            MoveContained(configuration, move, axes);
+            MoveContained(configuration, move);
         RemoveObject(configuration, move.container);
     }
 }

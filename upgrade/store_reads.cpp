@@ -40,6 +40,8 @@ std::vector<IobsObjectPtr> ReadAllReferences(IobsObject* object, ULONG attribute
 }
 
 HRESULT WriteReferences(IobsObject* object, ULONG attribute, const std::vector<IobsObjectPtr>& objects) {
+    if (!object)
+        return E_POINTER;
     std::vector<IobsObject*> raw;
     for (const IobsObjectPtr& entry : objects)
         raw.push_back(entry);

@@ -101,6 +101,16 @@ void TakeBack(IobsConfiguration* configuration, IobsObject** ppLogicalDevice, co
     }
 }
 
+// When the last step's commit (or configuration fetch) failed, no later commit takes its changes:
+// they are dropped rather than left pending.
+void RevertPending(IobsObject* logicalDevice) {
+    IobsConfiguration* configuration = nullptr;
+    if (FAILED(logicalDevice->GetConfiguration(&configuration)) || !configuration)
+        return;
+    configuration->Revert();
+    configuration->Release();
+}
+
 // Runs the step; a CobsException from it leaves nothing half done pending and passes on.
 void CallStepOrTakeBack(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice,
                         IobsConfiguration* configuration) {
@@ -189,6 +199,8 @@ HRESULT RunUpgrade(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVers
             return result;
         version = step.target;
     }
+    if (FAILED(result))
+        RevertPending(*ppLogicalDevice);
     return result;
 }
 

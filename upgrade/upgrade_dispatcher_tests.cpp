@@ -293,13 +293,13 @@ TEST_F(DispatcherTest, AFailedCommitIsReplacedByTheNextStepsResult) {
     EXPECT_EQ(Calls("IobsConfiguration::Revert"), 0);
 }
 
-TEST_F(DispatcherTest, AFailedLastCommitIsTheResultAndLeavesItsStepPending) {
+TEST_F(DispatcherTest, AFailedLastCommitIsTheResultAndItsStepIsTakenBack) {
     const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
     store::InjectFault({.method = "IobsConfiguration::Commit", .nth = 2, .result = E_ABORT});
     EXPECT_EQ(Run(set, 0, 4), E_ABORT);
     EXPECT_EQ(DurableTrace(set), "2");
-    EXPECT_EQ(store::CurrentValue(L"local", set, kTrace), "3");
-    EXPECT_TRUE(store::HasPendingChanges(L"local"));
+    EXPECT_EQ(store::CurrentValue(L"local", set, kTrace), "2") << "no later commit would take the step";
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
 }
 
 TEST_F(DispatcherTest, WithoutItsConfigurationAnEarlyStepGoesOnButALateStepEndsTheUpgrade) {

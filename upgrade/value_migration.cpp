@@ -78,7 +78,8 @@ void MigrateSynchronizationSettings(GUID fromClass, GUID toClass, IobsObject* fr
             return;
         IobsConfigurationPtr configuration;
         configuration.Attach(raw);
-        DistributeSynchronizationSettings(from, to, configuration, NewLayoutAxisObjects(toClass), sourceReference);
+        DistributeSynchronizationSettings(from, to, configuration, NewLayoutAxisObjects(toClass),
+                                          sourceReference);
         return;
     }
     // Both instances are needed; without either nothing is copied.
@@ -90,7 +91,8 @@ void MigrateSynchronizationSettings(GUID fromClass, GUID toClass, IobsObject* fr
         if (const std::optional<ULONG> value = ReadU32(oldInstance, attribute))
             newInstance->SetU32(attribute, *value);
     if (const std::optional<std::vector<ULONG>> pairs = ReadU32Array(oldInstance, kPairList))
-        newInstance->SetU32Array(kPairList, static_cast<ULONG>(pairs->size()), pairs->empty() ? nullptr : pairs->data());
+        newInstance->SetU32Array(kPairList, static_cast<ULONG>(pairs->size()),
+                                 pairs->empty() ? nullptr : pairs->data());
 }
 
 void MigrateControlLoopValues(IobsObject* motionIo, IobsObject* controlLoop) {
