@@ -1,6 +1,5 @@
 #include "upgrade/unique_name.h"
 
-#include "store/obs_pointers.h"
 #include "upgrade/logical_device_layouts.h"
 
 #include <memory>
@@ -12,9 +11,15 @@ struct TaskMemoryFree {
 };
 using TaskText = std::unique_ptr<wchar_t, TaskMemoryFree>;
 
+std::wstring NameOf(const IobsObjectPtr& object) {
+    const TaskText text(object.GetString(LayoutAttribute::Name));
+    return text ? text.get() : L"";
+}
+
 // Whether an object that the query selects, other than the object itself, bears the name.
-bool NameTaken(const IobsStoragePtr& storage, const IobsQueryPtr& query, const std::wstring& name,
+bool NameTaken(const IobsStoragePtr& storage, const GUID& cls, const std::wstring& name,
                const IobsObjectPtr& object) {
+    IobsQueryPtr query = storage.CreateObjectQuery(cls, 1, 0);
     query.AddStringTerm(LayoutAttribute::Name, name.c_str());
     IobsEnumIDPtr ids = storage.EnumObjects(query);
     GUID id;
@@ -25,21 +30,21 @@ bool NameTaken(const IobsStoragePtr& storage, const IobsQueryPtr& query, const s
     return false;
 }
 
-enum class PassResult { Unique, Renamed };
-
-PassResult RunPass(const IobsObjectPtr& object, const IobsStoragePtr& storage, int& counter) {
+// The Part's first pass: a search of the class (and, for a two-axis object, of the Q62x class).
+bool FirstPassTaken(const IobsObjectPtr& object, const IobsStoragePtr& storage) {
     const GUID cls = object.GetClass().GetID();
-    IobsQueryPtr query = storage.CreateObjectQuery(cls, 1, 0);
-    const TaskText text(object.GetString(LayoutAttribute::Name));
-    const std::wstring name = text ? text.get() : L"";
-    bool taken = NameTaken(storage, query, name, object);
-    if (!taken && cls == CLASSID_TwoAxisLogicalDevice)
-        taken = NameTaken(storage, storage.CreateObjectQuery(CLASSID_Q62xLogicalDevice, 1, 0), name, object);
-    if (!taken)
-        return PassResult::Unique;
-    ++counter;
-    object.SetString(LayoutAttribute::Name, NumberedName(name, counter).c_str());
-    return PassResult::Renamed;
+    const std::wstring name = NameOf(object);
+    return NameTaken(storage, cls, name, object) ||
+           (cls == CLASSID_TwoAxisLogicalDevice &&
+            NameTaken(storage, CLASSID_Q62xLogicalDevice, name, object));
+}
+
+IobsConfigurationPtr ConfigurationOf(IobsObject* object) {
+    IobsConfiguration* raw = nullptr;
+    IobsConfigurationPtr configuration;
+    if (SUCCEEDED(object->GetConfiguration(&raw)))
+        configuration.Attach(raw);
+    return configuration;
 }
 
 } // namespace
@@ -56,16 +61,64 @@ std::wstring NumberedName(const std::wstring& name, int counter) {
     return name + L" " + number;
 }
 
-int MakeNameUnique(IobsObject* object, IobsStorage* storage, int counter) {
+CNameIndex::CNameIndex(IobsConfiguration* configuration) : m_configuration(configuration) {}
+
+CNameIndex::Names& CNameIndex::NamesOf(const GUID& cls) {
+    auto found = m_names.find(cls);
+    if (found != m_names.end())
+        return found->second;
+    Names names;
+    IobsEnumIDPtr ids = m_configuration.EnumObjects(m_configuration.CreateObjectQuery(cls, 1, 0));
+    GUID id;
+    ULONG fetched = 0;
+    while (ids.Next(1, &id, &fetched) == S_OK)
+        ++names[NameOf(m_configuration.GetObject(id))];
+    return m_names.emplace(cls, std::move(names)).first->second;
+}
+
+// Taken when more objects bear the name than the object itself.
+bool CNameIndex::Taken(const GUID& cls, const std::wstring& name, const std::wstring& own) {
+    auto bearers = [&](const GUID& searched) {
+        const Names& names = NamesOf(searched);
+        auto found = names.find(name);
+        return found == names.end() ? 0 : found->second;
+    };
+    if (bearers(cls) > (name == own ? 1 : 0))
+        return true;
+    return cls == CLASSID_TwoAxisLogicalDevice && bearers(CLASSID_Q62xLogicalDevice) > 0;
+}
+
+int CNameIndex::EnsureUnique(IobsObject* object, int counter) {
     const IobsObjectPtr target(object);
-    const IobsStoragePtr search(storage);
     try {
-        while (RunPass(target, search, counter) == PassResult::Renamed) {
-        }
+        const GUID cls = target.GetClass().GetID();
+        const std::wstring own = NameOf(target);
+        std::wstring name = own;
+        while (Taken(cls, name, own))
+            name = NumberedName(name, ++counter);
+        if (name == own)
+            return 1;
+        target.SetString(LayoutAttribute::Name, name.c_str());
+        Names& names = NamesOf(cls);
+        if (--names[own] == 0)
+            names.erase(own);
+        ++names[name];
         return 1;
     } catch (const CobsException&) {
         return 0;
     }
+}
+
+int MakeNameUnique(IobsObject* object, IobsStorage* storage, int counter) {
+    const IobsObjectPtr target(object);
+    try {
+        if (!FirstPassTaken(target, IobsStoragePtr(storage)))
+            return 1;
+    } catch (const CobsException&) {
+        return 0;
+    }
+    const IobsConfigurationPtr configuration = ConfigurationOf(object);
+    return configuration ? CNameIndex(configuration).EnsureUnique(object, counter) : 0;
 }
 
 int EnsureUniqueName(IobsObject* object) {
@@ -75,4 +128,19 @@ int EnsureUniqueName(IobsObject* object) {
     const int unique = MakeNameUnique(object, configuration, 0);
     configuration->Release();
     return unique;
+}
+
+void EnsureUniqueNames(std::span<IobsObject* const> objects) {
+    std::unique_ptr<CNameIndex> index;
+    for (IobsObject* object : objects) {
+        if (!object)
+            continue;
+        if (!index) {
+            const IobsConfigurationPtr configuration = ConfigurationOf(object);
+            if (!configuration)
+                continue;
+            index = std::make_unique<CNameIndex>(configuration);
+        }
+        index->EnsureUnique(object);
+    }
 }
