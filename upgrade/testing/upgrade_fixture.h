@@ -63,16 +63,16 @@ inline OldLayoutDevice AddOldLayoutDevice(store::Builder& builder, const GUID& c
 }
 
 // The ids of a reference list, in order.
-inline std::vector<GUID> ListOf(const GUID& object, ULONG attribute) {
+inline std::vector<GUID> ListOf(const GUID& object, ULONG attribute, const std::wstring& system = L"local") {
     std::vector<GUID> ids;
-    const std::string text = store::CurrentValue(L"local", object, attribute).value_or("");
+    const std::string text = store::CurrentValue(system, object, attribute).value_or("");
     for (size_t at = 0; at + 38 <= text.size(); at += 39)
         ids.push_back(GuidFromText(text.substr(at, 38).c_str()));
     return ids;
 }
 
-inline std::vector<GUID> Instances(const GUID& container) {
-    return ListOf(container, LayoutAttribute::InstanceList);
+inline std::vector<GUID> Instances(const GUID& container, const std::wstring& system = L"local") {
+    return ListOf(container, LayoutAttribute::InstanceList, system);
 }
 
 inline std::string Value(const GUID& object, ULONG attribute) {
