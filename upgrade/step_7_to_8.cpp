@@ -233,7 +233,7 @@ void UpgradeStep7To8(IobsObject** ppLogicalDevice, IobsConfiguration* configurat
     if (!axes.empty())
         moves = PlanMoves(old, *p, axes);
     if (!moves) {
-        RemoveObject(configuration, replacement);
+        RemoveWithOwned(configuration, replacement);
         return;
     }
     MigrateLogicalDeviceFlags(old, replacement);

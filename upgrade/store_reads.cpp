@@ -1,5 +1,7 @@
 #include "upgrade/store_reads.h"
 
+#include "upgrade/logical_device_layouts.h"
+
 #include <windows.h>
 
 #include <objbase.h>
@@ -121,4 +123,13 @@ void RemoveObject(IobsConfiguration* configuration, IobsObject* object) {
     configuration->RemoveObject(*id, &removed);
     if (removed)
         removed->Release();
+}
+
+void RemoveWithOwned(IobsConfiguration* configuration, IobsObject* object) {
+    std::vector<IobsObjectPtr> pending = {IobsObjectPtr(object)};
+    for (size_t at = 0; at < pending.size(); ++at)
+        for (IobsObjectPtr& owned : ReadAllReferences(pending[at], LayoutAttribute::SettingsList))
+            pending.push_back(std::move(owned));
+    for (const IobsObjectPtr& owned : pending)
+        RemoveObject(configuration, owned);
 }

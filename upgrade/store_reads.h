@@ -30,3 +30,6 @@ std::optional<GUID> ReadClassId(IobsObject* object);
 IobsObjectPtr CreateObject(IobsConfiguration* configuration, const GUID& cls);
 // Removes the object from the configuration by its id.
 void RemoveObject(IobsConfiguration* configuration, IobsObject* object);
+// Removes the object with everything its settings lists own, down the tree: a new logical device with
+// the defaults the store gave it.
+void RemoveWithOwned(IobsConfiguration* configuration, IobsObject* object);

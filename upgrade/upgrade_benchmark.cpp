@@ -31,7 +31,8 @@ std::vector<GUID> BuildSets(const std::wstring& system, int count) {
     store::Builder builder(system);
     std::vector<GUID> sets;
     for (int i = 0; i < count; ++i)
-        sets.push_back(AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice, "Set " + std::to_string(i)).device);
+        sets.push_back(
+            AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice, "Set " + std::to_string(i)).device);
     builder.Commit();
     return sets;
 }
@@ -81,8 +82,10 @@ std::map<std::string, int> ChangingCalls() {
     store::StopCallLog();
     device->Release();
     for (const store::Call& call : store::CallLog())
-        if (call.method.find("::Set") != std::string::npos || call.method.find("::AddTo") != std::string::npos ||
-            call.method.find("Commit") != std::string::npos || call.method.find("CreateInstance") != std::string::npos ||
+        if (call.method.find("::Set") != std::string::npos ||
+            call.method.find("::AddTo") != std::string::npos ||
+            call.method.find("Commit") != std::string::npos ||
+            call.method.find("CreateInstance") != std::string::npos ||
             call.method.find("RemoveObject") != std::string::npos)
             ++calls[call.method];
     return calls;
@@ -129,7 +132,8 @@ void RawWrites(benchmark::State& state) {
                                times("IobsObject::SetReference") + times("IobsObject::SetReferenceArray") +
                                times("IobsObject::SetU32Array") + times("IobsObject::AddToReferenceArray");
             for (int i = 0; i < writes; ++i) // each on its object, fetched by id as a write by path is
-                configuration.GetObject(targets[i % targets.size()])->SetU32(0x58C00300 + (i % 64), static_cast<ULONG>(i));
+                configuration.GetObject(targets[i % targets.size()])
+                    ->SetU32(0x58C00300 + (i % 64), static_cast<ULONG>(i));
             for (int i = 0; i < times("IobsObject::Commit"); ++i)
                 device->Commit(nullptr);
             GUID createdId = GUID_NULL;

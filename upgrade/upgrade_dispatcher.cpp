@@ -3,6 +3,7 @@
 #include "store/obs_exception.h"
 #include "store/obs_pointers.h"
 #include "upgrade/logical_device_layouts.h"
+#include "upgrade/store_reads.h"
 #include "upgrade/unique_name.h"
 #include "upgrade/upgrade_steps.h"
 
@@ -91,12 +92,8 @@ void TakeBack(IobsConfiguration* configuration, IobsObject** ppLogicalDevice, co
     IobsObjectPtr replacement;
     replacement.Attach(*ppLogicalDevice);
     *ppLogicalDevice = IobsObjectPtr(given).Detach();
-    GUID id = GUID_NULL;
-    IUnknown* removed = nullptr;
-    if (replacement && SUCCEEDED(replacement->GetID(&id)) &&
-        SUCCEEDED(configuration->RemoveObject(id, &removed))) {
-        if (removed)
-            removed->Release();
+    if (replacement) {
+        RemoveWithOwned(configuration, replacement);
         Commit(configuration);
     }
 }

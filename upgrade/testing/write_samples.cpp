@@ -71,7 +71,8 @@ HRESULT WriteSample(ULONG version, const std::string& path) {
     if (SUCCEEDED(hr))
         hr = WriteVersion(package, version);
     if (SUCCEEDED(hr))
-        hr = package->AddObjects(static_cast<ULONG>(objects.size()), objects.data(), OBPC_WITH_REFERENCED, 1, excluded);
+        hr = package->AddObjects(static_cast<ULONG>(objects.size()), objects.data(), OBPC_WITH_REFERENCED, 1,
+                                 excluded);
     if (SUCCEEDED(hr))
         hr = ombrio::SavePackage(package, standin::ToWindowsPath(path));
     if (package)
