@@ -47,11 +47,11 @@ protected:
                 const GUID container = ListOf(axes[j], reference)[0];
                 std::vector<GUID> instances;
                 for (int number : numbers[j])
-                    instances.push_back(builder.Add(CLASSID_SettingsContainer,
-                                                    {{reference == 0x20C0001A ? 0x58C00020u : 0x58C0001Au,
-                                                      std::to_string(number)},
-                                                     {0x58C00021, "3"}},
-                                                    false));
+                    instances.push_back(builder.Add(
+                        CLASSID_SettingsContainer,
+                        {{reference == 0x20C0001A ? 0x58C00020u : 0x58C0001Au, std::to_string(number)},
+                         {0x58C00021, "3"}},
+                        false));
                 builder.References(container, LayoutAttribute::InstanceList, instances);
                 builder.Set(container, LayoutAttribute::InstanceCount, std::to_string(instances.size()));
             }

@@ -128,7 +128,8 @@ class MigrationTest : public UpgradeFixture {};
 
 TEST_F(MigrationTest, CopiesKeepTheirIdsApartAndAFailedReadWritesNothing) {
     store::Builder builder;
-    const GUID motionIo = builder.Add(CLASSID_SettingsContainer, {{0x68C00029, "6"}, {0x68C0002E, "7"}}, false);
+    const GUID motionIo =
+        builder.Add(CLASSID_SettingsContainer, {{0x68C00029, "6"}, {0x68C0002E, "7"}}, false);
     const GUID loop = builder.Add(CLASSID_ControlLoopSettings, {{0x68C00016, "99"}}, false);
     const GUID trajectory = builder.Add(CLASSID_SettingsContainer, {{0x58C00070, "5"}}, false);
     const GUID other = builder.Add(CLASSID_SettingsContainer, {{0x58C00070, "1"}}, false);
