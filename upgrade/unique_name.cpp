@@ -56,9 +56,13 @@ std::wstring NumberedName(const std::wstring& name, int counter) {
     const std::wstring number = std::to_wstring(counter);
     if (digitsStart == 0)
         return number;
-    if (name[digitsStart - 1] == L' ')
-        return name.substr(0, digitsStart) + number;
-    return name + L" " + number;
+    const bool numbered = name[digitsStart - 1] == L' ';
+    std::wstring next;
+    next.reserve((numbered ? digitsStart : name.size() + 1) + number.size());
+    next.append(name, 0, numbered ? digitsStart : name.size());
+    if (!numbered)
+        next += L' ';
+    return next += number;
 }
 
 CNameIndex::CNameIndex(IobsConfiguration* configuration) : m_configuration(configuration) {}
@@ -100,9 +104,9 @@ int CNameIndex::EnsureUnique(IobsObject* object, int counter) {
             return 1;
         target.SetString(LayoutAttribute::Name, name.c_str());
         Names& names = NamesOf(cls);
-        if (--names[own] == 0)
-            names.erase(own);
-        ++names[name];
+        if (auto bearers = names.find(own); bearers != names.end() && --bearers->second == 0)
+            names.erase(bearers);
+        ++names[std::move(name)];
         return 1;
     } catch (const CobsException&) {
         return 0;

@@ -1,7 +1,7 @@
 // Costs of the upgrade: N settings sets of the Q62x class brought from data version 0 to 10, against
 // the raw store calls of the same upgrade replayed (the creations, writes, removals and commits it
 // makes), at N = 10 and N = 1,000; and the unique-name pass over imported copies: 300 sets all named
-// "Default", 2,000 sets of different names, and one set whose name is 16 MiB long.
+// "Default", 2,000 sets of different names, and 300 sets beside a controller whose name is 16 MiB long.
 #include "upgrade/testing/upgrade_fixture.h"
 #include "upgrade/unique_name.h"
 #include "upgrade/upgrade_dispatcher.h"
@@ -11,6 +11,8 @@
 namespace {
 
 using namespace upgrade_fixture;
+
+constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
 
 void Prepare() {
     static bool prepared = false;
@@ -152,7 +154,8 @@ void RawWrites(benchmark::State& state) {
 }
 
 // The unique-name pass of an import over its copies, with the names given.
-void UniqueNames(benchmark::State& state, const std::vector<std::string>& names) {
+void UniqueNames(benchmark::State& state, const std::vector<std::string>& names,
+                 const std::string& controllerName = "Board 1") {
     Prepare();
     for (auto _ : state) {
         state.PauseTiming();
@@ -161,6 +164,7 @@ void UniqueNames(benchmark::State& state, const std::vector<std::string>& names)
         std::vector<GUID> sets;
         for (const std::string& name : names)
             sets.push_back(builder.Add(CLASSID_Q62xLogicalDevice, {{LayoutAttribute::Name, name}}, false));
+        builder.Add(kMotionController, {{LayoutAttribute::Name, controllerName}}, false);
         builder.Commit();
         const IobsConfigurationPtr configuration = Configuration(system);
         std::vector<IobsObjectPtr> held;
@@ -183,8 +187,9 @@ void DifferentlyNamed(benchmark::State& state) {
     UniqueNames(state, names);
 }
 
-void HugeName(benchmark::State& state) {
-    UniqueNames(state, {std::string(16u << 20, 'n'), std::string(16u << 20, 'n'), "Default"});
+// 300 sets named "Default" beside a controller whose name is 16 MiB long.
+void HugeControllerName(benchmark::State& state) {
+    UniqueNames(state, std::vector<std::string>(300, "Default"), std::string(16u << 20, 'c'));
 }
 
 } // namespace
@@ -194,5 +199,5 @@ BENCHMARK(UpgradeFrom3)->Arg(10)->Arg(1000)->Iterations(1)->Unit(benchmark::kMil
 BENCHMARK(RawWrites)->Arg(10)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllNamedDefault)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DifferentlyNamed)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(HugeName)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(HugeControllerName)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
