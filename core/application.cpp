@@ -1,7 +1,7 @@
 #include "core/application.h"
 
-#include "core/library_search.h"
 #include "core/module_paths.h"
+#include "delay_load/library_search.h"
 #include "framework/module_handles.h"
 
 #include <atlbase.h>

@@ -1,6 +1,6 @@
 #include "core/application.h"
 
-#include "core/library_search.h"
+#include "delay_load/library_search.h"
 #include "framework/module_handles.h"
 
 #include <atlbase.h>

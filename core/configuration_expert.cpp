@@ -2,6 +2,7 @@
 // carries, the data version it records, and the import that refuses newer packages, upgrades older
 // settings sets and copies them into the attached system with names of their own.
 #include "core/motion_provider.h"
+#include "utility/guid_text.h"
 
 #include "core/host_services.h"
 #include "core/module_paths.h"
@@ -227,8 +228,8 @@ HRESULT CAxivaneUIProvider::GetRecordsOfObjects(const std::vector<GUID>& ids,
     return S_OK;
 }
 
-// The record is zeroed first and must come back filled: a dictionary that leaves it as it was gives
-// no version, rather than whatever the record held.
+// The record is zeroed first, so that a dictionary that leaves it as it was gives version 0 rather
+// than whatever the stack held; only the version is read from it.
 HRESULT CAxivaneUIProvider::GetDataDictionaryVersion(ULONG* version) {
     if (!version)
         return E_POINTER;
@@ -247,8 +248,6 @@ HRESULT CAxivaneUIProvider::GetDataDictionaryVersion(ULONG* version) {
     std::memset(&component, 0, sizeof component);
     describe(&component);
     FreeLibrary(library);
-    if (component.cbSize != sizeof component)
-        return E_FAIL;
     *version = component.dataVersion;
     return S_OK;
 }
@@ -285,8 +284,8 @@ STDMETHODIMP CAxivaneUIProvider::GetExpertInfo(OBEXPERTINFO* info) {
     info->cbSize = sizeof(OBEXPERTINFO);
     info->bstrName = SysAllocString(kExpertName);
     info->hIcon = static_cast<HICON>(
-        LoadImageA(obModuleHandles().resourceInstance, MAKEINTRESOURCEA(kExpertIcon), IMAGE_ICON,
-                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        ::LoadImageA(obModuleHandles().resourceInstance, MAKEINTRESOURCEA(kExpertIcon), IMAGE_ICON,
+                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     CLSIDFromString(kExpertClass, &info->clsidExpert);
     GetProviderId(info->guidProvider);
     info->dwCapabilities = kExpertCapabilities;

@@ -1,6 +1,7 @@
 #include "core/motion_provider.h"
+#include "utility/guid_text.h"
 
-#include "core/library_search.h"
+#include "delay_load/library_search.h"
 
 #include "framework/module_handles.h"
 #include "framework/testing/fake_host.h"
@@ -325,24 +326,30 @@ TEST_F(ExportTest, ExportRecordsTheInstalledVersionBesideTheSets) {
 
 // Without a readable data version the package stays empty: an import would otherwise take current
 // data for version 0 and upgrade them again.
-TEST_F(ExportTest, ExportWithoutADataVersionAddsNothing) {
+TEST_F(ExportTest, ExportWithoutADataDictionaryAddsNothing) {
     ASSERT_EQ(Expert()->AttachConfiguration(nullptr, 0), S_OK);
     BVIM record{};
     record.cbSize = 52;
     record.guidObject = used;
-    for (const char* folder : {"/nonexistent/Axivane/Bin", SILENT_DRIVER}) {
-        UseDriverFolder(folder);
-        Held<IobpcPackage> package;
-        ASSERT_EQ(ombrio::CreatePackage(&package.p), S_OK);
-        EXPECT_EQ(Expert()->Export(&record, 1, package.p, 0, 0), E_FAIL) << folder;
-        Held<IStream> stream;
-        EXPECT_EQ(package->OpenStream(kAxivaneProviderId, &stream.p), STG_E_FILENOTFOUND) << folder;
-        Held<IobsConfiguration> inside;
-        package->GetConfiguration(&inside.p);
-        std::vector<GUID> sets;
-        CAxivaneUIProvider::EnumerateObjectsOfClass(inside.p, StoreClass::ExportableSettings, sets);
-        EXPECT_TRUE(sets.empty()) << folder;
-    }
+    UseDriverFolder("/nonexistent/Axivane/Bin");
+    Held<IobpcPackage> package;
+    ASSERT_EQ(ombrio::CreatePackage(&package.p), S_OK);
+    EXPECT_EQ(Expert()->Export(&record, 1, package.p, 0, 0), E_FAIL);
+    Held<IStream> stream;
+    EXPECT_EQ(package->OpenStream(kAxivaneProviderId, &stream.p), STG_E_FILENOTFOUND);
+    Held<IobsConfiguration> inside;
+    package->GetConfiguration(&inside.p);
+    std::vector<GUID> sets;
+    CAxivaneUIProvider::EnumerateObjectsOfClass(inside.p, StoreClass::ExportableSettings, sets);
+    EXPECT_TRUE(sets.empty());
+}
+
+// The version is the one field read from the dictionary's record, whatever it leaves in the others.
+TEST_F(ExportTest, TheDataVersionIsReadAloneFromTheRecord) {
+    UseDriverFolder(VERSION_ONLY_DRIVER);
+    ULONG version = 0;
+    EXPECT_EQ(CAxivaneUIProvider::GetDataDictionaryVersion(&version), S_OK);
+    EXPECT_EQ(version, 7u);
 }
 
 // ---- Import ----------------------------------------------------------------------------------

@@ -1,11 +1,13 @@
-// The module's exports: Ombrio's way in, and an in-process COM server that offers no class.
+// The module's exports, listed in AxivaneUI.def: Ombrio's way in, and an in-process COM server that
+// offers no class.
 #include "core/motion_provider.h"
 
 #include <afxwin.h>
+#include <olectl.h>
 
 #include <new>
 
-extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE obGetProvider(DWORD, IobProvider** out) {
+STDAPI obGetProvider(DWORD, IobProvider** out) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!out)
         return E_POINTER;
@@ -20,17 +22,15 @@ extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE obGetProvider(DWORD, IobProvid
     return hr;
 }
 
-extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+STDAPI DllCanUnloadNow() {
     return _Module.DllCanUnloadNow();
 }
 
-extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
     return _Module.GetClassObject(clsid, iid, out);
 }
 
-// DllUnregisterServer is this same function under a second name.
-extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer() {
+// Exported a second time as DllUnregisterServer.
+STDAPI DllRegisterServer() {
     return SELFREG_E_CLASS;
 }
-extern "C" DECLSPEC_EXPORT HRESULT STDAPICALLTYPE DllUnregisterServer()
-    __attribute__((alias("DllRegisterServer")));

@@ -1,6 +1,7 @@
 // The item-type registry: its order, the walks of both creation requests, the local and remote rows,
 // and the provider's item types and items.
 #include "core/item_type_registry.h"
+#include "utility/guid_text.h"
 
 #include "core/item_type_table.h"
 #include "core/motion_provider.h"

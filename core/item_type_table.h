@@ -3,6 +3,8 @@
 
 #include <guiddef.h>
 
+#include "utility/guid_text.h"
+
 namespace ItemType {
 
 // The root item of the module, one node per provider.

@@ -70,6 +70,8 @@ TEST_F(ModuleTest, ExportsAnswerAsAServerWithoutClasses) {
     auto unregisterServer = reinterpret_cast<NoArguments>(GetProcAddress(module, "DllUnregisterServer"));
     auto classObject = reinterpret_cast<GetClassObject>(GetProcAddress(module, "DllGetClassObject"));
     ASSERT_TRUE(registerServer && unregisterServer && classObject);
+    EXPECT_EQ(registerServer, unregisterServer) << "one function under two names";
+    EXPECT_EQ(GetProcAddress(module, "__delayLoadHelper"), nullptr) << "only the export table is exported";
     EXPECT_EQ(registerServer(), static_cast<HRESULT>(0x80040201));
     EXPECT_EQ(unregisterServer(), static_cast<HRESULT>(0x80040201));
     void* object = reinterpret_cast<void*>(1);

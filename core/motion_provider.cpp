@@ -1,7 +1,8 @@
 #include "core/motion_provider.h"
+#include "utility/guid_text.h"
 
-#include "core/delay_imports/obs.h"
 #include "core/item_type_registry.h"
+#include "delay_load/obs.h"
 
 #include <string>
 

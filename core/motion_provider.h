@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/provider.h"
+#include "utility/guid_text.h"
 
 inline constexpr GUID kAxivaneProviderId = GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
 

@@ -1,7 +1,8 @@
 #include "core/motion_provider.h"
+#include "utility/guid_text.h"
 
-#include "core/delay_imports/obs.h"
-#include "core/library_search.h"
+#include "delay_load/library_search.h"
+#include "delay_load/obs.h"
 
 #include <standin/com.h>
 

@@ -5,6 +5,7 @@
 
 #include "core/root_item_bases.h"
 #include "framework/command_dispatch.h"
+#include "utility/guid_text.h"
 
 // Ombrio's menus that receive the two sub-menus.
 inline constexpr GUID kOmbrioHelpMenu = GuidFromText("{D235E58E-871C-4C20-817A-DC6FBCEDCFB8}");

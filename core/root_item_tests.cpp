@@ -1,4 +1,5 @@
 #include "core/root_item.h"
+#include "utility/guid_text.h"
 
 #include "core/item_type_table.h"
 #include "core/motion_provider.h"

@@ -5,6 +5,8 @@
 #include <obcommon.h>
 #include <obs.h>
 
+#include "utility/guid_text.h"
+
 #include <string>
 
 class CBVIM : public BVIM {

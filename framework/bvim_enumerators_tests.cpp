@@ -1,4 +1,5 @@
 #include "framework/bvim_enumerators.h"
+#include "utility/guid_text.h"
 
 #include <atlbase.h>
 #include <standin/com.h>

@@ -1,4 +1,5 @@
 #include "framework/bvim.h"
+#include "utility/guid_text.h"
 
 #include <atlbase.h>
 #include <standin/kernel32.h>

@@ -2,9 +2,9 @@
 // OPC texts, and the item's name as Unicode and plain text; their descriptions and enumerator.
 #pragma once
 
+#include <windows.h>
 #include <atlcom.h>
 #include <objidl.h>
-#include <windows.h>
 
 #include <string>
 

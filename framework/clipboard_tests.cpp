@@ -2,6 +2,7 @@
 // formats it refuses, and the enumerator of formats.
 #include "framework/clipboard.h"
 #include "framework/item.h"
+#include "utility/guid_text.h"
 
 #include <standin/global_memory.h>
 

@@ -1,4 +1,5 @@
 #include "framework/command_dispatch.h"
+#include "utility/guid_text.h"
 
 #include "framework/testing/fake_commands.h"
 #include "framework/testing/fake_host.h"

@@ -1,4 +1,5 @@
 #include "framework/command_key.h"
+#include "utility/guid_text.h"
 
 #include <gtest/gtest.h>
 

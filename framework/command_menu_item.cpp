@@ -4,8 +4,8 @@
 #include "framework/provider.h"
 #include "framework/resource_loading.h"
 
-#include <oleauto.h>
 #include <windows.h>
+#include <oleauto.h>
 
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include "framework/command_menu_item.h"
+#include "utility/guid_text.h"
 
 #include "framework/provider.h"
 #include "framework/testing/fake_commands.h"

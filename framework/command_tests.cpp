@@ -2,6 +2,7 @@
 #include "framework/command_fill.h"
 #include "framework/item_ui_simple.h"
 #include "framework/testing/fake_commands.h"
+#include "utility/guid_text.h"
 
 #include <gtest/gtest.h>
 

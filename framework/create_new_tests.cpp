@@ -1,5 +1,6 @@
 #include "framework/create_new_page.h"
 #include "framework/create_new_wizard.h"
+#include "utility/guid_text.h"
 
 #include "framework/item_info.h"
 #include "framework/provider.h"

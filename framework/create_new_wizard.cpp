@@ -1,4 +1,5 @@
 #include "framework/create_new_wizard.h"
+#include "utility/guid_text.h"
 
 #include "framework/provider.h"
 #include "framework/resource_loading.h"

@@ -1,4 +1,5 @@
 #include "framework/display.h"
+#include "utility/guid_text.h"
 
 #include "framework/command_dispatch.h"
 #include "framework/provider.h"

@@ -1,6 +1,7 @@
 // Item-info rows: the filters, and what a creation leaves behind when it succeeds or fails.
 #include "framework/item_info.h"
 #include "framework/testing/item_fixture.h"
+#include "utility/guid_text.h"
 
 using namespace item_fixture;
 

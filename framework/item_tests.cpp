@@ -1,6 +1,7 @@
 // The item base: name and rename, images, state, notifications, keys, help, views, deletion, the
 // bound object, linked items and leaving the maps of live items.
 #include "framework/testing/item_fixture.h"
+#include "utility/guid_text.h"
 
 #include <standin/user32.h>
 

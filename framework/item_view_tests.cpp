@@ -1,4 +1,5 @@
 #include "framework/item_view_factory.h"
+#include "utility/guid_text.h"
 
 #include "framework/command_menu_item.h"
 #include "framework/item.h"

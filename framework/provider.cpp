@@ -1,4 +1,5 @@
 #include "framework/provider.h"
+#include "utility/guid_text.h"
 
 #include "framework/live_items.h"
 #include "framework/module_handles.h"
@@ -183,7 +184,7 @@ STDMETHODIMP CobProvider::GetExpertInfo(OBEXPERTINFO* info) {
     std::memset(info, 0, sizeof *info);
     info->cbSize = sizeof(OBEXPERTINFO);
     info->bstrName = SysAllocString(L"Unimplemented import/export expert");
-    info->hIcon = static_cast<HICON>(LoadImageA(
+    info->hIcon = static_cast<HICON>(::LoadImageA(
         nullptr, IDI_QUESTION, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     info->clsidExpert = kDefaultExpertClass;
     GetProviderId(info->guidProvider);
@@ -220,9 +221,9 @@ STDMETHODIMP CobProvider::AttachConfiguration2(LPCWSTR systemName, DWORD_PTR) {
 }
 
 HICON CobProvider::LoadImage(WORD id) {
-    return static_cast<HICON>(LoadImageA(obModuleHandles().resourceInstance, MAKEINTRESOURCEA(id), IMAGE_ICON,
-                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                         LR_SHARED));
+    return static_cast<HICON>(::LoadImageA(obModuleHandles().resourceInstance, MAKEINTRESOURCEA(id),
+                                           IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                           GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 }
 
 DWORD CobProvider::GetApplicationValue() {
@@ -230,7 +231,7 @@ DWORD CobProvider::GetApplicationValue() {
 }
 
 int CobProvider::LoadString(UINT id, LPSTR buffer, int size) {
-    return LoadStringA(obModuleHandles().resourceInstance, id, buffer, size);
+    return ::LoadStringA(obModuleHandles().resourceInstance, id, buffer, size);
 }
 
 HRESULT CobProvider::GetRequiredTypes(std::vector<GUID>&, std::vector<BSTR>&) {

@@ -1,4 +1,5 @@
 #include "framework/provider.h"
+#include "utility/guid_text.h"
 
 #include "framework/item.h"
 

@@ -3,8 +3,8 @@
 // the user's language, with Ombrio's main library as the fallback.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+#include <oleauto.h>
 
 class CobProvider;
 

@@ -3,7 +3,9 @@
 // with the class of the object it is read from.
 #pragma once
 
-#include <guiddef.h>
+#include <windows.h>
+
+#include "utility/guid_text.h"
 
 // Bits 24-31 of an attribute id: the value type, which must match the operation that reads or writes it.
 // Bits 16-23 are 0xC0, but 0xC1 for GUID attributes; bits 0-15 number the attribute.

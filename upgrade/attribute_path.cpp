@@ -1,7 +1,7 @@
 #include "upgrade/attribute_path.h"
 
+#include "delay_load/obsutils.h"
 #include "store/obs_pointers.h"
-#include "upgrade/store_utilities.h"
 
 #include <charconv>
 #include <cstring>

@@ -6,7 +6,9 @@
 // the role of the settings, never by id alone.
 #pragma once
 
-#include <guiddef.h>
+#include <windows.h>
+
+#include "utility/guid_text.h"
 
 #include <optional>
 

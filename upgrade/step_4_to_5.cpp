@@ -1,11 +1,11 @@
 // The step to data version 5.
 #include "upgrade/step_4_to_5.h"
 
+#include "delay_load/obsutils.h"
 #include "upgrade/link_settings.h"
 #include "upgrade/logical_device_layouts.h"
 #include "upgrade/step_tables.h"
 #include "upgrade/store_reads.h"
-#include "upgrade/store_utilities.h"
 #include "upgrade/upgrade_steps.h"
 
 #include <cmath>

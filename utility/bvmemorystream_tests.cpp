@@ -138,6 +138,35 @@ TEST_P(MemoryStream, SetSizeMakesTheStorageExactlyThatLarge) {
     EXPECT_EQ(SeekTo(stream, 0, STREAM_SEEK_END), 64u);
 }
 
+// A grow that cannot be had fails with nothing written and keeps the storage, its end and the position:
+// a 3-byte storage doubled up to 3 GiB is more than an i386 process can allocate, and doubling a
+// 64-byte one past 4 GiB leaves the 32-bit sizes. The source is never read, as nothing is copied.
+TEST_P(MemoryStream, AGrowThatFailsKeepsStorageEndAndPosition) {
+    const std::pair<DWORD, ULONG> cases[] = {{3, 0xC0000000 - 2}, {64, 0xFFFFFFFF}};
+    for (const auto& [storage, count] : cases) {
+        WriteBytes(stream, {1, 2, 3});
+        ASSERT_EQ(stream->SetSize(Size(storage)), S_OK);
+        SeekTo(stream, 2, STREAM_SEEK_SET);
+        const BYTE source = 9;
+        ULONG written = 77;
+        EXPECT_EQ(stream->Write(&source, count, &written), E_FAIL) << storage;
+        EXPECT_EQ(written, 0u) << storage;
+        EXPECT_EQ(Position(stream), 2u) << storage;
+        EXPECT_EQ(SeekTo(stream, 0, STREAM_SEEK_END), storage) << storage;
+        EXPECT_EQ(ReadAll(stream).at(2), 3) << storage;
+        ASSERT_EQ(stream->SetSize(Size(0)), S_OK);
+    }
+}
+
+TEST_P(MemoryStream, ASetSizeThatFailsLeavesTheStreamUnchanged) {
+    WriteBytes(stream, {1, 2, 3});
+    ASSERT_EQ(stream->SetSize(Size(3)), S_OK);
+    SeekTo(stream, 1, STREAM_SEEK_SET);
+    EXPECT_EQ(stream->SetSize(Size(0xFFFFFFFF)), E_FAIL);
+    EXPECT_EQ(Position(stream), 1u);
+    EXPECT_EQ(ReadAll(stream), (std::vector<BYTE>{1, 2, 3}));
+}
+
 INSTANTIATE_TEST_SUITE_P(, MemoryStream, testing::Bool(), StorageName);
 
 class MemoryStreamAttach : public testing::Test {
@@ -199,6 +228,26 @@ TEST_F(MemoryStreamAttach, HGlobalIsLockedWhileTakenAndUnlockedWhenDetached) {
     const char* bytes = static_cast<const char*>(GlobalLock(block));
     EXPECT_EQ(std::memcmp(bytes, "abcd", 4), 0);
     GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+// The block is unlocked for its reallocation; when that fails it is locked again and still read.
+TEST_F(MemoryStreamAttach, AGlobalBlockThatCannotGrowIsLockedAgain) {
+    CbvMemoryStream* stream = bvCreateMemoryStream(true);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 3);
+    std::memcpy(GlobalLock(block), "abc", 3);
+    GlobalUnlock(block);
+    stream->AttachHGlobal(block);
+    SeekTo(stream, 1, STREAM_SEEK_SET);
+    EXPECT_EQ(stream->SetSize(Size(0xFFFFFFFF)), E_FAIL);
+    EXPECT_EQ(standin::GlobalMemoryLockCount(block), 1);
+    const BYTE source = 9;
+    EXPECT_EQ(stream->Write(&source, 0xC0000000 - 1, nullptr), E_FAIL);
+    EXPECT_EQ(standin::GlobalMemoryLockCount(block), 1);
+    EXPECT_EQ(Position(stream), 1u);
+    EXPECT_EQ(ReadAll(stream), (std::vector<BYTE>{'a', 'b', 'c'}));
+    EXPECT_EQ(stream->DetachHGlobal(), block);
+    stream->Release();
     GlobalFree(block);
 }
 

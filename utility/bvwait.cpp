@@ -4,13 +4,18 @@ namespace {
 
 // Posted, timer, paint and sent messages wake the pumping wait; the user's input does not.
 constexpr DWORD defaultWakeMask = QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE;
-// Everything wakes the busy wait, so that it can swallow the input.
-constexpr DWORD busyWakeMask = QS_ALLINPUT | QS_ALLPOSTMESSAGE;
+// All input and every message wake the busy wait, so that it can swallow the input: 0x1FF, the
+// classic input set without the raw, touch and pointer input that later SDKs add to QS_ALLINPUT.
+constexpr DWORD busyWakeMask = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_POSTMESSAGE | QS_TIMER | QS_PAINT |
+                               QS_SENDMESSAGE | QS_HOTKEY | QS_ALLPOSTMESSAGE;
+static_assert(busyWakeMask == 0x1FF);
+// The keyboard messages end at 0x108; WM_UNICHAR (0x109), which later SDKs count in, is not one.
+constexpr UINT lastKeyboardMessage = 0x108;
 
 // Messages with which the user could start something while the wait runs.
 bool IsSwallowedWhileBusy(UINT message) {
     return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) ||
-           (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_KEYFIRST && message <= lastKeyboardMessage) ||
            (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK) || message == WM_CLOSE ||
            message == WM_QUIT || message == WM_SYSCOMMAND;
 }

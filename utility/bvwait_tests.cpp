@@ -15,12 +15,17 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// The last keyboard message a busy wait swallows, and the next one (WM_UNICHAR), which it lets through.
+constexpr UINT kLastSwallowedKey = 0x108;
+constexpr UINT kFirstKeptAfterKeys = 0x109;
+
 // A window that records the messages it receives; WM_APP + 1 sets the event of the test.
 std::vector<UINT> received;
 HANDLE finish = nullptr;
 
 LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= WM_APP || message == WM_LBUTTONDOWN || message == WM_KEYDOWN)
+    if (message >= WM_APP || message == WM_LBUTTONDOWN || message == WM_KEYDOWN ||
+        message == kLastSwallowedKey || message == kFirstKeptAfterKeys)
         received.push_back(message);
     if (message == WM_APP + 1)
         SetEvent(finish);
@@ -112,11 +117,13 @@ TEST_F(Waits, BusyWaitSwallowsWhatTheUserStartsAndShowsTheWaitCursor) {
     PostMessageA(window, WM_SYSCOMMAND, 0, 0);
     PostMessageA(window, WM_NCLBUTTONDOWN, 0, 0);
     PostMessageA(window, WM_KEYDOWN, 0, 0);
+    PostMessageA(window, kLastSwallowedKey, 0, 0);
+    PostMessageA(window, kFirstKeptAfterKeys, 0, 0);
     PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 0, 0);
     PostMessageA(window, WM_APP, 0, 0);
     PostMessageA(window, WM_APP + 1, 0, 0);
     EXPECT_EQ(bvWaitWithBusyCursor(&finish, 1, 1000), WAIT_OBJECT_0);
-    EXPECT_EQ(received, (std::vector<UINT>{WM_APP, WM_APP + 1}));
+    EXPECT_EQ(received, (std::vector<UINT>{kFirstKeptAfterKeys, WM_APP, WM_APP + 1}));
     EXPECT_TRUE(IsWindow(window)) << "WM_CLOSE was swallowed";
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "WM_QUIT was swallowed";

@@ -2,10 +2,9 @@
 // file changes nothing.
 #include <standin/advapi32.h>
 #include <standin/kernel32.h>
+#include <standin/whole_files.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -239,10 +238,11 @@ bool Fail(const std::string& message, std::string* error) {
 namespace standin {
 
 bool LoadRegistryFile(const std::string& windowsPath, std::string* error) {
-    std::ifstream file(ToPosixPath(windowsPath), std::ios::binary);
-    if (!file)
-        return Fail(windowsPath + ": cannot read the registry file", error);
-    FileParser parser(std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+    std::string text;
+    if (const FileResult read = ReadWholeFile(ToPosixPath(windowsPath), kLargestRegistryFile, text);
+        !read.Ok())
+        return Fail(windowsPath + ": the registry file " + read.reason, error);
+    FileParser parser(std::move(text));
     std::vector<Section> sections;
     try {
         sections = parser.Parse();

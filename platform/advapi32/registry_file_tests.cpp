@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -101,10 +102,27 @@ TEST_F(RegistryFile, MalformedFilesChangeNothing) {
     }
 }
 
-TEST_F(RegistryFile, MissingFileIsReported) {
-    std::string error;
-    EXPECT_FALSE(standin::LoadRegistryFile("Z:\\nonexistent\\registry.reg", &error));
-    EXPECT_EQ(error, "Z:\\nonexistent\\registry.reg: cannot read the registry file");
+// A file that cannot be read whole says why, at once: missing, a folder, a FIFO, a device that never
+// ends, or larger than a registry file is.
+TEST_F(RegistryFile, AFileThatCannotBeReadIsReported) {
+    const std::string fifo = standin::ToPosixPath(Write("")) + ".fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large =
+        standin::ToPosixPath(Write("REGEDIT4\n" + std::string(standin::kLargestRegistryFile, ';')));
+    const std::pair<std::string, const char*> cases[] = {
+        {"/nonexistent/registry.reg", "the registry file cannot be opened: No such file or directory"},
+        {"/tmp", "the registry file is not a regular file"},
+        {fifo, "the registry file is not a regular file"},
+        {"/dev/zero", "the registry file is not a regular file"},
+        {large, "the registry file is larger than 1 MiB"},
+    };
+    for (const auto& [posix, reason] : cases) {
+        std::string error;
+        const std::string path = standin::ToWindowsPath(posix);
+        EXPECT_FALSE(standin::LoadRegistryFile(path, &error)) << posix;
+        EXPECT_EQ(error, path + ": " + reason);
+    }
+    unlink(fifo.c_str());
 }
 
 TEST_F(RegistryFile, MalformedFileHalfWayAppliesNothing) {

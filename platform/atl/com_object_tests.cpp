@@ -1,23 +1,27 @@
 #include <atlcom.h>
+#include <standin/guid_text.h>
 
 #include <gtest/gtest.h>
 
 CComModule _Module;
 
-namespace {
-
-DECLARE_INTERFACE_ID(IFirst, "{11111111-0000-0000-0000-000000000001}");
-struct IFirst : IUnknown {
+MIDL_INTERFACE("11111111-0000-0000-0000-000000000001")
+IFirst : IUnknown {
     STDMETHOD_(int, First)() PURE;
 };
-DECLARE_INTERFACE_ID(IFirstEx, "{11111111-0000-0000-0000-000000000002}");
-struct IFirstEx : IFirst {
+__CRT_UUID_DECL(IFirst, 0x11111111, 0x0000, 0x0000, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01)
+MIDL_INTERFACE("11111111-0000-0000-0000-000000000002")
+IFirstEx : IFirst {
     STDMETHOD_(int, FirstEx)() PURE;
 };
-DECLARE_INTERFACE_ID(ISecond, "{11111111-0000-0000-0000-000000000003}");
-struct ISecond : IUnknown {
+__CRT_UUID_DECL(IFirstEx, 0x11111111, 0x0000, 0x0000, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02)
+MIDL_INTERFACE("11111111-0000-0000-0000-000000000003")
+ISecond : IUnknown {
     STDMETHOD_(int, Second)() PURE;
 };
+__CRT_UUID_DECL(ISecond, 0x11111111, 0x0000, 0x0000, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03)
+
+namespace {
 
 class Sample : public IFirstEx, public ISecond, public CComObjectRootEx<CComMultiThreadModel> {
 public:
@@ -55,7 +59,7 @@ TEST(ComObject, InterfaceMapAnswersInOrder) {
     EXPECT_EQ(static_cast<IFirst*>(firstEx.p), first.p) << "one row may answer a base interface too";
     EXPECT_EQ(first->First() + firstEx->FirstEx() + second->Second(), 6);
     IUnknown* none = reinterpret_cast<IUnknown*>(1);
-    EXPECT_EQ(unknown->QueryInterface(GuidFromText("{22222222-0000-0000-0000-000000000000}"),
+    EXPECT_EQ(unknown->QueryInterface(standin::GuidFromText("{22222222-0000-0000-0000-000000000000}"),
                                       reinterpret_cast<void**>(&none)),
               E_NOINTERFACE);
     EXPECT_EQ(none, nullptr);
@@ -85,7 +89,7 @@ TEST(PolyObject, AggregatedInterfacesDelegateToTheOuterUnknown) {
     outer.inner = inner;
 
     ISecond* second = nullptr;
-    ASSERT_EQ(outer.QueryInterface(IID_ISecond, reinterpret_cast<void**>(&second)), S_OK);
+    ASSERT_EQ(outer.QueryInterface(__uuidof(ISecond), reinterpret_cast<void**>(&second)), S_OK);
     EXPECT_EQ(outer.references, 2) << "the interface's reference is the outer one";
     IUnknown* identity = nullptr;
     second->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));

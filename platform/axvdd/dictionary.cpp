@@ -2,6 +2,7 @@
 // classes of its data and the default contents of new objects, handed to the store as one component
 // record.
 #include <obscomponent.h>
+#include <standin/guid_text.h>
 #include <standin/kernel32.h>
 
 #include <iterator>
@@ -11,37 +12,37 @@ namespace {
 constexpr ULONG kDataVersion = 10;
 
 // The settings' data component; objects of this class carry the data version.
-constexpr GUID kDataVersionClass = GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
+constexpr GUID kDataVersionClass = standin::GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
 
-constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-constexpr GUID kBindableController = GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
-constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
-constexpr GUID kExportableSettings = GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
-constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
-constexpr GUID kQ61xSettings = GuidFromText("{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}");
-constexpr GUID kQ65xSettings = GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}");
-constexpr GUID kLumoraSettings = GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}");
-constexpr GUID kQ69xSettings = GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}");
+constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+constexpr GUID kBindableController = standin::GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
+constexpr GUID kSettingsContainer = standin::GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
+constexpr GUID kExportableSettings = standin::GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
+constexpr GUID kQ62xSettings = standin::GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
+constexpr GUID kQ61xSettings = standin::GuidFromText("{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}");
+constexpr GUID kQ65xSettings = standin::GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}");
+constexpr GUID kLumoraSettings = standin::GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}");
+constexpr GUID kQ69xSettings = standin::GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}");
 
 // The settings sets of both layouts and the settings that hang from them: below data version 8 a
 // settings set references one container per kind of settings, from 8 on it lists axis objects.
-constexpr GUID kTwoAxisSettings = GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
-constexpr GUID kSynchronizationSettings = GuidFromText("{55E87EAA-E08B-4EBA-9831-053821853078}");
-constexpr GUID kControlLoopSettings = GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
-constexpr GUID kAxisSynchronizationSettings = GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
+constexpr GUID kTwoAxisSettings = standin::GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
+constexpr GUID kSynchronizationSettings = standin::GuidFromText("{55E87EAA-E08B-4EBA-9831-053821853078}");
+constexpr GUID kControlLoopSettings = standin::GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
+constexpr GUID kAxisSynchronizationSettings = standin::GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
 
 // From data version 8 on: the axis objects of a settings set and the settings they reference.
-constexpr GUID kAxis = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A01}");
-constexpr GUID kAxisConfigurationSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A02}");
-constexpr GUID kMotionIoSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A03}");
-constexpr GUID kTrajectorySettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A04}");
-constexpr GUID kFindReferenceSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A05}");
-constexpr GUID kGearingSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A06}");
-constexpr GUID kIoMappingSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A07}");
-constexpr GUID kDigitalIoSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A08}");
-constexpr GUID kAdcSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A09}");
-constexpr GUID kEncoderSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A0A}");
-constexpr GUID kPwmSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A0B}");
+constexpr GUID kAxis = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A01}");
+constexpr GUID kAxisConfigurationSettings = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A02}");
+constexpr GUID kMotionIoSettings = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A03}");
+constexpr GUID kTrajectorySettings = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A04}");
+constexpr GUID kFindReferenceSettings = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A05}");
+constexpr GUID kGearingSettings = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A06}");
+constexpr GUID kIoMappingSettings = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A07}");
+constexpr GUID kDigitalIoSettings = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A08}");
+constexpr GUID kAdcSettings = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A09}");
+constexpr GUID kEncoderSettings = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A0A}");
+constexpr GUID kPwmSettings = standin::GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A0B}");
 
 // Attributes every stored object has.
 constexpr OBS_ATTRIBUTE_DEFINITION kCommonAttributes[] = {

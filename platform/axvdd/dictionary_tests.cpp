@@ -1,5 +1,6 @@
 // The data dictionary as its users load it: by path, through its export.
 #include <obscomponent.h>
+#include <standin/guid_text.h>
 #include <standin/kernel32.h>
 
 #include <gtest/gtest.h>
@@ -21,18 +22,18 @@ TEST(DataDictionary, DescribesTheSettingsComponentAtDataVersion10) {
     std::memcpy(&version, record + 44, sizeof version);
     EXPECT_EQ(version, 10u);
     const auto* component = reinterpret_cast<const OBS_COMPONENT*>(record);
-    EXPECT_EQ(component->id, GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}"));
+    EXPECT_EQ(component->id, standin::GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}"));
 
     auto base = [&](const char* cls) {
         for (ULONG i = 0; i < component->classCount; ++i)
-            if (component->classes[i].id == GuidFromText(cls))
+            if (component->classes[i].id == standin::GuidFromText(cls))
                 return component->classes[i].base;
         ADD_FAILURE() << cls << " is missing";
         return GUID_NULL;
     };
-    const GUID exportable = GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
+    const GUID exportable = standin::GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
     EXPECT_EQ(base("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}"),
-              GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}"));
+              standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}"));
     for (const char* series :
          {"{178A75BF-C7BA-488A-965D-D03F883E79B1}", "{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}",
           "{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}", "{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}",
@@ -52,7 +53,8 @@ TEST(DataDictionary, NewSettingsSetsComeWithTheirAxesAndTheirSettings) {
     describe(&component);
     auto axes = [&](const char* cls) -> const OBS_DEFAULT_MEMBER* {
         for (ULONG i = 0; i < component.templateCount; ++i)
-            if (component.templates[i].cls == GuidFromText(cls) && component.templates[i].memberCount == 1)
+            if (component.templates[i].cls == standin::GuidFromText(cls) &&
+                component.templates[i].memberCount == 1)
                 return component.templates[i].members;
         return nullptr;
     };

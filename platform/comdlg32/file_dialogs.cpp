@@ -19,9 +19,11 @@ std::string FilterText(LPCSTR filter) {
 // A name without an extension gets the default one.
 std::string WithDefaultExtension(std::string path, LPCSTR extension) {
     const size_t name = path.find_last_of('\\') == std::string::npos ? 0 : path.find_last_of('\\') + 1;
-    if (extension && *extension && path.find('.', name) == std::string::npos)
-        path += (extension[0] == '.' ? "" : ".") + std::string(extension);
-    return path;
+    if (!extension || !*extension || path.find('.', name) != std::string::npos)
+        return path;
+    if (extension[0] != '.')
+        path += '.';
+    return path += extension;
 }
 
 BOOL Choose(LPOPENFILENAMEA ofn, standin::PromptKind kind) {

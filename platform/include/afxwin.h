@@ -4,7 +4,6 @@
 
 #include <afx.h>
 #include <windows.h>
-#include <winuser_controls.h>
 
 class CCmdTarget;
 class CWnd;
@@ -206,10 +205,6 @@ private:
     AFX_MODULE_STATE* m_pPrevModuleState;
 };
 #define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 _ctlState(p)
-
-// The DLL entry of a module built with MFC (linked into each module with its own module state):
-// runs the application object's InitInstance at load; a false result refuses the load.
-extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved);
 
 // Points, sizes and rectangles.
 class CPoint : public POINT {

@@ -1,8 +1,8 @@
 // ATL base: locks, threading models, smart pointers, BSTR wrapper and the COM module.
 #pragma once
 
-#include <objbase.h>
 #include <windows.h>
+#include <objbase.h>
 
 #include <climits>
 #include <memory>

@@ -1,15 +1,32 @@
-// Delay loading: the import descriptor of a library that is bound on first use, the record that the
-// failure exceptions carry, and their codes. The platform's linker writes the descriptors; on this
-// platform each library's binding table defines its own (see the module's delay-load helper).
+// Delay loading: the import descriptor of a library bound on first use, whose fields are RVAs from
+// the module's image base, the record that the failure exceptions carry, and their codes. The
+// platform's linker writes the descriptors; here each library's binding table of the module does.
 #pragma once
 
 #include <windows.h>
 
-#define ERROR_SEVERITY_ERROR    0xC0000000
-#define FACILITY_VISUALCPP      ((LONG)0x6d)
-#define VcppException(sev, err) ((sev) | (FACILITY_VISUALCPP << 16) | (err))
+typedef IMAGE_THUNK_DATA* PImgThunkData;
+typedef const IMAGE_THUNK_DATA* PCImgThunkData;
+typedef DWORD RVA;
 
-// What one import-table entry imports: a function by name or by ordinal.
+// One library of the delay-import table: its name, the slot that receives its module handle, its
+// import address table (whose entries start out at the binding stubs) and its import name table
+// (entry for entry, what each imports); bound and unload tables are optional.
+typedef struct ImgDelayDescr {
+    DWORD grAttrs;
+    RVA rvaDLLName;
+    RVA rvaHmod;
+    RVA rvaIAT;
+    RVA rvaINT;
+    RVA rvaBoundIAT;
+    RVA rvaUnloadIAT;
+    DWORD dwTimeStamp;
+} ImgDelayDescr, *PImgDelayDescr;
+typedef const ImgDelayDescr* PCImgDelayDescr;
+
+enum DLAttr { dlattrRva = 0x1 };
+
+// What one import imports: a function by name or by ordinal.
 typedef struct DelayLoadProc {
     BOOL fImportByName;
     union {
@@ -18,21 +35,10 @@ typedef struct DelayLoadProc {
     };
 } DelayLoadProc;
 
-// One library of the delay-import table: its name, the slot that receives its module handle, its
-// import address table (whose entries start out at the binding stubs) and, entry for entry, what
-// each imports.
-typedef struct DelayImportDescriptor {
-    LPCSTR szDll;
-    HMODULE* phmod;
-    FARPROC* pIAT;
-    const DelayLoadProc* pINT;
-    DWORD cImports;
-} DelayImportDescriptor;
-
 // The record passed with the exceptions of a failed bind.
 typedef struct DelayLoadInfo {
     DWORD cb; // sizeof(DelayLoadInfo)
-    const DelayImportDescriptor* pidd;
+    PCImgDelayDescr pidd;
     FARPROC* ppfn; // the import-table entry
     LPCSTR szDll;
     DelayLoadProc dlp;
@@ -41,3 +47,6 @@ typedef struct DelayLoadInfo {
     DWORD dwLastError;
 } DelayLoadInfo, *PDelayLoadInfo;
 static_assert(sizeof(DelayLoadInfo) == 36);
+
+#define FACILITY_VISUALCPP      ((LONG)0x6d)
+#define VcppException(sev, err) ((sev) | (FACILITY_VISUALCPP << 16) | err)

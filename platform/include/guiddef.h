@@ -1,4 +1,4 @@
-// GUIDs: the 16-byte record, comparison, and a compile-time constant form written as braced text.
+// GUIDs: the 16-byte record and its comparison.
 #pragma once
 
 #include <windef.h>
@@ -40,48 +40,24 @@ inline bool operator!=(REFGUID a, REFGUID b) {
 #define DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                                         \
     inline constexpr GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
 
-namespace guid_text_detail {
-constexpr unsigned HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return unsigned(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return unsigned(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return unsigned(c - 'A' + 10);
-    throw "GUID text: not a hexadecimal digit";
-}
-constexpr unsigned long Hex(const char* s, int digits) {
-    unsigned long v = 0;
-    for (int i = 0; i < digits; ++i)
-        v = (v << 4) | HexDigit(s[i]);
-    return v;
-}
-} // namespace guid_text_detail
-
-// "{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}" (braces optional) as a constant GUID.
-constexpr GUID GuidFromText(const char* text) {
-    using guid_text_detail::Hex;
-    const char* s = text[0] == '{' ? text + 1 : text;
-    if (s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')
-        throw "GUID text: misplaced dash";
-    GUID g{Hex(s, 8), (unsigned short)Hex(s + 9, 4), (unsigned short)Hex(s + 14, 4), {}};
-    g.Data4[0] = (unsigned char)Hex(s + 19, 2);
-    g.Data4[1] = (unsigned char)Hex(s + 21, 2);
-    for (int i = 0; i < 6; ++i)
-        g.Data4[2 + i] = (unsigned char)Hex(s + 24 + 2 * i, 2);
-    return g;
-}
-
 inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 #define IID_NULL   GUID_NULL
 #define CLSID_NULL GUID_NULL
 
-// Interface ids by type: __uuidof(IFoo) answers the id declared with DECLARE_INTERFACE_ID, found by
-// argument-dependent lookup in the interface's own namespace.
-#define __uuidof(Interface) (InterfaceIdOf(static_cast<Interface*>(nullptr)))
-#define DECLARE_INTERFACE_ID(Interface, text)                                                                \
-    struct Interface;                                                                                        \
-    inline constexpr IID IID_##Interface = GuidFromText(text);                                               \
-    constexpr const IID& InterfaceIdOf(Interface*) {                                                         \
-        return IID_##Interface;                                                                              \
+// Interface ids by type, as mingw-w64 declares them: __CRT_UUID_DECL after an interface gives
+// __uuidof(IFoo), a constant expression, for the interface and for pointers to it.
+template <typename T> struct __mingw_uuidof_s;
+template <typename T> constexpr const GUID& __mingw_uuidof();
+#define __CRT_UUID_DECL(type, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                                     \
+    extern "C++" {                                                                                           \
+    template <> struct __mingw_uuidof_s<type> {                                                              \
+        static constexpr IID __uuid_inst = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}};                    \
+    };                                                                                                       \
+    template <> constexpr const GUID& __mingw_uuidof<type>() {                                               \
+        return __mingw_uuidof_s<type>::__uuid_inst;                                                          \
+    }                                                                                                        \
+    template <> constexpr const GUID& __mingw_uuidof<type*>() {                                              \
+        return __mingw_uuidof_s<type>::__uuid_inst;                                                          \
+    }                                                                                                        \
     }
+#define __uuidof(type) __mingw_uuidof<__typeof(type)>()

@@ -1,10 +1,10 @@
 // COM run time: task memory, GUID creation and text forms.
 #pragma once
 
+#include <windows.h>
 #include <objidl.h>
 #include <oleauto.h>
 #include <unknwn.h>
-#include <windows.h>
 
 extern "C" {
 LPVOID WINAPI CoTaskMemAlloc(SIZE_T cb);
@@ -19,3 +19,7 @@ HRESULT WINAPI CoInitialize(LPVOID pvReserved);
 void WINAPI CoUninitialize();
 }
 #define StringFromIID StringFromCLSID
+
+// The entry points of an in-process server.
+STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
+STDAPI DllCanUnloadNow();

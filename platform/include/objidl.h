@@ -25,37 +25,44 @@ typedef struct tagSTATSTG {
 #define STATFLAG_DEFAULT 0
 #define STATFLAG_NONAME  1
 
-DECLARE_INTERFACE_ID(ISequentialStream, "{0C733A30-2A1C-11CE-ADE5-00AA0044773D}");
-struct ISequentialStream : public IUnknown {
+DEFINE_GUID(IID_ISequentialStream, 0x0C733A30, 0x2A1C, 0x11CE, 0xAD, 0xE5, 0x00, 0xAA, 0x00, 0x44, 0x77,
+            0x3D);
+MIDL_INTERFACE("0C733A30-2A1C-11CE-ADE5-00AA0044773D")
+ISequentialStream : public IUnknown {
     STDMETHOD(Read)(void* pv, ULONG cb, ULONG* pcbRead) PURE;
     STDMETHOD(Write)(const void* pv, ULONG cb, ULONG* pcbWritten) PURE;
 };
+__CRT_UUID_DECL(ISequentialStream, 0x0C733A30, 0x2A1C, 0x11CE, 0xAD, 0xE5, 0x00, 0xAA, 0x00, 0x44, 0x77, 0x3D)
 
-DECLARE_INTERFACE_ID(IStream, "{0000000C-0000-0000-C000-000000000046}");
-struct IStream : public ISequentialStream {
-    STDMETHOD(Seek)(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) PURE;
+DEFINE_GUID(IID_IStream, 0x0000000C, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+MIDL_INTERFACE("0000000C-0000-0000-C000-000000000046")
+IStream : public ISequentialStream {
+    STDMETHOD(Seek)(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER * plibNewPosition) PURE;
     STDMETHOD(SetSize)(ULARGE_INTEGER libNewSize) PURE;
     STDMETHOD(CopyTo)
-    (IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten) PURE;
+    (IStream * pstm, ULARGE_INTEGER cb, ULARGE_INTEGER * pcbRead, ULARGE_INTEGER * pcbWritten) PURE;
     STDMETHOD(Commit)(DWORD grfCommitFlags) PURE;
     STDMETHOD(Revert)() PURE;
     STDMETHOD(LockRegion)(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) PURE;
     STDMETHOD(UnlockRegion)(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) PURE;
-    STDMETHOD(Stat)(STATSTG* pstatstg, DWORD grfStatFlag) PURE;
-    STDMETHOD(Clone)(IStream** ppstm) PURE;
+    STDMETHOD(Stat)(STATSTG * pstatstg, DWORD grfStatFlag) PURE;
+    STDMETHOD(Clone)(IStream * *ppstm) PURE;
 };
+__CRT_UUID_DECL(IStream, 0x0000000C, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46)
 typedef IStream* LPSTREAM;
 
-DECLARE_INTERFACE_ID(ILockBytes, "{0000000A-0000-0000-C000-000000000046}");
-struct ILockBytes : public IUnknown {
+DEFINE_GUID(IID_ILockBytes, 0x0000000A, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+MIDL_INTERFACE("0000000A-0000-0000-C000-000000000046")
+ILockBytes : public IUnknown {
     STDMETHOD(ReadAt)(ULARGE_INTEGER ulOffset, void* pv, ULONG cb, ULONG* pcbRead) PURE;
     STDMETHOD(WriteAt)(ULARGE_INTEGER ulOffset, const void* pv, ULONG cb, ULONG* pcbWritten) PURE;
     STDMETHOD(Flush)() PURE;
     STDMETHOD(SetSize)(ULARGE_INTEGER cb) PURE;
     STDMETHOD(LockRegion)(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) PURE;
     STDMETHOD(UnlockRegion)(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) PURE;
-    STDMETHOD(Stat)(STATSTG* pstatstg, DWORD grfStatFlag) PURE;
+    STDMETHOD(Stat)(STATSTG * pstatstg, DWORD grfStatFlag) PURE;
 };
+__CRT_UUID_DECL(ILockBytes, 0x0000000A, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46)
 
 // Data transfer: format descriptions, storage media and their enumerators.
 typedef WORD CLIPFORMAT;
@@ -87,21 +94,25 @@ static_assert(sizeof(STGMEDIUM) == 12);
 #define DATADIR_GET      1
 #define DATADIR_SET      2
 
-DECLARE_INTERFACE_ID(IEnumFORMATETC, "{00000103-0000-0000-C000-000000000046}");
-struct IEnumFORMATETC : public IUnknown {
-    STDMETHOD(Next)(ULONG celt, FORMATETC* rgelt, ULONG* pceltFetched) PURE;
+DEFINE_GUID(IID_IEnumFORMATETC, 0x00000103, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+MIDL_INTERFACE("00000103-0000-0000-C000-000000000046")
+IEnumFORMATETC : public IUnknown {
+    STDMETHOD(Next)(ULONG celt, FORMATETC * rgelt, ULONG * pceltFetched) PURE;
     STDMETHOD(Skip)(ULONG celt) PURE;
     STDMETHOD(Reset)() PURE;
-    STDMETHOD(Clone)(IEnumFORMATETC** ppenum) PURE;
+    STDMETHOD(Clone)(IEnumFORMATETC * *ppenum) PURE;
 };
+__CRT_UUID_DECL(IEnumFORMATETC, 0x00000103, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46)
 
-DECLARE_INTERFACE_ID(IEnumUnknown, "{00000100-0000-0000-C000-000000000046}");
-struct IEnumUnknown : public IUnknown {
-    STDMETHOD(Next)(ULONG celt, IUnknown** rgelt, ULONG* pceltFetched) PURE;
+DEFINE_GUID(IID_IEnumUnknown, 0x00000100, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+MIDL_INTERFACE("00000100-0000-0000-C000-000000000046")
+IEnumUnknown : public IUnknown {
+    STDMETHOD(Next)(ULONG celt, IUnknown * *rgelt, ULONG * pceltFetched) PURE;
     STDMETHOD(Skip)(ULONG celt) PURE;
     STDMETHOD(Reset)() PURE;
-    STDMETHOD(Clone)(IEnumUnknown** ppenum) PURE;
+    STDMETHOD(Clone)(IEnumUnknown * *ppenum) PURE;
 };
+__CRT_UUID_DECL(IEnumUnknown, 0x00000100, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46)
 
 extern "C" {
 // Frees the medium's data (global memory, or the stream's reference), or releases its release

@@ -1,4 +1,5 @@
-// Security: access tokens and their privileges; the restart of the system.
+// Security: access tokens and their privileges; the restart of the system; the records of a module's
+// image that its own code reads.
 #pragma once
 
 #include <windef.h>
@@ -13,10 +14,66 @@ typedef struct _LUID_AND_ATTRIBUTES {
     DWORD Attributes;
 } LUID_AND_ATTRIBUTES, *PLUID_AND_ATTRIBUTES;
 
+#define ANYSIZE_ARRAY 1
+
+#define ERROR_SEVERITY_ERROR 0xC0000000
+
+// The first record of a module's image, at its image base.
+#define IMAGE_DOS_SIGNATURE 0x5A4D
+typedef struct _IMAGE_DOS_HEADER {
+    WORD e_magic;
+    WORD e_cblp;
+    WORD e_cp;
+    WORD e_crlc;
+    WORD e_cparhdr;
+    WORD e_minalloc;
+    WORD e_maxalloc;
+    WORD e_ss;
+    WORD e_sp;
+    WORD e_csum;
+    WORD e_ip;
+    WORD e_cs;
+    WORD e_lfarlc;
+    WORD e_ovno;
+    WORD e_res[4];
+    WORD e_oemid;
+    WORD e_oeminfo;
+    WORD e_res2[10];
+    LONG e_lfanew;
+} IMAGE_DOS_HEADER, *PIMAGE_DOS_HEADER;
+static_assert(sizeof(IMAGE_DOS_HEADER) == 64);
+
+// The image base of the module whose code names it, which the platform's linker provides: here the
+// module's ELF header, which the linker places at the module's first byte.
+extern "C" __attribute__((visibility("hidden"))) IMAGE_DOS_HEADER __ImageBase __asm__("__ehdr_start");
+
+// Import tables: an entry imports by ordinal (the flag set) or by the RVA of a hint and name.
+typedef struct _IMAGE_IMPORT_BY_NAME {
+    WORD Hint;
+    CHAR Name[1];
+} IMAGE_IMPORT_BY_NAME, *PIMAGE_IMPORT_BY_NAME;
+
+typedef struct _IMAGE_THUNK_DATA32 {
+    union {
+        DWORD ForwarderString;
+        DWORD Function;
+        DWORD Ordinal;
+        DWORD AddressOfData;
+    } u1;
+} IMAGE_THUNK_DATA32, *PIMAGE_THUNK_DATA32;
+typedef IMAGE_THUNK_DATA32 IMAGE_THUNK_DATA;
+typedef PIMAGE_THUNK_DATA32 PIMAGE_THUNK_DATA;
+
+#define IMAGE_ORDINAL_FLAG32             0x80000000
+#define IMAGE_ORDINAL32(Ordinal)         (Ordinal & 0xffff)
+#define IMAGE_SNAP_BY_ORDINAL32(Ordinal) ((Ordinal & IMAGE_ORDINAL_FLAG32) != 0)
+#define IMAGE_ORDINAL_FLAG               IMAGE_ORDINAL_FLAG32
+#define IMAGE_ORDINAL(Ordinal)           IMAGE_ORDINAL32(Ordinal)
+#define IMAGE_SNAP_BY_ORDINAL(Ordinal)   IMAGE_SNAP_BY_ORDINAL32(Ordinal)
+
 typedef HANDLE* PHANDLE;
 typedef DWORD* PDWORD;
 
-#define ANYSIZE_ARRAY 1
 typedef struct _TOKEN_PRIVILEGES {
     DWORD PrivilegeCount;
     LUID_AND_ATTRIBUTES Privileges[ANYSIZE_ARRAY];

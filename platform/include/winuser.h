@@ -297,7 +297,7 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define WM_CHAR              0x0102
 #define WM_SYSKEYDOWN        0x0104
 #define WM_SYSKEYUP          0x0105
-#define WM_KEYLAST           0x0108
+#define WM_KEYLAST           0x0109
 #define WM_SYSCOMMAND        0x0112
 #define WM_TIMER             0x0113
 #define WM_NCCREATE          0x0081
@@ -333,8 +333,11 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define QS_SENDMESSAGE    0x0040
 #define QS_HOTKEY         0x0080
 #define QS_ALLPOSTMESSAGE 0x0100
+#define QS_RAWINPUT       0x0400
+#define QS_TOUCH          0x0800
+#define QS_POINTER        0x1000
 #define QS_MOUSE          (QS_MOUSEMOVE | QS_MOUSEBUTTON)
-#define QS_INPUT          (QS_MOUSE | QS_KEY)
+#define QS_INPUT          (QS_MOUSE | QS_KEY | QS_RAWINPUT | QS_TOUCH | QS_POINTER)
 #define QS_ALLEVENTS      (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
 #define QS_ALLINPUT       (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY | QS_SENDMESSAGE)
 
@@ -514,3 +517,4 @@ SHORT WINAPI GetKeyState(int nVirtKey);
 }
 
 #include <winuser_clipboard.h>
+#include <winuser_controls.h>

@@ -9,7 +9,9 @@ AFX_MODULE_STATE* AfxGetStaticModuleState() {
     return &staticModuleState;
 }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
+// The DLL entry of the module: runs the application object's InitInstance at load; a false result
+// refuses the load. The loader finds it by name, so it stays visible in a module built hidden.
+extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
     CWinApp* app = staticModuleState.m_pCurrentWinApp;
     if (dwReason == DLL_PROCESS_ATTACH) {
         staticModuleState.m_hCurrentInstanceHandle = hInstance;

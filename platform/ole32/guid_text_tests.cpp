@@ -1,4 +1,5 @@
 #include <standin/com.h>
+#include <standin/guid_text.h>
 
 #include <gtest/gtest.h>
 
@@ -6,12 +7,13 @@
 
 namespace {
 
-constexpr GUID kProvider = GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
+constexpr GUID kProvider = standin::GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
 
-TEST(GuidText, ConstantFormReadsTheBracedText) {
-    static_assert(kProvider.Data1 == 0x0AF1E969 && kProvider.Data2 == 0x324F && kProvider.Data3 == 0x404C);
-    static_assert(kProvider.Data4[0] == 0xB5 && kProvider.Data4[7] == 0x9D);
-    EXPECT_EQ(GuidFromText("0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D"), kProvider);
+TEST(GuidText, InterfaceIdsAreConstantsOfTheTypeAndItsPointer) {
+    static_assert(__uuidof(IStream).Data1 == 0x0000000C && __uuidof(IStream).Data4[7] == 0x46);
+    IStream* stream = nullptr;
+    EXPECT_EQ(__uuidof(stream), IID_IStream);
+    EXPECT_EQ(&__uuidof(IUnknown*), &__uuidof(IUnknown));
 }
 
 TEST(GuidText, ParsesEitherCaseAndRejectsMalformedText) {
@@ -30,7 +32,7 @@ TEST(GuidText, ParsesEitherCaseAndRejectsMalformedText) {
 TEST(GuidText, StringFromClsidIsUpperCaseInTaskMemory) {
     long before = standin::LiveTaskMemoryBlocks();
     LPOLESTR text = nullptr;
-    ASSERT_EQ(StringFromCLSID(GuidFromText("{f636afc9-8a41-4d81-9112-8ab66e6c3024}"), &text), S_OK);
+    ASSERT_EQ(StringFromCLSID(standin::GuidFromText("{f636afc9-8a41-4d81-9112-8ab66e6c3024}"), &text), S_OK);
     EXPECT_STREQ(text, L"{F636AFC9-8A41-4D81-9112-8AB66E6C3024}");
     EXPECT_EQ(standin::LiveTaskMemoryBlocks(), before + 1);
     CoTaskMemFree(text);

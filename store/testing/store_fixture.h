@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/obs_pointers.h"
+#include "utility/guid_text.h"
 
 #include <standin/kernel32.h>
 #include <standin/store.h>

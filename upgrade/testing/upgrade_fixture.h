@@ -4,6 +4,7 @@
 
 #include "store/testing/store_fixture.h"
 #include "upgrade/logical_device_layouts.h"
+#include "utility/guid_text.h"
 
 #include <standin/store.h>
 

@@ -3,6 +3,7 @@
 // brought to the version by the steps up to it, and written by the store's own export.
 //
 //   write_upgrade_samples FOLDER    writes FOLDER/settings-v0.package ... settings-v9.package
+#include "delay_load/library_search.h"
 #include "upgrade/testing/upgrade_fixture.h"
 #include "upgrade/upgrade_dispatcher.h"
 
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     store::SetDataDictionaryPath(standin::ToWindowsPath(AXVDD_PATH));
+    // The store's libraries are bound on first use, as the module binds them.
+    AddDelayLoadSearchDirectory(standin::ToWindowsPath(OBS_FOLDER));
     for (ULONG version = 0; version < 10; ++version) {
         const std::string path = std::string(argv[1]) + "/settings-v" + std::to_string(version) + ".package";
         if (HRESULT hr = WriteSample(version, path); FAILED(hr)) {

@@ -39,8 +39,10 @@ bool RegistryKeyExists(HKEY hive, const std::string& key);
 //   "Count"=dword:0000002a
 //   "Bytes"=hex:01,02,ff                     REG_BINARY; hex(2):... gives the type in parentheses,
 //                                            and a trailing backslash continues the list on the next line
-// A file that cannot be read or holds a malformed line changes nothing and answers false; the
-// reason ("file:line: what") goes to *error, or to standard error when error is null.
+// A file that cannot be read, is not a regular file of at most kLargestRegistryFile bytes, or holds a
+// malformed line changes nothing and answers false; the reason ("file:line: what") goes to *error,
+// or to standard error when error is null.
+inline constexpr size_t kLargestRegistryFile = 1u << 20;
 bool LoadRegistryFile(const std::string& windowsPath, std::string* error = nullptr);
 
 } // namespace standin

@@ -25,6 +25,11 @@ inline constexpr HRESULT kInconsistent = static_cast<HRESULT>(0x80041007);  // w
 inline constexpr HRESULT kForeignObject = static_cast<HRESULT>(0x80041008); // of another configuration
 inline constexpr HRESULT kUnknownSystem = static_cast<HRESULT>(0x80041009); // no such system
 inline constexpr HRESULT kRemoved = static_cast<HRESULT>(0x8004100A);       // the object was removed
+inline constexpr HRESULT kTextTooLong = static_cast<HRESULT>(0x8004100B);   // longer than kLongestText
+
+// The most characters a string value holds, stored or read from a file; a store file can carry
+// that many in any form.
+inline constexpr size_t kLongestText = 1000000;
 
 // ---- Class catalogue -------------------------------------------------------------------------
 // The data dictionary the catalogue is read from, as a Windows path. Without this setting the store

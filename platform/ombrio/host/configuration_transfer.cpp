@@ -1,5 +1,7 @@
 #include "configuration_transfer.h"
 
+#include "error_text.h"
+
 #include <atlbase.h>
 #include <ombrio_package.h>
 #include <standin/store.h>
@@ -24,9 +26,13 @@ public:
     ULONG count = 0;
 };
 
-std::ostream& Result(std::ostream& out, HRESULT hr) {
-    return out << "0x" << std::hex << std::setw(8) << std::setfill('0') << static_cast<unsigned long>(hr)
-               << std::dec << std::setfill(' ');
+// The result, and the reason a failure left in the thread's error object.
+void PrintResult(std::ostream& out, HRESULT hr, const std::string& reason) {
+    out << "0x" << std::hex << std::setw(8) << std::setfill('0') << static_cast<unsigned long>(hr) << std::dec
+        << std::setfill(' ');
+    if (FAILED(hr) && !reason.empty())
+        out << ": " << reason;
+    out << "\n";
 }
 
 CComQIPtr<IobpcExpert2> ExpertOf(IobProvider* provider) {
@@ -39,6 +45,7 @@ HRESULT ExportConfiguration(IobProvider* provider, const std::string& packagePat
     CComQIPtr<IobpcExpert2> expert = ExpertOf(provider);
     if (!expert)
         return E_NOINTERFACE;
+    ClearErrorText();
     HRESULT hr = expert->AttachConfiguration(nullptr, 0);
     RecordArray exported;
     CComPtr<IobpcPackage> package;
@@ -50,9 +57,10 @@ HRESULT ExportConfiguration(IobProvider* provider, const std::string& packagePat
         hr = expert->Export(exported.records, exported.count, package, 0, 0);
     if (SUCCEEDED(hr))
         hr = SavePackage(package, packagePath);
+    const std::string reason = FAILED(hr) ? TakeErrorText() : std::string();
     expert->DetachConfiguration();
     out << "Export of " << exported.count << " settings set(s) to " << packagePath << ": ";
-    Result(out, hr) << "\n";
+    PrintResult(out, hr, reason);
     return hr;
 }
 
@@ -63,6 +71,7 @@ HRESULT ImportConfiguration(IobProvider* provider, const std::string& packagePat
         return E_NOINTERFACE;
     standin::store::AddSystem(system);
     CComPtr<IobpcPackage> package;
+    ClearErrorText();
     HRESULT hr = LoadPackage(packagePath, &package);
     DWORD version = 0;
     RecordArray offered;
@@ -74,10 +83,13 @@ HRESULT ImportConfiguration(IobProvider* provider, const std::string& packagePat
         hr = expert->EnumerateExportable(&offered.records, &offered.count);
     if (SUCCEEDED(hr))
         hr = expert->Import(offered.records, offered.count, 0, 0, 0, 0);
+    std::string reason = FAILED(hr) ? TakeErrorText() : std::string();
     if (package) {
         HRESULT ended = SUCCEEDED(hr) ? expert->CommitImport(0, 0, 0) : expert->RevertImport(0, 0, 0);
-        if (SUCCEEDED(hr))
+        if (SUCCEEDED(hr) && FAILED(ended)) {
             hr = ended;
+            reason = TakeErrorText();
+        }
         expert->EndImport();
     }
     expert->DetachConfiguration();
@@ -86,7 +98,7 @@ HRESULT ImportConfiguration(IobProvider* provider, const std::string& packagePat
     for (wchar_t c : system)
         out << static_cast<char>(c < 128 ? c : '?');
     out << ": ";
-    Result(out, hr) << "\n";
+    PrintResult(out, hr, reason);
     return hr;
 }
 

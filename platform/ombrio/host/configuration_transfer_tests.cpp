@@ -3,6 +3,7 @@
 #include "provider_session.h"
 
 #include <standin/advapi32.h>
+#include <standin/guid_text.h>
 #include <standin/kernel32.h>
 #include <standin/store.h>
 
@@ -62,8 +63,8 @@ TEST_F(ConfigurationTransferTest, AMalformedPackageImportsNothing) {
 // The samples hold a settings set of each class as stored at each old data version, written by the
 // store's own export; imported, each arrives upgraded to the installed version in the per-axis layout.
 TEST_F(ConfigurationTransferTest, SamplesOfEveryOldDataVersionArriveUpgraded) {
-    constexpr GUID kExportableSettings = GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
-    constexpr GUID kTwoAxisSettings = GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
+    constexpr GUID kExportableSettings = standin::GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
+    constexpr GUID kTwoAxisSettings = standin::GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
     for (int version = 0; version < 10; ++version) {
         const std::wstring system = L"Imported " + std::to_wstring(version);
         const std::string sample = SAMPLES_PATH "/settings-v" + std::to_string(version) + ".package";

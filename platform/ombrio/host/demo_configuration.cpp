@@ -1,5 +1,6 @@
 #include "demo_configuration.h"
 
+#include <standin/guid_text.h>
 #include <standin/store.h>
 
 #include <algorithm>
@@ -12,8 +13,8 @@ namespace ombrio {
 
 namespace {
 
-constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
+constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+constexpr GUID kQ62xSettings = standin::GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
 constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kBoardId = 0x58C00015;
 

@@ -6,10 +6,16 @@
 // asks the user is answered by the --answer words in order, else on the terminal.
 // Without --export and --import the demo exports the local configuration to a package in the staged
 // installation and imports it into the empty configuration of the system "Imported".
+// Exit status: 0; 1 when a file is refused or the export or import fails (the reason is printed);
+// 2 for a wrong command line, an empty file or system name, or an --export onto a file the host has
+// open. Only regular files are read: configuration and settings files of up to 64 MiB, packages of
+// up to 128 MiB, the registry file of up to 1 MiB.
 #include "configuration_transfer.h"
 #include "demo_configuration.h"
+#include "error_text.h"
 #include "guid_text.h"
 #include "node_tree.h"
+#include "open_files.h"
 #include "provider_session.h"
 
 #include <standin/advapi32.h>
@@ -51,9 +57,21 @@ std::string WindowsPath(const char* path) {
     return path[0] == '/' ? standin::ToWindowsPath(path) : path;
 }
 
+// Options whose value names a file, a folder or a system: an empty one would be taken for none.
+bool NeedsName(const char* option) {
+    for (const char* named : {"--module", "--configuration", "--export", "--import", "--into", "--pictures"})
+        if (std::strcmp(option, named) == 0)
+            return true;
+    return false;
+}
+
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
+        if (hasValue && !*argv[i + 1] && NeedsName(argv[i])) {
+            std::cerr << "ombrio: " << argv[i] << " needs a value that is not empty\n";
+            return false;
+        }
         if (std::strcmp(argv[i], "--module") == 0 && hasValue)
             options.modulePath = WindowsPath(argv[++i]);
         else if (std::strcmp(argv[i], "--configuration") == 0 && hasValue)
@@ -119,15 +137,34 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     tree.SetConfiguration(nullptr);
 }
 
-void TransferConfiguration(ombrio::ProviderSession& session, const Options& options,
+// A package is never written over a file the host has open.
+bool ExportTargetIsFree(const Options& options, const std::string& root) {
+    if (options.exportPackage.empty())
+        return true;
+    const auto open = ombrio::OpenFileAt({{"the registry file", root + "registry.reg"},
+                                          {"the configuration file", options.configurationFile},
+                                          {"the module", options.modulePath}},
+                                         options.exportPackage);
+    if (open)
+        std::cerr << "ombrio: --export " << options.exportPackage << " names " << open->role
+                  << ", which the host has open; the package is not written\n";
+    return !open;
+}
+
+// False when the export or the import failed.
+bool TransferConfiguration(ombrio::ProviderSession& session, const Options& options,
                            const std::string& root) {
     const bool demo = options.exportPackage.empty() && options.importPackage.empty();
     const std::string package = demo ? root + "demo.package" : options.exportPackage;
+    bool done = true;
     if (!package.empty())
-        ombrio::ExportConfiguration(session.Provider(), package, std::cout);
+        done = SUCCEEDED(ombrio::ExportConfiguration(session.Provider(), package, std::cout));
     if (demo || !options.importPackage.empty())
-        ombrio::ImportConfiguration(session.Provider(), demo ? package : options.importPackage,
-                                    options.importSystem, std::cout);
+        done =
+            SUCCEEDED(ombrio::ImportConfiguration(session.Provider(), demo ? package : options.importPackage,
+                                                  options.importSystem, std::cout)) &&
+            done;
+    return done;
 }
 
 } // namespace
@@ -143,6 +180,8 @@ int main(int argc, char** argv) {
                      "[--page-command \"ENTRY TEXT\"]...]\n";
         return 2;
     }
+    if (!ExportTargetIsFree(options, root))
+        return 2;
 
     // Whatever asks the user is answered by the listed words, else on the terminal.
     if (!options.answers.empty())
@@ -161,16 +200,18 @@ int main(int argc, char** argv) {
     std::vector<GUID> types = session.ItemTypes();
     PrintItemTypes(types);
 
+    ombrio::ClearErrorText();
     IobsConfiguration* configuration = ombrio::OpenLocalConfiguration(options.configurationFile);
     if (!configuration) {
-        std::cerr << "Cannot open the local configuration\n";
+        const std::string reason = ombrio::TakeErrorText();
+        std::cerr << "Cannot open the local configuration" << (reason.empty() ? "" : ": ") << reason << "\n";
         return 1;
     }
     PrintTree(session, configuration, types, options);
-    TransferConfiguration(session, options, root);
+    const bool transferred = TransferConfiguration(session, options, root);
     configuration->Release();
 
     HRESULT unload = session.Stop();
     std::cout << "Provider released; DllCanUnloadNow: " << (unload == S_OK ? "S_OK" : "S_FALSE") << "\n";
-    return 0;
+    return transferred ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "guid_text.h"
 
+#include <standin/guid_text.h>
 #include <standin/resources.h>
 #include <standin/responder.h>
 
@@ -13,7 +14,7 @@ namespace ombrio {
 
 namespace {
 
-constexpr GUID kStoredObjectType = GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
+constexpr GUID kStoredObjectType = standin::GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
 
 // A BVIM view of a node record; the arrays stay with the node record.
 struct RecordView : BVIM {

@@ -4,6 +4,8 @@
 
 #include <obcommon.h>
 
+#include <cstddef>
+
 // The key by which Ombrio names a command: the command GUID and a word (0, or the index of one of
 // several like commands). Passed by value.
 struct OBCOMMANDKEY {
@@ -73,54 +75,70 @@ struct IobEntryList : public IUnknown {
 };
 
 // The second interface of a menu or context-menu entry list: the level at which entries are added.
-DECLARE_INTERFACE_ID(IobEntryList2, "{EB065AF8-439B-456B-84C6-4C66AF559626}");
-struct IobEntryList2 : public IUnknown {
+DEFINE_GUID(IID_IobEntryList2, 0xEB065AF8, 0x439B, 0x456B, 0x84, 0xC6, 0x4C, 0x66, 0xAF, 0x55, 0x96, 0x26);
+MIDL_INTERFACE("EB065AF8-439B-456B-84C6-4C66AF559626")
+IobEntryList2 : public IUnknown {
     OB_RESERVED(3)
     OB_RESERVED(4)
     OB_RESERVED(5)
     // Makes `key` the parent of the entries that follow; the previous parent goes to `previous`.
-    STDMETHOD(SetParentKey)(OBCOMMANDKEY key, OBCOMMANDKEY* previous) PURE;
+    STDMETHOD(SetParentKey)(OBCOMMANDKEY key, OBCOMMANDKEY * previous) PURE;
 };
+__CRT_UUID_DECL(IobEntryList2, 0xEB065AF8, 0x439B, 0x456B, 0x84, 0xC6, 0x4C, 0x66, 0xAF, 0x55, 0x96, 0x26)
 
 // The same for a toolbar entry list.
-DECLARE_INTERFACE_ID(IobToolbarList2, "{2F56D545-C37B-4A89-9D35-84805069B3EC}");
-struct IobToolbarList2 : public IUnknown {
+DEFINE_GUID(IID_IobToolbarList2, 0x2F56D545, 0xC37B, 0x4A89, 0x9D, 0x35, 0x84, 0x80, 0x50, 0x69, 0xB3, 0xEC);
+MIDL_INTERFACE("2F56D545-C37B-4A89-9D35-84805069B3EC")
+IobToolbarList2 : public IUnknown {
     OB_RESERVED(3)
     OB_RESERVED(4)
     OB_RESERVED(5)
-    STDMETHOD(SetParentKey)(OBCOMMANDKEY key, OBCOMMANDKEY* previous) PURE;
+    STDMETHOD(SetParentKey)(OBCOMMANDKEY key, OBCOMMANDKEY * previous) PURE;
 };
+__CRT_UUID_DECL(IobToolbarList2, 0x2F56D545, 0xC37B, 0x4A89, 0x9D, 0x35, 0x84, 0x80, 0x50, 0x69, 0xB3, 0xEC)
 
-DECLARE_INTERFACE_ID(IobCommand, "{44480842-4C1A-4431-B745-7BC9677D6ED5}");
-struct IobCommand : public IUnknown {
+DEFINE_GUID(IID_IobCommand, 0x44480842, 0x4C1A, 0x4431, 0xB7, 0x45, 0x7B, 0xC9, 0x67, 0x7D, 0x6E, 0xD5);
+MIDL_INTERFACE("44480842-4C1A-4431-B745-7BC9677D6ED5")
+IobCommand : public IUnknown {
     STDMETHOD(ExecCommand)(OBCOMMANDKEY key) PURE;
-    STDMETHOD(QueryCommandStatus)(OBCOMMANDSTATUS* status) PURE;
+    STDMETHOD(QueryCommandStatus)(OBCOMMANDSTATUS * status) PURE;
 };
+__CRT_UUID_DECL(IobCommand, 0x44480842, 0x4C1A, 0x4431, 0xB7, 0x45, 0x7B, 0xC9, 0x67, 0x7D, 0x6E, 0xD5)
 
-DECLARE_INTERFACE_ID(IobCommand2, "{89F2A0A9-2E9A-42DC-8C72-6203687E283E}");
-struct IobCommand2 : public IobCommand {
-    STDMETHOD(GetCommandState)(OBCOMMANDKEY key, DWORD* state) PURE;
-    STDMETHOD(SetCommandState)(OBCOMMANDKEY key, DWORD newState, DWORD* oldState) PURE;
+DEFINE_GUID(IID_IobCommand2, 0x89F2A0A9, 0x2E9A, 0x42DC, 0x8C, 0x72, 0x62, 0x03, 0x68, 0x7E, 0x28, 0x3E);
+MIDL_INTERFACE("89F2A0A9-2E9A-42DC-8C72-6203687E283E")
+IobCommand2 : public IobCommand {
+    STDMETHOD(GetCommandState)(OBCOMMANDKEY key, DWORD * state) PURE;
+    STDMETHOD(SetCommandState)(OBCOMMANDKEY key, DWORD newState, DWORD * oldState) PURE;
     STDMETHOD(CommandMethodA)(DWORD_PTR argument) PURE;
     STDMETHOD(CommandMethodB)(DWORD_PTR argument) PURE;
 };
+__CRT_UUID_DECL(IobCommand2, 0x89F2A0A9, 0x2E9A, 0x42DC, 0x8C, 0x72, 0x62, 0x03, 0x68, 0x7E, 0x28, 0x3E)
 
-DECLARE_INTERFACE_ID(IobMenu, "{983654E4-10EA-48D9-8B40-2667C8647F33}");
-struct IobMenu : public IUnknown {
-    STDMETHOD(FillMenu)(DWORD flags, IobEntryList* list) PURE;
+DEFINE_GUID(IID_IobMenu, 0x983654E4, 0x10EA, 0x48D9, 0x8B, 0x40, 0x26, 0x67, 0xC8, 0x64, 0x7F, 0x33);
+MIDL_INTERFACE("983654E4-10EA-48D9-8B40-2667C8647F33")
+IobMenu : public IUnknown {
+    STDMETHOD(FillMenu)(DWORD flags, IobEntryList * list) PURE;
 };
+__CRT_UUID_DECL(IobMenu, 0x983654E4, 0x10EA, 0x48D9, 0x8B, 0x40, 0x26, 0x67, 0xC8, 0x64, 0x7F, 0x33)
 
-DECLARE_INTERFACE_ID(IobPopupMenu, "{B9EEAAFF-A33E-45B0-A3EA-48CC642B2204}");
-struct IobPopupMenu : public IUnknown {
-    STDMETHOD(FillPopupMenu)(DWORD flags, IobEntryList* list) PURE;
+DEFINE_GUID(IID_IobPopupMenu, 0xB9EEAAFF, 0xA33E, 0x45B0, 0xA3, 0xEA, 0x48, 0xCC, 0x64, 0x2B, 0x22, 0x04);
+MIDL_INTERFACE("B9EEAAFF-A33E-45B0-A3EA-48CC642B2204")
+IobPopupMenu : public IUnknown {
+    STDMETHOD(FillPopupMenu)(DWORD flags, IobEntryList * list) PURE;
 };
+__CRT_UUID_DECL(IobPopupMenu, 0xB9EEAAFF, 0xA33E, 0x45B0, 0xA3, 0xEA, 0x48, 0xCC, 0x64, 0x2B, 0x22, 0x04)
 
-DECLARE_INTERFACE_ID(IobToolbar, "{797AC146-D70B-4CFB-A3E6-3901DBF5EA94}");
-struct IobToolbar : public IUnknown {
-    STDMETHOD(FillToolbar)(DWORD flags, IobEntryList* list) PURE;
+DEFINE_GUID(IID_IobToolbar, 0x797AC146, 0xD70B, 0x4CFB, 0xA3, 0xE6, 0x39, 0x01, 0xDB, 0xF5, 0xEA, 0x94);
+MIDL_INTERFACE("797AC146-D70B-4CFB-A3E6-3901DBF5EA94")
+IobToolbar : public IUnknown {
+    STDMETHOD(FillToolbar)(DWORD flags, IobEntryList * list) PURE;
 };
+__CRT_UUID_DECL(IobToolbar, 0x797AC146, 0xD70B, 0x4CFB, 0xA3, 0xE6, 0x39, 0x01, 0xDB, 0xF5, 0xEA, 0x94)
 
-DECLARE_INTERFACE_ID(IobStatusbar, "{FBB9203C-506F-4CE6-9377-AC30D74B7216}");
-struct IobStatusbar : public IUnknown {
-    STDMETHOD(FillStatusbar)(DWORD flags, IobEntryList* list) PURE;
+DEFINE_GUID(IID_IobStatusbar, 0xFBB9203C, 0x506F, 0x4CE6, 0x93, 0x77, 0xAC, 0x30, 0xD7, 0x4B, 0x72, 0x16);
+MIDL_INTERFACE("FBB9203C-506F-4CE6-9377-AC30D74B7216")
+IobStatusbar : public IUnknown {
+    STDMETHOD(FillStatusbar)(DWORD flags, IobEntryList * list) PURE;
 };
+__CRT_UUID_DECL(IobStatusbar, 0xFBB9203C, 0x506F, 0x4CE6, 0x93, 0x77, 0xAC, 0x30, 0xD7, 0x4B, 0x72, 0x16)

@@ -5,6 +5,8 @@
 
 #include <obcommon.h>
 
+#include <cstddef>
+
 // An attribute a class declares; its value type is the high byte of the id.
 struct OBS_ATTRIBUTE_DEFINITION {
     ULONG attribute;

@@ -41,6 +41,7 @@ void ConfigurationData::Remove(const GUID& id) {
     journal_.push_back(
         {Undo::Removed, id, 0, std::nullopt, std::make_unique<ObjectRecord>(std::move(found->second))});
     objects_.erase(found);
+    ++erasures_;
 }
 
 void ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value) {
@@ -115,8 +116,10 @@ void ConfigurationData::MarkDurable() {
         if (ObjectRecord* object = Find(undo.object))
             object->checkpointed = true;
     journal_.clear();
-    touched_.clear();
-    created_.clear();
+    // Fresh sets rather than clear(): clearing costs the bucket count, which a large creation (a file
+    // loaded, a configuration built) leaves at the size of the whole configuration.
+    touched_ = decltype(touched_)();
+    created_ = decltype(created_)();
 }
 
 void ConfigurationData::Revert() {
@@ -134,6 +137,7 @@ void ConfigurationData::Revert() {
             if (ObjectRecord* object = Find(undo->object)) {
                 Unindex(*object);
                 objects_.erase(undo->object);
+                ++erasures_;
             }
             break;
         case Undo::Removed: {

@@ -43,6 +43,9 @@ public:
 
     ObjectRecord* Find(const GUID& id);
     const ObjectRecord* Find(const GUID& id) const;
+    // Counts the records erased so far: a record's address, once found, stays valid while the count
+    // stays the same.
+    uint64_t Erasures() const { return erasures_; }
     ObjectRecord& Create(const GUID& id, const GUID& cls);
     void Remove(const GUID& id);
     void Write(ObjectRecord& object, ULONG attribute, Value value);
@@ -94,6 +97,7 @@ private:
     std::unordered_map<GUID, ObjectRecord, GuidHash> objects_;
     std::unordered_map<GUID, std::map<uint64_t, GUID>, GuidHash> byClass_;
     uint64_t nextSequence_ = 1;
+    uint64_t erasures_ = 0;
     std::vector<Undo> journal_;
     std::unordered_set<AttributeKey, AttributeKeyHash> touched_;
     std::unordered_set<GUID, GuidHash> created_;

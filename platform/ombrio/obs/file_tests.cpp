@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <standin/guid_text.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +189,68 @@ TEST_F(FileTest, AFileBackedConfigurationIsWrittenAtEveryCommitAndReadBack) {
     EXPECT_NE(Read("machine.xml").find("Pending only"), std::string::npos);
 }
 
+// A commit replaces the file a link names, not the link, and keeps the file's mode.
+TEST_F(FileTest, ACommitWritesThroughALinkAndKeepsTheFilesMode) {
+    ASSERT_EQ(store::BackWithFile(L"local", standin::ToWindowsPath(folder + "/link.xml")), S_OK);
+    Write("machine.xml", "");
+    chmod((folder + "/machine.xml").c_str(), 0600);
+    ASSERT_EQ(symlink("machine.xml", (folder + "/link.xml").c_str()), 0);
+    Build();
+    struct stat link {
+    }, file{};
+    ASSERT_EQ(lstat((folder + "/link.xml").c_str(), &link), 0);
+    ASSERT_EQ(stat((folder + "/machine.xml").c_str(), &file), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(file.st_mode & 07777, 0600u);
+    EXPECT_NE(Read("machine.xml").find("Default &lt;&amp;&gt;"), std::string::npos);
+}
+
+// A FIFO, a device or a folder is refused at once as a configuration or settings file, with the reason.
+TEST_F(FileTest, OnlyRegularFilesAreRead) {
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    mkdir((folder + "/folder").c_str(), 0755);
+    for (const std::string& posix : {folder + "/fifo", std::string("/dev/zero"), folder + "/folder"}) {
+        const std::string path = standin::ToWindowsPath(posix);
+        EXPECT_EQ(store::BackWithFile(L"local", path), STG_E_ACCESSDENIED) << posix;
+        EXPECT_EQ(ErrorDescription(),
+                  L"The file " + std::wstring(path.begin(), path.end()) + L" is not a regular file.");
+        CComQIPtr<IobsConfigurationEx> ex(static_cast<IUnknown*>(local));
+        CComPtr<IobsEnumID> objects;
+        const std::wstring wide(path.begin(), path.end());
+        EXPECT_EQ(ex->ImportFromFile(wide.c_str(), &objects), STG_E_ACCESSDENIED) << posix;
+        EXPECT_NE(ErrorDescription().find(L"is not a regular file"), std::wstring::npos) << posix;
+    }
+}
+
+// A text of the longest length is stored, written and read back in either of its file forms; one
+// character more is refused when it is stored and when it is read from a file.
+TEST_F(FileTest, TextsHaveABoundedLength) {
+    ASSERT_EQ(store::BackWithFile(L"local", standin::ToWindowsPath(folder + "/machine.xml")), S_OK);
+    Tree tree = Build();
+    CComPtr<IobsObject> device = Object(tree.device);
+    for (wchar_t filler : {L'\x1', L'a'}) { // the hex form of what XML cannot carry, and plain text
+        const std::wstring longest(store::kLongestText, filler);
+        ASSERT_EQ(device->SetString(kName, longest.c_str()), S_OK);
+        ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+        ASSERT_EQ(store::BackWithFile(L"copy", standin::ToWindowsPath(folder + "/machine.xml")), S_OK);
+        EXPECT_EQ(store::DurableValue(L"copy", tree.device, kName).value_or("").size(), longest.size());
+    }
+    EXPECT_EQ(device->SetString(kName, std::wstring(store::kLongestText + 1, L'a').c_str()),
+              store::kTextTooLong);
+    EXPECT_NE(ErrorDescription().find(L"1000000 characters"), std::wstring::npos);
+    EXPECT_THROW(store::Builder().Set(tree.device, kName, std::string(store::kLongestText + 1, 'a')),
+                 std::invalid_argument);
+
+    std::string file = Read("machine.xml");
+    const size_t text = file.find(std::string(1000, 'a'));
+    ASSERT_NE(text, std::string::npos);
+    Write("long.xml", file.insert(text, "a"));
+    EXPECT_EQ(store::BackWithFile(L"local", standin::ToWindowsPath(folder + "/long.xml")),
+              store::kInconsistent);
+    EXPECT_NE(ErrorDescription().find(L"is longer than 1000000 characters (line "), std::wstring::npos);
+    EXPECT_EQ(store::DurableValue(L"local", tree.device, kName), std::string(store::kLongestText, 'a'));
+}
+
 TEST_F(FileTest, AConfigurationFileLoadsAsTheDurableState) {
     std::string path = standin::ToWindowsPath(folder + "/machine.xml");
     ASSERT_EQ(store::BackWithFile(L"local", path), S_OK);
@@ -213,7 +276,7 @@ TEST_F(FileTest, AConfigurationFileLoadsAsTheDurableState) {
 }
 
 TEST_F(FileTest, ExportingWhatIsNotThereFails) {
-    GUID missing = GuidFromText("{01234567-89AB-CDEF-0123-456789ABCDEF}");
+    GUID missing = standin::GuidFromText("{01234567-89AB-CDEF-0123-456789ABCDEF}");
     EXPECT_EQ(local->ExportToFile(1, &missing, WindowsPath("x.xml").c_str()), store::kNotFound);
     Tree tree = Build();
     std::wstring nowhere = WindowsPath("no/such/folder/x.xml");

@@ -1,6 +1,8 @@
 // The store's object model: values, visibility, commit and revert, identity, classes, systems.
 #include "testing/store_test.h"
 
+#include <standin/guid_text.h>
+
 #include <functional>
 
 using namespace store_test;
@@ -111,6 +113,23 @@ TEST_F(ModelTest, CommitMakesDurableAndRevertDropsEverythingSinceTheLastCommit) 
     ASSERT_EQ(local->Revert(), S_OK);
     EXPECT_EQ(Text(object, kName), L"Final");
     EXPECT_EQ(store::DurableValue(L"local", kept, kName), "Final");
+}
+
+// A handle keeps finding its object's current record: gone while removed, back after a revert that
+// re-creates it, gone when the revert takes back its creation.
+TEST_F(ModelTest, AHandleFollowsItsObjectThroughRemovalAndRevert) {
+    store::Builder builder;
+    GUID doomed = builder.Add(kMotionController, {{kName, "Doomed"}});
+    ASSERT_EQ(builder.Commit(), S_OK);
+    CComPtr<IobsObject> object = Object(doomed);
+    EXPECT_EQ(Text(object, kName), L"Doomed");
+    CComPtr<IobsObject> created = NewObject();
+    ASSERT_EQ(created->SetString(kName, L"New"), S_OK);
+    ASSERT_EQ(local->RemoveObject(doomed, nullptr), S_OK);
+    EXPECT_EQ(object->SetString(kName, L"Gone"), store::kRemoved);
+    ASSERT_EQ(local->Revert(), S_OK);
+    EXPECT_EQ(Text(object, kName), L"Doomed");
+    EXPECT_EQ(created->SetString(kName, L"Again"), store::kRemoved);
 }
 
 TEST_F(ModelTest, CommitTellsListenersWhichObjectsAndAttributesChanged) {
@@ -273,14 +292,15 @@ TEST_F(ModelTest, TheCatalogueComesFromTheDataDictionary) {
             definition->GetType(&type);
         EXPECT_EQ(type, c.type) << std::hex << c.attribute;
     }
-    EXPECT_EQ(local->CreateInstance(GuidFromText("{11111111-2222-3333-4444-555555555555}"), 1, &object),
-              store::kUnknownClass);
+    EXPECT_EQ(
+        local->CreateInstance(standin::GuidFromText("{11111111-2222-3333-4444-555555555555}"), 1, &object),
+        store::kUnknownClass);
     EXPECT_NE(ErrorDescription().find(L"catalogue"), std::wstring::npos);
 }
 
 TEST_F(ModelTest, NewObjectsComeWithTheirClassDefaults) {
-    const GUID axis = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000001}");
-    const GUID rig = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000002}");
+    const GUID axis = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000001}");
+    const GUID rig = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000002}");
     ASSERT_EQ(store::DefineClass(axis, GUID_NULL, L"Axis"), S_OK);
     ASSERT_EQ(store::DefineClass(rig, kExportableSettings, L"Rig"), S_OK);
     ASSERT_EQ(store::DefineDefaults(axis, {{0x58C0001E, "0"}}), S_OK);
@@ -309,9 +329,9 @@ TEST_F(ModelTest, NewObjectsComeWithTheirClassDefaults) {
 }
 
 TEST_F(ModelTest, AMemberCanHoldMembersOfItsOwn) {
-    const GUID axis = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000003}");
-    const GUID instance = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000004}");
-    const GUID rig = GuidFromText("{8A6D8C0E-0000-4000-8000-000000000005}");
+    static constexpr GUID axis = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000003}");
+    static constexpr GUID instance = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000004}");
+    static constexpr GUID rig = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000005}");
     for (const GUID& cls : {axis, instance})
         ASSERT_EQ(store::DefineClass(cls, GUID_NULL), S_OK);
     ASSERT_EQ(store::DefineClass(rig, kExportableSettings), S_OK);

@@ -120,6 +120,8 @@ public:
     STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override;
 
 private:
+    // The object's record, found once and kept while no record is erased; null once removed.
+    ObjectRecord* Record();
     GUID ClassId();
     // The record for a call, or a failure: the object was removed, or the id names another type.
     HRESULT Prepare(CallScope& call, ULONG attribute, ValueType accessor, ObjectRecord*& record);
@@ -131,6 +133,8 @@ private:
 
     ConfigurationObject& configuration_;
     GUID id_;
+    ObjectRecord* record_ = nullptr;
+    uint64_t erasuresSeen_ = 0;
     LONG references_ = 0;
     LiveHandle live_;
 };

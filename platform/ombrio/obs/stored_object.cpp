@@ -8,8 +8,10 @@ namespace obs {
 namespace {
 
 using standin::store::kForeignObject;
+using standin::store::kLongestText;
 using standin::store::kNoValue;
 using standin::store::kRemoved;
+using standin::store::kTextTooLong;
 using standin::store::kTypeMismatch;
 
 std::wstring Hex(ULONG attribute) {
@@ -57,13 +59,22 @@ STDMETHODIMP StoredObject::InterfaceSupportsErrorInfo(REFIID riid) {
     return riid == IID_IobsObject ? S_OK : S_FALSE;
 }
 
+ObjectRecord* StoredObject::Record() {
+    const uint64_t erasures = configuration_.data.Erasures();
+    if (!record_ || erasures != erasuresSeen_) {
+        record_ = configuration_.data.Find(id_);
+        erasuresSeen_ = erasures;
+    }
+    return record_;
+}
+
 GUID StoredObject::ClassId() {
-    const ObjectRecord* record = configuration_.data.Find(id_);
+    const ObjectRecord* record = Record();
     return record ? record->cls : GUID_NULL;
 }
 
 HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType accessor, ObjectRecord*& record) {
-    record = configuration_.data.Find(id_);
+    record = Record();
     if (!record)
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     auto type = TypeOf(attribute);
@@ -98,6 +109,9 @@ HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType acces
     ObjectRecord* record = nullptr;
     if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
         return hr;
+    if (!FitsStore(value))
+        return call.Fail(kTextTooLong, L"The text is longer than the " + std::to_wstring(kLongestText) +
+                                           L" characters a value holds.");
     std::string text = CallScope::Logging() ? FormatValue(*TypeOf(attribute), value) : std::string();
     configuration_.data.Write(*record, attribute, std::move(value));
     return call.Done(S_OK, std::move(text));
@@ -145,7 +159,7 @@ STDMETHODIMP StoredObject::Commit(IUnknown** result) {
         *result = nullptr;
     if (auto hr = call.Injected())
         return *hr;
-    ObjectRecord* record = configuration_.data.Find(id_);
+    ObjectRecord* record = Record();
     if (!record)
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     configuration_.data.Checkpoint(*record);

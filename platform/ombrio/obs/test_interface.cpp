@@ -138,6 +138,8 @@ Builder& Builder::Set(const GUID& object, ULONG attribute, const std::string& te
     auto value = type ? ParseValue(*type, text) : std::nullopt;
     if (!value)
         throw std::invalid_argument("no value of the attribute's type: " + text);
+    if (!FitsStore(*value))
+        throw std::invalid_argument("a text longer than the store holds");
     Of(system_).data.Write(Existing(system_, object), attribute, std::move(*value));
     return *this;
 }

@@ -1,6 +1,8 @@
 // The test interface: fault injection and the call log.
 #include "testing/store_test.h"
 
+#include <standin/guid_text.h>
+
 using namespace store_test;
 
 namespace {
@@ -114,7 +116,8 @@ TEST_F(TestingTest, TheCallLogRecordsEveryCallWithItsValue) {
 TEST_F(TestingTest, TheBuilderRefusesValuesOfTheWrongType) {
     store::Builder builder;
     EXPECT_THROW(builder.Set(first, kBoardId, "minus one"), std::invalid_argument);
-    EXPECT_THROW(builder.Add(GuidFromText("{11111111-2222-3333-4444-555555555555}")), std::invalid_argument);
+    EXPECT_THROW(builder.Add(standin::GuidFromText("{11111111-2222-3333-4444-555555555555}")),
+                 std::invalid_argument);
     EXPECT_THROW(builder.Reference(first, kBoardId, second), std::invalid_argument);
 }
 

@@ -1,5 +1,8 @@
 #include "value.h"
 
+#include <standin/guid_text.h>
+#include <standin/store.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -80,6 +83,11 @@ Value EmptyValue(ValueType type) {
     return uint32_t{0};
 }
 
+bool FitsStore(const Value& value) {
+    const auto* text = std::get_if<std::wstring>(&value);
+    return !text || text->size() <= standin::store::kLongestText;
+}
+
 namespace {
 
 std::string_view Trim(std::string_view text) {
@@ -143,54 +151,53 @@ std::string Real(double value) {
     return out.str();
 }
 
+// The parsed alternative as a value, constructed in place.
+template <class T> std::optional<Value> AsValue(std::optional<T>&& parsed) {
+    if (!parsed)
+        return std::nullopt;
+    return std::optional<Value>(std::in_place, std::move(*parsed));
+}
+
+std::optional<GUID> Reference(std::string_view text) {
+    text = Trim(text);
+    return text.empty() ? GUID_NULL : ParseGuid(text);
+}
+
+std::optional<std::vector<GUID>> References(std::string_view text) {
+    std::vector<GUID> targets;
+    for (text = Trim(text); !text.empty(); text = Trim(text)) {
+        size_t end = text.find_first_of(" \t\r\n");
+        auto target = ParseGuid(text.substr(0, end));
+        if (!target || *target == GUID_NULL)
+            return std::nullopt;
+        targets.push_back(*target);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+    }
+    return targets;
+}
+
 } // namespace
 
 std::optional<Value> ParseValue(ValueType type, std::string_view text) {
     switch (type) {
     case ValueType::U32:
-        if (auto v = Integer<uint32_t>(text))
-            return Value(*v);
-        return std::nullopt;
-    case ValueType::I32:
-        if (auto v = Integer<int32_t>(text))
-            return Value(static_cast<uint32_t>(*v));
-        return std::nullopt;
+        return AsValue(Integer<uint32_t>(text));
+    case ValueType::I32: {
+        auto v = Integer<int32_t>(text);
+        return AsValue(v ? std::optional<uint32_t>(static_cast<uint32_t>(*v)) : std::nullopt);
+    }
     case ValueType::F64:
-        if (auto v = Real(text))
-            return Value(*v);
-        return std::nullopt;
+        return AsValue(Real(text));
     case ValueType::String:
-        if (auto v = Wide(text))
-            return Value(*v);
-        return std::nullopt;
+        return AsValue(Wide(text));
     case ValueType::Guid:
-        if (auto v = ParseGuid(Trim(text)))
-            return Value(*v);
-        return std::nullopt;
+        return AsValue(ParseGuid(Trim(text)));
     case ValueType::U32Array:
-        if (auto v = Numbers(text))
-            return Value(*v);
-        return std::nullopt;
-    case ValueType::Reference: {
-        text = Trim(text);
-        if (text.empty())
-            return Value(GUID_NULL);
-        if (auto v = ParseGuid(text))
-            return Value(*v);
-        return std::nullopt;
-    }
-    case ValueType::ReferenceArray: {
-        std::vector<GUID> targets;
-        for (text = Trim(text); !text.empty(); text = Trim(text)) {
-            size_t end = text.find_first_of(" \t\r\n");
-            auto target = ParseGuid(text.substr(0, end));
-            if (!target || *target == GUID_NULL)
-                return std::nullopt;
-            targets.push_back(*target);
-            text.remove_prefix(end == std::string_view::npos ? text.size() : end);
-        }
-        return Value(std::move(targets));
-    }
+        return AsValue(Numbers(text));
+    case ValueType::Reference:
+        return AsValue(Reference(text));
+    case ValueType::ReferenceArray:
+        return AsValue(References(text));
     }
     return std::nullopt;
 }
@@ -210,14 +217,20 @@ std::string FormatValue(ValueType type, const Value& value) {
         return GuidText(std::get<GUID>(value));
     case ValueType::U32Array: {
         std::string text = "{";
-        for (uint32_t n : std::get<std::vector<uint32_t>>(value))
-            text += (text.size() > 1 ? "," : "") + std::to_string(n);
-        return text + "}";
+        for (uint32_t n : std::get<std::vector<uint32_t>>(value)) {
+            if (text.size() > 1)
+                text += ',';
+            text += std::to_string(n);
+        }
+        return text += '}';
     }
     case ValueType::ReferenceArray: {
         std::string text;
-        for (const GUID& id : std::get<std::vector<GUID>>(value))
-            text += (text.empty() ? "" : " ") + GuidText(id);
+        for (const GUID& id : std::get<std::vector<GUID>>(value)) {
+            if (!text.empty())
+                text += ' ';
+            text += GuidText(id);
+        }
         return text;
     }
     }
@@ -240,7 +253,7 @@ std::optional<GUID> ParseGuid(std::string_view text) {
         if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
             return std::nullopt;
     }
-    return GuidFromText(std::string(text).c_str());
+    return standin::GuidFromText(std::string(text).c_str());
 }
 
 std::string Utf8(std::wstring_view text) {
@@ -297,11 +310,26 @@ std::optional<std::wstring> Wide(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+// A 64-bit finalizer in which every input bit reaches every output bit.
+uint64_t Mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+} // namespace
+
+// Every byte of the GUID reaches the hash, also where size_t has 32 bits.
 size_t GuidHash::operator()(const GUID& id) const noexcept {
     uint64_t a, b;
     std::memcpy(&a, &id, 8);
     std::memcpy(&b, reinterpret_cast<const char*>(&id) + 8, 8);
-    return std::hash<uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+    const uint64_t hash = Mix(a ^ Mix(b));
+    return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
 bool GuidLess::operator()(const GUID& a, const GUID& b) const noexcept {

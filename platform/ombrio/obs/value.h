@@ -36,6 +36,8 @@ using Value = std::variant<uint32_t, double, GUID, std::wstring, std::vector<uin
 
 // The empty value of a type.
 Value EmptyValue(ValueType type);
+// False for a string longer than the store holds (standin::store::kLongestText).
+bool FitsStore(const Value& value);
 
 // Text forms, as settings files and default tables write them: decimal numbers ("-5", "0.5"),
 // "{1,2}" for an array of numbers, "{...}" GUIDs, plain text for strings; a reference is a GUID or

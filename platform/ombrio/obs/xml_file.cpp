@@ -1,20 +1,18 @@
 #include "xml_file.h"
 
+#include <standin/kernel32.h>
 #include <standin/store.h>
+#include <standin/whole_files.h>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlwriter.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace obs {
 
@@ -45,6 +43,11 @@ const char* ElementOf(ValueType type) {
 
 std::wstring W(const std::string& text) {
     return Wide(text).value_or(L"?");
+}
+
+// A file's name in messages: the Windows path its user knows it by.
+std::wstring Shown(const std::string& posixPath) {
+    return W(standin::ToWindowsPath(posixPath));
 }
 
 std::string AttributeText(ULONG attribute) {
@@ -163,14 +166,20 @@ std::string Serialize(const FileContents& contents) {
                        static_cast<size_t>(xmlBufferLength(buffer.get())));
 }
 
-HRESULT WriteFailure(const std::string& path, std::wstring& message) {
-    message = L"The file " + W(path) + L" cannot be written: " + W(std::strerror(errno)) + L".";
-    return errno == ENOSPC ? STG_E_MEDIUMFULL : STG_E_ACCESSDENIED;
+std::wstring FileMessage(const std::string& path, const standin::FileResult& result) {
+    return L"The file " + Shown(path) + L" " + W(result.reason) + L".";
 }
 
-std::string Folder(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+HRESULT WriteFailure(const std::string& path, const standin::FileResult& result, std::wstring& message) {
+    message = FileMessage(path, result);
+    return result.status == standin::FileStatus::DiskFull ? STG_E_MEDIUMFULL : STG_E_ACCESSDENIED;
+}
+
+HRESULT ReadFailure(const std::string& path, const standin::FileResult& result, std::wstring& message) {
+    message = FileMessage(path, result);
+    return result.status == standin::FileStatus::Missing    ? STG_E_FILENOTFOUND
+           : result.status == standin::FileStatus::TooLarge ? kFileTooLarge
+                                                            : STG_E_ACCESSDENIED;
 }
 
 // ---- Reading ----
@@ -210,34 +219,9 @@ std::optional<ULONG> ParseAttributeId(const std::string& text) {
     return value;
 }
 
-// Reads the file into memory, refusing what is too large.
-HRESULT Load(const std::string& path, std::string& data, std::wstring& message) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        message = L"The file " + W(path) + L" cannot be opened: " + W(std::strerror(errno)) + L".";
-        return errno == ENOENT ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
-    }
-    std::unique_ptr<FILE, int (*)(FILE*)> closer(file, std::fclose);
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        data.append(chunk, n);
-        if (data.size() > kLargestFile) {
-            message =
-                L"The file " + W(path) + L" is larger than " + std::to_wstring(kLargestFile >> 20) + L" MiB.";
-            return kFileTooLarge;
-        }
-    }
-    if (std::ferror(file)) {
-        message = L"The file " + W(path) + L" cannot be read.";
-        return STG_E_ACCESSDENIED;
-    }
-    return S_OK;
-}
-
 class Reader {
 public:
-    Reader(const Catalogue& catalogue, const std::string& path) : catalogue_(catalogue), path_(W(path)) {}
+    Reader(const Catalogue& catalogue, const std::string& path) : catalogue_(catalogue), path_(Shown(path)) {}
 
     HRESULT Read(xmlNodePtr root, FileContents& contents, std::wstring& message) {
         if (!root || !Named(root, "obsData"))
@@ -306,6 +290,11 @@ private:
             auto value = ReadValue(child, *type);
             if (!value)
                 return Bad(child, L"the value of the attribute " + W(*attributeText) + L" cannot be read",
+                           message);
+            if (!FitsStore(*value))
+                return Bad(child,
+                           L"the text of the attribute " + W(*attributeText) + L" is longer than " +
+                               std::to_wstring(standin::store::kLongestText) + L" characters",
                            message);
             object.attributes.emplace_back(*attribute, std::move(*value));
         }
@@ -383,50 +372,29 @@ void CollectError(void* context, xmlErrorPtr error) {
 HRESULT WriteObjectFile(const std::string& posixPath, const FileContents& contents, std::wstring& message) {
     std::string data = Serialize(contents);
     if (data.empty()) {
-        message = L"The file " + W(posixPath) + L" cannot be written: out of memory.";
+        message = L"The file " + Shown(posixPath) + L" cannot be written: out of memory.";
         return E_OUTOFMEMORY;
     }
-    std::string temporary = Folder(posixPath) + "/.obs-XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return WriteFailure(posixPath, message);
-    bool written = true;
-    for (size_t done = 0; written && done < data.size();) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += written ? static_cast<size_t>(n) : 0;
-    }
-    written = written && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    int savedErrno = errno;
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), posixPath.c_str()) != 0) {
-        if (written)
-            savedErrno = errno;
-        ::unlink(temporary.c_str());
-        errno = savedErrno;
-        return WriteFailure(posixPath, message);
-    }
-    return S_OK;
+    const standin::FileResult written = standin::ReplaceWholeFile(posixPath, data);
+    return written.Ok() ? S_OK : WriteFailure(posixPath, written, message);
 }
 
 HRESULT ReadObjectFile(const std::string& posixPath, const Catalogue& catalogue, FileContents& contents,
                        std::wstring& message) {
     std::string data;
-    if (HRESULT hr = Load(posixPath, data, message); FAILED(hr))
-        return hr;
+    if (const standin::FileResult read = standin::ReadWholeFile(posixPath, kLargestFile, data); !read.Ok())
+        return ReadFailure(posixPath, read, message);
     std::string parseError;
     xmlSetStructuredErrorFunc(&parseError, CollectError);
     std::unique_ptr<xmlDoc, DocumentDeleter> document(
         xmlReadMemory(data.data(), static_cast<int>(data.size()), nullptr, nullptr, XML_PARSE_NONET));
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (!document) {
-        message = L"The file " + W(posixPath) + L" is not well-formed XML: " + W(parseError) + L".";
+        message = L"The file " + Shown(posixPath) + L" is not well-formed XML: " + W(parseError) + L".";
         return kBadFile;
     }
     if (document->intSubset || document->extSubset) {
-        message = L"The file " + W(posixPath) +
+        message = L"The file " + Shown(posixPath) +
                   L" carries a document type declaration, which store files never do.";
         return kBadFile;
     }

@@ -22,10 +22,11 @@ struct FileContents {
     std::vector<FileObject> objects;
 };
 
-// Files larger than this are refused unread.
+// Files larger than this are refused unread, as is anything but a regular file.
 constexpr size_t kLargestFile = 64u << 20;
 
-// Writes the file atomically: a temporary file beside it, then a rename over it.
+// Writes the file atomically: a temporary file beside it, then a rename over it. The file keeps its
+// mode, and a symbolic link stays in place while the file it names is replaced.
 HRESULT WriteObjectFile(const std::string& posixPath, const FileContents& contents, std::wstring& message);
 
 // Reads and checks the whole file: well-formed, every class in the catalogue, every value of the type

@@ -3,8 +3,8 @@
 // follows.
 #pragma once
 
-#include <objbase.h>
 #include <windows.h>
+#include <objbase.h>
 
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 
 #include <standin/kernel32.h>
 #include <standin/store.h>
+#include <standin/whole_files.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +24,57 @@ namespace {
 struct GuidLess {
     bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }
 };
+
+// Sets the thread's error object for a failure of a package file.
+void SetPackageError(const std::string& description) {
+    ICreateErrorInfo* create = nullptr;
+    if (FAILED(CreateErrorInfo(&create)))
+        return;
+    const std::wstring text(description.begin(), description.end());
+    create->SetGUID(IID_IobpcPackage);
+    create->SetSource(const_cast<LPOLESTR>(L"Ombrio"));
+    create->SetDescription(const_cast<LPOLESTR>(text.c_str()));
+    IErrorInfo* error = nullptr;
+    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&error)))) {
+        SetErrorInfo(0, error);
+        error->Release();
+    }
+    create->Release();
+}
+
+// The description of the thread's error object, which stays set.
+std::string CurrentErrorText() {
+    IErrorInfo* error = nullptr;
+    if (GetErrorInfo(0, &error) != S_OK || !error)
+        return "no reason was given";
+    BSTR description = nullptr;
+    error->GetDescription(&description);
+    std::string text;
+    for (const wchar_t* c = description; c && *c; ++c)
+        text += static_cast<char>(*c < 128 ? *c : '?');
+    SysFreeString(description);
+    SetErrorInfo(0, error);
+    error->Release();
+    return text;
+}
+
+HRESULT FileFailure(const standin::FileResult& result) {
+    switch (result.status) {
+    case standin::FileStatus::Missing:
+        return STG_E_FILENOTFOUND;
+    case standin::FileStatus::TooLarge:
+    case standin::FileStatus::DiskFull:
+        return STG_E_MEDIUMFULL;
+    default:
+        return STG_E_ACCESSDENIED;
+    }
+}
+
+// A whole-file failure of the package's file, with the error object naming it.
+HRESULT PackageFileFailure(const std::string& windowsPath, const standin::FileResult& result) {
+    SetPackageError("The package " + windowsPath + " " + result.reason + ".");
+    return FileFailure(result);
+}
 
 template <class T> void ReleaseAll(T** items, ULONG count) {
     for (ULONG i = 0; i < count; ++i)
@@ -287,9 +339,11 @@ public:
             return E_FAIL;
         HRESULT hr = configuration_->ExportToFile(static_cast<ULONG>(live.size()), live.data(),
                                                   file.WindowsPath().c_str());
-        if (SUCCEEDED(hr))
-            hr = ReadWholeFile(file.PosixPath(), kLargestPackageFile, contents.objectFile);
-        return hr;
+        if (FAILED(hr))
+            return hr;
+        const standin::FileResult read =
+            standin::ReadWholeFile(file.PosixPath(), kLargestPackageFile, contents.objectFile);
+        return read.Ok() ? S_OK : PackageFileFailure(standin::ToWindowsPath(file.PosixPath()), read);
     }
 
     HRESULT Fill(const PackageFileContents& contents) {
@@ -298,8 +352,11 @@ public:
         if (contents.objectFile.empty())
             return S_OK;
         TemporaryFile file;
+        if (file.PosixPath().empty())
+            return E_FAIL;
+        const standin::FileResult written = standin::ReplaceWholeFile(file.PosixPath(), contents.objectFile);
         HRESULT hr =
-            file.PosixPath().empty() ? E_FAIL : WriteWholeFile(file.PosixPath(), contents.objectFile);
+            written.Ok() ? S_OK : PackageFileFailure(standin::ToWindowsPath(file.PosixPath()), written);
         std::vector<GUID> created;
         if (SUCCEEDED(hr))
             hr = ImportObjectFile(configuration_, file, created);
@@ -375,7 +432,9 @@ HRESULT SavePackage(IobpcPackage* package, const std::string& windowsPath) {
         HRESULT hr = own->Contents(contents);
         if (FAILED(hr))
             return hr;
-        return WriteWholeFile(standin::ToPosixPath(windowsPath), SerializePackageFile(contents));
+        const standin::FileResult written =
+            standin::ReplaceWholeFile(standin::ToPosixPath(windowsPath), SerializePackageFile(contents));
+        return written.Ok() ? S_OK : PackageFileFailure(windowsPath, written);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -387,17 +446,22 @@ HRESULT LoadPackage(const std::string& windowsPath, IobpcPackage** package) {
     *package = nullptr;
     try {
         std::string bytes;
-        HRESULT hr = ReadWholeFile(standin::ToPosixPath(windowsPath), kLargestPackageFile, bytes);
-        if (FAILED(hr))
-            return hr;
+        const standin::FileResult read =
+            standin::ReadWholeFile(standin::ToPosixPath(windowsPath), kLargestPackageFile, bytes);
+        if (!read.Ok())
+            return PackageFileFailure(windowsPath, read);
         PackageFileContents contents;
-        if (!ParsePackageFile(bytes, contents))
+        std::string reason;
+        if (!ParsePackageFile(bytes, contents, reason)) {
+            SetPackageError("The file " + windowsPath + " is not a package: " + reason + ".");
             return kNotAPackage;
+        }
         Package* created = nullptr;
-        hr = NewPackage(&created);
+        HRESULT hr = NewPackage(&created);
         if (SUCCEEDED(hr))
             hr = created->Fill(contents);
         if (FAILED(hr)) {
+            SetPackageError("The package " + windowsPath + " cannot be opened: " + CurrentErrorText());
             if (created)
                 created->Release();
             return hr;

@@ -1,13 +1,10 @@
 #include "package_file.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <standin/whole_files.h>
+
 #include <cstring>
-#include <fcntl.h>
-#include <memory>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
 
 namespace ombrio {
 
@@ -90,74 +87,58 @@ std::string SerializePackageFile(const PackageFileContents& contents) {
     return out;
 }
 
-bool ParsePackageFile(const std::string& bytes, PackageFileContents& contents) {
+bool ParsePackageFile(const std::string& bytes, PackageFileContents& contents, std::string& reason) {
     Cursor cursor(bytes);
     const char* magic = nullptr;
     ULONG streamCount = 0;
-    if (!cursor.Take(sizeof kMagic, magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
-        !cursor.U32(streamCount) || streamCount > kMostStreams)
+    if (!cursor.Take(sizeof kMagic, magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
+        reason = "it does not start with a package header";
         return false;
+    }
+    if (!cursor.U32(streamCount) || streamCount > kMostStreams) {
+        reason = "it does not hold a stream count of at most " + std::to_string(kMostStreams);
+        return false;
+    }
     PackageFileContents read;
     std::set<GUID, GuidLess> names;
     for (ULONG i = 0; i < streamCount; ++i) {
         GUID name;
         ULONG length = 0;
         const char* at = nullptr;
-        if (!cursor.Guid(name) || !names.insert(name).second || !cursor.U32(length) ||
-            length > kLargestStream || !cursor.Take(length, at))
+        if (!cursor.Guid(name) || !cursor.U32(length)) {
+            reason = "it ends inside the header of stream " + std::to_string(i + 1);
             return false;
+        }
+        if (!names.insert(name).second) {
+            reason = "stream " + std::to_string(i + 1) + " has the name of an earlier one";
+            return false;
+        }
+        if (length > kLargestStream) {
+            reason =
+                "stream " + std::to_string(i + 1) + " is longer than " + standin::SizeText(kLargestStream);
+            return false;
+        }
+        if (!cursor.Take(length, at)) {
+            reason = "it ends inside stream " + std::to_string(i + 1);
+            return false;
+        }
         read.streams.emplace_back(name, std::vector<BYTE>(at, at + length));
     }
     ULONG objectLength = 0;
     const char* objects = nullptr;
     if (!cursor.U32(objectLength) || objectLength > kLargestObjectFile ||
-        !cursor.Take(objectLength, objects) || !cursor.AtEnd())
+        !cursor.Take(objectLength, objects)) {
+        reason =
+            "it ends before its objects, or they are longer than " + standin::SizeText(kLargestObjectFile);
         return false;
+    }
+    if (!cursor.AtEnd()) {
+        reason = "it holds bytes after its end";
+        return false;
+    }
     read.objectFile.assign(objects, objectLength);
     contents = std::move(read);
     return true;
-}
-
-HRESULT ReadWholeFile(const std::string& posixPath, size_t largest, std::string& bytes) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(posixPath.c_str(), "rb"), std::fclose);
-    if (!file)
-        return errno == ENOENT ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
-    std::string read;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        read.append(chunk, n);
-        if (read.size() > largest)
-            return STG_E_MEDIUMFULL;
-    }
-    if (std::ferror(file.get()))
-        return STG_E_ACCESSDENIED;
-    bytes = std::move(read);
-    return S_OK;
-}
-
-HRESULT WriteWholeFile(const std::string& posixPath, const std::string& bytes) {
-    size_t slash = posixPath.rfind('/');
-    std::string temporary =
-        (slash == std::string::npos ? std::string(".") : posixPath.substr(0, slash)) + "/.ombrio-XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return STG_E_ACCESSDENIED;
-    bool written = true;
-    for (size_t done = 0; written && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += written ? static_cast<size_t>(n) : 0;
-    }
-    written = fchmod(fd, 0644) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), posixPath.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return STG_E_MEDIUMFULL;
-    }
-    return S_OK;
 }
 
 } // namespace ombrio

@@ -23,14 +23,11 @@ struct PackageFileContents {
 
 std::string SerializePackageFile(const PackageFileContents& contents);
 // False for anything that is not a whole package file: another header, a length past the end,
-// a stream named twice, bytes after the end, or more than a package holds.
-bool ParsePackageFile(const std::string& bytes, PackageFileContents& contents);
+// a stream named twice, bytes after the end, or more than a package holds; `reason` then says which
+// ("it ends inside stream 2").
+bool ParsePackageFile(const std::string& bytes, PackageFileContents& contents, std::string& reason);
 
-// Reads and writes whole files (POSIX paths); writing replaces the file only when all was written.
-HRESULT ReadWholeFile(const std::string& posixPath, size_t largest, std::string& bytes);
-HRESULT WriteWholeFile(const std::string& posixPath, const std::string& bytes);
-
-// The largest package file that is read.
+// The largest package file that is read; anything but a regular file is refused as well.
 inline constexpr size_t kLargestPackageFile = 128u << 20;
 
 } // namespace ombrio

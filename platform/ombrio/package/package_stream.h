@@ -2,8 +2,8 @@
 // stream is released.
 #pragma once
 
-#include <objidl.h>
 #include <windows.h>
+#include <objidl.h>
 
 #include <memory>
 #include <vector>

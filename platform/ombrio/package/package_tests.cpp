@@ -2,13 +2,16 @@
 
 #include "package_file.h"
 
+#include <standin/guid_text.h>
 #include <standin/kernel32.h>
 #include <standin/store.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
                                               IobsConfiguration** configuration);
@@ -17,10 +20,10 @@ namespace {
 
 namespace store = standin::store;
 
-constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
-constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
-constexpr GUID kStreamName = GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
+constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+constexpr GUID kQ62xSettings = standin::GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
+constexpr GUID kSettingsContainer = standin::GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
+constexpr GUID kStreamName = standin::GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
 constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kUsedBy = 0xEEC001A4;
 
@@ -105,6 +108,20 @@ protected:
         return object;
     }
     std::string PathOf(const char* name) const { return standin::ToWindowsPath((folder / name).string()); }
+    // The description of the thread's error object, which is taken.
+    static std::string ErrorText() {
+        IErrorInfo* error = nullptr;
+        if (GetErrorInfo(0, &error) != S_OK)
+            return "";
+        BSTR description = nullptr;
+        error->GetDescription(&description);
+        std::string text;
+        for (const wchar_t* c = description; c && *c; ++c)
+            text += static_cast<char>(*c);
+        SysFreeString(description);
+        error->Release();
+        return text;
+    }
 
     GUID device{}, settings{}, container{};
     Held<IobsConfiguration> localConfiguration;
@@ -245,25 +262,48 @@ TEST_F(PackageTest, MalformedFilesGiveNoPackage) {
     twice.insert(12 + 16 + 4 + 4, good.substr(12, 16 + 4 + 4));
     std::string longStream = good;
     longStream[12 + 16] = 100;
-    const std::pair<std::string, const char*> cases[] = {
-        {"", "empty"},
-        {"OBPACKG2" + good.substr(8), "another header"},
-        {good.substr(0, good.size() - 1), "cut short"},
-        {good + "x", "bytes after the end"},
-        {longStream, "a stream longer than the file"},
-        {twice, "a stream named twice"},
-        {good.substr(0, good.size() - 4) + std::string("\x05\0\0\0<bad>", 9),
-         "objects the store cannot read"},
+    struct Case {
+        std::string bytes;
+        const char* reason;
     };
-    ASSERT_TRUE(ombrio::ParsePackageFile(good, contents));
-    for (const auto& [bytes, what] : cases) {
-        std::ofstream(folder / "bad.obp", std::ios::binary) << bytes;
+    const Case cases[] = {
+        {"", "is not a package: it does not start with a package header"},
+        {"OBPACKG2" + good.substr(8), "is not a package: it does not start with a package header"},
+        {good.substr(0, good.size() - 1), "is not a package: it ends before its objects"},
+        {good + "x", "is not a package: it holds bytes after its end"},
+        {longStream, "is not a package: it ends inside stream 1"},
+        {twice, "is not a package: stream 2 has the name of an earlier one"},
+        {good.substr(0, good.size() - 4) + std::string("\x05\0\0\0<bad>", 9),
+         "cannot be opened: The file Z:\\tmp\\ombrio-package-"},
+    };
+    std::string reason;
+    ASSERT_TRUE(ombrio::ParsePackageFile(good, contents, reason));
+    for (const Case& c : cases) {
+        std::ofstream(folder / "bad.obp", std::ios::binary) << c.bytes;
         Held<IobpcPackage> loaded;
-        EXPECT_TRUE(FAILED(ombrio::LoadPackage(PathOf("bad.obp"), &loaded.p))) << what;
-        EXPECT_EQ(loaded.p, nullptr) << what;
+        EXPECT_TRUE(FAILED(ombrio::LoadPackage(PathOf("bad.obp"), &loaded.p))) << c.reason;
+        EXPECT_EQ(loaded.p, nullptr) << c.reason;
+        EXPECT_THAT(ErrorText(), testing::HasSubstr(PathOf("bad.obp") + " " + c.reason));
     }
     Held<IobpcPackage> none;
     EXPECT_EQ(ombrio::LoadPackage(PathOf("missing.obp"), &none.p), STG_E_FILENOTFOUND);
+    EXPECT_EQ(ErrorText(),
+              "The package " + PathOf("missing.obp") + " cannot be opened: No such file or directory.");
+}
+
+// Anything but a regular file of a package's size is refused, at once and with the reason.
+TEST_F(PackageTest, OnlyRegularFilesAreReadAsPackages) {
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {PathOf("fifo"), "is not a regular file"},
+        {standin::ToWindowsPath("/dev/zero"), "is not a regular file"},
+        {standin::ToWindowsPath(folder.string()), "is not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        Held<IobpcPackage> loaded;
+        EXPECT_EQ(ombrio::LoadPackage(path, &loaded.p), STG_E_ACCESSDENIED) << path;
+        EXPECT_EQ(ErrorText(), "The package " + path + " " + reason + ".");
+    }
 }
 
 } // namespace

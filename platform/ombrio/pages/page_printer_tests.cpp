@@ -1,6 +1,7 @@
 #include "page_printer.h"
 
 #include <png.h>
+#include <standin/guid_text.h>
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr GUID kViewId = GuidFromText("{3C5D7E9F-1A2B-4C3D-8E4F-5A6B7C8D9E0F}");
-constexpr OBCOMMANDKEY kSave{GuidFromText("{2B9D0C11-7A65-4F1E-9C3B-0D8E6A5F4B21}"), 0};
+constexpr GUID kViewId = standin::GuidFromText("{3C5D7E9F-1A2B-4C3D-8E4F-5A6B7C8D9E0F}");
+constexpr OBCOMMANDKEY kSave{standin::GuidFromText("{2B9D0C11-7A65-4F1E-9C3B-0D8E6A5F4B21}"), 0};
 constexpr COLORREF kPageColor = RGB(200, 0, 0);
 constexpr COLORREF kGroupColor = RGB(0, 160, 0);
 

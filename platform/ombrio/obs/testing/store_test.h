@@ -3,6 +3,7 @@
 
 #include <atlbase.h>
 #include <standin/com.h>
+#include <standin/guid_text.h>
 #include <standin/kernel32.h>
 #include <standin/store.h>
 
@@ -20,13 +21,13 @@ namespace store_test {
 
 namespace store = standin::store;
 
-inline constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
-inline constexpr GUID kBindableController = GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
-inline constexpr GUID kSettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
-inline constexpr GUID kExportableSettings = GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
-inline constexpr GUID kQ62xSettings = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
-inline constexpr GUID kQ65xSettings = GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}");
-inline constexpr GUID kDataVersion = GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
+inline constexpr GUID kMotionController = standin::GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+inline constexpr GUID kBindableController = standin::GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
+inline constexpr GUID kSettingsContainer = standin::GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
+inline constexpr GUID kExportableSettings = standin::GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
+inline constexpr GUID kQ62xSettings = standin::GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
+inline constexpr GUID kQ65xSettings = standin::GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}");
+inline constexpr GUID kDataVersion = standin::GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
 
 inline constexpr ULONG kName = 0xB8C0000B;
 inline constexpr ULONG kContains = 0xEEC0000C;

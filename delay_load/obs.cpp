@@ -1,3 +1,3 @@
-#include "core/delay_imports/obs.h"
+#include "delay_load/obs.h"
 
 BV_DEFINE_DELAY_IMPORTS(BV_OBS_IMPORTS)

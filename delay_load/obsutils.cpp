@@ -1,3 +1,3 @@
-#include "core/delay_imports/obsutils.h"
+#include "delay_load/obsutils.h"
 
 BV_DEFINE_DELAY_IMPORTS(BV_OBSUTILS_IMPORTS)

@@ -1,7 +1,9 @@
-// Ombrio's store utilities, bound on first use.
+// Ombrio's store utilities, bound on first use: obsSetAttributeValueFromString sets an attribute from a
+// zero-terminated 8-bit text, read by the attribute's own value type; obsFree frees a text that the
+// store handed out.
 #pragma once
 
-#include "core/delay_load.h"
+#include "delay_load/delay_load.h"
 
 #include <obs.h>
 

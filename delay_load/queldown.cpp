@@ -1,3 +1,3 @@
-#include "core/delay_imports/queldown.h"
+#include "delay_load/queldown.h"
 
 BV_DEFINE_DELAY_IMPORTS(BV_QUELDOWN_IMPORTS)

@@ -1,7 +1,7 @@
 // Ombrio's store library, bound on first use.
 #pragma once
 
-#include "core/delay_load.h"
+#include "delay_load/delay_load.h"
 
 #include <obs.h>
 

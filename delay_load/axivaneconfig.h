@@ -1,7 +1,7 @@
 // The configuration-dialog library, bound on first use by name (its factory functions).
 #pragma once
 
-#include "core/delay_load.h"
+#include "delay_load/delay_load.h"
 
 #define BV_AXIVANECONFIG_IMPORTS(LIBRARY, BY_NAME, BY_ORDINAL) LIBRARY("AxivaneConfig.dll")
 

@@ -1,3 +1,3 @@
-#include "core/delay_imports/axivaneconfig.h"
+#include "delay_load/axivaneconfig.h"
 
 BV_DEFINE_DELAY_IMPORTS(BV_AXIVANECONFIG_IMPORTS)

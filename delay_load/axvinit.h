@@ -2,7 +2,7 @@
 // signed 32-bit value, 0 for success.
 #pragma once
 
-#include "core/delay_load.h"
+#include "delay_load/delay_load.h"
 
 #include <unknwn.h>
 

@@ -1,7 +1,7 @@
 // The motion driver, bound on first use by name.
 #pragma once
 
-#include "core/delay_load.h"
+#include "delay_load/delay_load.h"
 
 #define BV_QUELLANT32_IMPORTS(LIBRARY, BY_NAME, BY_ORDINAL) LIBRARY("Quellant32.dll")
 

@@ -1,5 +1,5 @@
-#include "core/delay_load.h"
-#include "core/library_search.h"
+#include "delay_load/delay_load.h"
+#include "delay_load/library_search.h"
 
 #include <standin/kernel32.h>
 
@@ -97,6 +97,26 @@ protected:
     fs::path root;
 };
 
+TEST(DelayImportRecords, RowsMakeTheDescriptorAndItsTablesFromRvas) {
+    const ImgDelayDescr& descriptor = sample::DelayDescriptor();
+    EXPECT_EQ(descriptor.grAttrs, static_cast<DWORD>(dlattrRva));
+    EXPECT_STREQ(PFromRva<LPCSTR>(descriptor.rvaDLLName), "DelaySample.dll");
+    EXPECT_EQ(PFromRva<HMODULE*>(descriptor.rvaHmod), &sample::delayModule);
+    EXPECT_EQ(PFromRva<FARPROC*>(descriptor.rvaIAT), sample::delayImportTable.data());
+    EXPECT_EQ(descriptor.rvaBoundIAT, 0u) << "no bound addresses to trust";
+    EXPECT_EQ(descriptor.rvaUnloadIAT, 0u) << "no unload information";
+    EXPECT_EQ(descriptor.dwTimeStamp, 0u);
+
+    const auto names = PFromRva<PCImgThunkData>(descriptor.rvaINT);
+    const DWORD byName = names[sample::SampleAdd_entry].u1.AddressOfData;
+    EXPECT_FALSE(IMAGE_SNAP_BY_ORDINAL(byName));
+    EXPECT_EQ(PFromRva<PIMAGE_IMPORT_BY_NAME>(byName)->Hint, 0);
+    EXPECT_STREQ(PFromRva<PIMAGE_IMPORT_BY_NAME>(byName)->Name, "SampleAdd");
+    const DWORD byOrdinal = names[sample::SampleTwice_entry].u1.Ordinal;
+    EXPECT_TRUE(IMAGE_SNAP_BY_ORDINAL(byOrdinal));
+    EXPECT_EQ(IMAGE_ORDINAL(byOrdinal), 7u);
+}
+
 TEST_F(DelayLoad, LibraryBesideTheModuleIsBoundFromThereAndInitialisedOnce) {
     Put("DelaySample.dll", "module");
     Put("DelaySample.dll", "list1");
@@ -179,7 +199,7 @@ TEST_F(DelayLoad, MissingLibraryRaisesModuleNotFoundAndLeavesTheEntryUnbound) {
         EXPECT_EQ(seenCode, 0xC06D007Eu);
     }
     EXPECT_EQ(seen.cb, 36u);
-    EXPECT_EQ(seen.pidd, &absent::delayDescriptor);
+    EXPECT_EQ(seen.pidd, &absent::DelayDescriptor());
     EXPECT_EQ(seen.ppfn, &absent::delayImportTable[absent::AbsentValue_entry]);
     EXPECT_STREQ(seen.szDll, "DelayAbsent.dll");
     EXPECT_TRUE(seen.dlp.fImportByName);

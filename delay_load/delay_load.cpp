@@ -1,10 +1,11 @@
 // The module's delay-load helper and its search rule: the preferred folder, then each folder of the
 // list, then the system's search order with the preferred folder current. Every attempt is made with
 // its folder as the current directory, and the caller's current directory is restored after each.
-#include "core/delay_load.h"
+#include "delay_load/delay_load.h"
 
-#include "core/library_search.h"
+#include "delay_load/library_search.h"
 
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -67,26 +68,40 @@ void Publish(HMODULE* slot, HMODULE module) {
         FreeLibrary(module);
 }
 
+// What the import-name entry of this import-table entry imports.
+DelayLoadProc ImportOf(PCImgDelayDescr descriptor, FARPROC* entry) {
+    const ptrdiff_t index = entry - PFromRva<FARPROC*>(descriptor->rvaIAT);
+    const IMAGE_THUNK_DATA& import = PFromRva<PCImgThunkData>(descriptor->rvaINT)[index];
+    DelayLoadProc proc{};
+    proc.fImportByName = !IMAGE_SNAP_BY_ORDINAL(import.u1.Ordinal);
+    if (proc.fImportByName)
+        proc.szProcName = PFromRva<PIMAGE_IMPORT_BY_NAME>(import.u1.AddressOfData)->Name;
+    else
+        proc.dwOrdinal = IMAGE_ORDINAL(import.u1.Ordinal);
+    return proc;
+}
+
 } // namespace
 
-extern "C" FARPROC WINAPI __delayLoadHelper(const DelayImportDescriptor* descriptor, FARPROC* entry) {
+extern "C" FARPROC WINAPI __delayLoadHelper(PCImgDelayDescr descriptor, FARPROC* entry) {
+    HMODULE* slot = PFromRva<HMODULE*>(descriptor->rvaHmod);
     DelayLoadInfo info{};
     info.cb = sizeof info;
     info.pidd = descriptor;
     info.ppfn = entry;
-    info.szDll = descriptor->szDll;
-    info.dlp = descriptor->pINT[entry - descriptor->pIAT];
-    info.hmodCur = __atomic_load_n(descriptor->phmod, __ATOMIC_ACQUIRE);
+    info.szDll = PFromRva<LPCSTR>(descriptor->rvaDLLName);
+    info.dlp = ImportOf(descriptor, entry);
+    info.hmodCur = __atomic_load_n(slot, __ATOMIC_ACQUIRE);
 
     if (!info.hmodCur) {
-        HMODULE module = LoadBySearchRule(descriptor->szDll);
+        HMODULE module = LoadBySearchRule(info.szDll);
         if (!module) {
             Raise(kDelayLoadModuleNotFound, info);
             return info.pfnCur; // a handler continued; the entry stays unbound
         }
         if (FARPROC initialize = GetProcAddress(module, "bvPostDelayLoad"))
             initialize();
-        Publish(descriptor->phmod, module);
+        Publish(slot, module);
         info.hmodCur = module;
     }
 

@@ -1,4 +1,4 @@
-#include "core/library_search.h"
+#include "delay_load/library_search.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The firmware library, bound on first use.
 #pragma once
 
-#include "core/delay_load.h"
+#include "delay_load/delay_load.h"
 
 #define BV_QUELDOWN_IMPORTS(LIBRARY, BY_NAME, BY_ORDINAL)                                                    \
     LIBRARY("QuelDown.dll")                                                                                  \

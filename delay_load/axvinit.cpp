@@ -1,3 +1,3 @@
-#include "core/delay_imports/axvinit.h"
+#include "delay_load/axvinit.h"
 
 BV_DEFINE_DELAY_IMPORTS(BV_AXVINIT_IMPORTS)

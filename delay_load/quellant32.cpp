@@ -1,3 +1,3 @@
-#include "core/delay_imports/quellant32.h"
+#include "delay_load/quellant32.h"
 
 BV_DEFINE_DELAY_IMPORTS(BV_QUELLANT32_IMPORTS)

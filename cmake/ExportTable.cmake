@@ -1,0 +1,33 @@
+# A module's exports from its .def file, as the platform's linker reads it: each name after EXPORTS is
+# exported, "name = other" exports the function `other` under a second name; ordinals and the
+# PRIVATE, NONAME and DATA keywords change nothing here. Everything else of the module stays local,
+# but the entry point (DllMain) and the stand-in's resource tables (Standin...), which the stand-in's
+# loader finds by their symbols.
+function(bv_export_table target def_file)
+  file(STRINGS ${def_file} lines)
+  set(in_exports FALSE)
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE ";.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+      continue()
+    elseif(line MATCHES "^EXPORTS$")
+      set(in_exports TRUE)
+    elseif(line MATCHES "^[A-Z]+( |$)" AND NOT in_exports)
+      continue()
+    elseif(in_exports AND line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)( *= *([A-Za-z_][A-Za-z0-9_]*))?")
+      string(APPEND names "    ${CMAKE_MATCH_1};\n")
+      if(CMAKE_MATCH_3)
+        target_link_options(${target} PRIVATE "-Wl,--defsym=${CMAKE_MATCH_1}=${CMAKE_MATCH_3}")
+      endif()
+    else()
+      message(FATAL_ERROR "${def_file}: cannot read \"${line}\"")
+    endif()
+  endforeach()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+  file(WRITE ${script} "{\n  global:\n${names}    DllMain;\n    Standin*;\n  local: *;\n};\n")
+  target_link_options(${target} PRIVATE "-Wl,--version-script=${script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${def_file})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def_file})
+endfunction()

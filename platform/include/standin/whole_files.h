@@ -1,0 +1,30 @@
+// Whole files that the stand-in's libraries and the host read or replace at once (POSIX paths).
+//
+// Reading takes regular files only, of at most a given size: a directory, a FIFO or a device (which
+// could block or never end) and a larger file are refused unread. Replacing writes a temporary file
+// beside the file and renames it over the file only once all was written: the file keeps its
+// permission bits, and a symbolic link stays in place while the file it names is replaced.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace standin {
+
+enum class FileStatus { Done, Missing, Denied, NotRegular, TooLarge, DiskFull, Failed };
+
+struct FileResult {
+    FileStatus status = FileStatus::Done;
+    // What went wrong, to follow the file's name: "is not a regular file", "is larger than 64 MiB",
+    // "cannot be opened: Permission denied".
+    std::string reason;
+    bool Ok() const { return status == FileStatus::Done; }
+};
+
+FileResult ReadWholeFile(const std::string& posixPath, size_t largest, std::string& bytes);
+FileResult ReplaceWholeFile(const std::string& posixPath, const std::string& bytes);
+
+// "64 MiB" for whole mebibytes, else "1000 bytes".
+std::string SizeText(size_t bytes);
+
+} // namespace standin

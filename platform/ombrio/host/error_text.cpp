@@ -1,0 +1,31 @@
+#include "error_text.h"
+
+#include <windows.h>
+#include <oleauto.h>
+
+namespace ombrio {
+
+void ClearErrorText() {
+    SetErrorInfo(0, nullptr);
+}
+
+std::string TakeErrorText() {
+    IErrorInfo* error = nullptr;
+    if (GetErrorInfo(0, &error) != S_OK || !error)
+        return {};
+    BSTR description = nullptr;
+    std::string text;
+    if (SUCCEEDED(error->GetDescription(&description)) && description) {
+        const int length = WideCharToMultiByte(CP_UTF8, 0, description, -1, nullptr, 0, nullptr, nullptr);
+        if (length > 1) {
+            text.resize(static_cast<size_t>(length));
+            WideCharToMultiByte(CP_UTF8, 0, description, -1, text.data(), length, nullptr, nullptr);
+            text.resize(static_cast<size_t>(length) - 1);
+        }
+    }
+    SysFreeString(description);
+    error->Release();
+    return text;
+}
+
+} // namespace ombrio

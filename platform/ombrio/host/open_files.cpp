@@ -1,0 +1,39 @@
+#include "open_files.h"
+
+#include <standin/kernel32.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace ombrio {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two paths name the same file when they lead to the same existing file, or to the same place
+// once their links are followed (a file that does not exist yet).
+bool SameFile(const std::string& windowsA, const std::string& windowsB) {
+    const std::string a = standin::ToPosixPath(windowsA);
+    const std::string b = standin::ToPosixPath(windowsB);
+    struct stat infoA, infoB;
+    if (stat(a.c_str(), &infoA) == 0 && stat(b.c_str(), &infoB) == 0)
+        return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    std::error_code error;
+    const fs::path canonicalA = fs::weakly_canonical(fs::absolute(a, error), error);
+    if (error)
+        return false;
+    const fs::path canonicalB = fs::weakly_canonical(fs::absolute(b, error), error);
+    return !error && canonicalA == canonicalB;
+}
+
+} // namespace
+
+std::optional<OpenFile> OpenFileAt(const std::vector<OpenFile>& files, const std::string& windowsPath) {
+    for (const OpenFile& file : files)
+        if (!file.windowsPath.empty() && SameFile(file.windowsPath, windowsPath))
+            return file;
+    return std::nullopt;
+}
+
+} // namespace ombrio
