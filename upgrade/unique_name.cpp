@@ -3,6 +3,8 @@
 #include "upgrade/logical_device_layouts.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -49,21 +51,45 @@ IobsConfigurationPtr ConfigurationOf(IobsObject* object) {
 
 } // namespace
 
-std::wstring NumberedName(const std::wstring& name, int counter) {
+std::wstring NumberPrefix(const std::wstring& name) {
     size_t digitsStart = name.size();
     while (digitsStart > 0 && name[digitsStart - 1] >= L'0' && name[digitsStart - 1] <= L'9')
         --digitsStart;
-    const std::wstring number = std::to_wstring(counter);
     if (digitsStart == 0)
-        return number;
-    const bool numbered = name[digitsStart - 1] == L' ';
-    std::wstring next;
-    next.reserve((numbered ? digitsStart : name.size() + 1) + number.size());
-    next.append(name, 0, numbered ? digitsStart : name.size());
-    if (!numbered)
-        next += L' ';
-    return next += number;
+        return L"";
+    if (name[digitsStart - 1] == L' ')
+        return name.substr(0, digitsStart);
+    std::wstring prefix;
+    prefix.reserve(name.size() + 1);
+    return (prefix = name) += L' ';
 }
+
+std::wstring NumberedName(const std::wstring& name, int counter) {
+    return NumberPrefix(name) += std::to_wstring(counter);
+}
+
+namespace {
+
+constexpr ULONG kLargestCounter = 0x7FFFFFFF;
+
+// A name that a numbered name can be: a prefix (empty, or ending in a space) and a counter in decimal
+// without leading zeros; answers the length of the prefix and the counter.
+std::optional<std::pair<size_t, ULONG>> SplitNumber(std::wstring_view name) {
+    size_t digitsStart = name.size();
+    while (digitsStart > 0 && name[digitsStart - 1] >= L'0' && name[digitsStart - 1] <= L'9')
+        --digitsStart;
+    if (digitsStart == name.size() || (digitsStart > 0 && name[digitsStart - 1] != L' ') ||
+        name[digitsStart] == L'0' || name.size() - digitsStart > 10)
+        return std::nullopt;
+    unsigned long long number = 0;
+    for (size_t at = digitsStart; at < name.size(); ++at)
+        number = number * 10 + static_cast<unsigned long long>(name[at] - L'0');
+    if (number > kLargestCounter)
+        return std::nullopt;
+    return std::pair{digitsStart, static_cast<ULONG>(number)};
+}
+
+} // namespace
 
 CNameIndex::CNameIndex(IobsConfiguration* configuration) : m_configuration(configuration) {}
 
@@ -80,6 +106,32 @@ CNameIndex::Names& CNameIndex::NamesOf(const GUID& cls) {
     return m_names.emplace(cls, std::move(names)).first->second;
 }
 
+CNameIndex::Numbers& CNameIndex::NumbersOf(const GUID& cls) {
+    auto found = m_numbers.find(cls);
+    if (found != m_numbers.end())
+        return found->second;
+    Numbers numbers;
+    for (const auto& [name, bearers] : NamesOf(cls))
+        if (auto split = SplitNumber(name))
+            numbers[name.substr(0, split->first)][split->second] += bearers;
+    return m_numbers.emplace(cls, std::move(numbers)).first->second;
+}
+
+// How many objects of the class bear the numbered name, the object itself left out.
+int CNameIndex::OtherBearers(const GUID& cls, const std::wstring& prefix, ULONG number,
+                             const NumberedOwn& own) {
+    const Numbers& numbers = NumbersOf(cls);
+    auto ofPrefix = numbers.find(prefix);
+    if (ofPrefix == numbers.end())
+        return 0;
+    auto found = ofPrefix->second.find(number);
+    const int bearers = found == ofPrefix->second.end() ? 0 : found->second;
+    return bearers - (own.split && own.split->second == number && own.split->first == prefix.size() &&
+                              own.name.compare(0, prefix.size(), prefix) == 0
+                          ? 1
+                          : 0);
+}
+
 // Taken when more objects bear the name than the object itself.
 bool CNameIndex::Taken(const GUID& cls, const std::wstring& name, const std::wstring& own) {
     auto bearers = [&](const GUID& searched) {
@@ -92,21 +144,50 @@ bool CNameIndex::Taken(const GUID& cls, const std::wstring& name, const std::wst
     return cls == CLASSID_TwoAxisLogicalDevice && bearers(CLASSID_Q62xLogicalDevice) > 0;
 }
 
+// The counter of the first free numbered name after `counter`; each pass of the check would write
+// the name of the next counter, and every such name but the last is taken.
+ULONG CNameIndex::FreeNumber(const GUID& cls, const std::wstring& prefix, int counter,
+                             const std::wstring& own) {
+    const NumberedOwn numbered{own, SplitNumber(own)};
+    const NumberedOwn none{own, std::nullopt};
+    ULONG number = static_cast<ULONG>(counter) + 1;
+    while (number < kLargestCounter && (OtherBearers(cls, prefix, number, numbered) > 0 ||
+                                        (cls == CLASSID_TwoAxisLogicalDevice &&
+                                         OtherBearers(CLASSID_Q62xLogicalDevice, prefix, number, none) > 0)))
+        ++number;
+    return number;
+}
+
+void CNameIndex::Renamed(const GUID& cls, const std::wstring& from, std::wstring to) {
+    Numbers& numbers = NumbersOf(cls);
+    if (auto split = SplitNumber(from))
+        if (auto ofPrefix = numbers.find(std::wstring_view(from).substr(0, split->first));
+            ofPrefix != numbers.end())
+            --ofPrefix->second[split->second];
+    if (auto split = SplitNumber(to)) {
+        auto ofPrefix = numbers.find(std::wstring_view(to).substr(0, split->first));
+        if (ofPrefix == numbers.end())
+            ofPrefix = numbers.emplace(to.substr(0, split->first), std::map<ULONG, int>{}).first;
+        ++ofPrefix->second[split->second];
+    }
+    Names& names = NamesOf(cls);
+    if (auto bearers = names.find(from); bearers != names.end() && --bearers->second == 0)
+        names.erase(bearers);
+    ++names[std::move(to)];
+}
+
 int CNameIndex::EnsureUnique(IobsObject* object, int counter) {
     const IobsObjectPtr target(object);
     try {
         const GUID cls = target.GetClass().GetID();
         const std::wstring own = NameOf(target);
-        std::wstring name = own;
-        while (Taken(cls, name, own))
-            name = NumberedName(name, ++counter);
-        if (name == own)
+        if (!Taken(cls, own, own))
             return 1;
+        std::wstring prefix = NumberPrefix(own);
+        const ULONG number = FreeNumber(cls, prefix, counter, own);
+        std::wstring name = std::move(prefix += std::to_wstring(number));
         target.SetString(LayoutAttribute::Name, name.c_str());
-        Names& names = NamesOf(cls);
-        if (auto bearers = names.find(own); bearers != names.end() && --bearers->second == 0)
-            names.erase(bearers);
-        ++names[std::move(name)];
+        Renamed(cls, own, std::move(name));
         return 1;
     } catch (const CobsException&) {
         return 0;

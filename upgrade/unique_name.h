@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,8 +20,10 @@ int EnsureUniqueName(IobsObject* object);
 int MakeNameUnique(IobsObject* object, IobsStorage* storage, int counter);
 
 // The name that follows a taken one in the pass with this counter: a number after a space (or a name
-// of digits only) is replaced, any other name gets a space and the number.
+// of digits only) is replaced, any other name gets a space and the number. The numbered names of a
+// name are its NumberPrefix followed by the counter.
 std::wstring NumberedName(const std::wstring& name, int counter);
+std::wstring NumberPrefix(const std::wstring& name);
 
 // The names borne in a configuration, by class: read once per class, and kept up to date by the
 // renames made through the index. A pass over many objects costs one reading of each class.
@@ -35,11 +38,23 @@ private:
         bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }
     };
     using Names = std::map<std::wstring, int>; // name: how many objects bear it
-    Names& NamesOf(const GUID& cls);           // raises CobsException
+    // The numbered names among them: prefix, then counter: how many objects bear that name.
+    using Numbers = std::map<std::wstring, std::map<ULONG, int>, std::less<>>;
+    Names& NamesOf(const GUID& cls); // raises CobsException
+    Numbers& NumbersOf(const GUID& cls);
     bool Taken(const GUID& cls, const std::wstring& name, const std::wstring& own);
+    // The object's own name, with its prefix length and counter when it is a numbered name.
+    struct NumberedOwn {
+        const std::wstring& name;
+        std::optional<std::pair<size_t, ULONG>> split;
+    };
+    int OtherBearers(const GUID& cls, const std::wstring& prefix, ULONG number, const NumberedOwn& own);
+    ULONG FreeNumber(const GUID& cls, const std::wstring& prefix, int counter, const std::wstring& own);
+    void Renamed(const GUID& cls, const std::wstring& from, std::wstring to);
 
     IobsConfigurationPtr m_configuration;
     std::map<GUID, Names, GuidOrder> m_names;
+    std::map<GUID, Numbers, GuidOrder> m_numbers;
 };
 
 // EnsureUniqueName on each object in turn, with one index for all of them.

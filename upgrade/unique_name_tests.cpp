@@ -133,6 +133,21 @@ TEST_F(UniqueNameTest, AStoreFailureAfterTheFirstPassFailsAndLeavesTheName) {
     EXPECT_EQ(Calls("IobsQuery::AddStringTerm"), 1) << "no search per candidate";
 }
 
+// The index knows the numbered names by prefix and counter: only the decimal form of a counter blocks
+// it, and a two-axis set also avoids the numbered names of Q62x sets.
+TEST_F(UniqueNameTest, OnlyANumberedNameOfTheSameFormBlocksItsCounter) {
+    const GUID set = Add(CLASSID_Q62xLogicalDevice, "A");
+    for (const char* other : {"A", "A 01", "A1", "A 1", "A 3"})
+        Add(CLASSID_Q62xLogicalDevice, other);
+    const GUID twoAxis = Add(CLASSID_TwoAxisLogicalDevice, "B");
+    for (const char* other : {"B", "B 1"})
+        Add(CLASSID_Q62xLogicalDevice, other);
+    EXPECT_EQ(Check(set), 1);
+    EXPECT_EQ(Name(set), "A 2");
+    EXPECT_EQ(Check(twoAxis), 1);
+    EXPECT_EQ(Name(twoAxis), "B 2");
+}
+
 // A pass over many copies reads each class once and sees the names given before.
 TEST_F(UniqueNameTest, APassOverManyObjectsNamesThemInTurn) {
     std::vector<GUID> sets;

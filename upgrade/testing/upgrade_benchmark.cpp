@@ -1,7 +1,7 @@
 // Costs of the upgrade: N settings sets of the Q62x class brought from data version 0 to 10, against
 // the raw store calls of the same upgrade replayed (the creations, writes, removals and commits it
 // makes), at N = 10 and N = 1,000; and the unique-name pass over imported copies: 300 sets all named
-// "Default", 2,000 sets of different names, and 300 sets beside a controller whose name is 16 MiB long.
+// "Default", 2,000 sets of different names, and names as long as the store holds.
 #include "upgrade/testing/upgrade_fixture.h"
 #include "upgrade/unique_name.h"
 #include "upgrade/upgrade_dispatcher.h"
@@ -187,9 +187,14 @@ void DifferentlyNamed(benchmark::State& state) {
     UniqueNames(state, names);
 }
 
-// 300 sets named "Default" beside a controller whose name is 16 MiB long.
-void HugeControllerName(benchmark::State& state) {
-    UniqueNames(state, std::vector<std::string>(300, "Default"), std::string(16u << 20, 'c'));
+// 300 sets named "Default" beside a controller whose name is as long as the store holds (it refuses a
+// name of 16 MiB), and 30 sets that all bear such a name.
+void LongControllerName(benchmark::State& state) {
+    UniqueNames(state, std::vector<std::string>(300, "Default"), std::string(store::kLongestText, 'c'));
+}
+
+void LongSetNames(benchmark::State& state) {
+    UniqueNames(state, std::vector<std::string>(30, std::string(store::kLongestText - 4, 'n')));
 }
 
 } // namespace
@@ -199,5 +204,6 @@ BENCHMARK(UpgradeFrom3)->Arg(10)->Arg(1000)->Iterations(1)->Unit(benchmark::kMil
 BENCHMARK(RawWrites)->Arg(10)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllNamedDefault)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DifferentlyNamed)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(HugeControllerName)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongControllerName)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongSetNames)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
