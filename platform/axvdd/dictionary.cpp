@@ -59,6 +59,21 @@ constexpr GUID kHomeIndexSettings = GuidFromText("{6B086F62-F96D-4A7B-85F3-35E13
 constexpr GUID kPWMSettings = GuidFromText("{3842E07E-12A9-48AB-8AA4-D91072CB6523}");
 constexpr GUID kTrajectorySettings = GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}");
 
+// From data version 8 on: the axis objects of a settings set and the default instances they reference.
+constexpr GUID kAxis = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A01}");
+constexpr GUID kAxisConfigurationInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A02}");
+constexpr GUID kMotionIoInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A03}");
+constexpr GUID kTrajectoryInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A04}");
+constexpr GUID kFindReferenceInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A05}");
+constexpr GUID kGearingInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A06}");
+constexpr GUID kIoMappingInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A07}");
+constexpr GUID kDigitalIoInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A08}");
+constexpr GUID kAdcInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A09}");
+constexpr GUID kEncoderInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A0A}");
+constexpr GUID kPwmInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A0B}");
+
+#define BV_TABLE(table) static_cast<ULONG>(std::size(table)), table
+
 // Attributes every stored object has.
 constexpr OBS_ATTRIBUTE_DEFINITION kCommonAttributes[] = {
     {0xB8C0000B, L"Name"},
@@ -105,6 +120,22 @@ constexpr OBS_ATTRIBUTE_DEFINITION kOldLayoutAttributes[] = {
     {0x20C0001C, L"Container 1C"},
 };
 
+// What an axis object references.
+constexpr OBS_ATTRIBUTE_DEFINITION kAxisAttributes[] = {
+    {0x20C00013, L"Axis configuration"},
+    {0x20C00014, L"Motion I/O"},
+    {0x20C00015, L"Trajectory"},
+    {0x20C00016, L"Find reference"},
+    {0x20C00017, L"Gearing"},
+    {0x20C00018, L"Control loop"},
+    {0x20C00019, L"I/O mapping"},
+    {0x20C0001A, L"Digital I/O"},
+    {0x20C0001B, L"ADC"},
+    {0x20C0001C, L"Encoder"},
+    {0x20C0001D, L"PWM"},
+    {0x20C00034, L"Synchronization"},
+};
+
 constexpr OBS_ATTRIBUTE_DEFINITION kADCAttributes[] = {
     {0x58C0001A, L"Resource number"}, {0x58C00A01, L"Input range"}, {0x68C00A02, L"Filter cutoff"}};
 constexpr OBS_ATTRIBUTE_DEFINITION kAxisConfigurationAttributes[] = {
@@ -146,11 +177,9 @@ constexpr OBS_ATTRIBUTE_DEFINITION kAxisSynchronizationAttributes[] = {{0x58C00A
 // No base class, and the template of every object: the null GUID, written as a constant expression.
 constexpr GUID kNone{};
 
-#define BV_ATTRIBUTES(table) static_cast<ULONG>(std::size(table)), table
-
 constexpr OBS_CLASS_DEFINITION kClasses[] = {
     {kDataVersionClass, kNone, L"Data version", 0, nullptr},
-    {kMotionController, kNone, L"Motion controller", BV_ATTRIBUTES(kControllerAttributes)},
+    {kMotionController, kNone, L"Motion controller", BV_TABLE(kControllerAttributes)},
     {kQ62xController1, kMotionController, L"Q62x controller", 0, nullptr},
     {kQ62xController2, kMotionController, L"Q62x controller", 0, nullptr},
     {kQ62xController3, kMotionController, L"Q62x controller", 0, nullptr},
@@ -162,29 +191,40 @@ constexpr OBS_CLASS_DEFINITION kClasses[] = {
     {kQ62xController5, kMotionController, L"Q62x controller", 0, nullptr},
     {kLumoraController, kMotionController, L"Lumora controller", 0, nullptr},
     {kQ69xController, kMotionController, L"Q69x controller", 0, nullptr},
-    {kBindableController, kNone, L"Bindable controller", BV_ATTRIBUTES(kBindableAttributes)},
-    {kSettingsContainer, kNone, L"Settings container", BV_ATTRIBUTES(kContainerAttributes)},
-    {kExportableSettings, kNone, L"Exportable settings", BV_ATTRIBUTES(kExportableAttributes)},
-    {kQ62xSettings, kExportableSettings, L"Q62x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
-    {kQ61xSettings, kExportableSettings, L"Q61x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
-    {kQ65xSettings, kExportableSettings, L"Q65x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
+    {kBindableController, kNone, L"Bindable controller", BV_TABLE(kBindableAttributes)},
+    {kSettingsContainer, kNone, L"Settings container", BV_TABLE(kContainerAttributes)},
+    {kExportableSettings, kNone, L"Exportable settings", BV_TABLE(kExportableAttributes)},
+    {kQ62xSettings, kExportableSettings, L"Q62x Series", BV_TABLE(kOldLayoutAttributes)},
+    {kQ61xSettings, kExportableSettings, L"Q61x Series", BV_TABLE(kOldLayoutAttributes)},
+    {kQ65xSettings, kExportableSettings, L"Q65x Series", BV_TABLE(kOldLayoutAttributes)},
     {kLumoraSettings, kExportableSettings, L"Lumora Series", 0, nullptr},
     {kQ69xSettings, kExportableSettings, L"Q69x Series", 0, nullptr},
-    {kTwoAxisSettings, kExportableSettings, L"", BV_ATTRIBUTES(kOldLayoutAttributes)},
+    {kTwoAxisSettings, kExportableSettings, L"", BV_TABLE(kOldLayoutAttributes)},
     {kSynchronizationSettings, kNone, L"Synchronization settings", 0, nullptr},
-    {kControlLoopSettings, kNone, L"Control loop settings", BV_ATTRIBUTES(kControlLoopAttributes)},
+    {kControlLoopSettings, kNone, L"Control loop settings", BV_TABLE(kControlLoopAttributes)},
     {kAxisSynchronizationSettings, kNone, L"Axis synchronization settings",
-     BV_ATTRIBUTES(kAxisSynchronizationAttributes)},
-    {kADCSettings, kNone, L"ADC settings", BV_ATTRIBUTES(kADCAttributes)},
-    {kAxisConfiguration, kNone, L"Axis configuration", BV_ATTRIBUTES(kAxisConfigurationAttributes)},
-    {kMotionIOSettings, kNone, L"Motion I/O settings", BV_ATTRIBUTES(kMotionIOAttributes)},
-    {kBreakpointSettings, kNone, L"Breakpoint and trigger settings", BV_ATTRIBUTES(kBreakpointAttributes)},
-    {kDigitalIOSettings, kNone, L"Digital I/O settings", BV_ATTRIBUTES(kDigitalIOAttributes)},
-    {kEncoderSettings, kNone, L"Encoder settings", BV_ATTRIBUTES(kEncoderAttributes)},
-    {kGearingSettings, kNone, L"Gearing settings", BV_ATTRIBUTES(kGearingAttributes)},
-    {kHomeIndexSettings, kNone, L"Home and index settings", BV_ATTRIBUTES(kHomeIndexAttributes)},
-    {kPWMSettings, kNone, L"PWM settings", BV_ATTRIBUTES(kPWMAttributes)},
-    {kTrajectorySettings, kNone, L"Trajectory settings", BV_ATTRIBUTES(kTrajectoryAttributes)},
+     BV_TABLE(kAxisSynchronizationAttributes)},
+    {kADCSettings, kNone, L"ADC settings", BV_TABLE(kADCAttributes)},
+    {kAxisConfiguration, kNone, L"Axis configuration", BV_TABLE(kAxisConfigurationAttributes)},
+    {kMotionIOSettings, kNone, L"Motion I/O settings", BV_TABLE(kMotionIOAttributes)},
+    {kBreakpointSettings, kNone, L"Breakpoint and trigger settings", BV_TABLE(kBreakpointAttributes)},
+    {kDigitalIOSettings, kNone, L"Digital I/O settings", BV_TABLE(kDigitalIOAttributes)},
+    {kEncoderSettings, kNone, L"Encoder settings", BV_TABLE(kEncoderAttributes)},
+    {kGearingSettings, kNone, L"Gearing settings", BV_TABLE(kGearingAttributes)},
+    {kHomeIndexSettings, kNone, L"Home and index settings", BV_TABLE(kHomeIndexAttributes)},
+    {kPWMSettings, kNone, L"PWM settings", BV_TABLE(kPWMAttributes)},
+    {kTrajectorySettings, kNone, L"Trajectory settings", BV_TABLE(kTrajectoryAttributes)},
+    {kAxis, kNone, L"Axis", BV_TABLE(kAxisAttributes)},
+    {kAxisConfigurationInstance, kNone, L"Axis configuration", 0, nullptr},
+    {kMotionIoInstance, kNone, L"Motion I/O settings", 0, nullptr},
+    {kTrajectoryInstance, kNone, L"Trajectory settings", 0, nullptr},
+    {kFindReferenceInstance, kNone, L"Find reference settings", 0, nullptr},
+    {kGearingInstance, kNone, L"Gearing settings", 0, nullptr},
+    {kIoMappingInstance, kNone, L"I/O mapping settings", 0, nullptr},
+    {kDigitalIoInstance, kNone, L"Digital I/O settings", 0, nullptr},
+    {kAdcInstance, kNone, L"ADC settings", 0, nullptr},
+    {kEncoderInstance, kNone, L"Encoder settings", 0, nullptr},
+    {kPwmInstance, kNone, L"PWM settings", 0, nullptr},
 };
 
 // Every new object starts with empty containment lists and no extension handlers.
@@ -219,24 +259,74 @@ constexpr OBS_DEFAULT_VALUE kTrajectoryDefaults[] = {
     {0x68C00A01, "100"}, {0x68C00A02, "1000"}, {0x58C00A03, "0"}, {0x68C00A04, "0"}};
 constexpr OBS_DEFAULT_VALUE kAxisSynchronizationDefaults[] = {{0x58C00A01, "0"}, {0x58C00A02, "0"}};
 
-#define BV_DEFAULTS(cls, values)                                                                             \
-    { cls, static_cast<ULONG>(std::size(values)), values, 0, nullptr }
+constexpr ULONG kContains = 0xEEC0000C;
+constexpr ULONG kUsedBy = 0xEEC001A4;
+
+// A settings set of data version 8 or later comes complete: its axis objects, each with a default
+// object behind every settings reference and a container of its own, holding its default instances,
+// for the Digital I/O, ADC, Encoder and PWM settings.
+template <size_t N>
+constexpr OBS_OBJECT_TEMPLATE Container(const OBS_DEFAULT_VALUE (&values)[N],
+                                        const OBS_DEFAULT_MEMBER* instances) {
+    return {kNone, static_cast<ULONG>(N), values, 1, instances};
+}
+
+constexpr OBS_DEFAULT_VALUE kOneInstance[] = {{0x58C00012, "1"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_VALUE kTwoInstances[] = {{0x58C00012, "2"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_MEMBER kDigitalIoInstances[] = {
+    {0xEEC00010, kDigitalIoInstance, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kAdcInstances[] = {{0xEEC00010, kAdcInstance, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kEncoderInstances[] = {{0xEEC00010, kEncoderInstance, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kPwmInstances[] = {{0xEEC00010, kPwmInstance, 2, kContains, kUsedBy}};
+constexpr OBS_OBJECT_TEMPLATE kDigitalIoContainer = Container(kOneInstance, kDigitalIoInstances);
+constexpr OBS_OBJECT_TEMPLATE kAdcContainer = Container(kOneInstance, kAdcInstances);
+constexpr OBS_OBJECT_TEMPLATE kEncoderContainer = Container(kOneInstance, kEncoderInstances);
+constexpr OBS_OBJECT_TEMPLATE kPwmContainer = Container(kTwoInstances, kPwmInstances);
+
+constexpr OBS_DEFAULT_MEMBER kAxisSettings[] = {
+    {0x20C00013, kAxisConfigurationInstance, 1, kContains, kUsedBy},
+    {0x20C00014, kMotionIoInstance, 1, kContains, kUsedBy},
+    {0x20C00015, kTrajectoryInstance, 1, kContains, kUsedBy},
+    {0x20C00016, kFindReferenceInstance, 1, kContains, kUsedBy},
+    {0x20C00018, kControlLoopSettings, 1, kContains, kUsedBy},
+    {0x20C00019, kIoMappingInstance, 1, kContains, kUsedBy},
+    {0x20C0001A, kSettingsContainer, 1, kContains, kUsedBy, &kDigitalIoContainer},
+    {0x20C0001B, kSettingsContainer, 1, kContains, kUsedBy, &kAdcContainer},
+    {0x20C0001C, kSettingsContainer, 1, kContains, kUsedBy, &kEncoderContainer},
+    {0x20C0001D, kSettingsContainer, 1, kContains, kUsedBy, &kPwmContainer},
+    {0x20C00017, kGearingInstance, 1, kContains, kUsedBy}, // last: the Q61x series has none
+};
+constexpr OBS_OBJECT_TEMPLATE kAxisContents = {kNone, 0, nullptr, BV_TABLE(kAxisSettings)};
+constexpr OBS_OBJECT_TEMPLATE kQ61xAxisContents = {
+    kNone, 0, nullptr, static_cast<ULONG>(std::size(kAxisSettings) - 1), kAxisSettings};
+
+constexpr OBS_DEFAULT_VALUE kFourAxes[] = {{0x58C000A3, "4"}};
+constexpr OBS_DEFAULT_VALUE kEightAxes[] = {{0x58C000A3, "8"}};
+constexpr OBS_DEFAULT_MEMBER kFourAxisObjects[] = {
+    {0xEEC0008B, kAxis, 4, kContains, kUsedBy, &kAxisContents}};
+constexpr OBS_DEFAULT_MEMBER kQ61xAxisObjects[] = {
+    {0xEEC0008B, kAxis, 4, kContains, kUsedBy, &kQ61xAxisContents}};
+constexpr OBS_DEFAULT_MEMBER kEightAxisObjects[] = {
+    {0xEEC0008B, kAxis, 8, kContains, kUsedBy, &kAxisContents}};
 
 constexpr OBS_OBJECT_TEMPLATE kTemplates[] = {
-    BV_DEFAULTS(kNone, kEveryObject),
-    BV_DEFAULTS(kExportableSettings, kExportableDefaults),
-    BV_DEFAULTS(kADCSettings, kADCDefaults),
-    BV_DEFAULTS(kAxisConfiguration, kAxisConfigurationDefaults),
-    BV_DEFAULTS(kMotionIOSettings, kMotionIODefaults),
-    BV_DEFAULTS(kBreakpointSettings, kBreakpointDefaults),
-    BV_DEFAULTS(kControlLoopSettings, kControlLoopDefaults),
-    BV_DEFAULTS(kDigitalIOSettings, kDigitalIODefaults),
-    BV_DEFAULTS(kEncoderSettings, kEncoderDefaults),
-    BV_DEFAULTS(kGearingSettings, kGearingDefaults),
-    BV_DEFAULTS(kHomeIndexSettings, kHomeIndexDefaults),
-    BV_DEFAULTS(kPWMSettings, kPWMDefaults),
-    BV_DEFAULTS(kTrajectorySettings, kTrajectoryDefaults),
-    BV_DEFAULTS(kAxisSynchronizationSettings, kAxisSynchronizationDefaults),
+    {kNone, BV_TABLE(kEveryObject), 0, nullptr},
+    {kExportableSettings, BV_TABLE(kExportableDefaults), 0, nullptr},
+    {kQ62xSettings, BV_TABLE(kFourAxes), BV_TABLE(kFourAxisObjects)},
+    {kQ61xSettings, BV_TABLE(kFourAxes), BV_TABLE(kQ61xAxisObjects)},
+    {kQ65xSettings, BV_TABLE(kEightAxes), BV_TABLE(kEightAxisObjects)},
+    {kADCSettings, BV_TABLE(kADCDefaults), 0, nullptr},
+    {kAxisConfiguration, BV_TABLE(kAxisConfigurationDefaults), 0, nullptr},
+    {kMotionIOSettings, BV_TABLE(kMotionIODefaults), 0, nullptr},
+    {kBreakpointSettings, BV_TABLE(kBreakpointDefaults), 0, nullptr},
+    {kControlLoopSettings, BV_TABLE(kControlLoopDefaults), 0, nullptr},
+    {kDigitalIOSettings, BV_TABLE(kDigitalIODefaults), 0, nullptr},
+    {kEncoderSettings, BV_TABLE(kEncoderDefaults), 0, nullptr},
+    {kGearingSettings, BV_TABLE(kGearingDefaults), 0, nullptr},
+    {kHomeIndexSettings, BV_TABLE(kHomeIndexDefaults), 0, nullptr},
+    {kPWMSettings, BV_TABLE(kPWMDefaults), 0, nullptr},
+    {kTrajectorySettings, BV_TABLE(kTrajectoryDefaults), 0, nullptr},
+    {kAxisSynchronizationSettings, BV_TABLE(kAxisSynchronizationDefaults), 0, nullptr},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 using standin::GuidFromText;
 
@@ -49,6 +50,48 @@ TEST(DataDictionary, DescribesTheSettingsComponentAtDataVersion10) {
           "{77E67DA3-3E4B-480D-8973-20A6386F5E60}"})
         EXPECT_EQ(base(series), exportable) << series;
     EXPECT_EQ(base("{23C520FA-7885-4444-8B4D-E3499133A9BF}"), GUID_NULL);
+    FreeLibrary(library);
+}
+
+// A settings set of the new layout comes with its axis objects; each axis references a default object
+// per kind of settings and containers holding their own default instances (none for Gearing in Q61x).
+TEST(DataDictionary, NewSettingsSetsComeWithTheirAxesAndTheirSettings) {
+    HMODULE library = LoadLibraryA(standin::ToWindowsPath(AXVDD_PATH).c_str());
+    ASSERT_NE(library, nullptr);
+    auto describe = reinterpret_cast<OBS_GET_AS_COMPONENT>(GetProcAddress(library, "obsGetAsComponent"));
+    OBS_COMPONENT component{};
+    describe(&component);
+    auto axes = [&](const char* cls) -> const OBS_DEFAULT_MEMBER* {
+        for (ULONG i = 0; i < component.templateCount; ++i)
+            if (component.templates[i].cls == standin::GuidFromText(cls) &&
+                component.templates[i].memberCount == 1)
+                return component.templates[i].members;
+        return nullptr;
+    };
+    struct Case {
+        const char* cls;
+        ULONG axes;
+        bool gearing;
+    };
+    for (const Case& c : {Case{"{178A75BF-C7BA-488A-965D-D03F883E79B1}", 4, true},
+                          Case{"{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}", 4, false},
+                          Case{"{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}", 8, true}}) {
+        const OBS_DEFAULT_MEMBER* list = axes(c.cls);
+        ASSERT_NE(list, nullptr) << c.cls;
+        EXPECT_EQ(list->attribute, 0xEEC0008Bu);
+        EXPECT_EQ(list->count, c.axes);
+        ASSERT_NE(list->contents, nullptr);
+        std::map<ULONG, ULONG> instancesBehind; // reference: default instances of its container, or 0
+        for (ULONG i = 0; i < list->contents->memberCount; ++i) {
+            const OBS_DEFAULT_MEMBER& member = list->contents->members[i];
+            instancesBehind[member.attribute] = member.contents ? member.contents->members[0].count : 0;
+        }
+        EXPECT_EQ(instancesBehind.count(0x20C00017), c.gearing ? 1u : 0u) << c.cls;
+        EXPECT_EQ(instancesBehind[0x20C00013], 0u);
+        for (ULONG container : {0x20C0001A, 0x20C0001B, 0x20C0001C})
+            EXPECT_EQ(instancesBehind[container], 1u);
+        EXPECT_EQ(instancesBehind[0x20C0001D], 2u);
+    }
     FreeLibrary(library);
 }
 
