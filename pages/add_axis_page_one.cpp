@@ -35,7 +35,8 @@ ON_NOTIFY(LVN_ITEMCHANGING, IDC_ADD_AXIS_DEVICES, OnItemChanging)
 ON_NOTIFY(LVN_ITEMCHANGED, IDC_ADD_AXIS_DEVICES, OnItemChanged)
 END_MESSAGE_MAP()
 
-CAddAxisPageOne::CAddAxisPageOne(CAddAxisWizard& wizard) : CPropertyPage(IDD_ADD_AXIS_SELECT), m_wizard(wizard) {}
+CAddAxisPageOne::CAddAxisPageOne(CAddAxisWizard& wizard)
+    : CPropertyPage(IDD_ADD_AXIS_SELECT), m_wizard(wizard) {}
 
 void CAddAxisPageOne::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);

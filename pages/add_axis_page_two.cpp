@@ -122,7 +122,8 @@ ULONG CAddAxisPageTwo::AxisLimit() const {
 std::vector<ULONG> CAddAxisPageTwo::UsedAxisNumbers() const {
     ULONG count = 0;
     if (!m_services ||
-        m_services->GetAttributeList(m_wizard.GetBoardID(), 0, 0, AXVINIT_AXES_IN_USE, 0, nullptr, &count) != 0 ||
+        m_services->GetAttributeList(m_wizard.GetBoardID(), 0, 0, AXVINIT_AXES_IN_USE, 0, nullptr, &count) !=
+            0 ||
         count == 0)
         return {};
     std::vector<ULONG> used(std::min(count, kMostUsedAxisNumbers));
@@ -276,7 +277,8 @@ BOOL CAddAxisPageTwo::OnWizardFinish() {
     const int rows = std::min(m_axisList.GetItemCount(), static_cast<int>(m_selection.size()));
     for (int row = 0; row < rows; ++row) {
         const std::string name = m_axisList.GetItemText(row, kNameColumn).GetString();
-        devices.push_back({NumberOfRow(row), m_selection[static_cast<size_t>(row)], name.substr(0, kLongestDriverName)});
+        devices.push_back(
+            {NumberOfRow(row), m_selection[static_cast<size_t>(row)], name.substr(0, kLongestDriverName)});
     }
     AddLumoraDevices(m_wizard.GetBoardID(), devices);
     return CPropertyPage::OnWizardFinish();

@@ -5,9 +5,9 @@
 #include <afxcmn.h>
 #include <afxdlgs.h>
 
+#include <atlbase.h>
 #include <AXVInit.h>
 #include <Quellant32.h>
-#include <atlbase.h>
 
 #include <vector>
 

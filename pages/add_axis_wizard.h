@@ -25,8 +25,12 @@ public:
     bool IsBindMode() const { return m_mode == kBindMode; }
     void SetBindAxisNumber(ULONG axisNumber) { m_bindAxisNumber = axisNumber; }
     ULONG GetBindAxisNumber() const { return m_bindAxisNumber; }
-    void SetSelectedDevices(std::vector<LumoraDeviceListEntry> devices) { m_selectedDevices = std::move(devices); }
-    void GetSelectedDevices(std::vector<LumoraDeviceListEntry>& devices) const { devices = m_selectedDevices; }
+    void SetSelectedDevices(std::vector<LumoraDeviceListEntry> devices) {
+        m_selectedDevices = std::move(devices);
+    }
+    void GetSelectedDevices(std::vector<LumoraDeviceListEntry>& devices) const {
+        devices = m_selectedDevices;
+    }
 
 private:
     CAddAxisPageOne m_pageOne;

@@ -11,8 +11,8 @@
 
 namespace {
 
-using standin::driver::Drive;
 using standin::Fault;
+using standin::driver::Drive;
 
 constexpr int kBoard = 3;
 constexpr int kNameColumn = 2;
@@ -81,7 +81,8 @@ protected:
     static std::vector<bool> Checks(HWND list) {
         std::vector<bool> checks;
         for (int row = 0; row < RowCount(list); ++row)
-            checks.push_back(((SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1);
+            checks.push_back(((SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) >> 12) - 1) ==
+                             1);
         return checks;
     }
     // The buttons the page asked its sheet for since the sheet last read its messages; the last one
@@ -102,8 +103,12 @@ protected:
         ASSERT_TRUE(SendMessageA(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell)));
         standin::UserDoubleClickListView(list, {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
     }
-    static HWND NumberEditor(const standin::Prompt& page) { return GetDlgItem(page.window, IDC_ADD_AXIS_NUMBER_LIST); }
-    static HWND NameEditor(const standin::Prompt& page) { return GetDlgItem(page.window, IDC_ADD_AXIS_NAME_EDIT); }
+    static HWND NumberEditor(const standin::Prompt& page) {
+        return GetDlgItem(page.window, IDC_ADD_AXIS_NUMBER_LIST);
+    }
+    static HWND NameEditor(const standin::Prompt& page) {
+        return GetDlgItem(page.window, IDC_ADD_AXIS_NAME_EDIT);
+    }
     static std::vector<std::string> Entries(HWND combo) {
         std::vector<std::string> entries;
         for (int i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
@@ -116,9 +121,9 @@ protected:
     // Picks a number in the open number editor and closes its list, as the user does.
     static void PickNumber(const standin::Prompt& page, const char* number) {
         HWND combo = NumberEditor(page);
-        standin::UserSelectItem(combo, static_cast<int>(SendMessageA(combo, CB_FINDSTRINGEXACT,
-                                                                     static_cast<WPARAM>(-1),
-                                                                     reinterpret_cast<LPARAM>(number))));
+        standin::UserSelectItem(
+            combo, static_cast<int>(SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                 reinterpret_cast<LPARAM>(number))));
         standin::UserCloseDropDown(combo);
     }
 
@@ -143,11 +148,12 @@ TEST_F(AddAxisWizard, AddModeTicksEveryDeviceByIdAndAddsThemUnderFreeNumbers) {
         .WizardAction([](const standin::Prompt& page) {
             EXPECT_EQ(page.text, "Add Axis...");
             EXPECT_EQ(page.style, static_cast<UINT>(PSWIZB_NEXT));
-            const Rows expected = {{"Taveno TSD Servo Drive", "1", "Taveno Single Axis Servo Drive"},
-                                   {"BV-R820", "2", "Lumora Stepper Module"},
-                                   {"BV-R810", "5", "Lumora Servo Module"},
-                                   {"", "7", ""},
-                                   {"Corvell Drives Stelva Drive", "1a", "Corvell Single Axis Stepper Drive"}};
+            const Rows expected = {
+                {"Taveno TSD Servo Drive", "1", "Taveno Single Axis Servo Drive"},
+                {"BV-R820", "2", "Lumora Stepper Module"},
+                {"BV-R810", "5", "Lumora Servo Module"},
+                {"", "7", ""},
+                {"Corvell Drives Stelva Drive", "1a", "Corvell Single Axis Stepper Drive"}};
             EXPECT_EQ(RowsOf(ListOf(page)), expected) << "by device ID, without the drive that has its axis";
             EXPECT_EQ(Checks(ListOf(page)), std::vector<bool>(5, true));
             return ID_WIZNEXT;
@@ -166,8 +172,8 @@ TEST_F(AddAxisWizard, AddModeTicksEveryDeviceByIdAndAddsThemUnderFreeNumbers) {
             return ID_WIZFINISH;
         });
     EXPECT_EQ(RunAddMode(), ID_WIZFINISH);
-    const std::vector<std::pair<int, std::string>> expected = {
-        {1, "X"}, {5, "Axis 5"}, {3, "Axis 3"}, {4, "Axis 4"}, {2, "Axis 2"}, {7, "Axis 7"}};
+    const std::vector<std::pair<int, std::string>> expected = {{1, "X"},      {5, "Axis 5"}, {3, "Axis 3"},
+                                                               {4, "Axis 4"}, {2, "Axis 2"}, {7, "Axis 7"}};
     EXPECT_EQ(Bindings(), expected);
     EXPECT_EQ(Calls("quel_add_lumora_device"), 1u) << "in one call";
 }
@@ -194,22 +200,21 @@ TEST_F(AddAxisWizard, BackRestoresTheChecksByDeviceIdAndCancelAddsNothing) {
 }
 
 TEST_F(AddAxisWizard, ANumberChosenInTheListTradesPlacesWithTheRowThatHadIt) {
-    responder.WizardAnswer(ID_WIZNEXT)
-        .WizardAction([](const standin::Prompt& page) {
-            DoubleClickCell(ListOf(page), 0, kNumberColumn);
-            EXPECT_TRUE(IsWindowVisible(NumberEditor(page)));
-            EXPECT_EQ(GetFocus(), NumberEditor(page));
-            EXPECT_EQ(Entries(NumberEditor(page)), (std::vector<std::string>{"2", "3", "4", "5", "6", "7", "8"}))
-                << "1 is used by the controller";
-            EXPECT_EQ(Text(NumberEditor(page)), "2") << "the cell's number";
-            PickNumber(page, "5");
-            EXPECT_FALSE(IsWindowVisible(NumberEditor(page)));
-            EXPECT_EQ(GetFocus(), ListOf(page));
-            EXPECT_EQ(Cell(ListOf(page), 0, kNumberColumn), "5");
-            EXPECT_EQ(Cell(ListOf(page), 2, kNumberColumn), "2") << "the edited row's old number";
-            EXPECT_EQ(Cell(ListOf(page), 2, kNameColumn), "Axis 5") << "the name stays";
-            return ID_WIZFINISH;
-        });
+    responder.WizardAnswer(ID_WIZNEXT).WizardAction([](const standin::Prompt& page) {
+        DoubleClickCell(ListOf(page), 0, kNumberColumn);
+        EXPECT_TRUE(IsWindowVisible(NumberEditor(page)));
+        EXPECT_EQ(GetFocus(), NumberEditor(page));
+        EXPECT_EQ(Entries(NumberEditor(page)), (std::vector<std::string>{"2", "3", "4", "5", "6", "7", "8"}))
+            << "1 is used by the controller";
+        EXPECT_EQ(Text(NumberEditor(page)), "2") << "the cell's number";
+        PickNumber(page, "5");
+        EXPECT_FALSE(IsWindowVisible(NumberEditor(page)));
+        EXPECT_EQ(GetFocus(), ListOf(page));
+        EXPECT_EQ(Cell(ListOf(page), 0, kNumberColumn), "5");
+        EXPECT_EQ(Cell(ListOf(page), 2, kNumberColumn), "2") << "the edited row's old number";
+        EXPECT_EQ(Cell(ListOf(page), 2, kNameColumn), "Axis 5") << "the name stays";
+        return ID_WIZFINISH;
+    });
     EXPECT_EQ(RunAddMode(), ID_WIZFINISH);
     EXPECT_EQ(Bindings()[1], (std::pair<int, std::string>{2, "Axis 5"}));
     EXPECT_EQ(Bindings()[4], (std::pair<int, std::string>{5, "Axis 2"}));
@@ -220,34 +225,33 @@ TEST_F(AddAxisWizard, ANumberChosenInTheListTradesPlacesWithTheRowThatHadIt) {
 TEST_F(AddAxisWizard, AReplacementNumberAvoidsTheNumbersOfTheOtherRows) {
     standin::driver::Reset();
     AddController({{.type = 2001, .id = 1}, {.type = 2001, .id = 2}, {.type = 2001, .id = 9}}, 2);
-    responder.WizardAnswer(ID_WIZNEXT)
-        .WizardAction([](const standin::Prompt& page) {
-            EXPECT_EQ(Cell(ListOf(page), 2, kNumberColumn), "3");
-            DoubleClickCell(ListOf(page), 2, kNumberColumn);
-            EXPECT_EQ(Entries(NumberEditor(page)), (std::vector<std::string>{"1", "2"}));
-            EXPECT_EQ(Text(NumberEditor(page)), "") << "3 is not offered";
-            PickNumber(page, "1");
-            EXPECT_EQ(Cell(ListOf(page), 0, kNumberColumn), "3") << "not 1 again";
-            EXPECT_EQ(Cell(ListOf(page), 1, kNumberColumn), "2");
-            EXPECT_EQ(Cell(ListOf(page), 2, kNumberColumn), "1");
-            return ID_WIZFINISH;
-        });
+    responder.WizardAnswer(ID_WIZNEXT).WizardAction([](const standin::Prompt& page) {
+        EXPECT_EQ(Cell(ListOf(page), 2, kNumberColumn), "3");
+        DoubleClickCell(ListOf(page), 2, kNumberColumn);
+        EXPECT_EQ(Entries(NumberEditor(page)), (std::vector<std::string>{"1", "2"}));
+        EXPECT_EQ(Text(NumberEditor(page)), "") << "3 is not offered";
+        PickNumber(page, "1");
+        EXPECT_EQ(Cell(ListOf(page), 0, kNumberColumn), "3") << "not 1 again";
+        EXPECT_EQ(Cell(ListOf(page), 1, kNumberColumn), "2");
+        EXPECT_EQ(Cell(ListOf(page), 2, kNumberColumn), "1");
+        return ID_WIZFINISH;
+    });
     EXPECT_EQ(RunAddMode(), ID_WIZFINISH);
-    EXPECT_EQ(Bindings(), (std::vector<std::pair<int, std::string>>{{3, "Axis 1"}, {2, "Axis 2"}, {1, "Axis 3"}}));
+    EXPECT_EQ(Bindings(),
+              (std::vector<std::pair<int, std::string>>{{3, "Axis 1"}, {2, "Axis 2"}, {1, "Axis 3"}}));
 }
 
 TEST_F(AddAxisWizard, ANumberEditorClosedWithoutANumberKeepsTheRowsNumber) {
     standin::driver::Reset();
     AddController({{.type = 2001, .id = 1}, {.type = 2001, .id = 9}}, 1);
-    responder.WizardAnswer(ID_WIZNEXT)
-        .WizardAction([](const standin::Prompt& page) {
-            DoubleClickCell(ListOf(page), 1, kNumberColumn);
-            EXPECT_EQ(Entries(NumberEditor(page)), std::vector<std::string>{"1"});
-            standin::UserCloseDropDown(NumberEditor(page));
-            EXPECT_EQ(Cell(ListOf(page), 1, kNumberColumn), "2");
-            EXPECT_EQ(Cell(ListOf(page), 0, kNumberColumn), "1");
-            return IDCANCEL;
-        });
+    responder.WizardAnswer(ID_WIZNEXT).WizardAction([](const standin::Prompt& page) {
+        DoubleClickCell(ListOf(page), 1, kNumberColumn);
+        EXPECT_EQ(Entries(NumberEditor(page)), std::vector<std::string>{"1"});
+        standin::UserCloseDropDown(NumberEditor(page));
+        EXPECT_EQ(Cell(ListOf(page), 1, kNumberColumn), "2");
+        EXPECT_EQ(Cell(ListOf(page), 0, kNumberColumn), "1");
+        return IDCANCEL;
+    });
     EXPECT_EQ(RunAddMode(), IDCANCEL);
 }
 
@@ -272,14 +276,13 @@ TEST_F(AddAxisWizard, FinishWithTheNameEditorOpenTakesTheNameAndStays) {
 }
 
 TEST_F(AddAxisWizard, NamesLongerThanTheDriverTakesAreCut) {
-    responder.WizardAnswer(ID_WIZNEXT)
-        .WizardAction([](const standin::Prompt& page) {
-            DoubleClickCell(ListOf(page), 0, kNameColumn);
-            SetWindowTextA(NameEditor(page), std::string(300, 'n').c_str());
-            SetFocus(ListOf(page));
-            EXPECT_EQ(Cell(ListOf(page), 0, kNameColumn).size(), 255u) << "what the editor holds";
-            return ID_WIZFINISH;
-        });
+    responder.WizardAnswer(ID_WIZNEXT).WizardAction([](const standin::Prompt& page) {
+        DoubleClickCell(ListOf(page), 0, kNameColumn);
+        SetWindowTextA(NameEditor(page), std::string(300, 'n').c_str());
+        SetFocus(ListOf(page));
+        EXPECT_EQ(Cell(ListOf(page), 0, kNameColumn).size(), 255u) << "what the editor holds";
+        return ID_WIZFINISH;
+    });
     EXPECT_EQ(RunAddMode(), ID_WIZFINISH);
     EXPECT_EQ(Bindings()[4].second, std::string(254, 'n'));
 }
@@ -300,7 +303,8 @@ TEST_F(AddAxisWizard, BindModeKeepsOneCheckAndBindsThatDeviceWithoutAName) {
         return ID_WIZFINISH;
     });
     EXPECT_EQ(RunBindMode(6), ID_WIZFINISH);
-    const std::vector<std::pair<int, std::string>> expected = {{1, "X"}, {0, ""}, {6, ""}, {0, ""}, {0, ""}, {0, ""}};
+    const std::vector<std::pair<int, std::string>> expected = {{1, "X"}, {0, ""}, {6, ""},
+                                                               {0, ""},  {0, ""}, {0, ""}};
     EXPECT_EQ(Bindings(), expected) << "device 2 has axis 6";
 }
 
@@ -312,7 +316,8 @@ TEST_F(AddAxisWizard, WithoutDevicesThePageSaysSoAndOffersNothing) {
     };
     const Case cases[] = {
         {"every drive has its axis", {{.type = 2001, .id = 40, .axis = 1}}, std::nullopt},
-        {"the list cannot be read", kDrives, Fault{.function = "quel_get_lumora_device_list", .status = -70205}},
+        {"the list cannot be read", kDrives,
+         Fault{.function = "quel_get_lumora_device_list", .status = -70205}},
     };
     for (const Case& c : cases) {
         standin::driver::Reset();
@@ -322,11 +327,13 @@ TEST_F(AddAxisWizard, WithoutDevicesThePageSaysSoAndOffersNothing) {
         standin::ScriptedResponder script;
         script.WizardAction([&](const standin::Prompt& page) {
             EXPECT_EQ(page.style, static_cast<UINT>(PSWIZB_DISABLEDFINISH)) << c.what;
-            EXPECT_EQ(RowsOf(ListOf(page)),
-                      (Rows{{"There are no axes available to add. All axes are already added or no new axes have "
-                             "been connected"}}))
+            EXPECT_EQ(
+                RowsOf(ListOf(page)),
+                (Rows{{"There are no axes available to add. All axes are already added or no new axes have "
+                       "been connected"}}))
                 << c.what;
-            EXPECT_EQ(SendMessageA(ListOf(page), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_GRIDLINES) << c.what;
+            EXPECT_EQ(SendMessageA(ListOf(page), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_GRIDLINES)
+                << c.what;
             return IDCANCEL;
         });
         EXPECT_EQ(RunAddMode(), IDCANCEL) << c.what;
@@ -373,8 +380,9 @@ TEST_F(AddAxisWizard, ADriverErrorShowsItsDescriptionAndTheWizardCloses) {
         standin::config::ClearDialogCalls();
         standin::driver::InjectFault({.function = "quel_add_lumora_device", .status = QUEL_E_AXIS_IN_USE});
         if (c.failingDescriptionCall)
-            standin::driver::InjectFault(
-                {.function = "quel_get_error_description", .call = c.failingDescriptionCall, .status = -70001});
+            standin::driver::InjectFault({.function = "quel_get_error_description",
+                                          .call = c.failingDescriptionCall,
+                                          .status = -70001});
         standin::ScriptedResponder script;
         script.WizardAnswer(ID_WIZFINISH).DialogAnswer(IDOK);
         EXPECT_EQ(RunBindMode(2), ID_WIZFINISH) << c.what;
@@ -386,18 +394,48 @@ TEST_F(AddAxisWizard, ADriverErrorShowsItsDescriptionAndTheWizardCloses) {
     }
 }
 
-TEST_F(AddAxisWizard, WithoutTheInitializationLibraryTheNumbersStartAtOne) {
-    standin::axvinit::InjectFault({.function = "AXVInit_GetServices", .status = E_FAIL});
-    responder.WizardAnswer(ID_WIZNEXT).WizardAction([](const standin::Prompt& page) {
+// The library's answers are the limit and the numbers in use: the numbers chosen without them, and the
+// numbers the editor offers.
+TEST_F(AddAxisWizard, WithoutTheLibrarysAnswersTheNumbersFollowWhatIsKnown) {
+    struct Case {
+        const char* what;
+        Fault fault;
         std::vector<std::string> numbers;
-        for (int row = 0; row < RowCount(ListOf(page)); ++row)
-            numbers.push_back(Cell(ListOf(page), row, kNumberColumn));
-        EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4", "5"})) << "no limit, nothing used";
-        DoubleClickCell(ListOf(page), 0, kNumberColumn);
-        EXPECT_TRUE(Entries(NumberEditor(page)).empty());
-        return IDCANCEL;
-    });
-    EXPECT_EQ(RunAddMode(), IDCANCEL);
+        size_t offered;
+    };
+    const Case cases[] = {
+        {"no service object",
+         {.function = "AXVInit_GetServices", .status = E_FAIL},
+         {"1", "2", "3", "4", "5"},
+         0},
+        {"no limit",
+         {.function = "IAXVInitServices::GetAttribute", .persistent = true},
+         {"2", "3", "4", "5", "6"},
+         0},
+        {"no count of the numbers in use",
+         {.function = "IAXVInitServices::GetAttributeList", .persistent = true},
+         {"1", "2", "5", "7", "3"},
+         8},
+        {"no numbers in use",
+         {.function = "IAXVInitServices::GetAttributeList", .call = 2},
+         {"1", "2", "5", "7", "3"},
+         7},
+    };
+    for (const Case& c : cases) {
+        standin::axvinit::ClearFaults();
+        standin::axvinit::InjectFault(c.fault);
+        standin::ScriptedResponder script;
+        script.WizardAnswer(ID_WIZNEXT).WizardAction([&](const standin::Prompt& page) {
+            std::vector<std::string> numbers;
+            for (int row = 0; row < RowCount(ListOf(page)); ++row)
+                numbers.push_back(Cell(ListOf(page), row, kNumberColumn));
+            EXPECT_EQ(numbers, c.numbers) << c.what;
+            DoubleClickCell(ListOf(page), 0, kNumberColumn);
+            EXPECT_EQ(Entries(NumberEditor(page)).size(), c.offered) << c.what;
+            return IDCANCEL;
+        });
+        EXPECT_EQ(RunAddMode(), IDCANCEL) << c.what;
+    }
 }
 
 } // namespace

@@ -62,7 +62,10 @@ std::vector<LumoraDeviceListEntry> ListLumoraDevices(ULONG boardId) {
 void AddLumoraDevices(ULONG boardId, const std::vector<LumoraDeviceToAdd>& devices) {
     std::vector<LumoraDeviceRecord> records;
     for (const LumoraDeviceToAdd& device : devices)
-        records.push_back({static_cast<BYTE>(device.axis), {}, device.device.deviceType, device.device.deviceId,
+        records.push_back({static_cast<BYTE>(device.axis),
+                           {},
+                           device.device.deviceType,
+                           device.device.deviceId,
                            device.name.c_str()});
     const LONG status = quel_add_lumora_device(static_cast<BYTE>(boardId), records.data(),
                                                static_cast<ULONG>(records.size()));

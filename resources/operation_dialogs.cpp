@@ -32,16 +32,27 @@ const DialogControl kNameControls[] = {
     {IDC_ADD_AXIS_AXES, WC_LISTVIEWA, "",
      LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, kWizardList},
     {IDC_ADD_AXIS_NAME_EDIT, "Edit", "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, {10, 42, 110, 60}},
-    {IDC_ADD_AXIS_NUMBER_LIST, "ComboBox", "", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0,
+    {IDC_ADD_AXIS_NUMBER_LIST,
+     "ComboBox",
+     "",
+     CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP,
+     0,
      {10, 42, 110, 160}},
 };
 
 const DialogControl kChangeBoardIdControls[] = {
-    {kUnnamed, "Static",
+    {kUnnamed,
+     "Static",
      "Select the new board ID from the list below.  After selecting the new ID, click OK.  You will then "
      "need to reboot the computer where the controller is installed.",
-     SS_LEFT | WS_VISIBLE, 0, {10, 10, 330, 58}},
-    {IDC_BOARD_ID_LIST, "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 0,
+     SS_LEFT | WS_VISIBLE,
+     0,
+     {10, 10, 330, 58}},
+    {IDC_BOARD_ID_LIST,
+     "ComboBox",
+     "",
+     CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
+     0,
      {10, 68, 110, 188}},
     {IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, {180, 68, 255, 91}},
     {IDCANCEL, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, {265, 68, 340, 91}},
@@ -51,8 +62,12 @@ const DialogTemplate kDialogs[] = {
     {IDD_ADD_AXIS_SELECT, "Add Axis...", kWizardPageStyle, 0, kWizardPageSize,
      BV_DIALOG_CONTROLS(kSelectControls)},
     {IDD_ADD_AXIS_NAME, "", kWizardPageStyle, 0, kWizardPageSize, BV_DIALOG_CONTROLS(kNameControls)},
-    {IDD_CHANGE_BOARD_ID, "Change Board ID", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0,
-     {350, 101}, BV_DIALOG_CONTROLS(kChangeBoardIdControls)},
+    {IDD_CHANGE_BOARD_ID,
+     "Change Board ID",
+     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+     0,
+     {350, 101},
+     BV_DIALOG_CONTROLS(kChangeBoardIdControls)},
 };
 
 } // namespace
