@@ -5,29 +5,16 @@
 #include "pages/add_axis_wizard.h"
 #include "pages/lumora_device_names.h"
 #include "pages/lumora_devices.h"
+#include "pages/module_text.h"
 #include "resources/operation_dialog_ids.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
 constexpr int kModelColumn = 0;
 constexpr int kIdColumn = 1;
 constexpr int kTypeColumn = 2;
-constexpr int kTextSize = 256;
-
-// A device ID as the list shows it: lower-case hexadecimal without prefix.
-void FormatDeviceId(ULONG deviceId, char (&text)[16]) {
-    std::snprintf(text, sizeof text, "%lx", deviceId);
-}
-
-std::string LoadText(UINT id) {
-    char text[kTextSize] = {};
-    ::LoadStringA(AfxGetResourceHandle(), id, text, kTextSize);
-    return text;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CAddAxisPageOne, CPropertyPage)
@@ -73,7 +60,7 @@ void CAddAxisPageOne::ShowNoDevices(int listWidth) {
     m_deviceList.InsertColumn(kModelColumn, "Device", LVCFMT_LEFT, listWidth);
     m_wizard.SetWizardButtons(PSWIZB_DISABLEDFINISH);
     m_deviceList.SetExtendedStyle(LVS_EX_GRIDLINES);
-    m_deviceList.InsertItem(0, LoadText(IDS_NO_AXES_TO_ADD).c_str());
+    m_deviceList.InsertItem(0, LoadModuleText(IDS_NO_AXES_TO_ADD).c_str());
 }
 
 void CAddAxisPageOne::AddColumns(int listWidth) {
@@ -86,10 +73,8 @@ void CAddAxisPageOne::AddColumns(int listWidth) {
 void CAddAxisPageOne::AddRows() {
     for (size_t i = 0; i < m_devices.size(); ++i) {
         const int row = static_cast<int>(i);
-        char deviceId[16];
-        FormatDeviceId(m_devices[i].deviceId, deviceId);
         m_deviceList.InsertItem(row, LumoraModelName(m_devices[i].deviceType).c_str());
-        m_deviceList.SetItemText(row, kIdColumn, deviceId);
+        m_deviceList.SetItemText(row, kIdColumn, LumoraDeviceIdText(m_devices[i].deviceId).c_str());
         m_deviceList.SetItemText(row, kTypeColumn, LumoraTypeName(m_devices[i].deviceType).c_str());
     }
 }

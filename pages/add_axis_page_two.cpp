@@ -10,7 +10,6 @@
 #include "resources/operation_dialog_ids.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -30,12 +29,6 @@ constexpr ULONG kMostUsedAxisNumbers = kHighestAxisNumber + 1;
 
 std::string Decimal(ULONG number) {
     return std::to_string(number);
-}
-
-std::string Hexadecimal(ULONG number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%lx", number);
-    return text;
 }
 
 bool Contains(const std::vector<ULONG>& numbers, ULONG number) {
@@ -97,7 +90,7 @@ void CAddAxisPageTwo::FillAxisList() {
         const ULONG number = ChooseAxisNumber(device.deviceId, AxisLimit(), used);
         const int row = static_cast<int>(i);
         m_axisList.InsertItem(row, LumoraModelName(device.deviceType).c_str());
-        m_axisList.SetItemText(row, kIdColumn, Hexadecimal(device.deviceId).c_str());
+        m_axisList.SetItemText(row, kIdColumn, LumoraDeviceIdText(device.deviceId).c_str());
         m_axisList.SetItemText(row, kNameColumn, ("Axis " + Decimal(number)).c_str());
         m_axisList.SetItemText(row, kNumberColumn, Decimal(number).c_str());
     }

@@ -2,6 +2,7 @@
 
 #include "pages/change_board_id.h"
 
+#include "pages/module_text.h"
 #include "resources/operation_dialog_ids.h"
 #include "store/obs_pointers.h"
 #include "store/store_ids.h"
@@ -11,13 +12,6 @@
 namespace {
 
 constexpr UINT kCaptionError = 57; // "Axivane Configuration Error"
-constexpr int kMessageTextSize = 256;
-
-std::string LoadText(UINT id) {
-    char text[kMessageTextSize] = {};
-    ::LoadStringA(AfxGetResourceHandle(), id, text, kMessageTextSize);
-    return text;
-}
 
 // A controller's board ID marks it used when it lies within 1 to 32; a controller or an ID that cannot
 // be read blocks nothing.
@@ -49,8 +43,8 @@ BOOL CChangeBoardID::OnInitDialog() {
     CDialog::OnInitDialog();
     UsedBoardIds used{};
     if (!FindUsedBoardIds(used)) {
-        ::MessageBoxA(nullptr, LoadText(IDS_BOARD_IDS_UNREADABLE).c_str(), LoadText(kCaptionError).c_str(),
-                      MB_OK | MB_ICONERROR);
+        ::MessageBoxA(nullptr, LoadModuleText(IDS_BOARD_IDS_UNREADABLE).c_str(),
+                      LoadModuleText(kCaptionError).c_str(), MB_OK | MB_ICONERROR);
         EndDialog(IDCANCEL);
         return TRUE;
     }

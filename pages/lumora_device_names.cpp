@@ -1,6 +1,8 @@
-#include <afxwin.h>
-
 #include "pages/lumora_device_names.h"
+
+#include "pages/module_text.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -22,8 +24,6 @@ constexpr DeviceNames kDeviceNames[] = {
     {3005, 3008, 524, 525}, // Corvell Drives Stelva Drive, Corvell Single Axis Stepper Drive
 };
 
-constexpr int kNameSize = 256;
-
 const DeviceNames* NamesOf(ULONG deviceType) {
     for (const DeviceNames& names : kDeviceNames)
         if (names.firstType <= deviceType && deviceType <= names.lastType)
@@ -31,20 +31,20 @@ const DeviceNames* NamesOf(ULONG deviceType) {
     return nullptr;
 }
 
-std::string LoadName(UINT id) {
-    char text[kNameSize] = {};
-    ::LoadStringA(AfxGetResourceHandle(), id, text, kNameSize);
-    return text;
-}
-
 } // namespace
 
 std::string LumoraModelName(ULONG deviceType) {
     const DeviceNames* names = NamesOf(deviceType);
-    return names ? LoadName(names->modelName) : std::string();
+    return names ? LoadModuleText(names->modelName) : std::string();
 }
 
 std::string LumoraTypeName(ULONG deviceType) {
     const DeviceNames* names = NamesOf(deviceType);
-    return names ? LoadName(names->typeName) : std::string();
+    return names ? LoadModuleText(names->typeName) : std::string();
+}
+
+std::string LumoraDeviceIdText(ULONG deviceId) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%lx", deviceId);
+    return text;
 }

@@ -1,4 +1,4 @@
-// The names the add-axis wizard shows for a drive device, by its device type code.
+// What the add-axis wizard shows of a drive device: its names, by its device type code, and its ID.
 #pragma once
 
 #include <windows.h>
@@ -9,3 +9,5 @@
 // current resource module's string table; empty for a type code of no known device.
 std::string LumoraModelName(ULONG deviceType);
 std::string LumoraTypeName(ULONG deviceType);
+// The device ID as the lists show it: lower-case hexadecimal without prefix.
+std::string LumoraDeviceIdText(ULONG deviceId);
