@@ -1,5 +1,5 @@
 // The module's dialog templates of the device operations (US English): the two pages of the add-axis
-// wizard and the change-board-ID dialog, registered with the module. Sizes and positions are in pixels.
+// wizard and the change-board-ID dialog. Sizes and positions are in pixels.
 #include "resources/operation_dialog_ids.h"
 
 #include <commctrl.h>
@@ -72,4 +72,4 @@ const DialogTemplate kDialogs[] = {
 
 } // namespace
 
-BV_DIALOG_TEMPLATES(kDialogs);
+BV_DIALOG_TABLE_WITHOUT_PAGES(kDialogs);
