@@ -30,7 +30,11 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
 }
 
 int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int nWidth, int nSubItem) {
-    LVCOLUMNA column{LVCF_TEXT | LVCF_FMT, nFormat, 0, const_cast<LPSTR>(lpszColumnHeading), 0, nSubItem};
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_FMT;
+    column.fmt = nFormat;
+    column.pszText = const_cast<LPSTR>(lpszColumnHeading);
+    column.iSubItem = nSubItem;
     if (nWidth != -1) {
         column.mask |= LVCF_WIDTH;
         column.cx = nWidth;
@@ -39,12 +43,19 @@ int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int
 }
 
 int CListCtrl::InsertItem(int nItem, LPCSTR lpszItem) {
-    LVITEMA item{LVIF_TEXT, nItem, 0, 0, 0, const_cast<LPSTR>(lpszItem), 0, 0, 0, 0};
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = nItem;
+    item.pszText = const_cast<LPSTR>(lpszItem);
     return InsertItem(&item);
 }
 
 int CListCtrl::InsertItem(int nItem, LPCSTR lpszItem, int nImage) {
-    LVITEMA item{LVIF_TEXT | LVIF_IMAGE, nItem, 0, 0, 0, const_cast<LPSTR>(lpszItem), 0, nImage, 0, 0};
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = nItem;
+    item.pszText = const_cast<LPSTR>(lpszItem);
+    item.iImage = nImage;
     return InsertItem(&item);
 }
 
@@ -97,7 +108,10 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
 }
 
 int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
-    LVHITTESTINFO info{pt, 0, -1, -1};
+    LVHITTESTINFO info{};
+    info.pt = pt;
+    info.iItem = -1;
+    info.iSubItem = -1;
     const int item = HitTest(&info);
     if (pFlags)
         *pFlags = info.flags;
@@ -125,8 +139,11 @@ CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) 
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter) {
-    TVINSERTSTRUCTA insert{
-        hParent, hInsertAfter, {TVIF_TEXT, nullptr, 0, 0, const_cast<LPSTR>(lpszItem), 0, 0, 0, 0, 0}};
+    TVINSERTSTRUCTA insert{};
+    insert.hParent = hParent;
+    insert.hInsertAfter = hInsertAfter;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<LPSTR>(lpszItem);
     return reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 

@@ -1,24 +1,24 @@
 // The module's dialog templates of the device operations (US English): the two pages of the add-axis
-// wizard and the change-board-ID dialog. Sizes and positions are in pixels.
+// wizard and the change-board-ID dialog, which the module's table joins. Sizes and positions are in
+// pixels.
+#pragma once
+
 #include "resources/operation_dialog_ids.h"
 
 #include <commctrl.h>
 #include <standin/dialog_resources.h>
 
-namespace {
-
-using standin::DialogControl;
-using standin::DialogTemplate;
+namespace operation_dialogs {
 
 // The id of a control no one addresses: -1 as a template's 16-bit control id keeps it.
-constexpr int kUnnamed = 0xFFFF;
-constexpr DWORD kWizardPageStyle = WS_CHILD | WS_CAPTION | WS_VISIBLE;
-constexpr SIZE kWizardPageSize = {410, 220};
-constexpr RECT kWizardPrompt = {10, 10, 400, 26};
-constexpr RECT kWizardRule = {10, 32, 400, 34};
-constexpr RECT kWizardList = {10, 42, 400, 210};
+inline constexpr int kUnnamed = 0xFFFF;
+inline constexpr DWORD kWizardPageStyle = WS_CHILD | WS_CAPTION | WS_VISIBLE;
+inline constexpr SIZE kWizardPageSize = {410, 220};
+inline constexpr RECT kWizardPrompt = {10, 10, 400, 26};
+inline constexpr RECT kWizardRule = {10, 32, 400, 34};
+inline constexpr RECT kWizardList = {10, 42, 400, 210};
 
-const DialogControl kSelectControls[] = {
+inline constexpr standin::DialogControl kSelectControls[] = {
     {kUnnamed, "Static", "Select the axes you would like to add to your system:", SS_LEFT | WS_VISIBLE, 0,
      kWizardPrompt},
     {IDC_ADD_AXIS_RULE, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, kWizardRule},
@@ -26,7 +26,7 @@ const DialogControl kSelectControls[] = {
      0, kWizardList},
 };
 
-const DialogControl kNameControls[] = {
+inline constexpr standin::DialogControl kNameControls[] = {
     {kUnnamed, "Static", "Name and number your axes:", SS_LEFT | WS_VISIBLE, 0, kWizardPrompt},
     {IDC_ADD_AXIS_RULE, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, kWizardRule},
     {IDC_ADD_AXIS_AXES, WC_LISTVIEWA, "",
@@ -40,7 +40,7 @@ const DialogControl kNameControls[] = {
      {10, 42, 110, 160}},
 };
 
-const DialogControl kChangeBoardIdControls[] = {
+inline constexpr standin::DialogControl kChangeBoardIdControls[] = {
     {kUnnamed,
      "Static",
      "Select the new board ID from the list below.  After selecting the new ID, click OK.  You will then "
@@ -58,7 +58,7 @@ const DialogControl kChangeBoardIdControls[] = {
     {IDCANCEL, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, {265, 68, 340, 91}},
 };
 
-const DialogTemplate kDialogs[] = {
+inline constexpr standin::DialogTemplate kOperationDialogTemplates[] = {
     {IDD_ADD_AXIS_SELECT, "Add Axis...", kWizardPageStyle, 0, kWizardPageSize,
      BV_DIALOG_CONTROLS(kSelectControls)},
     {IDD_ADD_AXIS_NAME, "", kWizardPageStyle, 0, kWizardPageSize, BV_DIALOG_CONTROLS(kNameControls)},
@@ -70,6 +70,4 @@ const DialogTemplate kDialogs[] = {
      BV_DIALOG_CONTROLS(kChangeBoardIdControls)},
 };
 
-} // namespace
-
-BV_DIALOG_TABLE_WITHOUT_PAGES(kDialogs);
+} // namespace operation_dialogs
