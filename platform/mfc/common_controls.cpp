@@ -3,11 +3,30 @@
 
 #include <afxcmn.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 HIMAGELIST CImageList::GetSafeHandle() const {
     const CImageList* self = mfc::Unassumed(this);
     return self ? self->m_hImageList : nullptr;
+}
+
+// Temporary header objects are of the header's own class, and live until the thread ends as the
+// framework's other temporary objects do.
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
+    const HWND header = reinterpret_cast<HWND>(Send(LVM_GETHEADER, 0, 0));
+    if (!header)
+        return nullptr;
+    if (auto* attached = dynamic_cast<CHeaderCtrl*>(FromHandlePermanent(header)))
+        return attached;
+    thread_local std::map<HWND, std::unique_ptr<CHeaderCtrl>> temporaries;
+    std::unique_ptr<CHeaderCtrl>& temporary = temporaries[header];
+    if (!temporary) {
+        temporary = std::make_unique<CHeaderCtrl>();
+        temporary->m_hWnd = header;
+    }
+    return temporary.get();
 }
 
 int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int nWidth, int nSubItem) {
