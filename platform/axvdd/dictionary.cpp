@@ -5,6 +5,7 @@
 #include <standin/guid_text.h>
 #include <standin/kernel32.h>
 
+#include <array>
 #include <iterator>
 
 using standin::GuidFromText;
@@ -59,20 +60,23 @@ constexpr GUID kHomeIndexSettings = GuidFromText("{6B086F62-F96D-4A7B-85F3-35E13
 constexpr GUID kPWMSettings = GuidFromText("{3842E07E-12A9-48AB-8AA4-D91072CB6523}");
 constexpr GUID kTrajectorySettings = GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}");
 
-// From data version 8 on: the axis objects of a settings set and the default instances they reference.
-constexpr GUID kAxis = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A01}");
-constexpr GUID kAxisConfigurationInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A02}");
-constexpr GUID kMotionIoInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A03}");
-constexpr GUID kTrajectoryInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A04}");
-constexpr GUID kFindReferenceInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A05}");
-constexpr GUID kGearingInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A06}");
-constexpr GUID kIoMappingInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A07}");
-constexpr GUID kDigitalIoInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A08}");
-constexpr GUID kAdcInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A09}");
-constexpr GUID kEncoderInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A0A}");
-constexpr GUID kPwmInstance = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A0B}");
+// The axes and drive devices a settings set lists from data version 8 on. The settings import of a
+// software controller expects its axes of the first class on controllers of driver family 1000 and of
+// the second on family 3000; the four drive-device classes are the other devices bound to a software
+// controller.
+constexpr GUID kFamily1000Axis = GuidFromText("{3057D1BB-8FCA-43F1-BF61-8A955FD25279}");
+constexpr GUID kFamily3000Axis = GuidFromText("{16C07974-1A47-4C71-B84B-E182AEE583E9}");
+constexpr GUID kDriveDevice1 = GuidFromText("{DDBDFA13-FB07-45CE-A0F1-933E36FB0C23}");
+constexpr GUID kDriveDevice2 = GuidFromText("{3D8F52F6-3650-4C92-A163-9AED4B68A42A}");
+constexpr GUID kDriveDevice3 = GuidFromText("{3D8B0887-3A7B-422B-B7EE-21CA370A9DBC}");
+constexpr GUID kDriveDevice4 = GuidFromText("{FF35F729-F5AD-46D7-A40E-44864022514F}");
 
-#define BV_TABLE(table) static_cast<ULONG>(std::size(table)), table
+// The settings object behind an axis's reference 0x20C00019, which takes over seven Motion I/O values
+// when settings of the old layout are rebuilt; it belongs to no settings dialog.
+constexpr GUID kMotionIoTargetSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A07}");
+
+#define BV_TABLE(table)     static_cast<ULONG>(std::size(table)), table
+#define BV_MEMBERS(members) static_cast<ULONG>(members.size()), members.data()
 
 // Attributes every stored object has.
 constexpr OBS_ATTRIBUTE_DEFINITION kCommonAttributes[] = {
@@ -120,19 +124,14 @@ constexpr OBS_ATTRIBUTE_DEFINITION kOldLayoutAttributes[] = {
     {0x20C0001C, L"Container 1C"},
 };
 
-// What an axis object references.
+// An axis or drive device: its number and what it references.
 constexpr OBS_ATTRIBUTE_DEFINITION kAxisAttributes[] = {
-    {0x20C00013, L"Axis configuration"},
-    {0x20C00014, L"Motion I/O"},
-    {0x20C00015, L"Trajectory"},
-    {0x20C00016, L"Find reference"},
-    {0x20C00017, L"Gearing"},
-    {0x20C00018, L"Control loop"},
-    {0x20C00019, L"I/O mapping"},
-    {0x20C0001A, L"Digital I/O"},
-    {0x20C0001B, L"ADC"},
-    {0x20C0001C, L"Encoder"},
-    {0x20C0001D, L"PWM"},
+    {0x58C0001E, L"Axis number"},     {0x20C00013, L"Axis configuration"},
+    {0x20C00014, L"Motion I/O"},      {0x20C00015, L"Trajectory"},
+    {0x20C00016, L"Find reference"},  {0x20C00017, L"Gearing"},
+    {0x20C00018, L"Control loop"},    {0x20C00019, L"Motion I/O target"},
+    {0x20C0001A, L"Digital I/O"},     {0x20C0001B, L"ADC"},
+    {0x20C0001C, L"Encoder"},         {0x20C0001D, L"PWM"},
     {0x20C00034, L"Synchronization"},
 };
 
@@ -214,17 +213,13 @@ constexpr OBS_CLASS_DEFINITION kClasses[] = {
     {kHomeIndexSettings, kNone, L"Home and index settings", BV_TABLE(kHomeIndexAttributes)},
     {kPWMSettings, kNone, L"PWM settings", BV_TABLE(kPWMAttributes)},
     {kTrajectorySettings, kNone, L"Trajectory settings", BV_TABLE(kTrajectoryAttributes)},
-    {kAxis, kNone, L"Axis", BV_TABLE(kAxisAttributes)},
-    {kAxisConfigurationInstance, kNone, L"Axis configuration", 0, nullptr},
-    {kMotionIoInstance, kNone, L"Motion I/O settings", 0, nullptr},
-    {kTrajectoryInstance, kNone, L"Trajectory settings", 0, nullptr},
-    {kFindReferenceInstance, kNone, L"Find reference settings", 0, nullptr},
-    {kGearingInstance, kNone, L"Gearing settings", 0, nullptr},
-    {kIoMappingInstance, kNone, L"I/O mapping settings", 0, nullptr},
-    {kDigitalIoInstance, kNone, L"Digital I/O settings", 0, nullptr},
-    {kAdcInstance, kNone, L"ADC settings", 0, nullptr},
-    {kEncoderInstance, kNone, L"Encoder settings", 0, nullptr},
-    {kPwmInstance, kNone, L"PWM settings", 0, nullptr},
+    {kFamily1000Axis, kNone, L"Axis", BV_TABLE(kAxisAttributes)},
+    {kFamily3000Axis, kNone, L"Axis", BV_TABLE(kAxisAttributes)},
+    {kDriveDevice1, kNone, L"Drive device", BV_TABLE(kAxisAttributes)},
+    {kDriveDevice2, kNone, L"Drive device", BV_TABLE(kAxisAttributes)},
+    {kDriveDevice3, kNone, L"Drive device", BV_TABLE(kAxisAttributes)},
+    {kDriveDevice4, kNone, L"Drive device", BV_TABLE(kAxisAttributes)},
+    {kMotionIoTargetSettings, kNone, L"Motion I/O target settings", 0, nullptr},
 };
 
 // Every new object starts with empty containment lists and no extension handlers.
@@ -261,60 +256,91 @@ constexpr OBS_DEFAULT_VALUE kAxisSynchronizationDefaults[] = {{0x58C00A01, "0"},
 
 constexpr ULONG kContains = 0xEEC0000C;
 constexpr ULONG kUsedBy = 0xEEC001A4;
+constexpr ULONG kAxisObjects = 0xEEC0008B;
+constexpr ULONG kInstanceList = 0xEEC00010;
 
-// A settings set of data version 8 or later comes complete: its axis objects, each with a default
-// object behind every settings reference and a container of its own, holding its default instances,
-// for the Digital I/O, ADC, Encoder and PWM settings.
+// A settings set of data version 8 or later comes complete: its axis objects, numbered from 1, each
+// with a default object of the settings class behind every settings reference and a container of its
+// own, of the settings type its pages watch and holding its default instances, for the Digital I/O,
+// ADC, Encoder and PWM settings.
 template <size_t N>
 constexpr OBS_OBJECT_TEMPLATE Container(const OBS_DEFAULT_VALUE (&values)[N],
                                         const OBS_DEFAULT_MEMBER* instances) {
     return {kNone, static_cast<ULONG>(N), values, 1, instances};
 }
 
-constexpr OBS_DEFAULT_VALUE kOneInstance[] = {{0x58C00012, "1"}, {0x5AC00009, "1"}};
-constexpr OBS_DEFAULT_VALUE kTwoInstances[] = {{0x58C00012, "2"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_VALUE kDigitalIoContainerValues[] = {
+    {0x58C00011, "5"}, {0x58C00012, "1"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_VALUE kAdcContainerValues[] = {{0x58C00011, "7"}, {0x58C00012, "1"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_VALUE kEncoderContainerValues[] = {
+    {0x58C00011, "8"}, {0x58C00012, "1"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_VALUE kPwmContainerValues[] = {{0x58C00011, "9"}, {0x58C00012, "2"}, {0x5AC00009, "1"}};
 constexpr OBS_DEFAULT_MEMBER kDigitalIoInstances[] = {
-    {0xEEC00010, kDigitalIoInstance, 1, kContains, kUsedBy}};
-constexpr OBS_DEFAULT_MEMBER kAdcInstances[] = {{0xEEC00010, kAdcInstance, 1, kContains, kUsedBy}};
-constexpr OBS_DEFAULT_MEMBER kEncoderInstances[] = {{0xEEC00010, kEncoderInstance, 1, kContains, kUsedBy}};
-constexpr OBS_DEFAULT_MEMBER kPwmInstances[] = {{0xEEC00010, kPwmInstance, 2, kContains, kUsedBy}};
-constexpr OBS_OBJECT_TEMPLATE kDigitalIoContainer = Container(kOneInstance, kDigitalIoInstances);
-constexpr OBS_OBJECT_TEMPLATE kAdcContainer = Container(kOneInstance, kAdcInstances);
-constexpr OBS_OBJECT_TEMPLATE kEncoderContainer = Container(kOneInstance, kEncoderInstances);
-constexpr OBS_OBJECT_TEMPLATE kPwmContainer = Container(kTwoInstances, kPwmInstances);
+    {kInstanceList, kDigitalIOSettings, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kAdcInstances[] = {{kInstanceList, kADCSettings, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kEncoderInstances[] = {{kInstanceList, kEncoderSettings, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kPwmInstances[] = {{kInstanceList, kPWMSettings, 2, kContains, kUsedBy}};
+constexpr OBS_OBJECT_TEMPLATE kDigitalIoContainer = Container(kDigitalIoContainerValues, kDigitalIoInstances);
+constexpr OBS_OBJECT_TEMPLATE kAdcContainer = Container(kAdcContainerValues, kAdcInstances);
+constexpr OBS_OBJECT_TEMPLATE kEncoderContainer = Container(kEncoderContainerValues, kEncoderInstances);
+constexpr OBS_OBJECT_TEMPLATE kPwmContainer = Container(kPwmContainerValues, kPwmInstances);
 
 constexpr OBS_DEFAULT_MEMBER kAxisSettings[] = {
-    {0x20C00013, kAxisConfigurationInstance, 1, kContains, kUsedBy},
-    {0x20C00014, kMotionIoInstance, 1, kContains, kUsedBy},
-    {0x20C00015, kTrajectoryInstance, 1, kContains, kUsedBy},
-    {0x20C00016, kFindReferenceInstance, 1, kContains, kUsedBy},
+    {0x20C00013, kAxisConfiguration, 1, kContains, kUsedBy},
+    {0x20C00014, kMotionIOSettings, 1, kContains, kUsedBy},
+    {0x20C00015, kTrajectorySettings, 1, kContains, kUsedBy},
+    {0x20C00016, kHomeIndexSettings, 1, kContains, kUsedBy},
     {0x20C00018, kControlLoopSettings, 1, kContains, kUsedBy},
-    {0x20C00019, kIoMappingInstance, 1, kContains, kUsedBy},
+    {0x20C00019, kMotionIoTargetSettings, 1, kContains, kUsedBy},
     {0x20C0001A, kSettingsContainer, 1, kContains, kUsedBy, &kDigitalIoContainer},
     {0x20C0001B, kSettingsContainer, 1, kContains, kUsedBy, &kAdcContainer},
     {0x20C0001C, kSettingsContainer, 1, kContains, kUsedBy, &kEncoderContainer},
     {0x20C0001D, kSettingsContainer, 1, kContains, kUsedBy, &kPwmContainer},
-    {0x20C00017, kGearingInstance, 1, kContains, kUsedBy}, // last: the Q61x series has none
+    {0x20C00017, kGearingSettings, 1, kContains, kUsedBy}, // last: the Q61x series has none
 };
-constexpr OBS_OBJECT_TEMPLATE kAxisContents = {kNone, 0, nullptr, BV_TABLE(kAxisSettings)};
-constexpr OBS_OBJECT_TEMPLATE kQ61xAxisContents = {
-    kNone, 0, nullptr, static_cast<ULONG>(std::size(kAxisSettings) - 1), kAxisSettings};
+
+constexpr size_t kMostAxes = 8;
+constexpr OBS_DEFAULT_VALUE kAxisNumbers[kMostAxes][1] = {
+    {{0x58C0001E, "1"}}, {{0x58C0001E, "2"}}, {{0x58C0001E, "3"}}, {{0x58C0001E, "4"}},
+    {{0x58C0001E, "5"}}, {{0x58C0001E, "6"}}, {{0x58C0001E, "7"}}, {{0x58C0001E, "8"}},
+};
+
+// What axis i (from 0) of a settings set holds: its number and the first `settings` of kAxisSettings.
+constexpr std::array<OBS_OBJECT_TEMPLATE, kMostAxes> AxisContents(size_t settings) {
+    std::array<OBS_OBJECT_TEMPLATE, kMostAxes> axes{};
+    for (size_t i = 0; i < kMostAxes; ++i)
+        axes[i] = {kNone, 1, kAxisNumbers[i], static_cast<ULONG>(settings), kAxisSettings};
+    return axes;
+}
+constexpr auto kAxisContents = AxisContents(std::size(kAxisSettings));
+constexpr auto kQ61xAxisContents = AxisContents(std::size(kAxisSettings) - 1);
+
+// The axis list of a settings set with N axes, axis i holding contents[i]. A Q62x, Q61x or Q65x set
+// has axes of the first axis class: the tree shows a settings set's axes by their class, whatever the
+// series, and only a software controller's import compares an axis class with the driver family, which
+// is not known when a set is made. A Lumora set comes with no axes; they are bound one by one.
+template <size_t N>
+constexpr std::array<OBS_DEFAULT_MEMBER, N>
+AxisObjects(const std::array<OBS_OBJECT_TEMPLATE, kMostAxes>& contents) {
+    static_assert(N <= kMostAxes);
+    std::array<OBS_DEFAULT_MEMBER, N> axes{};
+    for (size_t i = 0; i < N; ++i)
+        axes[i] = {kAxisObjects, kFamily1000Axis, 1, kContains, kUsedBy, &contents[i]};
+    return axes;
+}
+constexpr auto kFourAxisObjects = AxisObjects<4>(kAxisContents);
+constexpr auto kQ61xAxisObjects = AxisObjects<4>(kQ61xAxisContents);
+constexpr auto kEightAxisObjects = AxisObjects<8>(kAxisContents);
 
 constexpr OBS_DEFAULT_VALUE kFourAxes[] = {{0x58C000A3, "4"}};
 constexpr OBS_DEFAULT_VALUE kEightAxes[] = {{0x58C000A3, "8"}};
-constexpr OBS_DEFAULT_MEMBER kFourAxisObjects[] = {
-    {0xEEC0008B, kAxis, 4, kContains, kUsedBy, &kAxisContents}};
-constexpr OBS_DEFAULT_MEMBER kQ61xAxisObjects[] = {
-    {0xEEC0008B, kAxis, 4, kContains, kUsedBy, &kQ61xAxisContents}};
-constexpr OBS_DEFAULT_MEMBER kEightAxisObjects[] = {
-    {0xEEC0008B, kAxis, 8, kContains, kUsedBy, &kAxisContents}};
 
 constexpr OBS_OBJECT_TEMPLATE kTemplates[] = {
     {kNone, BV_TABLE(kEveryObject), 0, nullptr},
     {kExportableSettings, BV_TABLE(kExportableDefaults), 0, nullptr},
-    {kQ62xSettings, BV_TABLE(kFourAxes), BV_TABLE(kFourAxisObjects)},
-    {kQ61xSettings, BV_TABLE(kFourAxes), BV_TABLE(kQ61xAxisObjects)},
-    {kQ65xSettings, BV_TABLE(kEightAxes), BV_TABLE(kEightAxisObjects)},
+    {kQ62xSettings, BV_TABLE(kFourAxes), BV_MEMBERS(kFourAxisObjects)},
+    {kQ61xSettings, BV_TABLE(kFourAxes), BV_MEMBERS(kQ61xAxisObjects)},
+    {kQ65xSettings, BV_TABLE(kEightAxes), BV_MEMBERS(kEightAxisObjects)},
     {kADCSettings, BV_TABLE(kADCDefaults), 0, nullptr},
     {kAxisConfiguration, BV_TABLE(kAxisConfigurationDefaults), 0, nullptr},
     {kMotionIOSettings, BV_TABLE(kMotionIODefaults), 0, nullptr},
