@@ -47,6 +47,8 @@ protected:
     virtual void FollowScrollBars();
 
     int Margin() const { return m_lines.empty() ? 0 : m_lines.front().left; }
+    // Whether a failed CreateView is taking the window down (the view deletes the page then).
+    bool IsAbandoned() const { return m_abandoned; }
     bool HasDialogWindow() const { return m_pDialog && ::IsWindow(m_pDialog->m_hWnd); }
 
     void OnSize(UINT type, int cx, int cy);

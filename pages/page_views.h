@@ -32,6 +32,13 @@ using CTrajectorySettingsDisplay = CSettingsDisplayOf<SettingsPage::MoveConstrai
 using CTrajectorySettingsDisplay2 = CSettingsDisplayOf<SettingsPage::TrajectorySettings>;
 class CAxisConfigurationDisplay;
 class CStepperSettingsDisplay;
+class CCoordinateSpaceDisplay;
+class CFindSequenceSettingsDisplay;
+class CGeneralDisplay;
+class CMemoryUsageDisplay;
+class CStatusDisplay;
+class CCANopenSettingsDisplay;
+class CFirmwareDownloadDisplay;
 
 #define BV_PAGE_VIEWS(VIEW)                                                                                  \
     VIEW(CADCSettingsDisplay)                                                                                \
@@ -54,7 +61,14 @@ class CStepperSettingsDisplay;
     VIEW(CPWMSettingsDisplay)                                                                                \
     VIEW(CIOMappingDisplay)                                                                                  \
     VIEW(CTrajectorySettingsDisplay)                                                                         \
-    VIEW(CTrajectorySettingsDisplay2)
+    VIEW(CTrajectorySettingsDisplay2)                                                                        \
+    VIEW(CCoordinateSpaceDisplay)                                                                            \
+    VIEW(CFindSequenceSettingsDisplay)                                                                       \
+    VIEW(CGeneralDisplay)                                                                                    \
+    VIEW(CMemoryUsageDisplay)                                                                                \
+    VIEW(CStatusDisplay)                                                                                     \
+    VIEW(CCANopenSettingsDisplay)                                                                            \
+    VIEW(CFirmwareDownloadDisplay)
 
 #define BV_DECLARE_PAGE_VIEW(Page)                                                                           \
     extern template class CobpItemViewT<Page>;                                                               \

@@ -91,6 +91,7 @@ public:
     std::vector<HostCall> calls;
     std::vector<GUID> listedItems;
     int messageBoxAnswer = IDOK;
+    std::function<void(const HostCall&)> onCall;
 
 private:
     static HostCall Call(int position, GUID id, UINT message, WPARAM wParam, ULONG code) {
@@ -104,7 +105,13 @@ private:
     }
     HRESULT Record(int position, GUID id, UINT message, WPARAM wParam, ULONG code) {
         calls.push_back(Call(position, id, message, wParam, code));
+        Heard();
         return S_OK;
+    }
+    // What a test lets the host do when it is called (after the call is recorded).
+    void Heard() {
+        if (onCall)
+            onCall(calls.back());
     }
     HRESULT RecordWithText(int position, BVIM* record, ULONG code, LPCWSTR text) {
         HostCall call = Call(position, record ? record->guidObject : GUID_NULL, 0, 0, code);
@@ -114,6 +121,7 @@ private:
         }
         call.text = text ? text : L"";
         calls.push_back(call);
+        Heard();
         return S_OK;
     }
 };
