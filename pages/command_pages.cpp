@@ -14,10 +14,9 @@ namespace {
 constexpr DWORD kPageStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
 // The classes whose changes reach the Sequence page.
-constexpr GUID kSequenceClasses[] = {SettingsClass::HomeAndIndex, SettingsClass::Trajectory,
-                                     SettingsClass::Container,    SettingsClass::Q62xSet,
-                                     SettingsClass::Q61xSet,      SettingsClass::Q65xSet,
-                                     SettingsClass::LumoraSet};
+constexpr GUID kSequenceClasses[] = {
+    SettingsClass::HomeAndIndex, SettingsClass::Trajectory, SettingsClass::Container, SettingsClass::Q62xSet,
+    SettingsClass::Q61xSet,      SettingsClass::Q65xSet,    SettingsClass::LumoraSet};
 
 // The dialog and its one control take the whole page.
 void FillPage(CDialog* dialog, CWnd& control, int cx, int cy) {
@@ -122,7 +121,8 @@ void CCoordinateSpaceDisplay::OnShowWindow(BOOL show, UINT status) {
 const PageCommand CFindSequenceSettingsDisplay::kAddReference = {
     GuidFromText("{8D640955-F99C-4CBE-A6A6-77567C8CA884}"), 555, 556, 789};
 const PageCommand* const CFindSequenceSettingsDisplay::kToolbar[3] = {nullptr, &kAddReference, nullptr};
-const bool CFindSequenceSettingsDisplay::s_commandTableBuilt = CFindSequenceSettingsDisplay::BuildCommandTable();
+const bool CFindSequenceSettingsDisplay::s_commandTableBuilt =
+    CFindSequenceSettingsDisplay::BuildCommandTable();
 
 bool CFindSequenceSettingsDisplay::BuildCommandTable() {
     ReserveCommandLists();
@@ -137,7 +137,8 @@ ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
-CFindSequenceSettingsDisplay::CFindSequenceSettingsDisplay(CobItemUI* item) : CCommandPage(item, {0, 0}, {0, 0}) {}
+CFindSequenceSettingsDisplay::CFindSequenceSettingsDisplay(CobItemUI* item)
+    : CCommandPage(item, {0, 0}, {0, 0}) {}
 
 void CFindSequenceSettingsDisplay::BuildView(HWND parent, HWND* window) {
     CreatePageWindow(parent, kPageStyle);
@@ -160,7 +161,8 @@ void CFindSequenceSettingsDisplay::OnAddReference() {
 }
 
 BOOL CFindSequenceSettingsDisplay::IsIgnoredClass(const GUID& cls) {
-    return std::find(std::begin(kSequenceClasses), std::end(kSequenceClasses), cls) == std::end(kSequenceClasses);
+    return std::find(std::begin(kSequenceClasses), std::end(kSequenceClasses), cls) ==
+           std::end(kSequenceClasses);
 }
 
 // Any failure of the store while the change is examined drops it.

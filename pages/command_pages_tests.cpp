@@ -43,7 +43,9 @@ TEST_F(CommandPageTest, EachPageCreatesItsDialogFromItsTemplateAndFillsThePageWi
         int control;
     } pages[] = {
         {"CCoordinateSpaceDisplay", "CCoordinateSpaceDlg", {"SetBoardID(2)"}, IDC_AXV_VECTOR_SPACES},
-        {"CFindSequenceSettingsDisplay", "FindReferenceSettingsDlg", {"SetBoardID(2)", "SetDisplayedName()"},
+        {"CFindSequenceSettingsDisplay",
+         "FindReferenceSettingsDlg",
+         {"SetBoardID(2)", "SetDisplayedName()"},
          IDC_AXV_SEQUENCE_TREE},
     };
     for (const auto& page : pages) {
@@ -87,7 +89,8 @@ TEST_F(CommandPageTest, ACommandCallsItsDialogOperationOnceAndAnUnknownOneNothin
     for (auto [pageClass, dialogClass, command, operation] :
          {std::tuple{"CCoordinateSpaceDisplay", "CCoordinateSpaceDlg", kConfigureVectorSpace,
                      "AddAxisToCoordinateSpace()"},
-          std::tuple{"CFindSequenceSettingsDisplay", "FindReferenceSettingsDlg", kAddReference, "AddReference()"}}) {
+          std::tuple{"CFindSequenceSettingsDisplay", "FindReferenceSettingsDlg", kAddReference,
+                     "AddReference()"}}) {
         SCOPED_TRACE(pageClass);
         ShowPage(pageClass);
         EXPECT_EQ(Exec(command), S_OK);
@@ -151,7 +154,8 @@ TEST_F(CommandPageTest, TheSequencePageFollowsNamesAxesAndItsOwnHomeAndIndexSett
                                         "Refresh()"}));
     standin::config::ClearDialogCalls();
     site.NotifyChange(settingsSet, OBCHANGE_MODIFIED, {StoreAttribute::AxisObjects});
-    EXPECT_EQ(DialogOperations("FindReferenceSettingsDlg"), std::vector<std::string>{"RefreshOnAxesChanged()"});
+    EXPECT_EQ(DialogOperations("FindReferenceSettingsDlg"),
+              std::vector<std::string>{"RefreshOnAxesChanged()"});
     standin::config::ClearDialogCalls();
     site.NotifyChange(SettingsObject(SettingsClass::HomeAndIndex, 1), OBCHANGE_MODIFIED, {0x58C00A01});
     site.NotifyChange(SettingsObject(SettingsClass::ADC, 1), OBCHANGE_MODIFIED, {0x58C00A01});

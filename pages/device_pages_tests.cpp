@@ -20,12 +20,22 @@ struct DevicePage {
 };
 
 const DevicePage kDevicePages[] = {
-    {"CGeneralDisplay", "CGeneralPropPage", {"SetBoardID(2)", "SetAxisNumber(0)"}, "::/eMLgeneralTab.html",
+    {"CGeneralDisplay",
+     "CGeneralPropPage",
+     {"SetBoardID(2)", "SetAxisNumber(0)"},
+     "::/eMLgeneralTab.html",
      {"RefreshView()"}},
     {"CMemoryUsageDisplay", "CMemoryUsageDlg", {"SetBoardID(2)"}, "::/eDRLonboardMemoryManagerTab.html", {}},
-    {"CStatusDisplay", "CCommStatus", {"OnInitDialog(2)", "SetCallbackFunction()"}, "::/eMLstatusTab.html", {}},
-    {"CCANopenSettingsDisplay", "CCANopenSettings", {"OnInitDialog(2)", "SetCallbackFunction()"},
-     "::/eMotionCanSettings.html", {}},
+    {"CStatusDisplay",
+     "CCommStatus",
+     {"OnInitDialog(2)", "SetCallbackFunction()"},
+     "::/eMLstatusTab.html",
+     {}},
+    {"CCANopenSettingsDisplay",
+     "CCANopenSettings",
+     {"OnInitDialog(2)", "SetCallbackFunction()"},
+     "::/eMotionCanSettings.html",
+     {}},
 };
 
 TEST_F(DevicePageTest, EachPageHandsItsDialogTheBoardAndPassesOnlyRefreshToGeneral) {

@@ -21,9 +21,10 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CDialogPage::CDialogPage(CobItemUI* item, SIZE content, SIZE page)
+CDialogPage::CDialogPage(CobItemUI* item, SIZE content, SIZE page, bool hostsControls)
     : CMainDisplay(item), m_horizontal{content.cx, page.cx}, m_vertical{content.cy, page.cy} {
-    AfxEnableControlContainer();
+    if (hostsControls)
+        AfxEnableControlContainer();
 }
 
 CDialogPage::~CDialogPage() {

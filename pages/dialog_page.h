@@ -26,8 +26,9 @@ public:
 
 protected:
     // `content`: the extent the scroll bars cover; `page`: what one page-wise step moves at first
-    // (0 until a scroll bar is shown, when the page sets it).
-    CDialogPage(CobItemUI* item, SIZE content, SIZE page);
+    // (0 until a scroll bar is shown, when the page sets it). A page whose dialog hosts ActiveX
+    // controls enables their hosting.
+    CDialogPage(CobItemUI* item, SIZE content, SIZE page, bool hostsControls = true);
 
     // The page's own steps of CreateView; an exception ends them and undoes the window.
     virtual void BuildView(HWND parent, HWND* window) = 0;

@@ -61,7 +61,8 @@ protected:
 TEST_F(FirmwarePageTest, ThePageHandsTheDialogTheBoardAndItsVirtualFlagThenItsCallback) {
     HWND page = ShowPage(Firmware::Current);
     EXPECT_EQ(standin::queldown::DownloadCalls(),
-              (std::vector<std::string>{"SetBoardID(2)", "BoardIsVirtual(0)", "Create(102)", "SetCallBackFunction()"}));
+              (std::vector<std::string>{"SetBoardID(2)", "BoardIsVirtual(0)", "Create(102)",
+                                        "SetCallBackFunction()"}));
     MoveWindow(page, 0, 0, 500, 330, TRUE);
     EXPECT_EQ(Edges(RectInParent(DialogOf(page))), Edges(CRect(0, 0, 500, 330)));
     EXPECT_EQ(GetWindowLongA(page, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
@@ -95,7 +96,8 @@ TEST_F(FirmwarePageTest, UpdateFirmwareIsEnabledUntilACheckFindsTheFirmwareCurre
     EXPECT_EQ(UpdateState(), DWORD(OBCS_ENABLED)) << "not checked yet";
     view->ActivateHelpTopic();
     EXPECT_EQ(UpdateState(), DWORD(OBCS_DISABLED));
-    standin::driver::ChangeBoard(2, [](standin::driver::Board& board) { board.firmware = Firmware::UpdateRequired; });
+    standin::driver::ChangeBoard(
+        2, [](standin::driver::Board& board) { board.firmware = Firmware::UpdateRequired; });
     SendMessageA(page, PageMessage::Refresh, 0, 0);
     EXPECT_EQ(UpdateState(), DWORD(OBCS_ENABLED));
     ASSERT_FALSE(HostCallsAt(6).empty());

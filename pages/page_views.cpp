@@ -4,6 +4,7 @@
 #include "pages/device_pages.h"
 #include "pages/firmware_display.h"
 #include "pages/settings_pages.h"
+#include "pages/settings_set_pages.h"
 
 #define BV_DEFINE_PAGE_VIEW(Page)                                                                            \
     template class CobpItemViewT<Page>;                                                                      \

@@ -32,6 +32,8 @@ using CTrajectorySettingsDisplay = CSettingsDisplayOf<SettingsPage::MoveConstrai
 using CTrajectorySettingsDisplay2 = CSettingsDisplayOf<SettingsPage::TrajectorySettings>;
 class CAxisConfigurationDisplay;
 class CStepperSettingsDisplay;
+class CLogicalDisplay;
+class CInitializationPreferencesDisplay;
 class CCoordinateSpaceDisplay;
 class CFindSequenceSettingsDisplay;
 class CGeneralDisplay;
@@ -62,6 +64,8 @@ class CFirmwareDownloadDisplay;
     VIEW(CIOMappingDisplay)                                                                                  \
     VIEW(CTrajectorySettingsDisplay)                                                                         \
     VIEW(CTrajectorySettingsDisplay2)                                                                        \
+    VIEW(CLogicalDisplay)                                                                                    \
+    VIEW(CInitializationPreferencesDisplay)                                                                  \
     VIEW(CCoordinateSpaceDisplay)                                                                            \
     VIEW(CFindSequenceSettingsDisplay)                                                                       \
     VIEW(CGeneralDisplay)                                                                                    \

@@ -5,8 +5,8 @@
 #include "resources/dialog_templates.h"
 
 #include <AxivaneConfig.h>
-#include <QuelDown.h>
 #include <commctrl.h>
+#include <QuelDown.h>
 
 namespace {
 
@@ -85,8 +85,8 @@ const standin::DialogControl kVectorSpaces[] = {
 };
 
 const standin::DialogControl kSequence[] = {
-    {IDC_AXV_SEQUENCE_TREE, WC_TREEVIEWA, "", TVS_HASBUTTONS | TVS_HASLINES | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-     0, DialogUnits(0, 0, 276, 237)},
+    {IDC_AXV_SEQUENCE_TREE, WC_TREEVIEWA, "",
+     TVS_HASBUTTONS | TVS_HASLINES | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, DialogUnits(0, 0, 276, 237)},
 };
 
 const standin::DialogControl kDeviceList[] = {
@@ -95,11 +95,11 @@ const standin::DialogControl kDeviceList[] = {
 
 // Seven status lines, each with its indicator to its left.
 constexpr standin::DialogControl StatusLine(int index) {
-    return {IDC_AXV_FIRST_STATUS_LINE + index, "Static", kNotUsed, kText, 0,
+    return {IDC_AXV_FIRST_STATUS_LINE + index,       "Static", kNotUsed, kText, 0,
             DialogUnits(40, 38 + 16 * index, 200, 8)};
 }
 constexpr standin::DialogControl StatusIndicator(int index) {
-    return {IDC_AXV_FIRST_STATUS_INDICATOR + index, kStatusIndicator, "", WS_VISIBLE, 0,
+    return {IDC_AXV_FIRST_STATUS_INDICATOR + index,  kStatusIndicator, "", WS_VISIBLE, 0,
             DialogUnits(20, 36 + 16 * index, 12, 12)};
 }
 
@@ -144,18 +144,20 @@ const standin::DialogControl kCANopenSettings[] = {
     {IDC_AXV_EXTENDED_YES, "Button", "Yes", kOption, 0, DialogUnits(80, 93, 30, 10)},
     {IDC_AXV_EXTENDED_NO, "Button", "No", kOption, 0, DialogUnits(120, 93, 30, 10)},
     {IDC_AXV_RULE_2, "Static", "", kLine, 0, DialogUnits(10, 112, 221, 1)},
-    {IDC_AXV_SAVE_TO_CONTROLLER, "Button", "Save Settings To Controller", kPush, 0, DialogUnits(10, 122, 110, 14)},
+    {IDC_AXV_SAVE_TO_CONTROLLER, "Button", "Save Settings To Controller", kPush, 0,
+     DialogUnits(10, 122, 110, 14)},
 };
 
 const standin::DialogControl kFirmwareDownload[] = {
-    {IDC_QUELDOWN_BOARDS, WC_TREEVIEWA, "", TVS_HASBUTTONS | TVS_HASLINES | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-     0, DialogUnits(7, 7, 120, 203)},
+    {IDC_QUELDOWN_BOARDS, WC_TREEVIEWA, "",
+     TVS_HASBUTTONS | TVS_HASLINES | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0, DialogUnits(7, 7, 120, 203)},
     {IDC_QUELDOWN_COMPONENTS, WC_LISTVIEWA, "", kReport, 0, DialogUnits(134, 7, 235, 203)},
 };
 
 const standin::DialogTemplate kTemplates[] = {
     {357, "", kPageDialogStyle, 0, standin::DialogSize(332, 230), BV_DIALOG_CONTROLS(kCurrentSettings)},
-    {431, "", kPageDialogStyle, 0, standin::DialogSize(335, 262), BV_DIALOG_CONTROLS(kInitializationPreferences)},
+    {431, "", kPageDialogStyle, 0, standin::DialogSize(335, 262),
+     BV_DIALOG_CONTROLS(kInitializationPreferences)},
     {483, "", kPageDialogStyle, 0, standin::DialogSize(186, 170), BV_DIALOG_CONTROLS(kVectorSpaces)},
     {432, "", kPageDialogStyle, 0, standin::DialogSize(276, 237), BV_DIALOG_CONTROLS(kSequence)},
     {107, "", kPageDialogStyle, 0, standin::DialogSize(300, 200), BV_DIALOG_CONTROLS(kDeviceList)},

@@ -17,9 +17,8 @@ constexpr DWORD kIcon = SS_ICON | WS_VISIBLE;
 
 const standin::DialogControl kModels[] = {
     {kUnnamed, "Static", "#103", kIcon, 0, DialogUnits(7, 7, 20, 20)},
-    {kUnnamed, "Static",
-     "Select the type of Virtual Axivane Device you wish to install and click on Finish.", kText, 0,
-     DialogUnits(35, 10, 220, 16)},
+    {kUnnamed, "Static", "Select the type of Virtual Axivane Device you wish to install and click on Finish.",
+     kText, 0, DialogUnits(35, 10, 220, 16)},
     {IDC_WIZARD_RULE, "Static", "", kRule, 0, DialogUnits(7, 32, 250, 1)},
     {IDC_WIZARD_MODELS, "ListBox", "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 0,
      DialogUnits(7, 40, 250, 80)},

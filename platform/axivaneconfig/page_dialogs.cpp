@@ -315,7 +315,8 @@ protected:
             return;
         this->m_list.DeleteAllItems();
         std::optional<standin::driver::Board> board = standin::driver::FindBoard(static_cast<int>(m_board));
-        const Rows rows = board ? RowsOf(*board) : Rows{{"Board " + std::to_string(m_board), "does not answer"}};
+        const Rows rows =
+            board ? RowsOf(*board) : Rows{{"Board " + std::to_string(m_board), "does not answer"}};
         for (size_t i = 0; i < rows.size(); ++i) {
             const int row = this->m_list.InsertItem(static_cast<int>(i), rows[i].first.c_str());
             this->m_list.SetItemText(row, 1, rows[i].second.c_str());

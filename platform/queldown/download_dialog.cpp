@@ -68,8 +68,8 @@ const char* FirmwareText(standin::driver::Firmware firmware) {
 std::string InstalledVersion(ULONG family) {
     std::string bytes;
     std::string reason;
-    if (!standin::ReadWholeFile(standin::ToPosixPath(InstalledImagePath(family)), standin::queldown::kLargestImage,
-                                bytes)
+    if (!standin::ReadWholeFile(standin::ToPosixPath(InstalledImagePath(family)),
+                                standin::queldown::kLargestImage, bytes)
              .Ok())
         return "not installed";
     std::optional<FirmwareImage> image = ReadImage(bytes, &reason);
@@ -160,14 +160,15 @@ private:
     }
     bool ChooseImage(ULONG family, std::string& path) {
         const std::string installed = InstalledImagePath(family);
-        CFileDialog dialog(TRUE, "qfw", installed.c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kFilter, this);
+        CFileDialog dialog(TRUE, "qfw", installed.c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kFilter,
+                           this);
         if (dialog.DoModal() != IDOK)
             return false;
         path = dialog.GetPathName().GetString();
         return true;
     }
-    static std::optional<FirmwareImage> CheckedImage(const std::string& path, const standin::driver::Board& board,
-                                                     std::string& refusal) {
+    static std::optional<FirmwareImage>
+    CheckedImage(const std::string& path, const standin::driver::Board& board, std::string& refusal) {
         std::string bytes;
         const standin::FileResult read =
             standin::ReadWholeFile(standin::ToPosixPath(path), standin::queldown::kLargestImage, bytes);
@@ -187,7 +188,9 @@ private:
         std::lock_guard guard(TheRecord().lock);
         TheRecord().writes.push_back({m_board, image.version, path});
     }
-    void Tell(const std::string& text, UINT icon) { MessageBoxA(m_hWnd, text.c_str(), kCaption, MB_OK | icon); }
+    void Tell(const std::string& text, UINT icon) {
+        MessageBoxA(m_hWnd, text.c_str(), kCaption, MB_OK | icon);
+    }
 
     int m_board = 0;
     bool m_virtual = false;

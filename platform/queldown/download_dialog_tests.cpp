@@ -39,11 +39,13 @@ protected:
         standin::driver::Reset();
         standin::queldown::ClearDownloadCalls();
         standin::queldown::ClearFirmwareWrites();
-        standin::driver::AddBoard({.id = 1, .type = 31, .name = "Q624", .family = 3000, .firmware = Firmware::UpdateAdvised});
+        standin::driver::AddBoard(
+            {.id = 1, .type = 31, .name = "Q624", .family = 3000, .firmware = Firmware::UpdateAdvised});
         standin::driver::AddBoard({.id = 2, .type = 34, .family = 1000, .isVirtual = true});
         library = LoadLibraryA(standin::ToWindowsPath(QUELDOWN_PATH).c_str());
         ASSERT_NE(library, nullptr);
-        auto make = reinterpret_cast<decltype(&CQuelDownloadDlg_New)>(GetProcAddress(library, "CQuelDownloadDlg_New"));
+        auto make = reinterpret_cast<decltype(&CQuelDownloadDlg_New)>(
+            GetProcAddress(library, "CQuelDownloadDlg_New"));
         ASSERT_NE(make, nullptr);
         EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCEA(2)), reinterpret_cast<FARPROC>(make));
         AfxSetResourceHandle(GetModuleHandleA(nullptr));
@@ -106,8 +108,8 @@ TEST_F(DownloadDialogTest, AnUpdateFromTheInstalledImageMakesTheFirmwareCurrentA
     EXPECT_EQ(Component(1), "current");
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(standin::queldown::DownloadCalls(),
-              (std::vector<std::string>{"SetBoardID(1)", "BoardIsVirtual(0)", "Create(102)", "SetCallBackFunction()",
-                                        "UpdateFirmware()"}));
+              (std::vector<std::string>{"SetBoardID(1)", "BoardIsVirtual(0)", "Create(102)",
+                                        "SetCallBackFunction()", "UpdateFirmware()"}));
 }
 
 TEST_F(DownloadDialogTest, AnImageThatDoesNotFitTheBoardIsRefusedBeforeAnythingIsWritten) {

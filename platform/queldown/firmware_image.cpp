@@ -76,8 +76,8 @@ std::string MismatchWith(const FirmwareImage& image, const standin::driver::Boar
         return "the image is for boards of driver family " + std::to_string(image.family) +
                ", the board is of family " + std::to_string(board.family);
     if (image.boardType != 0 && image.boardType != board.type)
-        return "the image is for boards of type " + std::to_string(image.boardType) + ", the board is of type " +
-               std::to_string(board.type);
+        return "the image is for boards of type " + std::to_string(image.boardType) +
+               ", the board is of type " + std::to_string(board.type);
     return {};
 }
 
@@ -85,7 +85,8 @@ std::string MismatchWith(const FirmwareImage& image, const standin::driver::Boar
 
 namespace standin::queldown {
 
-std::string FirmwareImage(ULONG family, ULONG boardType, const std::string& version, const std::string& payload) {
+std::string FirmwareImage(ULONG family, ULONG boardType, const std::string& version,
+                          const std::string& payload) {
     return ::queldown::WriteImage({family, boardType, version, payload});
 }
 

@@ -21,7 +21,8 @@ namespace standin::queldown {
 
 inline constexpr size_t kLargestImage = 1024 * 1024;
 
-std::string FirmwareImage(ULONG family, ULONG boardType, const std::string& version, const std::string& payload);
+std::string FirmwareImage(ULONG family, ULONG boardType, const std::string& version,
+                          const std::string& payload);
 // "family-3000.qfw"
 std::string InstalledImageName(ULONG family);
 
