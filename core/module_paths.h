@@ -5,6 +5,11 @@
 
 #include <string>
 
+// The module's own file name.
+inline constexpr char kModuleFileName[] = "AxivaneUI.obx";
+// Ombrio's registry key, below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER.
+inline constexpr char kHostRegistryKey[] = "Software\\Brevantis\\Ombrio";
+
 // The folder of the module's file, with a trailing backslash; empty when the path has none.
 std::string GetModuleDirectory(HMODULE module);
 // The folder of this module's own file, with a trailing backslash.

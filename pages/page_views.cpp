@@ -3,6 +3,7 @@
 #include "pages/command_pages.h"
 #include "pages/device_pages.h"
 #include "pages/firmware_display.h"
+#include "pages/html_pages.h"
 #include "pages/settings_pages.h"
 #include "pages/settings_set_pages.h"
 

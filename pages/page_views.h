@@ -41,6 +41,9 @@ class CMemoryUsageDisplay;
 class CStatusDisplay;
 class CCANopenSettingsDisplay;
 class CFirmwareDownloadDisplay;
+class CMotionRemoteHTMLDisplay;
+class CMotionContainerDisplay;
+class CMotionDeviceCategoryDisplay;
 
 #define BV_PAGE_VIEWS(VIEW)                                                                                  \
     VIEW(CADCSettingsDisplay)                                                                                \
@@ -72,7 +75,10 @@ class CFirmwareDownloadDisplay;
     VIEW(CMemoryUsageDisplay)                                                                                \
     VIEW(CStatusDisplay)                                                                                     \
     VIEW(CCANopenSettingsDisplay)                                                                            \
-    VIEW(CFirmwareDownloadDisplay)
+    VIEW(CFirmwareDownloadDisplay)                                                                           \
+    VIEW(CMotionRemoteHTMLDisplay)                                                                           \
+    VIEW(CMotionContainerDisplay)                                                                            \
+    VIEW(CMotionDeviceCategoryDisplay)
 
 #define BV_DECLARE_PAGE_VIEW(Page)                                                                           \
     extern template class CobpItemViewT<Page>;                                                               \

@@ -55,7 +55,8 @@ void CommitSettingsName(CMotionItemUI* item, CWnd& nameBox) {
         return;
     const std::string edited = WindowText(nameBox);
     std::string current;
-    if (edited.empty() || !ItemSettingsName(item, current) || std::strcmp(edited.c_str(), current.c_str()) == 0)
+    if (edited.empty() || !ItemSettingsName(item, current) ||
+        std::strcmp(edited.c_str(), current.c_str()) == 0)
         return;
     BSTR name = Widen(edited);
     const HRESULT hr = item->Rename(name);

@@ -46,7 +46,9 @@ public:
 
 protected:
     void BuildView(HWND parent, HWND* window) override;
-    InitializationPropertiesDlg* Dialog() const { return static_cast<InitializationPropertiesDlg*>(m_pDialog); }
+    InitializationPropertiesDlg* Dialog() const {
+        return static_cast<InitializationPropertiesDlg*>(m_pDialog);
+    }
     LRESULT OnApplyChanges(WPARAM, LPARAM);
     LRESULT OnRefresh(WPARAM, LPARAM);
     LRESULT OnResetToDefaults(WPARAM, LPARAM);
