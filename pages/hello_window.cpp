@@ -26,8 +26,8 @@ bool HtmlHelpDisabledIn(HKEY hive) {
         return false;
     DWORD value = 0;
     DWORD size = sizeof value;
-    const bool disabled = RegQueryValueExA(key, "DisableHTMLHelp", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
-                                           &size) == ERROR_SUCCESS &&
+    const bool disabled = RegQueryValueExA(key, "DisableHTMLHelp", nullptr, nullptr,
+                                           reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
                           value != 0;
     RegCloseKey(key);
     return disabled;

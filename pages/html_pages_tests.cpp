@@ -70,7 +70,9 @@ TEST_F(HtmlPageTest, TheRegistryDecidesWhetherHtmlIsShown) {
         {"version 5", {version("5.50.4522")}, 5},
         {"version 4", {version("4.72.3110")}, 4},
         {"no version", {}, 1},
-        {"enabled in both hives", {disable(HKEY_LOCAL_MACHINE, 0), disable(HKEY_CURRENT_USER, 0), version("6.0")}, 6},
+        {"enabled in both hives",
+         {disable(HKEY_LOCAL_MACHINE, 0), disable(HKEY_CURRENT_USER, 0), version("6.0")},
+         6},
         {"no number", {version("six")}, 1},
     };
     for (const auto& entry : cases) {
