@@ -241,7 +241,8 @@ TEST_F(ProviderRegistryTest, TheModulesTableServesTheProviderNode) {
     EXPECT_EQ(rows(ItemType::DeviceCategory), 3) << "the category and the two secondary items";
     for (const GUID& device : ItemType::Devices)
         EXPECT_EQ(rows(device), 2) << "a local and a remote row";
-    EXPECT_EQ(types.size(), 2u + 1u + 3u + 2u * std::size(ItemType::Devices));
+    EXPECT_EQ(rows(ItemType::CreateNewWizard), 1);
+    EXPECT_EQ(types.size(), 2u + 1u + 3u + 1u + 2u * std::size(ItemType::Devices));
 
     CBVIM record;
     record.guidType = ItemType::Provider;

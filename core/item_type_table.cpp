@@ -4,6 +4,7 @@
 #include "core/item_type_registry.h"
 #include "core/motion_provider.h"
 #include "core/root_item.h"
+#include "pages/create_new_wizard.h"
 #include "tree/device_category.h"
 #include "tree/motion_device.h"
 #include "tree/secondary_items.h"
@@ -14,6 +15,7 @@ const GUID kRootNode[] = {ItemType::Root};
 const GUID kProviderNode[] = {ItemType::Provider};
 const GUID kBindableDevice[] = {ItemType::BindableDevice};
 const GUID kDeviceCategory[] = {ItemType::DeviceCategory};
+const GUID kCreateNewWizard[] = {ItemType::CreateNewWizard};
 
 const ItemTypeRows kItemTypeTable[] = {
     {kRootNode, obItemUIRow<CAxivaneUIProviderItem>, 1, false, ItemSystem::Any, kAxivaneProviderId},
@@ -27,6 +29,8 @@ const ItemTypeRows kItemTypeTable[] = {
      ItemType::RemoteDevicesOwner},
     {kDeviceCategory, obItemUIRow<CMotionDeviceCategory>, 1, false, ItemSystem::Any,
      ItemType::DeviceCategoryOwner},
+    {kCreateNewWizard, obBindableItemRow<CMotionDeviceCreateNewWizard>, 1, false, ItemSystem::Local,
+     GUID_NULL},
 };
 
 } // namespace

@@ -31,7 +31,8 @@ public:
 protected:
     // `content`: the extent the scroll bars cover; `page`: what one page-wise step moves at first
     // (0 until a scroll bar is shown, when the page sets it).
-    CDialogScrolling(SIZE content, SIZE page) : m_horizontal{content.cx, page.cx}, m_vertical{content.cy, page.cy} {}
+    CDialogScrolling(SIZE content, SIZE page)
+        : m_horizontal{content.cx, page.cx}, m_vertical{content.cy, page.cy} {}
     virtual ~CDialogScrolling() = default;
 
     virtual CWnd& ScrolledPage() = 0;

@@ -97,6 +97,10 @@ protected:
         standin::config::ClearDialogCalls();
         if (GetDelayLoadSearchDirectories().empty())
             AddDelayLoadSearchDirectory(standin::ToWindowsPath(STAGE_DRIVER) + "\\");
+        // Loaded as the host loads it, so that it starts as a library of its own (its module state and
+        // templates) and not only as a library this program links.
+        dialogLibrary = LoadLibraryA((standin::ToWindowsPath(STAGE_DRIVER) + "\\AxivaneConfig.dll").c_str());
+        ASSERT_NE(dialogLibrary, nullptr);
         _Module.m_hInst = standin::ModuleHandleForPath(kModuleFile);
         obModuleHandles().resourceInstance = GetModuleHandleA(nullptr);
         AfxGetStaticModuleState()->m_hCurrentResourceHandle = GetModuleHandleA(nullptr);
@@ -121,6 +125,7 @@ protected:
         provider->Release();
         local.Release();
         store::Reset();
+        FreeLibrary(dialogLibrary);
     }
 
     // Board 2's Q62x controller, its current settings set "Default", and below the set two settings
@@ -232,6 +237,7 @@ protected:
     CComObject<CobProvider>* provider = nullptr;
     IobsConfigurationPtr local;
     CWnd top;
+    HMODULE dialogLibrary = nullptr;
     GUID controller{};
     GUID settingsSet{};
     std::vector<IUnknown*> items;
