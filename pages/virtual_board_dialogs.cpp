@@ -152,8 +152,8 @@ BOOL CWizardTwo::OnInitDialog() {
     m_resources.ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     m_resourcesFlickerFree.SubclassWindow(m_resources.m_hWnd);
     m_resourcesFlickerFree.SetBackgroundColor(COLOR_WINDOW);
-    if (CHeaderCtrl* header = m_resources.GetHeaderCtrl())
-        m_headerFlickerFree.SubclassWindow(header->m_hWnd);
+    if (HWND header = reinterpret_cast<HWND>(m_resources.SendMessage(LVM_GETHEADER)))
+        m_headerFlickerFree.SubclassWindow(header);
     m_helpFile = GetModuleHelpFile();
     return FALSE;
 }
