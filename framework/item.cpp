@@ -1,5 +1,6 @@
 #include "framework/item.h"
 
+#include "framework/exception_result.h"
 #include "framework/item_registration.h"
 #include "framework/live_items.h"
 #include "framework/module_handles.h"
@@ -339,7 +340,7 @@ STDMETHODIMP CobItemUI::GetViews(ULONG kind, IUnknown*** views, ULONG* count) {
         created.reserve(kReservedViews);
         hr = CreateViews(kind, created);
     } catch (...) {
-        hr = E_FAIL;
+        hr = obCurrentExceptionResult();
     }
     if (SUCCEEDED(hr)) {
         auto* array = static_cast<IUnknown**>(CoTaskMemAlloc(created.size() * sizeof(IUnknown*)));

@@ -24,8 +24,12 @@ using standin::config::DialogCall;
 constexpr GUID kMotionController = {
     0x0D195B04, 0x376F, 0x416B, {0x82, 0xB3, 0x58, 0xE4, 0xC8, 0xA5, 0xFC, 0x5F}};
 constexpr GUID kQ62xSettings = {0x178A75BF, 0xC7BA, 0x488A, {0x96, 0x5D, 0xD0, 0x3F, 0x88, 0x3E, 0x79, 0xB1}};
+constexpr GUID kADCSettings = {0x77741E9E, 0xA40B, 0x45AD, {0xAA, 0x86, 0x00, 0x56, 0xB8, 0xB0, 0x03, 0x42}};
 constexpr ULONG kName = 0xB8C0000B;
 constexpr ULONG kCurrentSettings = 0x20C00014;
+// The ADC dialog's two values: the input range and the filter cutoff.
+constexpr ULONG kInputRange = 0x58C00A01;
+constexpr ULONG kFilterCutoff = 0x68C00A02;
 
 class DialogLibrary : public testing::Test {
 protected:
@@ -78,6 +82,29 @@ protected:
             .Reference(controller, kCurrentSettings, current);
         EXPECT_EQ(local.Commit(), S_OK);
         return controller;
+    }
+
+    // An ADC settings object with the class's defaults below the board's current settings set.
+    GUID AddADCSettings(const GUID& controller) {
+        store::Builder local;
+        GUID settings = local.Add(kADCSettings);
+        local.Link(CurrentSet(controller), settings);
+        EXPECT_EQ(local.Commit(), S_OK);
+        return settings;
+    }
+    // An ADC dialog of board 2's axis.
+    std::unique_ptr<CADCSettingsDlg> ADCDialog(ULONG axis) {
+        auto dialog = Make<CADCSettingsDlg>("CADCSettingsDlg_New", static_cast<CWnd*>(nullptr));
+        EXPECT_TRUE(dialog->Create(402, &top));
+        dialog->SetBoardID(2);
+        dialog->SetAxisNumber(axis);
+        return dialog;
+    }
+    static void Type(CDialog& dialog, int control, const char* text) {
+        SetWindowTextA(GetDlgItem(dialog.m_hWnd, control), text);
+    }
+    static std::string Value(CDialog& dialog, int control) {
+        return Text(GetDlgItem(dialog.m_hWnd, control));
     }
 
     static GUID CurrentSet(const GUID& controller) {
@@ -291,3 +318,77 @@ TEST_F(DialogLibrary, ChangeResourceGivesBackWhatTheUserTyped) {
 }
 
 } // namespace
+
+TEST_F(DialogLibrary, SettingsDialogShowsAndWritesTheValuesOfItsAxissSettings) {
+    const GUID controller = AddController();
+    const GUID first = AddADCSettings(controller);
+    const GUID second = AddADCSettings(controller);
+    auto dialog = ADCDialog(2);
+    EXPECT_EQ(Value(*dialog, IDC_AXV_VALUE_1), "10");
+    EXPECT_EQ(Value(*dialog, IDC_AXV_VALUE_2), "1000");
+    store::Builder().Set(second, kInputRange, "5").Commit();
+    dialog->Refresh();
+    EXPECT_EQ(Value(*dialog, IDC_AXV_VALUE_1), "5");
+
+    Type(*dialog, IDC_AXV_VALUE_2, "250.5");
+    dialog->OnApplyChanges(0);
+    EXPECT_EQ(store::DurableValue(L"local", second, kFilterCutoff), "250.5");
+    EXPECT_EQ(store::DurableValue(L"local", first, kFilterCutoff), "1000");
+    dialog->OnApplyChanges(1);
+    EXPECT_EQ(store::DurableValue(L"local", first, kInputRange), "5") << "to every axis";
+
+    dialog->ResetToDefaults();
+    EXPECT_EQ(Value(*dialog, IDC_AXV_VALUE_1), "10");
+    EXPECT_EQ(Value(*dialog, IDC_AXV_VALUE_2), "1000");
+    EXPECT_EQ(store::DurableValue(L"local", second, kInputRange), "5") << "until it is applied";
+    dialog->DestroyWindow();
+}
+
+TEST_F(DialogLibrary, SettingsDialogReportsWhatTheUserTypes) {
+    AddADCSettings(AddController());
+    auto dialog = Make<CAxisConfigurationDlg>("CAxisConfigurationDlg_New", static_cast<CWnd*>(nullptr));
+    ASSERT_TRUE(dialog->Create(402, &top));
+    static std::vector<std::pair<int, std::string>> reported;
+    reported.clear();
+    dialog->SetCallbackFunction(
+        [](int argument, int code, void*) {
+            const bool text = code == AXV_CALLBACK_NAME_CHANGED || code == AXV_CALLBACK_SHOW_HELP;
+            reported.emplace_back(code, text ? reinterpret_cast<const char*>(static_cast<INT_PTR>(argument))
+                                             : std::to_string(argument));
+            return 0;
+        },
+        nullptr);
+    dialog->SetSettingsName("Shown");
+    EXPECT_TRUE(reported.empty()) << "what the dialog shows is no edit";
+    Type(*dialog, IDC_AXV_SETTINGS_NAME, "Typed");
+    Type(*dialog, IDC_AXV_VALUE_2, "4000");
+    Type(*dialog, IDC_AXV_VALUE_1, "3");
+    SetFocus(GetDlgItem(dialog->m_hWnd, IDC_AXV_VALUE_2));
+    EXPECT_EQ(reported, (std::vector<std::pair<int, std::string>>{
+                            {AXV_CALLBACK_NAME_CHANGED, "Typed"},
+                            {AXV_CALLBACK_ITEM_CHANGED, "0"},
+                            {AXV_CALLBACK_ITEM_CHANGED, "0"},
+                            {AXV_CALLBACK_FEEDBACK_TYPE_CHANGED, "3"},
+                            {AXV_CALLBACK_SHOW_HELP, "::/contexthelp/CAxisConfigurationDlg_1602.html"}}));
+    dialog->DestroyWindow();
+}
+
+TEST_F(DialogLibrary, ASettingsDialogShowsAStoreFailureAndLeavesNothingWritten) {
+    const GUID settings = AddADCSettings(AddController());
+    auto dialog = ADCDialog(1);
+    Type(*dialog, IDC_AXV_VALUE_1, "12");
+    store::InjectFault({.method = "IobsConfiguration::Commit"});
+    user.MessageBoxAnswer(IDOK);
+    dialog->OnApplyChanges(0);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    EXPECT_EQ(store::DurableValue(L"local", settings, kInputRange), "10");
+    Type(*dialog, IDC_AXV_VALUE_1, "twelve");
+    user.MessageBoxAnswer(IDOK);
+    dialog->OnApplyChanges(0);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    const std::vector<standin::Prompt> shown = user.PromptsOf(standin::PromptKind::MessageBox);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "The settings could not be saved: Injected failure");
+    EXPECT_EQ(shown[1].text, "The settings could not be saved: A value is not a number of its kind.");
+    dialog->DestroyWindow();
+}

@@ -47,6 +47,18 @@ constexpr GUID kSynchronizationSettings = GuidFromText("{55E87EAA-E08B-4EBA-9831
 constexpr GUID kControlLoopSettings = GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
 constexpr GUID kAxisSynchronizationSettings = GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
 
+// The settings groups that the settings dialogs edit, each with the values its dialogs show.
+constexpr GUID kADCSettings = GuidFromText("{77741E9E-A40B-45AD-AA86-0056B8B00342}");
+constexpr GUID kAxisConfiguration = GuidFromText("{70C5D5EF-6404-4B54-BD7F-7C936712D82B}");
+constexpr GUID kMotionIOSettings = GuidFromText("{B6D4CC8C-B36D-47D3-BA8C-157F2A4B833E}");
+constexpr GUID kBreakpointSettings = GuidFromText("{DD56F242-C6A3-4144-908D-4C2AD07B2590}");
+constexpr GUID kDigitalIOSettings = GuidFromText("{FA48FC2D-C24A-4DD3-B29B-5EFF7D24CB17}");
+constexpr GUID kEncoderSettings = GuidFromText("{4614DADB-3149-447C-93B3-98968A6C72DA}");
+constexpr GUID kGearingSettings = GuidFromText("{61AC4B54-18D1-4209-B686-74CEAB3A4426}");
+constexpr GUID kHomeIndexSettings = GuidFromText("{6B086F62-F96D-4A7B-85F3-35E13568D9D8}");
+constexpr GUID kPWMSettings = GuidFromText("{3842E07E-12A9-48AB-8AA4-D91072CB6523}");
+constexpr GUID kTrajectorySettings = GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}");
+
 // Attributes every stored object has.
 constexpr OBS_ATTRIBUTE_DEFINITION kCommonAttributes[] = {
     {0xB8C0000B, L"Name"},
@@ -93,6 +105,44 @@ constexpr OBS_ATTRIBUTE_DEFINITION kOldLayoutAttributes[] = {
     {0x20C0001C, L"Container 1C"},
 };
 
+constexpr OBS_ATTRIBUTE_DEFINITION kADCAttributes[] = {
+    {0x58C0001A, L"Resource number"}, {0x58C00A01, L"Input range"}, {0x68C00A02, L"Filter cutoff"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kAxisConfigurationAttributes[] = {
+    {0x58C0004C, L"Resource number"},       {0x58C00A01, L"Feedback type"},
+    {0x68C00A02, L"Counts per revolution"}, {0x58C00A03, L"Step mode"},
+    {0x68C00A04, L"Steps per revolution"},  {0x58C00A05, L"Commutation mode"},
+    {0x68C00A06, L"Electrical cycles"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kMotionIOAttributes[] = {
+    {0x58C000FF, L"Resource number"}, {0x58C00A01, L"Limit polarity"}, {0x58C00A02, L"Inhibit enabled"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kBreakpointAttributes[] = {
+    {0x58C00010, L"Resource number"}, {0x58C00A01, L"Breakpoint mode"}, {0x58C00A02, L"Trigger source"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kControlLoopAttributes[] = {
+    {0x58C0005E, L"Resource number"}, {0x68C00A01, L"Proportional gain"}, {0x68C00A02, L"Integral gain"},
+    {0x68C00A03, L"Torque limit"},    {0x58C00A04, L"Output mode"},       {0x68C00A05, L"Static friction"},
+    {0x68C00A06, L"Filter frequency"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kDigitalIOAttributes[] = {
+    {0x58C00020, L"Resource number"}, {0x58C00A01, L"Line direction"}, {0x58C00A02, L"Line polarity"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kEncoderAttributes[] = {
+    {0x58C0001A, L"Resource number"}, {0x58C00A01, L"Encoder filter"}, {0x58C00A02, L"Counts per line"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kGearingAttributes[] = {
+    {0x58C0002B, L"Resource number"}, {0x68C00A01, L"Gear ratio"}, {0x58C00A02, L"Master axis"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kHomeIndexAttributes[] = {
+    {0x58C0003B, L"Resource number"},        {0x58C00A01, L"Home search direction"},
+    {0x68C00A02, L"Home velocity"},          {0x58C00A03, L"Index search direction"},
+    {0x68C00A04, L"Index velocity"},         {0x58C00A05, L"Forward limit enabled"},
+    {0x68C00A06, L"Forward limit velocity"}, {0x58C00A07, L"Reverse limit enabled"},
+    {0x68C00A08, L"Reverse limit velocity"}, {0x58C00A09, L"Center enabled"},
+    {0x68C00A0A, L"Center velocity"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kPWMAttributes[] = {
+    {0x58C0002B, L"Resource number"}, {0x68C00A01, L"PWM frequency"}, {0x68C00A02, L"Duty cycle"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kTrajectoryAttributes[] = {{0x58C000AA, L"Resource number"},
+                                                              {0x68C00A01, L"Velocity"},
+                                                              {0x68C00A02, L"Acceleration"},
+                                                              {0x58C00A03, L"Profile type"},
+                                                              {0x68C00A04, L"Jerk"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kAxisSynchronizationAttributes[] = {{0x58C00A01, L"Mapped input"},
+                                                                       {0x58C00A02, L"Mapped output"}};
+
 #define BV_ATTRIBUTES(table) static_cast<ULONG>(std::size(table)), table
 
 constexpr OBS_CLASS_DEFINITION kClasses[] = {
@@ -119,8 +169,20 @@ constexpr OBS_CLASS_DEFINITION kClasses[] = {
     {kQ69xSettings, kExportableSettings, L"Q69x Series", 0, nullptr},
     {kTwoAxisSettings, kExportableSettings, L"", BV_ATTRIBUTES(kOldLayoutAttributes)},
     {kSynchronizationSettings, GUID_NULL, L"Synchronization settings", 0, nullptr},
-    {kControlLoopSettings, GUID_NULL, L"Control loop settings", 0, nullptr},
-    {kAxisSynchronizationSettings, GUID_NULL, L"Axis synchronization settings", 0, nullptr},
+    {kControlLoopSettings, GUID_NULL, L"Control loop settings", BV_ATTRIBUTES(kControlLoopAttributes)},
+    {kAxisSynchronizationSettings, GUID_NULL, L"Axis synchronization settings",
+     BV_ATTRIBUTES(kAxisSynchronizationAttributes)},
+    {kADCSettings, GUID_NULL, L"ADC settings", BV_ATTRIBUTES(kADCAttributes)},
+    {kAxisConfiguration, GUID_NULL, L"Axis configuration", BV_ATTRIBUTES(kAxisConfigurationAttributes)},
+    {kMotionIOSettings, GUID_NULL, L"Motion I/O settings", BV_ATTRIBUTES(kMotionIOAttributes)},
+    {kBreakpointSettings, GUID_NULL, L"Breakpoint and trigger settings",
+     BV_ATTRIBUTES(kBreakpointAttributes)},
+    {kDigitalIOSettings, GUID_NULL, L"Digital I/O settings", BV_ATTRIBUTES(kDigitalIOAttributes)},
+    {kEncoderSettings, GUID_NULL, L"Encoder settings", BV_ATTRIBUTES(kEncoderAttributes)},
+    {kGearingSettings, GUID_NULL, L"Gearing settings", BV_ATTRIBUTES(kGearingAttributes)},
+    {kHomeIndexSettings, GUID_NULL, L"Home and index settings", BV_ATTRIBUTES(kHomeIndexAttributes)},
+    {kPWMSettings, GUID_NULL, L"PWM settings", BV_ATTRIBUTES(kPWMAttributes)},
+    {kTrajectorySettings, GUID_NULL, L"Trajectory settings", BV_ATTRIBUTES(kTrajectoryAttributes)},
 };
 
 // Every new object starts with empty containment lists and no extension handlers.
@@ -134,10 +196,45 @@ constexpr OBS_DEFAULT_VALUE kExportableDefaults[] = {
     {0xEEC0008B, ""},
 };
 
+// The factory defaults of the settings values.
+constexpr OBS_DEFAULT_VALUE kADCDefaults[] = {{0x58C00A01, "10"}, {0x68C00A02, "1000"}};
+constexpr OBS_DEFAULT_VALUE kAxisConfigurationDefaults[] = {{0x58C00A01, "0"}, {0x68C00A02, "2000"},
+                                                            {0x58C00A03, "1"}, {0x68C00A04, "200"},
+                                                            {0x58C00A05, "0"}, {0x68C00A06, "4"}};
+constexpr OBS_DEFAULT_VALUE kMotionIODefaults[] = {{0x58C00A01, "0"}, {0x58C00A02, "1"}};
+constexpr OBS_DEFAULT_VALUE kBreakpointDefaults[] = {{0x58C00A01, "0"}, {0x58C00A02, "0"}};
+constexpr OBS_DEFAULT_VALUE kControlLoopDefaults[] = {{0x68C00A01, "10"},  {0x68C00A02, "0"},
+                                                      {0x68C00A03, "100"}, {0x58C00A04, "0"},
+                                                      {0x68C00A05, "0"},   {0x68C00A06, "500"}};
+constexpr OBS_DEFAULT_VALUE kDigitalIODefaults[] = {{0x58C00A01, "0"}, {0x58C00A02, "0"}};
+constexpr OBS_DEFAULT_VALUE kEncoderDefaults[] = {{0x58C00A01, "0"}, {0x58C00A02, "4"}};
+constexpr OBS_DEFAULT_VALUE kGearingDefaults[] = {{0x68C00A01, "1"}, {0x58C00A02, "1"}};
+constexpr OBS_DEFAULT_VALUE kHomeIndexDefaults[] = {
+    {0x58C00A01, "0"},  {0x68C00A02, "10"}, {0x58C00A03, "0"},  {0x68C00A04, "5"}, {0x58C00A05, "1"},
+    {0x68C00A06, "10"}, {0x58C00A07, "1"},  {0x68C00A08, "10"}, {0x58C00A09, "0"}, {0x68C00A0A, "10"}};
+constexpr OBS_DEFAULT_VALUE kPWMDefaults[] = {{0x68C00A01, "20000"}, {0x68C00A02, "50"}};
+constexpr OBS_DEFAULT_VALUE kTrajectoryDefaults[] = {
+    {0x68C00A01, "100"}, {0x68C00A02, "1000"}, {0x58C00A03, "0"}, {0x68C00A04, "0"}};
+constexpr OBS_DEFAULT_VALUE kAxisSynchronizationDefaults[] = {{0x58C00A01, "0"}, {0x58C00A02, "0"}};
+
+#define BV_DEFAULTS(cls, values)                                                                             \
+    { cls, static_cast<ULONG>(std::size(values)), values, 0, nullptr }
+
 constexpr OBS_OBJECT_TEMPLATE kTemplates[] = {
-    {GUID_NULL, static_cast<ULONG>(std::size(kEveryObject)), kEveryObject, 0, nullptr},
-    {kExportableSettings, static_cast<ULONG>(std::size(kExportableDefaults)), kExportableDefaults, 0,
-     nullptr},
+    BV_DEFAULTS(GUID_NULL, kEveryObject),
+    BV_DEFAULTS(kExportableSettings, kExportableDefaults),
+    BV_DEFAULTS(kADCSettings, kADCDefaults),
+    BV_DEFAULTS(kAxisConfiguration, kAxisConfigurationDefaults),
+    BV_DEFAULTS(kMotionIOSettings, kMotionIODefaults),
+    BV_DEFAULTS(kBreakpointSettings, kBreakpointDefaults),
+    BV_DEFAULTS(kControlLoopSettings, kControlLoopDefaults),
+    BV_DEFAULTS(kDigitalIOSettings, kDigitalIODefaults),
+    BV_DEFAULTS(kEncoderSettings, kEncoderDefaults),
+    BV_DEFAULTS(kGearingSettings, kGearingDefaults),
+    BV_DEFAULTS(kHomeIndexSettings, kHomeIndexDefaults),
+    BV_DEFAULTS(kPWMSettings, kPWMDefaults),
+    BV_DEFAULTS(kTrajectorySettings, kTrajectoryDefaults),
+    BV_DEFAULTS(kAxisSynchronizationSettings, kAxisSynchronizationDefaults),
 };
 
 } // namespace

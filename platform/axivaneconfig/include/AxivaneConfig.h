@@ -27,6 +27,9 @@ inline constexpr int IDC_AXV_SETTINGS_NAME = 1256;
 inline constexpr int IDC_AXV_LINE_1 = 1257;
 inline constexpr int IDC_AXV_LINE_2 = 1260;
 inline constexpr int IDC_AXV_LINE_3 = 1265;
+// The edit boxes of the settings values a settings template carries.
+inline constexpr int IDC_AXV_VALUE_1 = 1601;
+inline constexpr int IDC_AXV_VALUE_2 = 1602;
 
 // The control of the progress templates (375 and 435, carried by the calling module) that tells what
 // is going on.

@@ -1,5 +1,5 @@
-// The resources of a module that hosts the library's dialogs: a settings template, the two progress
-// templates and a progress text.
+// The resources of a module that hosts the library's dialogs: a settings template with its two value
+// boxes, the two progress templates and a progress text.
 #include <AxivaneConfig.h>
 #include <standin/dialog_resources.h>
 #include <standin/resources.h>
@@ -14,6 +14,8 @@ const standin::DialogControl kSettingsControls[] = {
     {IDC_AXV_LINE_1, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, DialogUnits(10, 22, 247, 1)},
     {-1, "Static", "ADC Settings", SS_LEFT | WS_VISIBLE, 0, DialogUnits(10, 26, 150, 10)},
     {IDC_AXV_LINE_2, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, DialogUnits(10, 40, 247, 1)},
+    {IDC_AXV_VALUE_1, "Edit", "", ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 0, DialogUnits(10, 50, 60, 12)},
+    {IDC_AXV_VALUE_2, "Edit", "", ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 0, DialogUnits(10, 70, 60, 12)},
     {IDC_AXV_LINE_3, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, DialogUnits(10, 120, 247, 1)},
 };
 const standin::DialogControl kProgressControls[] = {

@@ -22,6 +22,10 @@ template <class T> HRESULT NothingFor(T** out) {
 std::string RecordText(const BVIM* record) {
     return record ? GuidText(record->guidObject) : "(no record)";
 }
+// How many open pages a view message reached, when it reached any.
+std::string Reached(size_t pages) {
+    return pages ? ", reaching " + std::to_string(pages) + (pages == 1 ? " page" : " pages") : std::string();
+}
 std::string Narrow(LPCWSTR text) {
     if (!text)
         return {};
@@ -159,14 +163,17 @@ STDMETHODIMP HostInterface::BeginRename(GUID objectId) {
     return S_OK;
 }
 
-STDMETHODIMP HostInterface::SendViewMessageByWindow(HWND, UINT message, WPARAM wParam, LPARAM) {
-    out_ << "host: view message 0x" << std::hex << message << std::dec << " (" << wParam << ") by window\n";
+STDMETHODIMP HostInterface::SendViewMessageByWindow(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    const size_t reached = pages_ ? pages_->SendToPagesBeside(page, message, wParam, lParam) : 0;
+    out_ << "host: view message 0x" << std::hex << message << std::dec << " (" << wParam << ") by window"
+         << Reached(reached) << "\n";
     return S_OK;
 }
 
-STDMETHODIMP HostInterface::SendViewMessageById(GUID objectId, UINT message, WPARAM wParam, LPARAM) {
+STDMETHODIMP HostInterface::SendViewMessageById(GUID objectId, UINT message, WPARAM wParam, LPARAM lParam) {
+    const size_t reached = pages_ ? pages_->SendToPagesOf(objectId, message, wParam, lParam) : 0;
     out_ << "host: view message 0x" << std::hex << message << std::dec << " (" << wParam << ") to "
-         << GuidText(objectId) << "\n";
+         << GuidText(objectId) << Reached(reached) << "\n";
     return S_OK;
 }
 
@@ -188,9 +195,12 @@ STDMETHODIMP HostInterface::BeginRenameByRecord(BVIM* record) {
     return S_OK;
 }
 
-STDMETHODIMP HostInterface::SendViewMessageByRecord(BVIM* record, UINT message, WPARAM wParam, LPARAM) {
+STDMETHODIMP HostInterface::SendViewMessageByRecord(BVIM* record, UINT message, WPARAM wParam,
+                                                    LPARAM lParam) {
+    const size_t reached =
+        pages_ && record ? pages_->SendToPagesOf(record->guidObject, message, wParam, lParam) : 0;
     out_ << "host: view message 0x" << std::hex << message << std::dec << " (" << wParam << ") to "
-         << RecordText(record) << "\n";
+         << RecordText(record) << Reached(reached) << "\n";
     return S_OK;
 }
 

@@ -2,13 +2,15 @@
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
 //          [--remote "connect|disconnect|state SYSTEM"]... [--rename "NAME" "NEW NAME"]...
 //          [--run "ENTRY TEXT"]... [--answer WORD]...
-//          [--pages [--pictures FOLDER] [--page-command "ENTRY TEXT"]...] [--machine FILE]
-//          [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...
+//          [--pages ITEM [--pictures FOLDER] [--page-command "ENTRY TEXT"]... [--set CONTROL=VALUE]...]...
+//          [--machine FILE] [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...
 // --machine describes the controllers the driver answers for (the staged demo machine by default);
 // --driver-fault makes calls of the simulated driver fail with a status of the user's choice.
 // --rename renames the item of that name as the user does in the tree. --run executes the command of a
 // menu, context-menu or toolbar entry of the tree by its text; what it asks the user is answered by the
-// --answer words in order, else on the terminal.
+// --answer words in order, else on the terminal. --pages shows the property pages of the items of that
+// name; they stay open while --set types a text into the control of that id on each open page and the
+// --run commands run, and are printed again before they close.
 // Without --export and --import the demo exports the local configuration to a package in the staged
 // installation and imports it into the empty configuration of the system "Imported".
 // Exit status: 0; 1 when a file is refused or the export or import fails (the reason is printed);
@@ -47,7 +49,9 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> renames;
     std::vector<std::string> entryCommands;
     std::vector<std::string> answers;
-    bool pages = false;
+    // The items whose pages are shown, by name, and what the user types into the pages' controls.
+    std::vector<std::wstring> pageItems;
+    std::vector<std::pair<int, std::string>> controlTexts;
     std::string pictureFolder;
     std::vector<std::wstring> pageCommands;
     std::string machineFile;
@@ -77,6 +81,12 @@ bool NeedsName(const char* option) {
     return false;
 }
 
+// "1601=12": the control id and the text typed into it.
+std::pair<int, std::string> ControlText(const char* option) {
+    const char* equals = std::strchr(option, '=');
+    return {std::atoi(std::string(option, equals).c_str()), equals + 1};
+}
+
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -100,8 +110,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.entryCommands.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--answer") == 0 && hasValue)
             options.answers.push_back(argv[++i]);
-        else if (std::strcmp(argv[i], "--pages") == 0)
-            options.pages = true;
+        else if (std::strcmp(argv[i], "--pages") == 0 && hasValue)
+            options.pageItems.emplace_back(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
+        else if (std::strcmp(argv[i], "--set") == 0 && hasValue && std::strchr(argv[i + 1], '='))
+            options.controlTexts.push_back(ControlText(argv[++i]));
         else if (std::strcmp(argv[i], "--pictures") == 0 && hasValue)
             options.pictureFolder = argv[++i];
         else if (std::strcmp(argv[i], "--page-command") == 0 && hasValue)
@@ -133,7 +145,8 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     ombrio::pages::PagePrinter pages(std::cout);
     pages.SetPictureFolder(options.pictureFolder);
     pages.SetCommands(options.pageCommands);
-    if (options.pages) {
+    pages.SetItemNames(options.pageItems);
+    if (!options.pageItems.empty()) {
         session.Host().SetPages(&pages);
         tree.SetPages(&pages);
     }
@@ -152,8 +165,12 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
             std::cout << "Not a remote command: " << command << "\n";
     for (const auto& [name, newName] : options.renames)
         tree.Rename(name, newName);
+    for (const auto& [control, text] : options.controlTexts)
+        if (!pages.TypeInto(control, text))
+            std::cout << "No open page has a control " << control << "\n";
     for (const std::string& command : options.entryCommands)
         tree.RunCommand(command);
+    pages.ClosePages();
     tree.Clear();
     session.Host().SetPages(nullptr);
     session.Site().SetTree(nullptr);
@@ -200,7 +217,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
                      "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
                      "[--rename \"NAME\" \"NEW NAME\"]... [--run \"ENTRY TEXT\"]... [--answer WORD]... "
-                     "[--pages [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]...] [--machine FILE] "
+                     "[--pages ITEM [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]... [--set "
+                     "CONTROL=VALUE]...]... "
+                     "[--machine FILE] "
                      "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...\n";
         return 2;
     }

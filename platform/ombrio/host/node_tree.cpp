@@ -287,8 +287,10 @@ void NodeTree::Print(IUnknown* object, int depth) {
     }
     const std::string indent = Indent(depth);
     BSTR name = nullptr;
-    if (item->GetName(&name) == S_OK)
+    const bool named = item->GetName(&name) == S_OK;
+    if (named)
         out_ << indent << "name: \"" << Narrow(name) << "\"\n";
+    const std::wstring itemName = named && name ? std::wstring(name, SysStringLen(name)) : std::wstring();
     SysFreeString(name);
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
@@ -312,8 +314,8 @@ void NodeTree::Print(IUnknown* object, int depth) {
     item->FillPopupMenu(0, &menu);
     PrintingList toolbar(out_, item, indent + "toolbar: ", commands_);
     item->FillToolbar(0, &toolbar);
-    if (pages_)
-        pages_->PrintPages(item);
+    if (pages_ && pages_->ShowsPagesOf(itemName))
+        pages_->OpenPages(item);
     item->Release();
 }
 

@@ -35,7 +35,7 @@ public:
     void SetRemoteSystems(RemoteSystems* remoteSystems) { remoteSystems_ = remoteSystems; }
     // The remote systems whose stored objects the site hands out besides the local ones.
     void SetRemoteSystemNames(std::vector<std::wstring> names) { remoteSystemNames_ = std::move(names); }
-    // Shows the property pages of every item it prints; none: no pages.
+    // Opens the property pages of the items it prints that the page area shows; none: no pages.
     void SetPages(pages::PagePrinter* pages) { pages_ = pages; }
     // Asks the provider for the node's item and its further items, prints them, then their children.
     void Show(IobProvider* provider, const NodeRecord& record, int depth = 0);

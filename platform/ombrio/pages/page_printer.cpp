@@ -6,6 +6,7 @@
 
 #include <standin/user32.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -99,9 +100,31 @@ struct PagePrinter::FilledList {
     std::unique_ptr<EntryList> list;
 };
 
+// An open page: its view (one reference), its item's identity and object id, its area and window,
+// and the lists of entries it offered.
+struct PagePrinter::OpenView {
+    IobItemView* view = nullptr;
+    IUnknown* identity = nullptr;
+    GUID itemObject{};
+    int number = 0;
+    std::wstring name;
+    HWND area = nullptr;
+    HWND window = nullptr;
+    std::vector<FilledList> lists;
+};
+
 PagePrinter::PagePrinter(std::ostream& out) : out_(out) {}
 
-HRESULT PagePrinter::PrintPages(IUnknown* item) {
+PagePrinter::~PagePrinter() {
+    ClosePages();
+}
+
+bool PagePrinter::ShowsPagesOf(const std::wstring& itemName) const {
+    return itemNames_.empty() ||
+           std::find(itemNames_.begin(), itemNames_.end(), itemName) != itemNames_.end();
+}
+
+HRESULT PagePrinter::OpenPages(IUnknown* item) {
     IobItemUI* itemUI = item ? Query<IobItemUI>(item) : nullptr;
     if (!itemUI) {
         out_ << "Pages: the item offers no item interface\n";
@@ -109,6 +132,8 @@ HRESULT PagePrinter::PrintPages(IUnknown* item) {
     }
     IUnknown** views = nullptr;
     ULONG count = 0;
+    GUID itemObject{};
+    itemUI->GetID(&itemObject);
     const HRESULT hr = itemUI->GetViews(OBVIEW_PROPERTYPAGE, &views, &count);
     itemUI->Release();
     if (FAILED(hr)) {
@@ -117,14 +142,14 @@ HRESULT PagePrinter::PrintPages(IUnknown* item) {
     }
     out_ << "Pages: " << count << "\n";
     for (ULONG i = 0; i < count; ++i) {
-        PrintPage(views[i]);
+        OpenPage(views[i], itemObject);
         views[i]->Release();
     }
     CoTaskMemFree(views);
     return hr;
 }
 
-void PagePrinter::PrintPage(IUnknown* viewObject) {
+void PagePrinter::OpenPage(IUnknown* viewObject, const GUID& itemObject) {
     IobItemView* view = Query<IobItemView2>(viewObject);
     if (!view)
         view = Query<IobItemView>(viewObject);
@@ -133,43 +158,106 @@ void PagePrinter::PrintPage(IUnknown* viewObject) {
         out_ << "Page " << pageNumber_ << ": no view interface\n";
         return;
     }
-    const std::wstring name = NameOf(view);
+    auto page = std::make_unique<OpenView>();
+    page->view = view;
+    page->number = pageNumber_;
+    page->name = NameOf(view);
+    page->itemObject = itemObject;
     OBVIEWID id{};
     DWORD flags = 0;
     HICON image = nullptr;
     view->GetViewID(&id);
     view->GetFlags(&flags);
     view->GetImage(&image);
-    out_ << "Page " << pageNumber_ << ": \"" << Narrow(name) << "\" view " << GuidText(id.guidView) << ","
-         << id.ulWord << " flags " << flags << (image ? " icon" : "") << "\n";
+    out_ << "Page " << page->number << ": \"" << Narrow(page->name) << "\" view " << GuidText(id.guidView)
+         << "," << id.ulWord << " flags " << flags << (image ? " icon" : "") << "\n";
 
     RegisterAreaClass();
-    area_ = CreateWindowExA(0, kAreaClass, Narrow(name).c_str(), WS_POPUP | WS_VISIBLE, 0, 0, kAreaWidth,
-                            kAreaHeight, nullptr, nullptr, nullptr, nullptr);
-    shownView_ = view;
-    shownIdentity_ = Query<IUnknown>(view);
+    page->area = CreateWindowExA(0, kAreaClass, Narrow(page->name).c_str(), WS_POPUP | WS_VISIBLE, 0, 0,
+                                 kAreaWidth, kAreaHeight, nullptr, nullptr, nullptr, nullptr);
+    page->identity = Query<IUnknown>(view);
+    shown_ = page.get();
 
-    HWND window = nullptr;
-    out_ << "  CreateViewWindow: " << ResultText(view->CreateViewWindow(area_, &window)) << "\n";
-    if (IsWindow(window)) {
+    out_ << "  CreateViewWindow: " << ResultText(view->CreateViewWindow(page->area, &page->window)) << "\n";
+    if (IsWindow(page->window)) {
+        MoveWindow(page->window, 0, 0, kAreaWidth, kAreaHeight, TRUE);
+        ShowWindow(page->window, SW_SHOW);
         out_ << "  Windows:\n";
-        PrintIndented(out_, standin::DescribeWindowTree(window), "    ");
+        PrintIndented(out_, standin::DescribeWindowTree(page->window), "    ");
     }
-    const std::vector<FilledList> lists = PrintEntries(viewObject);
-    RunCommands(viewObject, lists);
-    HWND shown = nullptr;
-    view->CreateViewWindow(area_, &shown);
-    if (!pictureFolder_.empty())
-        WritePicture(shown, name);
-    out_ << "  DestroyViewWindow: " << ResultText(view->DestroyViewWindow()) << "\n";
+    page->lists = PrintEntries(viewObject);
+    shown_ = nullptr;
+    open_.push_back(std::move(page));
+}
 
-    DestroyWindow(area_);
-    area_ = nullptr;
-    shownView_ = nullptr;
-    if (shownIdentity_)
-        shownIdentity_->Release();
-    shownIdentity_ = nullptr;
-    view->Release();
+bool PagePrinter::TypeInto(int controlId, const std::string& text) {
+    bool typed = false;
+    for (const std::unique_ptr<OpenView>& page : open_) {
+        if (!IsWindow(page->window))
+            continue;
+        for (const standin::WindowRecord& record : standin::WindowTree(page->window))
+            if (record.depth > 0 && static_cast<int>(record.id) == controlId) {
+                SetWindowTextA(record.handle, text.c_str());
+                out_ << "Page " << page->number << ": control " << controlId << " set to \"" << text
+                     << "\"\n";
+                typed = true;
+                break;
+            }
+    }
+    return typed;
+}
+
+std::vector<PagePrinter::OpenView*> PagePrinter::PagesOf(const GUID& itemObject) {
+    std::vector<OpenView*> pages;
+    for (const std::unique_ptr<OpenView>& page : open_)
+        if (page->itemObject == itemObject && itemObject != GUID{} && IsWindow(page->window))
+            pages.push_back(page.get());
+    return pages;
+}
+
+size_t PagePrinter::SendToPagesOf(const GUID& itemObject, UINT message, WPARAM wParam, LPARAM lParam) {
+    const std::vector<OpenView*> pages = PagesOf(itemObject);
+    for (OpenView* page : pages)
+        SendMessageA(page->window, message, wParam, lParam);
+    return pages.size();
+}
+
+size_t PagePrinter::SendToPagesBeside(HWND pageWindow, UINT message, WPARAM wParam, LPARAM lParam) {
+    for (const std::unique_ptr<OpenView>& page : open_)
+        if (pageWindow && page->window == pageWindow)
+            return SendToPagesOf(page->itemObject, message, wParam, lParam);
+    return 0;
+}
+
+void PagePrinter::ClosePages() {
+    std::vector<std::unique_ptr<OpenView>> closing = std::move(open_);
+    open_.clear();
+    for (const std::unique_ptr<OpenView>& page : closing)
+        Close(*page);
+}
+
+void PagePrinter::Close(OpenView& page) {
+    shown_ = &page;
+    if (IsWindow(page.window)) {
+        out_ << "Page " << page.number << " \"" << Narrow(page.name) << "\" as it is left:\n";
+        PrintIndented(out_, standin::DescribeWindowTree(page.window), "    ");
+    }
+    RunCommands(page.view, page.lists);
+    HWND shown = nullptr;
+    page.view->CreateViewWindow(page.area, &shown);
+    if (!pictureFolder_.empty())
+        WritePicture(shown, page.number, page.name);
+    out_ << "  DestroyViewWindow: " << ResultText(page.view->DestroyViewWindow()) << "\n";
+    shown_ = nullptr;
+    DestroyWindow(page.area);
+    if (page.identity)
+        page.identity->Release();
+    page.view->Release();
+}
+
+void PagePrinter::PrintPage(IUnknown* view) {
+    OpenPage(view);
+    ClosePages();
 }
 
 std::vector<PagePrinter::FilledList> PagePrinter::PrintEntries(IUnknown* view) {
@@ -222,9 +310,9 @@ void PagePrinter::RunCommands(IUnknown* view, const std::vector<FilledList>& lis
     }
 }
 
-void PagePrinter::WritePicture(HWND window, const std::wstring& name) {
+void PagePrinter::WritePicture(HWND window, int number, const std::wstring& name) {
     const std::string path =
-        pictureFolder_ + "/page-" + std::to_string(pageNumber_) + "-" + FileNamePart(name) + ".png";
+        pictureFolder_ + "/page-" + std::to_string(number) + "-" + FileNamePart(name) + ".png";
     if (IsWindow(window) && WritePagePicture(window, path)) {
         pictures_.push_back(path);
         out_ << "  Picture: " << path << "\n";
@@ -234,19 +322,19 @@ void PagePrinter::WritePicture(HWND window, const std::wstring& name) {
 }
 
 HRESULT PagePrinter::EnsureViewWindow(void* viewSlot) {
-    if (!viewSlot || !shownView_ || !area_)
+    if (!viewSlot || !shown_ || !shown_->area)
         return S_OK;
     auto* asked = *static_cast<IUnknown**>(viewSlot);
     IUnknown* identity = asked ? Query<IUnknown>(asked) : nullptr;
-    const bool shown = identity && identity == shownIdentity_;
+    const bool shown = identity && identity == shown_->identity;
     if (identity)
         identity->Release();
     if (!shown)
         return S_OK;
     HWND window = nullptr;
-    const HRESULT hr = shownView_->CreateViewWindow(area_, &window);
+    const HRESULT hr = shown_->view->CreateViewWindow(shown_->area, &window);
     out_ << "  (the view asked for its window: " << ResultText(hr) << ")\n";
-    *static_cast<HWND*>(viewSlot) = area_;
+    *static_cast<HWND*>(viewSlot) = shown_->area;
     return S_OK;
 }
 

@@ -1,16 +1,20 @@
 // Ombrio's page area for the host: it shows an item's property pages as Ombrio does and prints them.
 // For each view of the item it creates the view's window in a page area of its own, prints the page's
-// window tree (classes, control ids, rectangles in the parent's client coordinates, texts), the
-// entries of its toolbar, menu, context menu and status texts, runs the commands asked for by their
-// text, optionally writes a PNG picture of the page, and destroys the window again.
+// window tree (classes, control ids, rectangles in the parent's client coordinates, texts) and the
+// entries of its toolbar, menu, context menu and status texts. The pages stay open, as the tabs of the
+// selected items do in Ombrio, until ClosePages: meanwhile the user may type into their controls and
+// the item's commands reach them through the host's view messages. Closing prints each page again,
+// runs the commands asked for by their text, optionally writes a PNG picture of the page, and destroys
+// the window.
 //
 // The host hands the module's requests for a view's window (IobHost::EnsureViewWindow) to the
-// printer's EnsureViewWindow.
+// printer's EnsureViewWindow, and its view messages to SendToPagesOf and SendToPagesBeside.
 #pragma once
 
 #include <obitem.h>
 #include <obview.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +24,7 @@ namespace ombrio::pages {
 class PagePrinter {
 public:
     explicit PagePrinter(std::ostream& out);
+    ~PagePrinter();
     PagePrinter(const PagePrinter&) = delete;
     PagePrinter& operator=(const PagePrinter&) = delete;
 
@@ -27,10 +32,24 @@ public:
     void SetPictureFolder(std::string posixFolder) { pictureFolder_ = std::move(posixFolder); }
     // The commands to run on each page that offers an entry of that text ('&' marks ignored).
     void SetCommands(std::vector<std::wstring> commands) { commands_ = std::move(commands); }
+    // The names of the items whose pages are shown; none: every item's.
+    void SetItemNames(std::vector<std::wstring> names) { itemNames_ = std::move(names); }
+    bool ShowsPagesOf(const std::wstring& itemName) const;
 
-    // The item's property pages, one after the other. Answers GetViews' result.
-    HRESULT PrintPages(IUnknown* item);
-    // One page: the view keeps its own references.
+    // Opens the item's property pages, one after the other. Answers GetViews' result.
+    HRESULT OpenPages(IUnknown* item);
+    // One page of the item of that object id (none for a view alone); the view keeps its own references.
+    void OpenPage(IUnknown* view, const GUID& itemObject = GUID{});
+    // The user types the text into the control of that id on each open page that has one; false when
+    // no page has such a control.
+    bool TypeInto(int controlId, const std::string& text);
+    // Delivers a view message to every open page of the item of that object id, or of the item whose
+    // page is the window; answers how many pages it reached.
+    size_t SendToPagesOf(const GUID& itemObject, UINT message, WPARAM wParam, LPARAM lParam);
+    size_t SendToPagesBeside(HWND pageWindow, UINT message, WPARAM wParam, LPARAM lParam);
+    // Prints each open page as it is now, runs the commands, writes the pictures, destroys the windows.
+    void ClosePages();
+    // Opens and closes one page.
     void PrintPage(IUnknown* view);
 
     // IobHost::EnsureViewWindow: for the view being shown, Ombrio creates the window in the page area
@@ -41,20 +60,23 @@ public:
     const std::vector<std::string>& Pictures() const { return pictures_; }
 
 private:
+    struct OpenView;
     struct FilledList;
     // Fills each kind of list through the view and prints it; answers the lists.
     std::vector<FilledList> PrintEntries(IUnknown* view);
     void RunCommands(IUnknown* view, const std::vector<FilledList>& lists);
-    void WritePicture(HWND window, const std::wstring& name);
+    void WritePicture(HWND window, int number, const std::wstring& name);
+    void Close(OpenView& page);
+    std::vector<OpenView*> PagesOf(const GUID& itemObject);
 
     std::ostream& out_;
     std::string pictureFolder_;
     std::vector<std::wstring> commands_;
+    std::vector<std::wstring> itemNames_;
     std::vector<std::string> pictures_;
+    std::vector<std::unique_ptr<OpenView>> open_;
     int pageNumber_ = 0;
-    IobItemView* shownView_ = nullptr;
-    IUnknown* shownIdentity_ = nullptr;
-    HWND area_ = nullptr;
+    OpenView* shown_ = nullptr; // the page whose window requests are answered
 };
 
 } // namespace ombrio::pages

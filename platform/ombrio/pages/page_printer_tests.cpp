@@ -19,14 +19,24 @@ constexpr OBCOMMANDKEY kSave{GuidFromText("{2B9D0C11-7A65-4F1E-9C3B-0D8E6A5F4B21
 constexpr COLORREF kPageColor = RGB(200, 0, 0);
 constexpr COLORREF kGroupColor = RGB(0, 160, 0);
 
+// The messages from WM_USER on that the fake pages received, with the page.
+std::vector<std::pair<HWND, UINT>> pageMessages;
+
+LRESULT CALLBACK PageProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_USER)
+        pageMessages.emplace_back(hwnd, message);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
 // Window classes of the fake page: a red page with a green group inside.
 void RegisterPageClasses() {
     static const bool registered = [] {
         WNDCLASSA page{};
-        page.lpfnWndProc = DefWindowProcA;
+        page.lpfnWndProc = PageProcedure;
         page.hbrBackground = CreateSolidBrush(kPageColor);
         page.lpszClassName = "FakePage";
         WNDCLASSA group = page;
+        group.lpfnWndProc = DefWindowProcA;
         group.hbrBackground = CreateSolidBrush(kGroupColor);
         group.lpszClassName = "FakeGroup";
         return RegisterClassA(&page) && RegisterClassA(&group);
@@ -145,7 +155,10 @@ public:
 
 class PagePrinting : public testing::Test {
 protected:
-    void SetUp() override { RegisterPageClasses(); }
+    void SetUp() override {
+        RegisterPageClasses();
+        pageMessages.clear();
+    }
     void TearDown() override {
         for (const std::string& picture : printer.Pictures())
             std::filesystem::remove(picture);
@@ -163,7 +176,7 @@ TEST_F(PagePrinting, ShowsThePageInAnAreaOfItsOwnAndPrintsItsWindowsAndEntries) 
     const std::string expected[] = {
         "Page 1: \"ADC Settings\" view {3C5D7E9F-1A2B-4C3D-8E4F-5A6B7C8D9E0F},0 flags 2\n",
         "  CreateViewWindow: S_OK\n",
-        "  Windows:\n    FakePage id 77 (0, 0, 200, 100) \"ADC page\"",
+        "  Windows:\n    FakePage id 77 (0, 0, 640, 480) \"ADC page\"",
         "\n      FakeGroup id 1001 (20, 30, 70, 70) \"Limits\"",
         "  Toolbar (S_FALSE):\n    command \"&Save\" {2B9D0C11-7A65-4F1E-9C3B-0D8E6A5F4B21},0 state 2",
         "  Menu (E_NOINTERFACE): none\n",
@@ -193,13 +206,13 @@ TEST_F(PagePrinting, WritesAPictureOfThePagesPixels) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0);
-    EXPECT_EQ(image.width, 200u);
-    EXPECT_EQ(image.height, 100u);
+    EXPECT_EQ(image.width, 640u) << "the page fills its area";
+    EXPECT_EQ(image.height, 480u);
     image.format = PNG_FORMAT_RGB;
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
     ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);
     auto pixel = [&](int x, int y) {
-        const size_t at = 3 * (static_cast<size_t>(y) * 200 + static_cast<size_t>(x));
+        const size_t at = 3 * (static_cast<size_t>(y) * 640 + static_cast<size_t>(x));
         return RGB(rgb[at], rgb[at + 1], rgb[at + 2]);
     };
     EXPECT_EQ(pixel(5, 5), kPageColor);
@@ -230,8 +243,39 @@ TEST_F(PagePrinting, LeavesRequestsOfViewsItDoesNotShowAlone) {
 }
 
 TEST_F(PagePrinting, AsksOnlyItemsForTheirPages) {
-    EXPECT_EQ(printer.PrintPages(static_cast<IobItemView2*>(&view)), E_NOINTERFACE);
+    EXPECT_EQ(printer.OpenPages(static_cast<IobItemView2*>(&view)), E_NOINTERFACE);
     EXPECT_EQ(out.str(), "Pages: the item offers no item interface\n");
+}
+
+// Two items' pages open at once: the messages of an item reach its pages only, while they are open, and
+// what the user types stays in the pages until they close.
+TEST_F(PagePrinting, OpenPagesHearTheMessagesOfTheirItemAndWhatTheUserTypes) {
+    constexpr GUID kFirstItem = GuidFromText("{1F000000-0000-0000-0000-000000000001}");
+    constexpr GUID kSecondItem = GuidFromText("{1F000000-0000-0000-0000-000000000002}");
+    FakeView other{printer};
+    printer.OpenPage(static_cast<IobItemView2*>(&view), kFirstItem);
+    printer.OpenPage(static_cast<IobItemView2*>(&other), kSecondItem);
+    ASSERT_TRUE(IsWindow(view.page));
+    ASSERT_TRUE(IsWindow(other.page));
+    EXPECT_EQ(printer.SendToPagesOf(kFirstItem, WM_USER + 1, 0, 0), 1u);
+    EXPECT_EQ(printer.SendToPagesBeside(other.page, WM_USER + 2, 0, 0), 1u);
+    EXPECT_EQ(
+        printer.SendToPagesOf(GuidFromText("{1F000000-0000-0000-0000-000000000003}"), WM_USER + 3, 0, 0), 0u);
+    EXPECT_EQ(pageMessages,
+              (std::vector<std::pair<HWND, UINT>>{{view.page, WM_USER + 1}, {other.page, WM_USER + 2}}));
+    EXPECT_TRUE(printer.TypeInto(1001, "Fast limits"));
+    EXPECT_FALSE(printer.TypeInto(4711, "nowhere"));
+    printer.ClosePages();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Page 1: control 1001 set to \"Fast limits\"\n"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("Page 2 \"ADC Settings\" as it is left:\n    FakePage id 77 (0, 0, 640, 480) \"ADC page\""),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("      FakeGroup id 1001 (20, 30, 70, 70) \"Fast limits\""), std::string::npos)
+        << text;
+    EXPECT_EQ(view.destructions + other.destructions, 2);
+    EXPECT_EQ(printer.SendToPagesOf(kFirstItem, WM_USER + 1, 0, 0), 0u) << "a closed page";
 }
 
 } // namespace
