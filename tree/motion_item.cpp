@@ -32,6 +32,11 @@ std::string ToAnsi(LPCWSTR text) {
 
 } // namespace
 
+CMotionItemUI* MotionItemOf(IobItemUI* item) {
+    return item ? dynamic_cast<CMotionItemUI*>(static_cast<CobItemUI*>(static_cast<IobItemUI3*>(item)))
+                : nullptr;
+}
+
 ULONG CMotionItemUI::GetBoardID() {
     if (CMotionItemUI* parent = GetParentItem()) {
         parent->GetBoardID();
