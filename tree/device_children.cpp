@@ -8,6 +8,7 @@
 #include "framework/exception_result.h"
 #include "framework/provider.h"
 #include "store/store_ids.h"
+#include "tree/logical_device.h"
 
 #include <memory>
 
@@ -99,7 +100,8 @@ CBVIM CMotionDevice::AdoptSettingsSet(IobsObject* settingsSet) {
     CComPtr<IobItemUI> item;
     item.Attach(CobProvider::FindItemByMoniker(&m_settingsSetRecord));
     if (CMotionItemUI* settings = MotionItemOf(item)) {
-        m_settingsSetItem = item;
+        auto* logical = dynamic_cast<CLogicalDevice*>(settings);
+        m_settingsSetItem = logical && logical->GetItemInterface() ? logical->GetItemInterface() : item.p;
         settings->SetParentRecord(m_record);
         settings->SetBoard(m_boardId, m_boardType);
     }

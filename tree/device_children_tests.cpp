@@ -77,8 +77,8 @@ TEST_F(DeviceChildrenTest, ASoftwareControllerOfTheCANopenFamilyLeavesOutItsThir
     for (ULONG family : {3000u, 1000u}) {
         SCOPED_TRACE(family);
         driver::Reset();
-        CMotionDevice* device =
-            Controller({.id = 3, .type = 99, .family = family, .drives = {{.type = 2001, .id = 7, .axis = 1}}});
+        CMotionDevice* device = Controller(
+            {.id = 3, .type = 99, .family = family, .drives = {{.type = 2001, .id = 7, .axis = 1}}});
         ASSERT_NE(device, nullptr);
         const std::vector<GUID> further = AddFurtherChildren({kSecondChild, kThirdChild});
         const auto children = Children(device);

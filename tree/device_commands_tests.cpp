@@ -49,9 +49,9 @@ TEST_F(DeviceCommandsTest, EveryCommandOfTheTableIsFoundAndOnlyCopySettingsTakes
 TEST_F(DeviceCommandsTest, CommandsWithoutAStatusEntryLeaveTheStateToTheHost) {
     CMotionDevice* device = Controller({.id = 2, .type = 31});
     ASSERT_NE(device, nullptr);
-    for (DeviceCommand command :
-         {DeviceCommand::RestoreFactoryDefaults, DeviceCommand::CopySettingsFrom, DeviceCommand::UnmapRemoteDevice,
-          DeviceCommand::DisableController, DeviceCommand::EnableController}) {
+    for (DeviceCommand command : {DeviceCommand::RestoreFactoryDefaults, DeviceCommand::CopySettingsFrom,
+                                  DeviceCommand::UnmapRemoteDevice, DeviceCommand::DisableController,
+                                  DeviceCommand::EnableController}) {
         HRESULT answer = S_OK;
         EXPECT_EQ(State(device, command, &answer), kHostsState);
         EXPECT_EQ(answer, S_FALSE);
@@ -83,8 +83,8 @@ TEST_F(DeviceCommandsTest, TheSettingsCommandsNeedTheBoardInformationLevelAndIni
             axes.push_back({.number = static_cast<int>(i)});
         CMotionDevice* device = Controller({.id = board++, .type = 31, .level = c.level, .axes = axes});
         ASSERT_NE(device, nullptr);
-        for (DeviceCommand command :
-             {DeviceCommand::ChangeCurrentSettings, DeviceCommand::ImportSettings, DeviceCommand::ExportSettings})
+        for (DeviceCommand command : {DeviceCommand::ChangeCurrentSettings, DeviceCommand::ImportSettings,
+                                      DeviceCommand::ExportSettings})
             EXPECT_EQ(State(device, command), c.settings);
         EXPECT_EQ(State(device, DeviceCommand::InitializeDevice), c.initialize);
     }
@@ -127,15 +127,16 @@ TEST_F(DeviceCommandsTest, ARemoteDeviceCanBeRemovedAndMappedOnlyWhileNotMapped)
 
 TEST_F(DeviceCommandsTest, AddAxisNeedsASoftwareControllerWithRoomForAnotherAxis) {
     CMotionDevice* room = Controller({.id = 1, .type = 99, .drives = {{.type = 2001, .id = 1, .axis = 1}}});
-    CMotionDevice* full = Controller(
-        {.id = 2, .type = 99, .drives = {{.type = 2001, .id = 1, .axis = 1}}, .axisLimit = 1});
+    CMotionDevice* full =
+        Controller({.id = 2, .type = 99, .drives = {{.type = 2001, .id = 1, .axis = 1}}, .axisLimit = 1});
     CMotionDevice* board = Controller({.id = 3, .type = 31, .axes = {{.number = 1}}, .axisLimit = 4});
     ASSERT_TRUE(room && full && board);
     EXPECT_EQ(State(room, DeviceCommand::AddAxis), static_cast<DWORD>(OBCS_ENABLED));
     EXPECT_EQ(State(full, DeviceCommand::AddAxis), static_cast<DWORD>(OBCS_DISABLED));
     EXPECT_EQ(State(board, DeviceCommand::AddAxis), static_cast<DWORD>(OBCS_DISABLED));
     for (int call = 1; call <= 3; ++call) {
-        axvinit::InjectFault({.function = "IAXVInitServices::GetAttribute", .board = 1, .call = call, .status = -30002});
+        axvinit::InjectFault(
+            {.function = "IAXVInitServices::GetAttribute", .board = 1, .call = call, .status = -30002});
         EXPECT_EQ(State(room, DeviceCommand::AddAxis), static_cast<DWORD>(OBCS_DISABLED)) << call;
         axvinit::ClearFaults();
     }

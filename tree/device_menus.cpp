@@ -14,9 +14,6 @@ constexpr LONG kCopySettingsMenu = 513;
 // The help of Save Initialization Settings as Controller Defaults on a Lumora controller.
 constexpr LONG kSaveDefaultsLumoraHelp = 541;
 constexpr LONG kRemoveFromRemoteSystemText = 532;
-// The toolbar's own texts of Initialize Device and Change Current Settings.
-constexpr LONG kInitializeButtonText = 41;
-constexpr LONG kChangeSettingsButtonText = 36;
 constexpr LONG kNone = -1;
 // The highest sub-command number the Copy settings from command accepts.
 constexpr ULONG kLastCopySource = 100;
@@ -32,6 +29,12 @@ void Add(CMenuBuilder& menu, DeviceCommand command) {
 void AddAs(CMenuBuilder& menu, DeviceCommand command, LONG textId, LONG helpId) {
     const ItemCommand<CMotionDevice>& row = DeviceCommandRow(command);
     menu.AddCommand(row.id, textId, helpId, row.iconId);
+}
+
+// The command as a toolbar button, under its toolbar text.
+void AddButton(CMenuBuilder& toolbar, DeviceCommand command) {
+    const ItemCommand<CMotionDevice>& row = DeviceCommandRow(command);
+    toolbar.AddCommand(row.id, row.toolbarTextId, row.helpId, row.iconId);
 }
 
 } // namespace
@@ -110,10 +113,8 @@ HRESULT CMotionDevice::BuildToolbar(DWORD flags, IobEntryList* list, DWORD* coun
         Add(toolbar, DeviceCommand::MapToLocalMachine);
         return S_FALSE;
     }
-    AddAs(toolbar, DeviceCommand::InitializeDevice, kInitializeButtonText,
-          DeviceCommandRow(DeviceCommand::InitializeDevice).helpId);
-    AddAs(toolbar, DeviceCommand::ChangeCurrentSettings, kChangeSettingsButtonText,
-          DeviceCommandRow(DeviceCommand::ChangeCurrentSettings).helpId);
+    AddButton(toolbar, DeviceCommand::InitializeDevice);
+    AddButton(toolbar, DeviceCommand::ChangeCurrentSettings);
     toolbar.AddSeparator();
     if (IsMappedDevice()) {
         Add(toolbar, DeviceCommand::UnmapRemoteDevice);

@@ -22,22 +22,23 @@ protected:
 TEST_F(DeviceMenusTest, ALocalControllersMenuReachesTheHostAtItsPositions) {
     CMotionDevice* device = Controller({.id = 1, .type = 31, .axes = {{.number = 1}}}, {"Default", "Spare"});
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(PopupMenu(device, Shown::Positions), (Lines{
-                                                       "&Initialize Device @1",
-                                                       "Initialization Settings > @2",
-                                                       "  Change Current &Settings ... @1",
-                                                       "  I&mport Settings ... @2",
-                                                       "  &Export Settings ... @3",
-                                                       "  Copy settings from... > @4",
-                                                       "    Spare @0 #1",
-                                                       "---- @7",
-                                                       "Change Board ID... @11",
-                                                       "---- @15",
-                                                       "&Save Initialization Settings as Controller Defaults @19",
-                                                       "Restore Factory Defaults to Controller Defaults @23",
-                                                       "---- @27",
-                                                       "&Remove Device @31",
-                                                   }));
+    EXPECT_EQ(PopupMenu(device, Shown::Positions),
+              (Lines{
+                  "&Initialize Device @1",
+                  "Initialization Settings > @2",
+                  "  Change Current &Settings ... @1",
+                  "  I&mport Settings ... @2",
+                  "  &Export Settings ... @3",
+                  "  Copy settings from... > @4",
+                  "    Spare @0 #1",
+                  "---- @7",
+                  "Change Board ID... @11",
+                  "---- @15",
+                  "&Save Initialization Settings as Controller Defaults @19",
+                  "Restore Factory Defaults to Controller Defaults @23",
+                  "---- @27",
+                  "&Remove Device @31",
+              }));
     EXPECT_EQ(Toolbar(device, Shown::Positions), (Lines{"Initialize @1", "Change Settings @5", "---- @9"}));
 }
 
@@ -53,8 +54,8 @@ TEST_F(DeviceMenusTest, EachKindOfDeviceShowsItsOwnCommands) {
         {"enabled software controller",
          [&] { return Controller({.id = 3, .type = 99}); },
          {"Add Axis...", "----", "Disable Controller", "Change Board ID...", "----",
-          "&Save Initialization Settings as Controller Defaults", "Restore Factory Defaults to Controller Defaults",
-          "----"},
+          "&Save Initialization Settings as Controller Defaults",
+          "Restore Factory Defaults to Controller Defaults", "----"},
          localToolbar},
         {"disabled software controller",
          [&] {
@@ -64,8 +65,8 @@ TEST_F(DeviceMenusTest, EachKindOfDeviceShowsItsOwnCommands) {
              return Controller({.id = 4, .type = 99});
          },
          {"Add Axis...", "----", "Enable Controller", "Change Board ID...", "----",
-          "&Save Initialization Settings as Controller Defaults", "Restore Factory Defaults to Controller Defaults",
-          "----"},
+          "&Save Initialization Settings as Controller Defaults",
+          "Restore Factory Defaults to Controller Defaults", "----"},
          localToolbar},
         {"mapped device",
          [&] { return Mapped({.id = 5, .type = 31}); },
@@ -75,7 +76,8 @@ TEST_F(DeviceMenusTest, EachKindOfDeviceShowsItsOwnCommands) {
          {"Initialize", "Change Settings", "----", "Unmap Remote Device", "----"}},
         {"mapped device of kind 0",
          [&] {
-             axvinit::InjectFault({.function = "IAXVInitServices::GetAttribute", .board = 6, .status = -30002});
+             axvinit::InjectFault(
+                 {.function = "IAXVInitServices::GetAttribute", .board = 6, .status = -30002});
              return Mapped({.id = 6, .type = 31});
          },
          {"Change Board ID...", "----", "&Save Initialization Settings as Controller Defaults",
@@ -112,9 +114,10 @@ TEST_F(DeviceMenusTest, TheSaveDefaultsHelpOfALumoraControllerSpeaksOfTheDevice)
         ASSERT_NE(device, nullptr);
         testing_support::RecordingEntryList list;
         device->FillPopupMenu(0, &list);
-        const auto saveDefaults = std::find_if(list.entries.begin(), list.entries.end(), [](const auto& entry) {
-            return entry.text == L"&Save Initialization Settings as Controller Defaults";
-        });
+        const auto saveDefaults =
+            std::find_if(list.entries.begin(), list.entries.end(), [](const auto& entry) {
+                return entry.text == L"&Save Initialization Settings as Controller Defaults";
+            });
         ASSERT_NE(saveDefaults, list.entries.end());
         const std::wstring help = saveDefaults->help.value_or(L"");
         EXPECT_NE(help.find(type == 99 ? L"to the device as the controller defaults" : L"to onboard FLASH"),
@@ -153,7 +156,8 @@ TEST_F(DeviceMenusTest, TheCopySubmenuOffersEverySettingsSetButTheCurrentOneByIt
 TEST_F(DeviceMenusTest, TheCopySubmenuIsEmptyWhenTheLibraryCannotListTheNames) {
     CMotionDevice* device = Controller({.id = 2, .type = 31}, {"A", "B"});
     ASSERT_NE(device, nullptr);
-    for (const char* function : {"IAXVInitServices::GetSettingsNameCount", "IAXVInitServices::GetSettingsNames"}) {
+    for (const char* function :
+         {"IAXVInitServices::GetSettingsNameCount", "IAXVInitServices::GetSettingsNames"}) {
         SCOPED_TRACE(function);
         axvinit::InjectFault({.function = function, .board = 2, .status = -30005});
         const Lines menu = PopupMenu(device);
@@ -172,7 +176,8 @@ TEST_F(DeviceMenusTest, TheCopySubmenuOffersNoNamePastTheCommandsLastPlace) {
     CMotionDevice* device = Controller({.id = 2, .type = 31}, names);
     ASSERT_NE(device, nullptr);
     const Lines menu = PopupMenu(device, Shown::Positions);
-    EXPECT_EQ(std::count_if(menu.begin(), menu.end(), [](const std::string& line) { return line.rfind("    ", 0) == 0; }),
+    EXPECT_EQ(std::count_if(menu.begin(), menu.end(),
+                            [](const std::string& line) { return line.rfind("    ", 0) == 0; }),
               100);
     EXPECT_NE(std::find(menu.begin(), menu.end(), "    Set 100 @99 #100"), menu.end());
     EXPECT_EQ(device->SettingsNames().Count(), 103u) << "the list keeps every name";

@@ -21,17 +21,19 @@ std::ostream& operator<<(std::ostream& out, const ShownView& view) {
     return out << static_cast<int>(view.page) << " " << view.viewId.Data1 << " " << view.icon;
 }
 
-const ShownView kNetwork = {PageClass::CMotionRemoteHTMLDisplay, GuidFromText("{CD59D774-F493-46C1-9A7D-7E3052A00690}"),
-                            L"Network Device", 770};
-const ShownView kGeneral = {PageClass::CGeneralDisplay, GuidFromText("{B7BF33A3-9E18-4E79-B038-DE4BF8B625FE}"), L"General",
-                            335};
-const ShownView kFirmware = {PageClass::CFirmwareDownloadDisplay, GuidFromText("{1BF0F8B5-2794-4260-9991-8706EC9D2A17}"),
-                             L"Firmware", 113};
-const ShownView kMemoryManager = {PageClass::CMemoryUsageDisplay, GuidFromText("{F55BAD42-E557-411A-AD5F-E998B1DD0660}"),
+const ShownView kNetwork = {PageClass::CMotionRemoteHTMLDisplay,
+                            GuidFromText("{CD59D774-F493-46C1-9A7D-7E3052A00690}"), L"Network Device", 770};
+const ShownView kGeneral = {PageClass::CGeneralDisplay,
+                            GuidFromText("{B7BF33A3-9E18-4E79-B038-DE4BF8B625FE}"), L"General", 335};
+const ShownView kFirmware = {PageClass::CFirmwareDownloadDisplay,
+                             GuidFromText("{1BF0F8B5-2794-4260-9991-8706EC9D2A17}"), L"Firmware", 113};
+const ShownView kMemoryManager = {PageClass::CMemoryUsageDisplay,
+                                  GuidFromText("{F55BAD42-E557-411A-AD5F-E998B1DD0660}"),
                                   L"Onboard Memory Manager", 816};
-const ShownView kStatus = {PageClass::CStatusDisplay, GuidFromText("{7937F0B0-F188-431A-AF96-694DD740AA35}"), L"Status", 115};
-const ShownView kCANopen = {PageClass::CCANopenSettingsDisplay, GuidFromText("{757879E4-A3D3-439A-A0D8-51137DB2E938}"),
-                            L"CANopen Settings", 115};
+const ShownView kStatus = {PageClass::CStatusDisplay, GuidFromText("{7937F0B0-F188-431A-AF96-694DD740AA35}"),
+                           L"Status", 115};
+const ShownView kCANopen = {PageClass::CCANopenSettingsDisplay,
+                            GuidFromText("{757879E4-A3D3-439A-A0D8-51137DB2E938}"), L"CANopen Settings", 115};
 
 class DeviceViewsTest : public DeviceFixture {
 protected:
@@ -76,7 +78,8 @@ TEST_F(DeviceViewsTest, EachKindOfDeviceOffersThePagesOfItsBoard) {
          {.id = 1, .type = 35, .family = 3000, .memoryManager = true},
          {kGeneral, kFirmware, kMemoryManager, kStatus, kCANopen}},
         {"virtual board", {.id = 1, .type = 28, .isVirtual = true}, {kGeneral, kFirmware, kStatus}},
-        {"software controller", {.id = 1, .type = 99, .family = 3000, .memoryManager = true},
+        {"software controller",
+         {.id = 1, .type = 99, .family = 3000, .memoryManager = true},
          {kGeneral, kStatus, kCANopen}},
         {"board of no controller type", {.id = 1, .type = 2000, .memoryManager = true}, {kGeneral, kStatus}},
     };

@@ -12,6 +12,8 @@ template <class T> struct ItemCommand {
     LONG textId; // string resource id of the menu text
     LONG helpId; // string resource id of the status-bar help; -1 = none
     LONG iconId; // icon resource id; -1 = none
+    // The toolbar's text of the command; -1 = the menu text.
+    LONG toolbarTextId = -1;
     // No handler: the command is found but runs nothing.
     OmbrioCmdEntry<T> handler;
     // The command has a status entry; without a state handler the state stays as Ombrio passed it.
@@ -19,10 +21,23 @@ template <class T> struct ItemCommand {
     typename OmbrioCmdStatusEntry<T>::RecordHandler stateHandler = nullptr;
     // The highest sub-command number the command accepts (0 for a fixed command).
     ULONG lastWord = 0;
+    // The command's place in the layouts of its class's menus (an enumerator of the class's).
+    int role = -1;
 };
+
+// The row of the role, or null.
+template <class T> const ItemCommand<T>* FindCommand(std::span<const ItemCommand<T>> commands, int role) {
+    for (const ItemCommand<T>& command : commands)
+        if (command.role == role)
+            return &command;
+    return nullptr;
+}
 
 // The command dispatch of a class T whose commands are a table of ItemCommand rows.
 template <class T, class Base> class CItemCommandDispatch : public CobCommandDispatch<T, Base> {
+public:
+    using CobCommandDispatch<T, Base>::CobCommandDispatch;
+
 protected:
     using Dispatch = CobCommandDispatch<T, Base>;
 

@@ -136,7 +136,8 @@ public:
     const std::wstring& RemoteSystemName() const { return m_remoteSystemName; }
     const std::wstring& DeviceName() const { return m_deviceName; }
     IAXVInitServices* InitServices() const { return m_initServices; }
-    // The live item of the settings set and its record, as the last listing of the children found them.
+    // The settings set's item (its own interface) and record, as the last listing of the children
+    // found them.
     IobItemUI* SettingsSetItem() const { return m_settingsSetItem; }
     const CBVIM& SettingsSetRecord() const { return m_settingsSetRecord; }
     // The names the last context menu offered under "Copy settings from...".

@@ -21,7 +21,8 @@ bool CSettingsNames::Collect(IAXVInitServices* services, ULONG boardId) {
         return false;
     ULONG count = 0;
     ULONG longest = 0;
-    if (services->GetSettingsNameCount(boardId, &count, &longest) != 0 || count == 0 || longest > kLongestName)
+    if (services->GetSettingsNameCount(boardId, &count, &longest) != 0 || count == 0 ||
+        longest > kLongestName)
         return false;
     count = std::min(count, kMostNames);
     std::vector<std::vector<char>> buffers(count, std::vector<char>(longest + 1, '\0'));

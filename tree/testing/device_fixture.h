@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tree/motion_device.h"
-#include "tree/testing/recorded_page_views.h"
+#include "tree/testing/test_page_links.h"
 #include "tree/testing/tree_fixture.h"
 
 #include <string>
@@ -41,10 +41,10 @@ protected:
     // A controller of the remote system with its stored remote state.
     CMotionDevice* Remote(LONG remoteState, ULONG type = 31) {
         deviceId = AddController({{StoreAttribute::BoardId, "2"},
-                                {StoreAttribute::BoardType, std::to_string(type)},
-                                {StoreAttribute::RemoteState, std::to_string(remoteState)},
-                                {StoreAttribute::Name, "Remote"}},
-                               kQ62xController, kRemoteSystem);
+                                  {StoreAttribute::BoardType, std::to_string(type)},
+                                  {StoreAttribute::RemoteState, std::to_string(remoteState)},
+                                  {StoreAttribute::Name, "Remote"}},
+                                 kQ62xController, kRemoteSystem);
         return NewItem<CMotionDevice>(RecordOf(deviceId, kRemoteSystem));
     }
     // A mapped device at a local board, for board 2 of the remote system, whose controller has a
@@ -53,20 +53,21 @@ protected:
         board.mapped = true;
         EXPECT_TRUE(driver::AddBoard(board));
         store::Builder remote(kRemoteSystem);
-        remoteController = remote.Add(kQ62xController, {{StoreAttribute::BoardId, "2"},
-                                                         {StoreAttribute::BoardType, std::to_string(board.type)},
-                                                         {kAxesOnTheDevice, std::to_string(board.axes.size())},
-                                                         {StoreAttribute::Name, "Remote"}});
+        remoteController =
+            remote.Add(kQ62xController, {{StoreAttribute::BoardId, "2"},
+                                         {StoreAttribute::BoardType, std::to_string(board.type)},
+                                         {kAxesOnTheDevice, std::to_string(board.axes.size())},
+                                         {StoreAttribute::Name, "Remote"}});
         AddSettingsSets(remote, remoteController, {"Default"}, kQ62xSettings);
         EXPECT_EQ(remote.Commit(), S_OK);
         deviceId = AddController({{StoreAttribute::BindableBoardId, std::to_string(board.id)},
-                                {StoreAttribute::BindableBoardType, std::to_string(board.type)},
-                                {StoreAttribute::RemoteBoardId, "2"},
-                                {StoreAttribute::RemoteMachine, "LAB-PC"},
-                                {StoreAttribute::RemoteMachineName, "LAB-PC"},
-                                {StoreAttribute::RemoteState, "1"},
-                                {StoreAttribute::Name, "Mapped"}},
-                               StoreClass::BindableController);
+                                  {StoreAttribute::BindableBoardType, std::to_string(board.type)},
+                                  {StoreAttribute::RemoteBoardId, "2"},
+                                  {StoreAttribute::RemoteMachine, "LAB-PC"},
+                                  {StoreAttribute::RemoteMachineName, "LAB-PC"},
+                                  {StoreAttribute::RemoteState, "1"},
+                                  {StoreAttribute::Name, "Mapped"}},
+                                 StoreClass::BindableController);
         return NewItem<CMotionDevice>(RecordOf(deviceId));
     }
 

@@ -36,7 +36,8 @@ inline std::vector<std::string> Listing(const std::vector<testing_support::Recor
         else
             line += Narrow(recorded.text.value_or(L"")) + (entry.dwKind == OBCEK_SUBMENU ? " >" : "");
         if (shown == Shown::Positions)
-            line += " @" + std::to_string(entry.dwPosition) + (entry.key.ulWord ? " #" + std::to_string(entry.key.ulWord) : "");
+            line += " @" + std::to_string(entry.dwPosition) +
+                    (entry.key.ulWord ? " #" + std::to_string(entry.key.ulWord) : "");
         if (entry.dwKind == OBCEK_SUBMENU) {
             subMenus.push_back(entry.key);
             depths.push_back(depth);

@@ -1,4 +1,4 @@
-#include "tree/testing/recorded_page_views.h"
+#include "tree/testing/test_page_links.h"
 
 #include "framework/display.h"
 #include "framework/item_view_factory.h"
