@@ -52,17 +52,20 @@ void CAxisConfiguration::SaveAndNotify(WPARAM toAllAxes) {
 }
 
 // Without an open Axis Configuration page nobody answers and the type stays 0.
-std::vector<ItemViewRow> CAxisConfiguration::OfferedViews() {
-    std::vector<ItemViewRow> rows = {kAxisConfigurationView};
-    ULONG axisType = 0;
+HRESULT CAxisConfiguration::CreateViews(ULONG kind, std::vector<IUnknown*>& views) {
+    m_axisType = 0;
     if (IobHost* host = CobProvider::GetHost())
-        host->SendViewMessageById(m_objectId, PageMessage::AskAxisType, reinterpret_cast<WPARAM>(&axisType),
+        host->SendViewMessageById(m_objectId, PageMessage::AskAxisType, reinterpret_cast<WPARAM>(&m_axisType),
                                   0);
-    if (axisType == kSinusoidalAxis)
-        rows.push_back(kSinusoidalView);
-    else if (axisType == kStepperAxis)
-        rows.push_back(kStepperView);
-    return rows;
+    return CSettingsCategory::CreateViews(kind, views);
+}
+
+std::vector<ItemViewRow> CAxisConfiguration::OfferedViews() {
+    if (m_axisType == kSinusoidalAxis)
+        return {kAxisConfigurationView, kSinusoidalView};
+    if (m_axisType == kStepperAxis)
+        return {kAxisConfigurationView, kStepperView};
+    return {kAxisConfigurationView};
 }
 
 HRESULT CAxisConfiguration::NotifyAxisTypeChanged(ULONG feedbackType, HWND pageWindow) {

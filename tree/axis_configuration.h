@@ -17,8 +17,10 @@ public:
     // The pages save, and the host is told that the item's views may have changed.
     void OnSave() override;
     void OnSaveToAllAxes() override;
-    // The Axis Configuration page, then the open page's axis type decides: 2 the Sinusoidal
-    // Commutation page, 1 the Stepper Settings page.
+    // The open Axis Configuration page is asked for its axis type, whatever the kind mask.
+    HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views) override;
+    // The Axis Configuration page, then the axis type decides: 2 the Sinusoidal Commutation page, 1
+    // the Stepper Settings page.
     std::vector<ItemViewRow> OfferedViews() override;
 
     // Sends the new feedback type to the pages of the item that owns the page window; answers the
@@ -27,4 +29,5 @@ public:
 
 private:
     void SaveAndNotify(WPARAM toAllAxes);
+    ULONG m_axisType = 0;
 };

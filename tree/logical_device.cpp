@@ -33,10 +33,11 @@ constexpr int kCopyTargetName = 255;
 
 const ItemViewRow kViews[] = {
     {PageClass::CLogicalDisplay, GuidFromText("{411FA60F-6645-4B04-8D10-A869DF5D3592}"), 5, 811},
-    {PageClass::CInitializationPreferencesDisplay, GuidFromText("{BF936B6A-86FF-4122-906B-AF7AFA886F75}"), 301,
-     784},
+    {PageClass::CInitializationPreferencesDisplay, GuidFromText("{BF936B6A-86FF-4122-906B-AF7AFA886F75}"),
+     301, 784},
     {PageClass::CCoordinateSpaceDisplay, GuidFromText("{9C088E34-1A66-4133-9D71-EC4527243FFB}"), 327, 806},
-    {PageClass::CFindSequenceSettingsDisplay, GuidFromText("{80DB3A77-62A0-4B86-B79F-E010D4D462C2}"), 303, 789},
+    {PageClass::CFindSequenceSettingsDisplay, GuidFromText("{80DB3A77-62A0-4B86-B79F-E010D4D462C2}"), 303,
+     789},
 };
 
 IobProviderSite* Site() {
@@ -163,7 +164,8 @@ STDMETHODIMP CLogicalDevice::EnumChildren(IEnumBVIM** children) {
         axes == 0 ||
         (SUCCEEDED(m_object->GetReferenceArray(StoreAttribute::AxisObjects, 0, nullptr, &listed)) &&
          listed == axes &&
-         SUCCEEDED(m_object->GetReferenceArray(StoreAttribute::AxisObjects, axes, objects.data(), &fetched)) &&
+         SUCCEEDED(
+             m_object->GetReferenceArray(StoreAttribute::AxisObjects, axes, objects.data(), &fetched)) &&
          fetched == axes);
     std::vector<IobsObjectPtr> held;
     for (IobsObject* object : objects) {
@@ -325,7 +327,8 @@ std::span<const ItemCommand<CLogicalDevice>> CLogicalDevice::Commands() {
                                     &CLogicalDevice::OnSave),
         SettingsRow<CLogicalDevice>(C::Refresh, GuidFromText("{84157019-B1C5-4119-A676-8E3D228EA704}"),
                                     &CLogicalDevice::OnRefresh),
-        SettingsRow<CLogicalDevice>(C::ResetToDefaults, GuidFromText("{E9292C1E-79DD-4F8A-942D-89E100E4A438}"),
+        SettingsRow<CLogicalDevice>(C::ResetToDefaults,
+                                    GuidFromText("{E9292C1E-79DD-4F8A-942D-89E100E4A438}"),
                                     &CLogicalDevice::OnResetToDefaults),
         SettingsRow<CLogicalDevice>(C::ChangeCurrentSettings,
                                     GuidFromText("{C1391333-1AF8-45DF-AD55-0161FA559ACB}"),
@@ -334,9 +337,11 @@ std::span<const ItemCommand<CLogicalDevice>> CLogicalDevice::Commands() {
                                     &CLogicalDevice::OnImportSettings),
         SettingsRow<CLogicalDevice>(C::ExportSettings, GuidFromText("{AC90B07B-763B-4974-A693-0E02B1B90C12}"),
                                     &CLogicalDevice::OnExportSettings),
-        SettingsRow<CLogicalDevice>(C::InitializeDevice, GuidFromText("{65E40052-A2AE-4DB6-9046-49DC9E724363}"),
+        SettingsRow<CLogicalDevice>(C::InitializeDevice,
+                                    GuidFromText("{65E40052-A2AE-4DB6-9046-49DC9E724363}"),
                                     &CLogicalDevice::OnInitializeDevice),
-        SettingsRow<CLogicalDevice>(C::CopySettingsFrom, GuidFromText("{FFF9051A-E142-47E4-B71C-E05FB2B066DA}"),
+        SettingsRow<CLogicalDevice>(C::CopySettingsFrom,
+                                    GuidFromText("{FFF9051A-E142-47E4-B71C-E05FB2B066DA}"),
                                     &CLogicalDevice::OnCopySettingsFrom, false, kLastCopySource),
     };
     return commands;

@@ -28,8 +28,8 @@ public:
     // without a bound set.
     STDMETHOD(EnumChildren)(IEnumBVIM** children) override;
     // The local configuration when the host gives none; the item then observes the store.
-    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration, IobHost* host,
-                       CobProvider* provider) override;
+    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                       IobHost* host, CobProvider* provider) override;
     // The board ID the device handed down; no parent is asked.
     ULONG GetBoardID() override { return m_boardId; }
     void OnRenamed(LPCSTR name, HWND pageWindow) override { RelayRename(name, pageWindow); }

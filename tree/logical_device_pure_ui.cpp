@@ -42,7 +42,8 @@ void CLogicalDevicePureUI::FindLinkedItem() {
 }
 
 HRESULT CLogicalDevicePureUI::Initialize(const GUID* objectId, IobsObject* object,
-                                         IobsConfiguration* configuration, IobHost* host, CobProvider* provider) {
+                                         IobsConfiguration* configuration, IobHost* host,
+                                         CobProvider* provider) {
     m_iconIds[0] = kClosedIcon;
     m_iconIds[1] = kOpenIcon;
     CComPtr<IobsConfiguration> local;

@@ -16,8 +16,8 @@ public:
     STDMETHOD(EnumLinked)(IEnumBVIM** linked) override;
     // The node has no children.
     STDMETHOD(EnumChildren)(IEnumBVIM** children) override;
-    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration, IobHost* host,
-                       CobProvider* provider) override;
+    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                       IobHost* host, CobProvider* provider) override;
     ULONG SetBoard(ULONG boardId, ULONG boardType) override;
     // Keeps the record and hands it to the linked item; S_FALSE without one.
     ULONG SetParentRecord(CBVIM record) override;

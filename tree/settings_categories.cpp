@@ -16,7 +16,10 @@ namespace {
 // By SettingsCategory.
 const SettingsCategoryRow kCategories[] = {
     // CAxisConfiguration
-    {&kTopicAxisConfiguration, 129, 0x58C0004C, true,
+    {&kTopicAxisConfiguration,
+     129,
+     0x58C0004C,
+     true,
      {GuidFromText("{D3135C61-81B1-4FB9-8688-F5BBBBD66B3A}"),
       GuidFromText("{9D68FEF4-2362-4707-ABEC-C550E3DB3CCA}"),
       GuidFromText("{7E4A0C91-83AB-4168-86D6-6DBA1C5E761E}"),
@@ -27,7 +30,10 @@ const SettingsCategoryRow kCategories[] = {
       GuidFromText("{2D2FD226-A9FC-417C-BB71-FE2DD971A54A}"),
       GuidFromText("{D5AEA7B7-E336-43DF-83B0-2E99A8B5A500}")}},
     // CAxisSettings
-    {&kTopicMotionIO, 241, 0x58C000FF, true,
+    {&kTopicMotionIO,
+     241,
+     0x58C000FF,
+     true,
      {GuidFromText("{679F3D84-DB84-4641-A886-3841C6BA250A}"),
       GuidFromText("{B5B54F7D-9FFD-458E-BC69-A2AAB3465CF4}"),
       GuidFromText("{EEDD6168-51CB-48A5-AEC4-F6230CC7B948}"),
@@ -38,7 +44,10 @@ const SettingsCategoryRow kCategories[] = {
       GuidFromText("{DB615015-72AB-40BB-9B47-5052A4622FE0}"),
       GuidFromText("{BE9C57FD-156E-46F9-BFFC-DE4FF5C76553}")}},
     // CCaptureAndCompareSettings
-    {&kTopicBreakpointAndTrigger, 135, 0x58C00010, false,
+    {&kTopicBreakpointAndTrigger,
+     135,
+     0x58C00010,
+     false,
      {GuidFromText("{B79427AD-42D0-4EA3-9858-3C45A5C577AD}"),
       GuidFromText("{9371042B-8691-4F8C-8A29-DBE828975AD4}"),
       GuidFromText("{4E2E13E5-4DD7-499F-88CF-BE474B3BAF86}"),
@@ -49,7 +58,10 @@ const SettingsCategoryRow kCategories[] = {
       GuidFromText("{A47211E7-F306-4DF3-8241-0969CBBE1FB8}"),
       GuidFromText("{BF4551E7-6CA6-4EE4-90BD-D3E36C26F1E9}")}},
     // CControlLoopSettings
-    {&kTopicControlLoop, 249, 0x58C0005E, false,
+    {&kTopicControlLoop,
+     249,
+     0x58C0005E,
+     false,
      {GuidFromText("{B79427AD-42D0-4EA3-9858-3C45A5C577AD}"),
       GuidFromText("{9371042B-8691-4F8C-8A29-DBE828975AD4}"),
       GuidFromText("{4E2E13E5-4DD7-499F-88CF-BE474B3BAF86}"),
@@ -60,7 +72,10 @@ const SettingsCategoryRow kCategories[] = {
       GuidFromText("{A47211E7-F306-4DF3-8241-0969CBBE1FB8}"),
       GuidFromText("{BF4551E7-6CA6-4EE4-90BD-D3E36C26F1E9}")}},
     // CDigitalIOSettings
-    {&kTopicDigitalIOSettings, 134, 0x58C00020, false,
+    {&kTopicDigitalIOSettings,
+     134,
+     0x58C00020,
+     false,
      {GuidFromText("{E2453EA6-BA7C-4605-AF7B-22C498F2BE1E}"),
       GuidFromText("{CF787C58-7AC1-48CE-BE41-8DD62E30AEB2}"),
       GuidFromText("{CE56E344-E925-48C2-B771-F2910BF4C641}"),
@@ -71,7 +86,10 @@ const SettingsCategoryRow kCategories[] = {
       GuidFromText("{842333F9-BFE1-4D3F-BB57-60757BEFC484}"),
       GuidFromText("{30079180-15D2-4F0F-B753-1D1A231EB516}")}},
     // CADCSettings
-    {&kTopicADCSettings, 137, 0x58C0001A, false,
+    {&kTopicADCSettings,
+     137,
+     0x58C0001A,
+     false,
      {GuidFromText("{C398F6A9-F3E9-4F92-9524-32F17A2D23FD}"),
       GuidFromText("{B592B4F5-1122-49FE-A61A-5E72572CCED9}"),
       GuidFromText("{F7238422-9500-4454-9FBE-D5874AEC3FE3}"),
@@ -82,7 +100,10 @@ const SettingsCategoryRow kCategories[] = {
       GuidFromText("{AA64D43D-CE98-4260-93BA-A5BAB627E744}"),
       GuidFromText("{4D266044-D142-44E7-975F-CC012276A94D}")}},
     // CEncoderSettings
-    {&kTopicEncoderSettings, 136, 0x58C0001A, false,
+    {&kTopicEncoderSettings,
+     136,
+     0x58C0001A,
+     false,
      {GuidFromText("{8E4604F7-6052-4F90-BC24-538C455C1C16}"),
       GuidFromText("{693BAB2F-AEB1-47A2-8C29-557BBAC843F7}"),
       GuidFromText("{C3E4EA63-4F3B-4E08-A063-33A7B747E16A}"),
@@ -93,7 +114,10 @@ const SettingsCategoryRow kCategories[] = {
       GuidFromText("{B6BC2761-2EF8-4DE7-A205-C14EDEFEC16D}"),
       GuidFromText("{30079180-15D2-4F0F-B753-1D1A231EB516}")}},
     // CGearingSettings
-    {&kTopicGearingSettings, 133, 0x58C0002B, false,
+    {&kTopicGearingSettings,
+     133,
+     0x58C0002B,
+     false,
      {GuidFromText("{6D9BD58C-37C0-4B64-9BDC-0119C7591178}"),
       GuidFromText("{4CCDCBF4-C04D-4A67-910B-79C20E95FDF5}"),
       GuidFromText("{FE62D86B-D26E-4D52-98D1-F8467633D769}"),
@@ -104,7 +128,10 @@ const SettingsCategoryRow kCategories[] = {
       GuidFromText("{7B21BA25-7A18-41CD-84A2-8B654ED192CC}"),
       GuidFromText("{51B6B4A2-B7E9-49A6-AFFC-0CDF6E9DD9B2}")}},
     // CHomeIndexSettings
-    {&kTopicFindIndex, 132, 0x58C0003B, true,
+    {&kTopicFindIndex,
+     132,
+     0x58C0003B,
+     true,
      {GuidFromText("{3995F2D9-F30B-4B53-9272-196CC578722D}"),
       GuidFromText("{E36EB5B1-2989-44EC-9C88-67C180AD987E}"),
       GuidFromText("{0337C2BC-EAB3-4FE6-A3C5-1D937FB12F3F}"),
@@ -116,8 +143,8 @@ const SettingsCategoryRow kCategories[] = {
       GuidFromText("{FB46A7E2-836D-42A8-80A3-6FEF76F0988F}")}},
 };
 
-const ItemViewRow kADCView = {PageClass::CADCSettingsDisplay, GuidFromText("{535EB6ED-849E-4841-B273-17C927CA6250}"),
-                              17, 117};
+const ItemViewRow kADCView = {PageClass::CADCSettingsDisplay,
+                              GuidFromText("{535EB6ED-849E-4841-B273-17C927CA6250}"), 17, 117};
 const ItemViewRow kMotionIOView = {PageClass::CMotionIODisplay,
                                    GuidFromText("{E5CE3E9C-4A5B-431B-9C1E-577D2B657B53}"), 10, 138};
 const ItemViewRow kMiscellaneousView = {PageClass::CMiscSettingsDisplay,
@@ -164,22 +191,28 @@ const SettingsCategoryRow& SettingsCategoryOf(SettingsCategory category) {
 }
 
 template <>
-const bool CSettingsCategory<CAxisConfiguration>::s_commandTableBuilt = CAxisConfiguration::BuildCommandTable();
-template <> const bool CSettingsCategory<CADCSettings>::s_commandTableBuilt = CADCSettings::BuildCommandTable();
-template <> const bool CSettingsCategory<CAxisSettings>::s_commandTableBuilt = CAxisSettings::BuildCommandTable();
+const bool
+    CSettingsCategory<CAxisConfiguration>::s_commandTableBuilt = CAxisConfiguration::BuildCommandTable();
+template <>
+const bool CSettingsCategory<CADCSettings>::s_commandTableBuilt = CADCSettings::BuildCommandTable();
+template <>
+const bool CSettingsCategory<CAxisSettings>::s_commandTableBuilt = CAxisSettings::BuildCommandTable();
 template <>
 const bool CSettingsCategory<CCaptureAndCompareSettings>::s_commandTableBuilt =
     CCaptureAndCompareSettings::BuildCommandTable();
 template <>
-const bool CSettingsCategory<CControlLoopSettings>::s_commandTableBuilt = CControlLoopSettings::BuildCommandTable();
+const bool
+    CSettingsCategory<CControlLoopSettings>::s_commandTableBuilt = CControlLoopSettings::BuildCommandTable();
 template <>
-const bool CSettingsCategory<CDigitalIOSettings>::s_commandTableBuilt = CDigitalIOSettings::BuildCommandTable();
+const bool
+    CSettingsCategory<CDigitalIOSettings>::s_commandTableBuilt = CDigitalIOSettings::BuildCommandTable();
 template <>
 const bool CSettingsCategory<CEncoderSettings>::s_commandTableBuilt = CEncoderSettings::BuildCommandTable();
 template <>
 const bool CSettingsCategory<CGearingSettings>::s_commandTableBuilt = CGearingSettings::BuildCommandTable();
 template <>
-const bool CSettingsCategory<CHomeIndexSettings>::s_commandTableBuilt = CHomeIndexSettings::BuildCommandTable();
+const bool
+    CSettingsCategory<CHomeIndexSettings>::s_commandTableBuilt = CHomeIndexSettings::BuildCommandTable();
 
 std::vector<ItemViewRow> CADCSettings::OfferedViews() {
     return {kADCView};
@@ -195,8 +228,9 @@ std::vector<ItemViewRow> CCaptureAndCompareSettings::OfferedViews() {
     return {kBreakpointView};
 }
 
-HRESULT CControlLoopSettings::Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
-                                         IobHost* host, CobProvider* provider) {
+HRESULT CControlLoopSettings::Initialize(const GUID* objectId, IobsObject* object,
+                                         IobsConfiguration* configuration, IobHost* host,
+                                         CobProvider* provider) {
     m_settingsNumber = ReadNumber(object, Row().numberAttribute);
     CMotionItemUI::Initialize(objectId, object, configuration, host, provider);
     ReadTorqueFlag();
@@ -255,8 +289,9 @@ std::vector<ItemViewRow> CGearingSettings::OfferedViews() {
     return {kGearingView};
 }
 
-HRESULT CHomeIndexSettings::Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
-                                       IobHost* host, CobProvider* provider) {
+HRESULT CHomeIndexSettings::Initialize(const GUID* objectId, IobsObject* object,
+                                       IobsConfiguration* configuration, IobHost* host,
+                                       CobProvider* provider) {
     const HRESULT hr = CSettingsCategory::Initialize(objectId, object, configuration, host, provider);
     if (SUCCEEDED(hr))
         GetBoardID();

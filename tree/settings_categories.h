@@ -32,8 +32,8 @@ public:
     static constexpr SettingsCategory kCategory = SettingsCategory::ControlLoop;
     // Answers the status of the initialization library's read of the controller type, so that a board
     // the library does not know yields no item; a store failure reading the parent's class raises.
-    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration, IobHost* host,
-                       CobProvider* provider) override;
+    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                       IobHost* host, CobProvider* provider) override;
     std::vector<ItemViewRow> OfferedViews() override;
 
     bool ShowsTorque() const { return m_torque != 0; }
@@ -71,7 +71,7 @@ class CHomeIndexSettings : public CSettingsCategory<CHomeIndexSettings> {
 public:
     static constexpr SettingsCategory kCategory = SettingsCategory::HomeIndex;
     // Also takes the board ID from the parent.
-    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration, IobHost* host,
-                       CobProvider* provider) override;
+    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                       IobHost* host, CobProvider* provider) override;
     std::vector<ItemViewRow> OfferedViews() override;
 };

@@ -17,9 +17,9 @@
 
 struct SettingsCategoryRow {
     const std::string* topic; // the help topic of the item's page
-    ULONG category;        // the code the initialization library knows the category by
-    ULONG numberAttribute; // the stored object's attribute that holds the settings number
-    bool relaysRename;     // a new settings name from a page goes to the item's other pages
+    ULONG category;           // the code the initialization library knows the category by
+    ULONG numberAttribute;    // the stored object's attribute that holds the settings number
+    bool relaysRename;        // a new settings name from a page goes to the item's other pages
     // The command GUIDs, in the order of kSettingsItemCommands.
     std::array<GUID, std::size(kSettingsItemCommands)> commands;
 };
@@ -42,9 +42,10 @@ template <class T> class CSettingsCategory : public CItemCommandDispatch<T, CSet
 public:
     CSettingsCategory() : CItemCommandDispatch<T, CSettingsItem>(*Row().topic) {}
 
-    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration, IobHost* host,
-                       CobProvider* provider) override {
-        return this->InitializeSettings(Row().numberAttribute, objectId, object, configuration, host, provider);
+    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                       IobHost* host, CobProvider* provider) override {
+        return this->InitializeSettings(Row().numberAttribute, objectId, object, configuration, host,
+                                        provider);
     }
     ULONG GetSettingsCategory() override { return Row().category; }
     void OnRenamed(LPCSTR name, HWND pageWindow) override {
@@ -57,7 +58,9 @@ public:
         static const std::vector<ItemCommand<T>> commands = MakeCommands();
         return commands;
     }
-    static bool BuildCommandTable() { return CItemCommandDispatch<T, CSettingsItem>::InsertCommands(Commands()); }
+    static bool BuildCommandTable() {
+        return CItemCommandDispatch<T, CSettingsItem>::InsertCommands(Commands());
+    }
 
     HRESULT BuildPopupMenu(DWORD flags, IobEntryList* list, DWORD* counter) override {
         CSettingsItem::BuildPopupMenu(flags, list, counter);
@@ -85,15 +88,21 @@ protected:
 private:
     static std::vector<ItemCommand<T>> MakeCommands() {
         const OmbrioCmdEntry<T> handlers[] = {
-            &T::OnInitializeDevice, &T::OnChangeCurrentSettings, &T::OnImportSettings,
-            &T::OnExportSettings,   &T::OnSave,                  &T::OnSaveToAllAxes,
-            &T::OnRefresh,          &T::OnResetToDefaults,       &T::OnRename,
+            &T::OnInitializeDevice,
+            &T::OnChangeCurrentSettings,
+            &T::OnImportSettings,
+            &T::OnExportSettings,
+            &T::OnSave,
+            &T::OnSaveToAllAxes,
+            &T::OnRefresh,
+            &T::OnResetToDefaults,
+            &T::OnRename,
         };
         std::vector<ItemCommand<T>> commands;
         for (size_t i = 0; i < std::size(kSettingsItemCommands); ++i) {
             const SettingsCommand command = kSettingsItemCommands[i];
-            commands.push_back(
-                SettingsRow<T>(command, Row().commands[i], handlers[i], command != SettingsCommand::SaveToAllAxes));
+            commands.push_back(SettingsRow<T>(command, Row().commands[i], handlers[i],
+                                              command != SettingsCommand::SaveToAllAxes));
         }
         return commands;
     }

@@ -28,9 +28,15 @@ enum class SettingsCommand {
 
 // The nine commands that every settings item carries, in the order of their GUID lists.
 inline constexpr SettingsCommand kSettingsItemCommands[] = {
-    SettingsCommand::InitializeDevice, SettingsCommand::ChangeCurrentSettings, SettingsCommand::ImportSettings,
-    SettingsCommand::ExportSettings,   SettingsCommand::Save,                  SettingsCommand::SaveToAllAxes,
-    SettingsCommand::Refresh,          SettingsCommand::ResetToDefaults,       SettingsCommand::Rename,
+    SettingsCommand::InitializeDevice,
+    SettingsCommand::ChangeCurrentSettings,
+    SettingsCommand::ImportSettings,
+    SettingsCommand::ExportSettings,
+    SettingsCommand::Save,
+    SettingsCommand::SaveToAllAxes,
+    SettingsCommand::Refresh,
+    SettingsCommand::ResetToDefaults,
+    SettingsCommand::Rename,
 };
 
 struct SettingsCommandTexts {
@@ -47,8 +53,8 @@ template <class T>
 ItemCommand<T> SettingsRow(SettingsCommand command, const GUID& id, const OmbrioCmdEntry<T>& handler,
                            bool hasStatus = true, ULONG lastWord = 0) {
     const SettingsCommandTexts texts = TextsOf(command);
-    return {id,        texts.textId, texts.helpId, texts.iconId, texts.toolbarTextId,
-            handler,   hasStatus,    nullptr,      lastWord,     static_cast<int>(command)};
+    return {id,      texts.textId, texts.helpId, texts.iconId, texts.toolbarTextId,
+            handler, hasStatus,    nullptr,      lastWord,     static_cast<int>(command)};
 }
 
 // The second interfaces of Ombrio's context-menu and toolbar entry lists. The settings items' and
@@ -105,7 +111,8 @@ void BuildSettingsPopupMenu(CMenuBuilder& menu, std::span<const ItemCommand<T>> 
 
 // The toolbar: Initialize, Change Settings, then Save (and Save to All Axes), Refresh and Defaults,
 // each group ended by a separator.
-template <class T> void BuildSettingsToolbar(CMenuBuilder& toolbar, std::span<const ItemCommand<T>> commands) {
+template <class T>
+void BuildSettingsToolbar(CMenuBuilder& toolbar, std::span<const ItemCommand<T>> commands) {
     AddSettingsCommand(toolbar, commands, SettingsCommand::InitializeDevice, true);
     AddSettingsCommand(toolbar, commands, SettingsCommand::ChangeCurrentSettings, true);
     toolbar.AddSeparator();

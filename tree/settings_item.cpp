@@ -26,10 +26,14 @@ using HeldItem = std::unique_ptr<CMotionItemUI, ReleaseItem>;
 CSettingsItem::CSettingsItem(const std::string& topic) {
     m_iconIds[0] = kClosedIcon;
     m_iconIds[1] = kOpenIcon;
+    SetHelpTopic(topic);
+    m_state |= kSettingsItemState;
+}
+
+void CSettingsItem::SetHelpTopic(const std::string& topic) {
     std::string folder = GetOwnModuleDirectory();
     StripLastPathComponent(folder);
     m_helpText0 = folder + kHelpFile + topic;
-    m_state |= kSettingsItemState;
 }
 
 void CSettingsItem::OnApply(DWORD) {
@@ -41,10 +45,9 @@ HRESULT CSettingsItem::CreateViews(ULONG kind, std::vector<IUnknown*>& views) {
     const HRESULT hr = CMotionItemUI::CreateViews(kind, views);
     if (FAILED(hr))
         return hr;
-    const std::vector<ItemViewRow> rows = OfferedViews();
     if (!RequestsPropertyViews(kind))
         return S_OK;
-    for (const ItemViewRow& row : rows)
+    for (const ItemViewRow& row : OfferedViews())
         AppendItemView(this, row, views);
     return S_OK;
 }

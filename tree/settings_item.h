@@ -21,7 +21,7 @@ public:
     void OnApply(DWORD) override;
     // The views of OfferedViews, only for the property views' kind mask.
     HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views) override;
-    // The item's views, in creation order; asked for whatever the kind mask.
+    // The item's views, in creation order.
     virtual std::vector<ItemViewRow> OfferedViews() = 0;
 
     // Ombrio starts the in-place rename of the item's node.
@@ -37,6 +37,8 @@ public:
     void OnExportSettings() override;
 
 protected:
+    // The item's help is the module's help file at the topic.
+    void SetHelpTopic(const std::string& topic);
     // Reads the settings number from the attribute (0 when it cannot be read), initialises the base
     // and takes the sub-id from the parent; a failed base initialisation leaves the sub-id 0.
     HRESULT InitializeSettings(ULONG numberAttribute, const GUID* objectId, IobsObject* object,

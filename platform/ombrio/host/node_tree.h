@@ -67,12 +67,26 @@ private:
         OBCOMMANDKEY key;
         IobItemUI* item; // one of the nodes' items
     };
+    // A node's items as the provider made them: its item (null when none was made, with the
+    // provider's answer) and its further items, all kept by the tree.
+    struct CreatedNode {
+        NodeRecord record;
+        IUnknown* item;
+        HRESULT created;
+        std::vector<IUnknown*> further;
+    };
     friend class PrintingList;
     void Print(IUnknown* item, int depth);
-    void ShowFurtherItems(IobProvider* provider, const NodeRecord& record, IUnknown* parent, int depth);
+    CreatedNode Create(IobProvider* provider, const NodeRecord& record);
+    // The further items of the node, made on behalf of its item (none for Ombrio's own nodes).
+    void CreateFurtherItems(IobProvider* provider, CreatedNode& node);
+    void Display(IobProvider* provider, const CreatedNode& node, int depth);
+    void DisplayFurtherItems(IobProvider* provider, const CreatedNode& node, int depth);
     // Keeps the node's item (its reference) and binds the item of a remote system's node.
     void Keep(const NodeRecord& record, IUnknown* item);
-    void ShowChildren(IobProvider* provider, IUnknown* item, int depth);
+    void ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* item, int depth);
+    std::vector<NodeRecord> ListChildren(const NodeRecord& record, IUnknown* item);
+    std::vector<NodeRecord> ContainedObjects(const NodeRecord& record);
     // The record of a stored object: the stored-object type and the object's class chain.
     static NodeRecord RecordOfObject(IobsConfiguration* configuration, const GUID& id);
     static HRESULT FillRecord(BVIM* record, const NodeRecord& source);
