@@ -30,12 +30,12 @@ constexpr ULONG kNotifyNameChanged = 0x200;
 
 const ItemViewRow kDigitalIOView = {PageClass::CDigitalIOSettingsDisplay,
                                     GuidFromText("{2E75EE57-6BF4-4481-8DD1-270852D42722}"), 15, 132};
-const ItemViewRow kADCView = {PageClass::CADCSettingsDisplay, GuidFromText("{535EB6ED-849E-4841-B273-17C927CA6250}"),
-                              17, 117};
+const ItemViewRow kADCView = {PageClass::CADCSettingsDisplay,
+                              GuidFromText("{535EB6ED-849E-4841-B273-17C927CA6250}"), 17, 117};
 const ItemViewRow kEncoderView = {PageClass::CEncoderSettingsDisplay,
                                   GuidFromText("{D2BB4F26-EBA1-4147-8088-2EE1C78BB050}"), 18, 133};
-const ItemViewRow kPWMView = {PageClass::CPWMSettingsDisplay, GuidFromText("{5FF998D9-E021-4F4A-82C4-E4D068FFF7D1}"),
-                              19, 740};
+const ItemViewRow kPWMView = {PageClass::CPWMSettingsDisplay,
+                              GuidFromText("{5FF998D9-E021-4F4A-82C4-E4D068FFF7D1}"), 19, 740};
 const ItemViewRow kControlLoopView = {PageClass::CControlLoopDisplay,
                                       GuidFromText("{B049F080-B3F2-4960-9304-168DAB479AB5}"), 33127, 131};
 const ItemViewRow kFilterView = {PageClass::CStictionSettingsDisplay,
@@ -82,8 +82,8 @@ const bool CMotionContainer::s_commandTableBuilt = CMotionContainer::BuildComman
 
 CMotionContainer::CMotionContainer() : CItemCommandDispatch(kTopicMotionIO) {}
 
-HRESULT CMotionContainer::Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
-                                     IobHost* host, CobProvider* provider) {
+HRESULT CMotionContainer::Initialize(const GUID* objectId, IobsObject* object,
+                                     IobsConfiguration* configuration, IobHost* host, CobProvider* provider) {
     m_kind = ReadNumber(object, StoreAttribute::SettingsType);
     SetHelpTopic(TopicOfKind(m_kind));
     m_settingsNumber = 0;
@@ -191,8 +191,8 @@ std::span<const ItemCommand<CMotionContainer>> CMotionContainer::Commands() {
     using T = CMotionContainer;
     static const ItemCommand<T> commands[] = {
         SettingsRow<T>(C::Save, GuidFromText("{D836B7DD-33D4-441D-9A96-8DB719E9F2ED}"), &T::OnSave),
-        SettingsRow<T>(C::SaveToAllAxes, GuidFromText("{7814BA98-90E1-4842-8B45-9945EC590BB8}"), &T::OnSaveToAllAxes,
-                       false),
+        SettingsRow<T>(C::SaveToAllAxes, GuidFromText("{7814BA98-90E1-4842-8B45-9945EC590BB8}"),
+                       &T::OnSaveToAllAxes, false),
         SettingsRow<T>(C::Refresh, GuidFromText("{0D2E43B3-833C-413E-9188-4798B131D1F4}"), &T::OnRefresh),
         SettingsRow<T>(C::ResetToDefaults, GuidFromText("{179369B5-A658-4496-810B-45D97482CDA8}"),
                        &T::OnResetToDefaults),

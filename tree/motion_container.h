@@ -14,8 +14,8 @@ public:
 
     // The kind (0 when it cannot be read) chooses the pages and the help topic; the sub-id and the
     // board ID come from the parent.
-    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration, IobHost* host,
-                       CobProvider* provider) override;
+    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                       IobHost* host, CobProvider* provider) override;
     // Marks the item modified and has its pages refresh, unless that refresh is the one under way.
     void SetModified(DWORD) override;
     std::vector<ItemViewRow> OfferedViews() override;

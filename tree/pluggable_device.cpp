@@ -56,8 +56,8 @@ const bool CPluggableDevice::s_commandTableBuilt = CPluggableDevice::BuildComman
 
 CPluggableDevice::CPluggableDevice() : CItemCommandDispatch(kTopicPWMSettings) {}
 
-HRESULT CPluggableDevice::Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
-                                     IobHost* host, CobProvider* provider) {
+HRESULT CPluggableDevice::Initialize(const GUID* objectId, IobsObject* object,
+                                     IobsConfiguration* configuration, IobHost* host, CobProvider* provider) {
     if (!object)
         return E_POINTER;
     m_classId = IobsObjectPtr(object).GetClass().GetID();
@@ -192,7 +192,8 @@ std::span<const ItemCommand<CPluggableDevice>> CPluggableDevice::Commands() {
                        &T::OnExportSettings),
         SettingsRow<T>(C::InitializeDevice, GuidFromText("{B79427AD-42D0-4EA3-9858-3C45A5C577AD}"),
                        &T::OnInitializeDevice),
-        SettingsRow<T>(C::RemoveAxis, GuidFromText("{00F3780D-36E0-4694-9AC0-3F2D13D91119}"), &T::OnRemoveAxis),
+        SettingsRow<T>(C::RemoveAxis, GuidFromText("{00F3780D-36E0-4694-9AC0-3F2D13D91119}"),
+                       &T::OnRemoveAxis),
         // Bind Axis runs the add-axis wizard in bind mode; its handler joins the row with the wizard.
         SettingsRow<T>(C::BindAxis, GuidFromText("{0B4C9152-5C33-42C9-8855-E7D8BF55DD67}"), {}, false),
         SettingsRow<T>(C::ReconnectAxis, GuidFromText("{EC105930-E355-4B35-B99A-B9BFBEFA4724}"),

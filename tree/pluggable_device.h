@@ -17,8 +17,8 @@ public:
 
     // The store class, and the axis number as sub-id and settings number (0 when it cannot be read);
     // a store failure reading the class raises.
-    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration, IobHost* host,
-                       CobProvider* provider) override;
+    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                       IobHost* host, CobProvider* provider) override;
     // Notification 0: marked modified, then the state and the silent reconnect.
     void SetModified(DWORD) override;
     // Notification 5: the silent reconnect.

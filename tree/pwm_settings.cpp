@@ -11,8 +11,8 @@ namespace {
 constexpr ULONG kIndexAttribute = 0x58C0002B;
 constexpr ULONG kCategory = 135;
 
-const ItemViewRow kPWMView = {PageClass::CPWMSettingsDisplay, GuidFromText("{5FF998D9-E021-4F4A-82C4-E4D068FFF7D1}"),
-                              19, 740};
+const ItemViewRow kPWMView = {PageClass::CPWMSettingsDisplay,
+                              GuidFromText("{5FF998D9-E021-4F4A-82C4-E4D068FFF7D1}"), 19, 740};
 
 } // namespace
 
@@ -38,8 +38,8 @@ std::span<const ItemCommand<CPWMSettings>> CPWMSettings::Commands() {
     using T = CPWMSettings;
     static const ItemCommand<T> commands[] = {
         SettingsRow<T>(C::Save, GuidFromText("{097C8750-7948-4250-B61A-9BAE3834B100}"), &T::OnSave),
-        SettingsRow<T>(C::SaveToAllAxes, GuidFromText("{647A5E29-FC63-4CDD-B5F8-38CE6AC50333}"), &T::OnSaveToAllAxes,
-                       false),
+        SettingsRow<T>(C::SaveToAllAxes, GuidFromText("{647A5E29-FC63-4CDD-B5F8-38CE6AC50333}"),
+                       &T::OnSaveToAllAxes, false),
         SettingsRow<T>(C::Refresh, GuidFromText("{BD8EB594-F628-4946-A1A6-AF1F1D6467F5}"), &T::OnRefresh),
         SettingsRow<T>(C::ResetToDefaults, GuidFromText("{A47211E7-F306-4DF3-8241-0969CBBE1FB8}"),
                        &T::OnResetToDefaults),

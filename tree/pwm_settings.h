@@ -12,8 +12,8 @@ public:
     CPWMSettings();
 
     // The settings number is the PWM output's index; the sub-id comes from the container.
-    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration, IobHost* host,
-                       CobProvider* provider) override;
+    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                       IobHost* host, CobProvider* provider) override;
     ULONG GetSettingsCategory() override;
     std::vector<ItemViewRow> OfferedViews() override;
 

@@ -23,8 +23,9 @@ const bool CTrajectorySettings::s_commandTableBuilt = CTrajectorySettings::Build
 
 CTrajectorySettings::CTrajectorySettings() : CItemCommandDispatch(kTopicTrajectorySettings) {}
 
-HRESULT CTrajectorySettings::Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
-                                        IobHost* host, CobProvider* provider) {
+HRESULT CTrajectorySettings::Initialize(const GUID* objectId, IobsObject* object,
+                                        IobsConfiguration* configuration, IobHost* host,
+                                        CobProvider* provider) {
     return InitializeSettings(kSettingsNumberAttribute, objectId, object, configuration, host, provider);
 }
 
@@ -47,8 +48,8 @@ std::span<const ItemCommand<CTrajectorySettings>> CTrajectorySettings::Commands(
     using T = CTrajectorySettings;
     static const ItemCommand<T> commands[] = {
         SettingsRow<T>(C::Save, GuidFromText("{55DA8447-9510-42F3-99C1-8E06B86B49CC}"), &T::OnSave),
-        SettingsRow<T>(C::SaveToAllAxes, GuidFromText("{5E839679-77F3-4E3E-85AA-7F386F6D145A}"), &T::OnSaveToAllAxes,
-                       false),
+        SettingsRow<T>(C::SaveToAllAxes, GuidFromText("{5E839679-77F3-4E3E-85AA-7F386F6D145A}"),
+                       &T::OnSaveToAllAxes, false),
         SettingsRow<T>(C::Refresh, GuidFromText("{0599AF6F-52F1-47C2-A34C-F6105922536D}"), &T::OnRefresh),
         SettingsRow<T>(C::ResetToDefaults, GuidFromText("{9B4F7740-0242-4F84-8491-40DF02B43BB6}"),
                        &T::OnResetToDefaults),

@@ -12,8 +12,8 @@ public:
     CTrajectorySettings();
 
     // The settings number from the stored object; the axis number from the axis.
-    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration, IobHost* host,
-                       CobProvider* provider) override;
+    HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                       IobHost* host, CobProvider* provider) override;
     ULONG GetSettingsCategory() override;
     std::vector<ItemViewRow> OfferedViews() override;
     void OnRenamed(LPCSTR name, HWND pageWindow) override { RelayRename(name, pageWindow); }

@@ -90,9 +90,10 @@ std::string Typed(const std::string& text) {
 // remembers their commands.
 class PrintingList : public IobEntryList {
 public:
-    PrintingList(std::ostream& out, IobItemUI* item, std::string prefix,
-                 std::vector<NodeTree::Command>& commands)
-        : out_(out), item_(item), prefix_(std::move(prefix)), commands_(commands) {}
+    PrintingList(std::ostream& out, IobItemUI* item, std::string itemName, std::vector<GUID> path,
+                 std::string prefix, std::vector<NodeTree::Command>& commands)
+        : out_(out), item_(item), itemName_(std::move(itemName)), path_(std::move(path)),
+          prefix_(std::move(prefix)), commands_(commands) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
         if (!*ppv)
@@ -133,13 +134,15 @@ public:
         item_->QueryItemStatus(&status);
         out_ << level << "\"" << text << "\" " << (status.dwFlags & OBCS_ENABLED ? "enabled" : "disabled")
              << "\n";
-        commands_.push_back({Typed(text), entry->key, item_});
+        commands_.push_back({Typed(text), entry->key, item_, Typed(itemName_), path_});
         return S_OK;
     }
 
 private:
     std::ostream& out_;
     IobItemUI* item_;
+    std::string itemName_;
+    std::vector<GUID> path_;
     std::string prefix_;
     std::vector<NodeTree::Command>& commands_;
     std::vector<OBCOMMANDKEY> subMenus_;
@@ -159,10 +162,15 @@ void NodeTree::SetConfiguration(IobsConfiguration* configuration) {
 }
 
 bool NodeTree::RunCommand(const std::string& text) {
+    const size_t qualified = text.find(" > ");
+    const std::string itemName = qualified == std::string::npos ? "" : Typed(text.substr(0, qualified));
+    const std::string entry = Typed(qualified == std::string::npos ? text : text.substr(qualified + 3));
     for (const Command& command : commands_)
-        if (command.text == Typed(text)) {
+        if (command.text == entry && (itemName.empty() || command.itemName == itemName)) {
             const size_t shownBefore = standin::Prompts().size();
+            commandPath_ = command.path;
             HRESULT hr = command.item->ExecCommand(command.key);
+            commandPath_.clear();
             out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec
                  << "\n";
             const std::vector<standin::Prompt> shown = standin::Prompts();
@@ -272,9 +280,11 @@ void NodeTree::Display(IobProvider* provider, const CreatedNode& node, int depth
         return;
     }
     out_ << "\n";
+    shownPath_.push_back(node.record.object);
     Print(node.item, depth + 1);
     DisplayFurtherItems(provider, node, depth + 1);
     ShowChildren(provider, node.record, node.item, depth + 1);
+    shownPath_.pop_back();
 }
 
 void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name) {
@@ -282,7 +292,9 @@ void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, c
          << ": Ombrio's \"" << name << "\"\n";
     CreatedNode node{record, nullptr, S_FALSE, {}};
     CreateFurtherItems(provider, node);
+    shownPath_.push_back(record.object);
     DisplayFurtherItems(provider, node, 1);
+    shownPath_.pop_back();
 }
 
 // The further items of a node hang their children below the node, as its own item does.
@@ -312,6 +324,7 @@ void NodeTree::Print(IUnknown* object, int depth) {
     if (named)
         out_ << indent << "name: \"" << Narrow(name) << "\"\n";
     const std::wstring itemName = named && name ? std::wstring(name, SysStringLen(name)) : std::wstring();
+    const std::string typedName = named ? Narrow(name) : std::string();
     SysFreeString(name);
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
@@ -329,11 +342,12 @@ void NodeTree::Print(IUnknown* object, int depth) {
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
         out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
-    PrintingList mainMenu(out_, item, indent + "main menu: ", commands_);
+    std::vector<GUID> path(shownPath_.rbegin(), shownPath_.rend());
+    PrintingList mainMenu(out_, item, typedName, path, indent + "main menu: ", commands_);
     item->FillMenu(0, &mainMenu);
-    PrintingList menu(out_, item, indent + "menu: ", commands_);
+    PrintingList menu(out_, item, typedName, path, indent + "menu: ", commands_);
     item->FillPopupMenu(0, &menu);
-    PrintingList toolbar(out_, item, indent + "toolbar: ", commands_);
+    PrintingList toolbar(out_, item, typedName, path, indent + "toolbar: ", commands_);
     item->FillToolbar(0, &toolbar);
     if (pages_ && pages_->ShowsPagesOf(itemName))
         pages_->OpenPages(item);

@@ -43,8 +43,12 @@ public:
     // items of the node and their children.
     void ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name);
     // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
-    // the '&' marks aside) on the item that offered it; false when no entry has that text.
+    // the '&' marks aside) on the item that offered it, the first that did or, as "NAME > TEXT", the first
+    // item of that name; false when no entry has that text.
     bool RunCommand(const std::string& text);
+    // The object ids of the nodes on the path of the command being run, from its node up; empty
+    // outside a command.
+    const std::vector<GUID>& CommandPath() const { return commandPath_; }
     // Renames the first item shown so far whose name is `name`, as the user does in the tree; false when
     // no item has that name.
     bool Rename(const std::string& name, const std::string& newName);
@@ -66,6 +70,8 @@ private:
         std::string text;
         OBCOMMANDKEY key;
         IobItemUI* item; // one of the nodes' items
+        std::string itemName;
+        std::vector<GUID> path; // the item's node and the nodes above it
     };
     // A node's items as the provider made them: its item (null when none was made, with the
     // provider's answer) and its further items, all kept by the tree.
@@ -98,6 +104,9 @@ private:
     pages::PagePrinter* pages_ = nullptr;
     std::vector<Node> nodes_;
     std::vector<Command> commands_;
+    // The nodes being shown, from the top down.
+    std::vector<GUID> shownPath_;
+    std::vector<GUID> commandPath_;
 };
 
 } // namespace ombrio
