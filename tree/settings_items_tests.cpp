@@ -24,11 +24,11 @@ constexpr UINT kAskAxisType = WM_USER + 0x17;
 
 // The attribute that numbers the settings of each class.
 const std::pair<GUID, ULONG> kQ62xAxisSettings[] = {
-    {ItemType::AxisConfiguration, 0x58C0004C}, {ItemType::AxisSettings, 0x58C000FF},
+    {ItemType::AxisConfiguration, 0x58C0004C},         {ItemType::AxisSettings, 0x58C000FF},
     {ItemType::CaptureAndCompareSettings, 0x58C00010}, {ItemType::ControlLoopSettings, 0x58C0005E},
-    {ItemType::DigitalIOSettings, 0x58C00020}, {ItemType::ADCSettings, 0x58C0001A},
-    {ItemType::EncoderSettings, 0x58C0001A}, {ItemType::GearingSettings, 0x58C0002B},
-    {ItemType::HomeIndexSettings, 0x58C0003B}, {ItemType::PWMSettings, 0x58C0002B},
+    {ItemType::DigitalIOSettings, 0x58C00020},         {ItemType::ADCSettings, 0x58C0001A},
+    {ItemType::EncoderSettings, 0x58C0001A},           {ItemType::GearingSettings, 0x58C0002B},
+    {ItemType::HomeIndexSettings, 0x58C0003B},         {ItemType::PWMSettings, 0x58C0002B},
 };
 
 struct SettingsClass;
@@ -84,7 +84,9 @@ struct SettingsClass {
 };
 
 template <class T> SettingsClass Class(const char* name, size_t settings, const char* topic) {
-    return {name, settings, [](SettingsItemsTest& fixture, const CBVIM& record) -> CSettingsItem* {
+    return {name,
+            settings,
+            [](SettingsItemsTest& fixture, const CBVIM& record) -> CSettingsItem* {
                 return fixture.Make<T>(record);
             },
             [] {
@@ -96,7 +98,8 @@ template <class T> SettingsClass Class(const char* name, size_t settings, const 
             [] {
                 const auto commands = T::Commands();
                 return static_cast<size_t>(
-                    FindCommand(commands, static_cast<int>(SettingsCommand::SaveToAllAxes)) - commands.data());
+                    FindCommand(commands, static_cast<int>(SettingsCommand::SaveToAllAxes)) -
+                    commands.data());
             },
             topic};
 }
@@ -126,7 +129,8 @@ TEST_F(SettingsItemsTest, EachSettingsItemIsBuiltWithItsIconsStateHelpAndTheCont
         for (ULONG kind = 0; kind < 4; ++kind) {
             HICON icon = nullptr;
             standin::IconDescription description;
-            const bool shown = item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, description);
+            const bool shown =
+                item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, description);
             EXPECT_EQ(shown, kind < 2);
             if (shown) {
                 EXPECT_EQ(description.id, kind == 0 ? 116u : 122u);
@@ -205,8 +209,8 @@ TEST_F(SettingsItemsTest, EveryClassShowsItsCommandsInTheSharedLayout) {
                                                     "Re&name @39",
                                                 }));
     EXPECT_EQ(Toolbar(adc, Shown::Positions),
-              (Lines{"Initialize @1", "Change Settings @5", "---- @9", "Save @13", "Save to All Axes @17", "---- @21",
-                     "Refresh @25", "---- @29", "Defaults @33", "---- @37"}));
+              (Lines{"Initialize @1", "Change Settings @5", "---- @9", "Save @13", "Save to All Axes @17",
+                     "---- @21", "Refresh @25", "---- @29", "Defaults @33", "---- @37"}));
     for (const SettingsClass& cls : kClasses) {
         SCOPED_TRACE(cls.name);
         CSettingsItem* item = Item(cls);
@@ -232,7 +236,10 @@ TEST_F(SettingsItemsTest, TheCommandsReachThePagesAndTheTreeAsEachClassSendsThem
         std::pair<UINT, WPARAM> message;
     };
     const Case cases[] = {
-        {4, 37, {kApply, 0}}, {5, 37, {kApply, 1}}, {6, 19, {kRefresh, 0}}, {7, 19, {kReset, 0}},
+        {4, 37, {kApply, 0}},
+        {5, 37, {kApply, 1}},
+        {6, 19, {kRefresh, 0}},
+        {7, 19, {kReset, 0}},
     };
     for (const Case& c : cases) {
         host.calls.clear();
@@ -268,7 +275,8 @@ TEST_F(SettingsItemsTest, InitializeSavesOnlyModifiedItemsOnTheWayUpAndTheOthers
     std::vector<GUID> saved;
     for (const testing_support::HostCall& call : host.CallsAt(37))
         saved.push_back(call.objectId);
-    EXPECT_EQ(saved, (std::vector<GUID>{nodes[1].settings[6], nodes[1].node, settingsSet->Record().guidObject}))
+    EXPECT_EQ(saved,
+              (std::vector<GUID>{nodes[1].settings[6], nodes[1].node, settingsSet->Record().guidObject}))
         << "Export saves the item, the container and the settings set, in that order";
     EXPECT_EQ(host.CallsAt(21).size(), 1u);
 }
@@ -281,7 +289,8 @@ TEST_F(SettingsItemsTest, TheViewsOfEachClassFollowTheirConditions) {
     CSettingsItem* motionIO = Item(kClasses[1]);
     EXPECT_EQ(Pages(motionIO).size(), 1u) << "the unread board type code";
     motionIO->SetBoard(2, 28);
-    EXPECT_EQ(Pages(motionIO), (std::vector<PageClass>{PageClass::CMotionIODisplay, PageClass::CMiscSettingsDisplay}));
+    EXPECT_EQ(Pages(motionIO),
+              (std::vector<PageClass>{PageClass::CMotionIODisplay, PageClass::CMiscSettingsDisplay}));
     motionIO->SetBoard(2, 99);
     EXPECT_EQ(Pages(motionIO).size(), 1u);
     EXPECT_EQ(Pages(Item(kClasses[8])).front(), PageClass::CHomeIndexSettingsDisplay) << "family 3000";
@@ -297,8 +306,8 @@ TEST_F(SettingsItemsTest, TheAxisConfigurationAsksItsPageForTheAxisTypeAndTellsT
     CSettingsItem* item = Item(kClasses[0]);
     EXPECT_EQ(Pages(item), std::vector<PageClass>{PageClass::CAxisConfigurationDisplay});
     answeredType = 1;
-    EXPECT_EQ(Pages(item),
-              (std::vector<PageClass>{PageClass::CAxisConfigurationDisplay, PageClass::CStepperSettingsDisplay}));
+    EXPECT_EQ(Pages(item), (std::vector<PageClass>{PageClass::CAxisConfigurationDisplay,
+                                                   PageClass::CStepperSettingsDisplay}));
     answeredType = 2;
     EXPECT_EQ(Pages(item), (std::vector<PageClass>{PageClass::CAxisConfigurationDisplay,
                                                    PageClass::CSinusoidalCommutationDisplay}));
@@ -334,15 +343,17 @@ TEST_F(SettingsItemsTest, TheControlLoopsTorquePageBelongsToAnAxisAndItsFilterPa
         bool filter;
     };
     const Case cases[] = {
-        {9, 1000, 1, true}, {9, 1000, 2, false}, {9, 3000, 1, false}, {8, 1000, 1, true}, {8, 1000, 2, false},
-        {7, 3000, 2, true},
+        {9, 1000, 1, true}, {9, 1000, 2, false}, {9, 3000, 1, false},
+        {8, 1000, 1, true}, {8, 1000, 2, false}, {7, 3000, 2, true},
     };
     int board = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(board);
-        CMotionDevice* software =
-            Controller({.id = board, .type = 99, .family = c.family, .drives = {{.type = 2001, .id = 1, .axis = 1}},
-                        .kind = c.kind});
+        CMotionDevice* software = Controller({.id = board,
+                                              .type = 99,
+                                              .family = c.family,
+                                              .drives = {{.type = 2001, .id = 1, .axis = 1}},
+                                              .kind = c.kind});
         ASSERT_NE(software, nullptr);
         const auto axes = FillSettingsSet(kFamily1000Axis, {{StoreAttribute::AxisNumber, "1"}},
                                           {{kControlLoopClass, 0x58C0005E}}, 2);
@@ -389,7 +400,8 @@ TEST_F(SettingsItemsTest, OnlyItemsThatRelayRenamesPassANewNameToTheirOtherPages
         host.calls.clear();
         Item(cls)->OnRenamed("New name", nullptr);
         const std::string name = cls.name;
-        const bool relays = name == "CAxisConfiguration" || name == "CAxisSettings" || name == "CHomeIndexSettings";
+        const bool relays =
+            name == "CAxisConfiguration" || name == "CAxisSettings" || name == "CHomeIndexSettings";
         EXPECT_EQ(host.CallsAt(18).size(), relays ? 1u : 0u) << name;
     }
 }

@@ -29,7 +29,8 @@ protected:
 
     // The device's current settings set gets one node of the class per entry, named after its place,
     // holding one settings object of each class, numbered by the attribute.
-    std::vector<StoredNode> FillSettingsSet(const GUID& nodeClass, std::vector<std::pair<ULONG, std::string>> nodeValues,
+    std::vector<StoredNode> FillSettingsSet(const GUID& nodeClass,
+                                            std::vector<std::pair<ULONG, std::string>> nodeValues,
                                             const std::vector<std::pair<GUID, ULONG>>& settings, int count) {
         const GUID set = local.GetObject(deviceId).GetReference(StoreAttribute::CurrentSettings).GetID();
         store::Builder builder;
@@ -41,8 +42,9 @@ protected:
             StoredNode node{builder.Add(nodeClass, values), {}};
             builder.Link(set, node.node);
             for (const auto& [cls, numberAttribute] : settings) {
-                node.settings.push_back(builder.Add(
-                    cls, {{StoreAttribute::Name, "Settings " + std::to_string(i)}, {numberAttribute, std::to_string(i)}}));
+                node.settings.push_back(
+                    builder.Add(cls, {{StoreAttribute::Name, "Settings " + std::to_string(i)},
+                                      {numberAttribute, std::to_string(i)}}));
                 builder.Link(node.node, node.settings.back());
             }
             list.push_back(node.node);
