@@ -77,7 +77,8 @@ TEST_F(LogicalDeviceTest, TheDevicesListingBindsTheSettingsSetToItsCurrentOneAnd
 TEST_F(LogicalDeviceTest, TheAxisListMustHoldExactlyAsManyObjectsAsTheLibraryReportsAxes) {
     SetUpBoard(4);
     store::Builder builder;
-    builder.References(SettingsSetId(), StoreAttribute::AxisObjects, {nodes[0].node, nodes[1].node, nodes[2].node});
+    builder.References(SettingsSetId(), StoreAttribute::AxisObjects,
+                       {nodes[0].node, nodes[1].node, nodes[2].node});
     ASSERT_EQ(builder.Commit(), S_OK);
     EXPECT_FALSE(Children(E_FAIL)) << "three of four";
     const GUID extra = builder.Add(StoreClass::SettingsContainer);
@@ -206,8 +207,8 @@ TEST_F(LogicalDeviceTest, TheContextMenuNestsTheCopySubmenuInTheInitializationSe
                                                             "---- @31",
                                                             "Re&name @35",
                                                         }));
-    EXPECT_EQ(Toolbar(settingsSet),
-              (Lines{"Initialize", "Change Settings", "----", "Save", "----", "Refresh", "----", "Defaults", "----"}));
+    EXPECT_EQ(Toolbar(settingsSet), (Lines{"Initialize", "Change Settings", "----", "Save", "----", "Refresh",
+                                           "----", "Defaults", "----"}));
 }
 
 TEST_F(LogicalDeviceTest, TheForwardersSaveAndHandTheCommandToTheFirstDeviceOnTheCommandsPath) {
@@ -228,7 +229,8 @@ TEST_F(LogicalDeviceTest, TheForwardersSaveAndHandTheCommandToTheFirstDeviceOnTh
         EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kApply, 0}})) << command;
     }
     run(2);
-    EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kRefresh, 0}})) << "Refresh, by the record";
+    EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kRefresh, 0}}))
+        << "Refresh, by the record";
     run(0);
     EXPECT_EQ(host.CallsAt(35).size(), 1u) << "Rename, by the record";
     settingsSet->OnNotify(1, 0);

@@ -417,3 +417,70 @@ TEST_F(SettingsItemsTest, ARenameNamesTheItemsBoardAndCategoryToTheLibrary) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace tree_fixture;
+
+TEST_F(SettingsItemsTest, AContainerShowsThePagesOfItsKind) {
+    struct Case {
+        const char* kind;
+        std::vector<PageClass> pages;
+    };
+    const Case cases[] = {
+        {"5", {PageClass::CDigitalIOSettingsDisplay}},
+        {"7", {PageClass::CADCSettingsDisplay}},
+        {"8", {PageClass::CEncoderSettingsDisplay}},
+        {"9", {PageClass::CPWMSettingsDisplay}},
+        {"12", {PageClass::CBPandHSCSettingsDisplay}},
+        {"6", {PageClass::CMotionContainerDisplay}},
+        {"10", {PageClass::CMotionContainerDisplay}},
+        {"11",
+         {PageClass::CControlLoopDisplay, PageClass::CStictionSettingsDisplay,
+          PageClass::CMiscSettingsDisplay}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        store::Builder builder;
+        const GUID object =
+            builder.Add(StoreClass::SettingsContainer, {{StoreAttribute::SettingsType, c.kind}});
+        builder.Link(settingsSet->Record().guidObject, object);
+        ASSERT_EQ(builder.Commit(), S_OK);
+        auto* kind = NewItem<CMotionContainer>(RecordOf(object));
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(kind->BoardId(), 2u) << "from the settings set";
+        EXPECT_EQ(Pages(kind), c.pages);
+        EXPECT_TRUE(Pages(kind, 1).empty());
+    }
+}
+
+TEST_F(SettingsItemsTest, AContainerRefreshesItsPagesWhenModifiedButNotFromInsideThatRefresh) {
+    host.calls.clear();
+    container->OnNotify(0, 0);
+    container->OnNotify(0, 0);
+    EXPECT_EQ(Messages(37).size(), 2u);
+    host.calls.clear();
+    host.pages = [&](UINT message, WPARAM) {
+        if (message == WM_USER + 2)
+            container->OnNotify(0, 0);
+    };
+    container->OnNotify(0, 0);
+    EXPECT_EQ(Messages(37).size(), 1u) << "the page's change arrives during the refresh";
+    EXPECT_TRUE(container->IsModified());
+}
+
+TEST_F(SettingsItemsTest, AContainersPagesLearnANewNameOnlyOnceTheStoreHasIt) {
+    host.calls.clear();
+    ASSERT_EQ(container->Rename(L"Axis Two"), S_OK);
+    EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{WM_USER + 4, Messages(37).at(0).second}}));
+    EXPECT_EQ(host.CallsAt(33).at(0).code, 0x200u);
+    host.calls.clear();
+    store::InjectFault({.method = "IobsConfiguration::Commit", .result = E_ACCESSDENIED});
+    EXPECT_EQ(container->Rename(L"Refused"), E_ACCESSDENIED);
+    EXPECT_TRUE(Messages(37).empty());
+    EXPECT_EQ(host.CallsAt(33).at(0).code, 0x200u) << "the host is told in any case";
+    EXPECT_EQ(store::DurableValue(L"local", nodes[1].node, StoreAttribute::Name), "Axis Two");
+    EXPECT_EQ(axvinit::ResourceRenames().size(), 0u) << "the store rename alone";
+}
+
+} // namespace
