@@ -58,6 +58,13 @@ constexpr GUID kGearingSettings = GuidFromText("{61AC4B54-18D1-4209-B686-74CEAB3
 constexpr GUID kHomeIndexSettings = GuidFromText("{6B086F62-F96D-4A7B-85F3-35E13568D9D8}");
 constexpr GUID kPWMSettings = GuidFromText("{3842E07E-12A9-48AB-8AA4-D91072CB6523}");
 constexpr GUID kTrajectorySettings = GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}");
+// The axes (of driver family 1000 and 3000) and the drive devices of a software controller.
+constexpr GUID kFamily1000Axis = GuidFromText("{3057D1BB-8FCA-43F1-BF61-8A955FD25279}");
+constexpr GUID kFamily3000Axis = GuidFromText("{16C07974-1A47-4C71-B84B-E182AEE583E9}");
+constexpr GUID kDriveDevice1 = GuidFromText("{DDBDFA13-FB07-45CE-A0F1-933E36FB0C23}");
+constexpr GUID kDriveDevice2 = GuidFromText("{3D8F52F6-3650-4C92-A163-9AED4B68A42A}");
+constexpr GUID kDriveDevice3 = GuidFromText("{3D8B0887-3A7B-422B-B7EE-21CA370A9DBC}");
+constexpr GUID kDriveDevice4 = GuidFromText("{FF35F729-F5AD-46D7-A40E-44864022514F}");
 
 // Attributes every stored object has.
 constexpr OBS_ATTRIBUTE_DEFINITION kCommonAttributes[] = {
@@ -140,6 +147,7 @@ constexpr OBS_ATTRIBUTE_DEFINITION kTrajectoryAttributes[] = {{0x58C000AA, L"Res
                                                               {0x68C00A02, L"Acceleration"},
                                                               {0x58C00A03, L"Profile type"},
                                                               {0x68C00A04, L"Jerk"}};
+constexpr OBS_ATTRIBUTE_DEFINITION kAxisAttributes[] = {{0x58C0001E, L"Axis number"}};
 constexpr OBS_ATTRIBUTE_DEFINITION kAxisSynchronizationAttributes[] = {{0x58C00A01, L"Mapped input"},
                                                                        {0x58C00A02, L"Mapped output"}};
 
@@ -183,6 +191,12 @@ constexpr OBS_CLASS_DEFINITION kClasses[] = {
     {kHomeIndexSettings, GUID_NULL, L"Home and index settings", BV_ATTRIBUTES(kHomeIndexAttributes)},
     {kPWMSettings, GUID_NULL, L"PWM settings", BV_ATTRIBUTES(kPWMAttributes)},
     {kTrajectorySettings, GUID_NULL, L"Trajectory settings", BV_ATTRIBUTES(kTrajectoryAttributes)},
+    {kFamily1000Axis, GUID_NULL, L"Axis", BV_ATTRIBUTES(kAxisAttributes)},
+    {kFamily3000Axis, GUID_NULL, L"Axis", BV_ATTRIBUTES(kAxisAttributes)},
+    {kDriveDevice1, GUID_NULL, L"Drive device", BV_ATTRIBUTES(kAxisAttributes)},
+    {kDriveDevice2, GUID_NULL, L"Drive device", BV_ATTRIBUTES(kAxisAttributes)},
+    {kDriveDevice3, GUID_NULL, L"Drive device", BV_ATTRIBUTES(kAxisAttributes)},
+    {kDriveDevice4, GUID_NULL, L"Drive device", BV_ATTRIBUTES(kAxisAttributes)},
 };
 
 // Every new object starts with empty containment lists and no extension handlers.
@@ -190,6 +204,13 @@ constexpr OBS_DEFAULT_VALUE kEveryObject[] = {
     {0xEEC0000C, ""},
     {0xEEC001A4, ""},
     {0xE2C0400F, "{}"},
+};
+
+// A new controller names no settings set and no further children yet.
+constexpr OBS_DEFAULT_VALUE kControllerDefaults[] = {
+    {0x20C00014, ""},
+    {0x20C00017, ""},
+    {0x20C00400, ""},
 };
 
 constexpr OBS_DEFAULT_VALUE kExportableDefaults[] = {
@@ -222,6 +243,7 @@ constexpr OBS_DEFAULT_VALUE kAxisSynchronizationDefaults[] = {{0x58C00A01, "0"},
 
 constexpr OBS_OBJECT_TEMPLATE kTemplates[] = {
     BV_DEFAULTS(GUID_NULL, kEveryObject),
+    BV_DEFAULTS(kMotionController, kControllerDefaults),
     BV_DEFAULTS(kExportableSettings, kExportableDefaults),
     BV_DEFAULTS(kADCSettings, kADCDefaults),
     BV_DEFAULTS(kAxisConfiguration, kAxisConfigurationDefaults),

@@ -1,13 +1,14 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
 //          [--remote "connect|disconnect|state SYSTEM"]... [--rename "NAME" "NEW NAME"]...
-//          [--run "ENTRY TEXT"]... [--answer WORD]...
+//          [--run "[NAME > ]ENTRY TEXT"]... [--answer WORD]...
 //          [--pages ITEM [--pictures FOLDER] [--page-command "ENTRY TEXT"]... [--set CONTROL=VALUE]...]...
 //          [--machine FILE] [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...
 // --machine describes the controllers the driver answers for (the staged demo machine by default);
 // --driver-fault makes calls of the simulated driver fail with a status of the user's choice.
 // --rename renames the item of that name as the user does in the tree. --run executes the command of a
-// menu, context-menu or toolbar entry of the tree by its text; what it asks the user is answered by the
+// menu, context-menu or toolbar entry of the tree by its text (of the first item named NAME when given);
+// what it asks the user is answered by the
 // --answer words in order, else on the terminal. --pages shows the property pages of the items of that
 // name; they stay open while --set types a text into the control of that id on each open page and the
 // --run commands run, and are printed again before they close.
@@ -154,6 +155,7 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     tree.SetRemoteSystems(&remoteSystems);
     tree.SetRemoteSystemNames(ombrio::RemoteSystemNames(machine));
     session.Site().SetTree(&tree);
+    session.Host().SetTree(&tree);
     std::cout << "Tree:\n";
     for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
         tree.Show(session.Provider(), node);
@@ -173,6 +175,7 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     pages.ClosePages();
     tree.Clear();
     session.Host().SetPages(nullptr);
+    session.Host().SetTree(nullptr);
     session.Site().SetTree(nullptr);
     tree.SetConfiguration(nullptr);
 }
@@ -214,13 +217,14 @@ int main(int argc, char** argv) {
     Options options;
     options.modulePath = root + "Axivane\\Bin\\AxivaneUI.obx";
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
-                     "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
-                     "[--rename \"NAME\" \"NEW NAME\"]... [--run \"ENTRY TEXT\"]... [--answer WORD]... "
-                     "[--pages ITEM [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]... [--set "
-                     "CONTROL=VALUE]...]... "
-                     "[--machine FILE] "
-                     "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...\n";
+        std::cerr
+            << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
+               "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
+               "[--rename \"NAME\" \"NEW NAME\"]... [--run \"[NAME > ]ENTRY TEXT\"]... [--answer WORD]... "
+               "[--pages ITEM [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]... [--set "
+               "CONTROL=VALUE]...]... "
+               "[--machine FILE] "
+               "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...\n";
         return 2;
     }
     if (!ExportTargetIsFree(options, root))
