@@ -24,7 +24,8 @@ constexpr ULONG kEntryFlags = 4;
 
 CMotionDeviceCreateNewWizard::~CMotionDeviceCreateNewWizard() = default;
 
-HRESULT CMotionDeviceCreateNewWizard::AddCreateNewEntries(std::vector<CreateNewEntry>* entries, GUID category) {
+HRESULT CMotionDeviceCreateNewWizard::AddCreateNewEntries(std::vector<CreateNewEntry>* entries,
+                                                          GUID category) {
     CobCreateNewWizard::AddCreateNewEntries(entries, category);
     if (category == kMotionDevicesCategory) {
         CreateNewEntry entry;
@@ -39,7 +40,8 @@ HRESULT CMotionDeviceCreateNewWizard::AddCreateNewEntries(std::vector<CreateNewE
 }
 
 // A second Begin replaces the run that the host neither finished nor cancelled.
-STDMETHODIMP CMotionDeviceCreateNewWizard::Begin(GUID itemType, DWORD* wizardData, IobCreateNewPage** firstPage) {
+STDMETHODIMP CMotionDeviceCreateNewWizard::Begin(GUID itemType, DWORD* wizardData,
+                                                 IobCreateNewPage** firstPage) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!firstPage)
         return E_POINTER;
@@ -78,8 +80,8 @@ STDMETHODIMP CMotionDeviceCreateNewWizard::Finish(DWORD_PTR, DWORD_PTR, DWORD_PT
     EndRun();
     if (FAILED(hr)) {
         if (host)
-            host->ShowMessageBox(L"Could not connect to storage, failed to create new object", L"Create New Failed",
-                                 0, nullptr);
+            host->ShowMessageBox(L"Could not connect to storage, failed to create new object",
+                                 L"Create New Failed", 0, nullptr);
         return hr;
     }
     if (host)

@@ -5,8 +5,8 @@
 #include "core/page_messages.h"
 #include "resources/wizard_controls.h"
 
-#include <Quellant32.h>
 #include <commctrl.h>
+#include <Quellant32.h>
 #include <standin/user32.h>
 
 namespace {
@@ -88,7 +88,8 @@ protected:
         item.iSubItem = 1;
         item.pszText = text;
         item.cchTextMax = sizeof text;
-        SendMessageA(Control(page, IDC_WIZARD_RESOURCES), LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
+        SendMessageA(Control(page, IDC_WIZARD_RESOURCES), LVM_GETITEMTEXTA, 0,
+                     reinterpret_cast<LPARAM>(&item));
         return text;
     }
     static std::array<std::array<USHORT, 32>, 3> AddressArrays() {
@@ -145,7 +146,8 @@ TEST_F(CreateNewWizardTest, ARunAddsTheChosenVirtualBoardAndGivesItItsResources)
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->selectedRow, 2u);
     EXPECT_EQ(selection->itemData, 1u);
-    std::optional<standin::driver::Board> added = standin::driver::FindBoard(static_cast<int>(selection->boardId));
+    std::optional<standin::driver::Board> added =
+        standin::driver::FindBoard(static_cast<int>(selection->boardId));
     ASSERT_TRUE(added);
     EXPECT_EQ(added->type, 34u);
     EXPECT_TRUE(added->isVirtual);

@@ -60,7 +60,7 @@ END_MESSAGE_MAP()
 
 ULONG CWizardOne::BoardTypeOfRow(int row) {
     return row >= 0 && static_cast<size_t>(row) < std::size(kVirtualModels) ? kVirtualModels[row].boardType
-                                                                              : kUnknownBoardType;
+                                                                            : kUnknownBoardType;
 }
 
 void CWizardOne::DoDataExchange(CDataExchange* exchange) {
@@ -139,8 +139,8 @@ BOOL CWizardTwo::OnInitDialog() {
     m_resources.SubclassDlgItem(IDC_WIZARD_RESOURCES, this);
     m_changeSettings.SubclassDlgItem(IDC_WIZARD_CHANGE_SETTINGS, this);
     m_images.Create(16, 16, ILC_MASK, 8, 16);
-    m_images.Add(static_cast<HICON>(
-        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kResourceIcon), IMAGE_ICON, 16, 16, LR_SHARED)));
+    m_images.Add(static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kResourceIcon),
+                                                 IMAGE_ICON, 16, 16, LR_SHARED)));
     m_resources.SetImageList(&m_images, LVSIL_SMALL);
     CRect list;
     m_resources.GetWindowRect(&list);
@@ -239,7 +239,8 @@ BOOL CWizardTwo::OnWizardFinish() {
             interrupts[slot] = static_cast<USHORT>(m_interrupt);
             second[slot] = kUnusedSlotWord;
         }
-        saved = quel_write_addr_arrays(bases.data(), second.data(), interrupts.data(), kSlots) == QUEL_SUCCESS;
+        saved =
+            quel_write_addr_arrays(bases.data(), second.data(), interrupts.data(), kSlots) == QUEL_SUCCESS;
     }
     if (!saved)
         ShowError(kResourcesNotSaved);

@@ -3,6 +3,8 @@
 #include "node_tree.h"
 #include "provider_session.h"
 
+#include <pages/page_printer.h>
+
 #include <standin/advapi32.h>
 #include <standin/guid_text.h>
 #include <standin/kernel32.h>
@@ -10,6 +12,8 @@
 #include <standin/store.h>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <fstream>
@@ -147,6 +151,60 @@ TEST_F(DemoTreeTest, ShowsTheWholeTreeOfEachSystemWithNamesIconsStatesMenusAndTo
         std::ofstream("demo_tree.actual") << listing;
     EXPECT_TRUE(listing == expected.str())
         << "the listing differs from " DEMO_TREE_FILE ", see demo_tree.actual";
+}
+
+// Every page of every item of the demo machine is shown, as text and as a picture, without an error.
+// The demo's items show every page class but three: the Sinusoidal Commutation and Stepper Settings
+// pages come once an axis configuration's views are made again with its page open, and IO Mapping is
+// a drive device's page, and the demo's software controller shows its drives as axes.
+TEST_F(DemoTreeTest, EveryPageOfTheDemoMachineIsShownAsTextAndAsAPictureWithoutAnError) {
+    const std::filesystem::path pictures = std::filesystem::path(testing::TempDir()) / "demo-pages";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    ombrio::pages::PagePrinter pages(out);
+    pages.SetPictureFolder(pictures.string());
+    session.Host().SetPages(&pages);
+    tree.SetPages(&pages);
+    tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
+    for (const std::wstring& system : ombrio::RemoteSystemNames(*machine))
+        tree.ShowOmbrioNode(session.Provider(), ombrio::RemoteDevicesNode(system), "Devices and Interfaces");
+    pages.ClosePages();
+    tree.SetPages(nullptr);
+    session.Host().SetPages(nullptr);
+    const std::string listing = out.str();
+    EXPECT_EQ(pages.Failures(), 0) << listing;
+    EXPECT_EQ(static_cast<int>(pages.Pictures().size()), pages.PagesShown());
+    for (const char* title : {"General",
+                              "Firmware",
+                              "Onboard Memory Manager",
+                              "Status",
+                              "CANopen Settings",
+                              "Network Device",
+                              "Axivane Devices",
+                              "Current Settings",
+                              "Initialization Preferences",
+                              "Vector Spaces",
+                              "Sequence",
+                              "Settings",
+                              "Axis Configuration",
+                              "Motion I/O",
+                              "Control Loop Settings",
+                              "Filter Settings",
+                              "Torque Settings",
+                              "Digital I/O Settings",
+                              "Encoder Settings",
+                              "Gearing Settings",
+                              "ADC Settings",
+                              "PWM Settings",
+                              "Home",
+                              "Index",
+                              "Forward Limit",
+                              "Reverse Limit",
+                              "Center",
+                              "Breakpoint and Trigger",
+                              "Move Constraints",
+                              "Trajectory Settings"})
+        EXPECT_NE(listing.find(std::string(": \"") + title + "\" view"), std::string::npos) << title;
 }
 
 TEST_F(DemoTreeTest, ADeviceIsRenamedByItsNameAndABoardThatStopsAnsweringShowsItsErrorIcons) {
