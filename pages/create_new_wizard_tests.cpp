@@ -6,7 +6,9 @@
 #include "resources/wizard_controls.h"
 
 #include <commctrl.h>
+#include <htmlhelp.h>
 #include <Quellant32.h>
+#include <standin/advapi32.h>
 #include <standin/user32.h>
 
 namespace {
@@ -264,6 +266,21 @@ TEST_F(CreateNewWizardTest, EveryEndOfARunFreesItsSelection) {
     EXPECT_EQ(HostCallsAt(5)[0].text, L"Could not connect to storage, failed to create new object");
     EXPECT_TRUE(HostCallsAt(33).empty());
     EXPECT_EQ(wizard->Selection(), nullptr);
+}
+
+// F1 on page one opens the module's help file at the wizard's context.
+TEST_F(CreateNewWizardTest, HelpOnPageOneOpensTheHelpFileAtItsContext) {
+    standin::SetRegistryString(HKEY_CLASSES_ROOT,
+                               "CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32", "",
+                               standin::ToWindowsPath(HELP_CONTROL_FILE));
+    HWND one = BeginRun();
+    responder.HelpAnswer(IDOK);
+    standin::PressHelp(DialogOf(one));
+    const std::vector<standin::Prompt> help = responder.PromptsOf(standin::PromptKind::Help);
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0].path, kHelpFile);
+    EXPECT_EQ(help[0].style, UINT(HH_HELP_CONTEXT));
+    EXPECT_EQ(help[0].data, 7u);
 }
 
 } // namespace

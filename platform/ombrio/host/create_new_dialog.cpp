@@ -147,8 +147,12 @@ int RunPages(IobCreateNewPage* first, DWORD data, HWND area, std::ostream& out) 
     for (;;) {
         ShownPage& shown = pages.back();
         const size_t index = pages.size() - 1;
-        standin::Prompt prompt{standin::PromptKind::Wizard, area, "Virtual Axivane Devices, page " +
-                               std::to_string(index + 1), "Create New", WizardButtons(index, shown), ""};
+        standin::Prompt prompt{standin::PromptKind::Wizard,
+                               area,
+                               "Virtual Axivane Devices, page " + std::to_string(index + 1),
+                               "Create New",
+                               WizardButtons(index, shown),
+                               ""};
         prompt.window = shown.window;
         const int button = standin::Ask(prompt).result;
         if (button == ID_WIZNEXT || button == ID_WIZFINISH) {
