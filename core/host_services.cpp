@@ -1,6 +1,7 @@
 // Finds Ombrio's install folder in the registry, loads the store libraries from it once, and opens
 // configurations through the store library's entry points.
 #include "core/host_services.h"
+#include "core/module_paths.h"
 
 #include <cstring>
 #include <string>
@@ -10,8 +11,6 @@ namespace {
 typedef void(__stdcall* ObsInitializeFunction)(DWORD reserved);
 typedef HRESULT(__stdcall* ObsGetConfigurationFunction)(LPCWSTR systemName, DWORD flags,
                                                         IobsConfiguration** configuration);
-
-const char kOmbrioKey[] = "Software\\Brevantis\\Ombrio";
 
 CRITICAL_SECTION hostServicesLock;
 char hostInstallPath[MAX_PATH];
@@ -94,7 +93,7 @@ void GetHostInstallPath() {
         return;
     installPathRead = true;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kOmbrioKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kHostRegistryKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return;
     char currentPath[MAX_PATH];
     if (!ReadPathValue(key, "CurrentPath", currentPath))

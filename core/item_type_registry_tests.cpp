@@ -239,9 +239,18 @@ TEST_F(ProviderRegistryTest, TheModulesTableServesTheProviderNode) {
     EXPECT_EQ(rows(ItemType::Root), 1);
     EXPECT_EQ(rows(ItemType::BindableDevice), 1);
     EXPECT_EQ(rows(ItemType::DeviceCategory), 3) << "the category and the two secondary items";
-    for (const GUID& device : ItemType::Devices)
-        EXPECT_EQ(rows(device), 2) << "a local and a remote row";
-    EXPECT_EQ(types.size(), 2u + 1u + 3u + 2u * std::size(ItemType::Devices));
+    std::vector<GUID> twoRows(std::begin(ItemType::Devices), std::end(ItemType::Devices));
+    twoRows.insert(twoRows.end(), std::begin(ItemType::AxesAndDrives), std::end(ItemType::AxesAndDrives));
+    twoRows.insert(twoRows.end(),
+                   {ItemType::AxisConfiguration, ItemType::AxisSettings, ItemType::TrajectorySettings,
+                    ItemType::HomeIndexSettings, ItemType::DigitalIOSettings, ItemType::GearingSettings,
+                    ItemType::ADCSettings, ItemType::EncoderSettings, ItemType::PWMSettings,
+                    ItemType::ControlLoopSettings, ItemType::CaptureAndCompareSettings, ItemType::SettingsSet,
+                    ItemType::SettingsContainer});
+    for (const GUID& type : twoRows)
+        EXPECT_EQ(rows(type), 2) << "a local and a remote row, or the settings set's two";
+    EXPECT_EQ(rows(ItemType::CreateNewWizard), 1);
+    EXPECT_EQ(types.size(), 2u + 1u + 3u + 1u + 2u * twoRows.size());
 
     CBVIM record;
     record.guidType = ItemType::Provider;

@@ -1,5 +1,7 @@
 #include "core/module_paths.h"
 
+#include "core/help_topics.h"
+
 #include <atlbase.h>
 
 std::string GetModuleDirectory(HMODULE module) {
@@ -19,4 +21,10 @@ void StripLastPathComponent(std::string& path) {
     if (slash != std::string::npos && slash + 1 == path.size())
         slash = slash == 0 ? std::string::npos : path.rfind('\\', slash - 1);
     path = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string GetModuleHelpFile() {
+    std::string folder = GetOwnModuleDirectory();
+    StripLastPathComponent(folder);
+    return folder + kHelpFile;
 }

@@ -44,7 +44,7 @@ TEST(MakerBindingTables, EveryRowFindsItsFunction) {
     ExpectEveryRowBinds("AxivaneConfig.dll", dialogs);
     ExpectEveryRowBinds("QuelDown.dll", BV_ROWS(BV_QUELDOWN_IMPORTS));
     EXPECT_EQ(driver.size(), 20u);
-    EXPECT_EQ(dialogs.size(), 26u);
+    EXPECT_EQ(dialogs.size(), 34u) << "21 settings dialogs, 5 operation dialogs, 8 dialogs of other pages";
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "pages/main_display.h"
 
-#include "core/help_topics.h"
 #include "core/host_services.h"
 #include "core/module_paths.h"
 #include "framework/bvim.h"
@@ -25,13 +24,6 @@ std::wstring Widen(const std::string& text) {
     return wide;
 }
 
-// The help file in the folder that contains the module's own folder.
-std::string ModuleHelpFile() {
-    std::string folder = GetOwnModuleDirectory();
-    StripLastPathComponent(folder);
-    return folder + kHelpFile;
-}
-
 LPCSTR StringArgument(int argument) {
     return reinterpret_cast<LPCSTR>(static_cast<INT_PTR>(argument));
 }
@@ -39,7 +31,8 @@ LPCSTR StringArgument(int argument) {
 } // namespace
 
 CMainDisplay::CMainDisplay(CobItemUI* item)
-    : CobDisplay(item), m_pMotionItem(dynamic_cast<CMotionItemUI*>(item)), m_helpFilePath(ModuleHelpFile()) {
+    : CobDisplay(item), m_pMotionItem(dynamic_cast<CMotionItemUI*>(item)),
+      m_helpFilePath(GetModuleHelpFile()) {
     m_pConfiguration = item ? item->Configuration() : nullptr;
     if (m_pConfiguration)
         m_pConfiguration->AddRef();

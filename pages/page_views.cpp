@@ -1,6 +1,11 @@
 #include "pages/page_views.h"
 
+#include "pages/command_pages.h"
+#include "pages/device_pages.h"
+#include "pages/firmware_display.h"
+#include "pages/html_pages.h"
 #include "pages/settings_pages.h"
+#include "pages/settings_set_pages.h"
 
 #define BV_DEFINE_PAGE_VIEW(Page)                                                                            \
     template class CobpItemViewT<Page>;                                                                      \

@@ -32,6 +32,18 @@ using CTrajectorySettingsDisplay = CSettingsDisplayOf<SettingsPage::MoveConstrai
 using CTrajectorySettingsDisplay2 = CSettingsDisplayOf<SettingsPage::TrajectorySettings>;
 class CAxisConfigurationDisplay;
 class CStepperSettingsDisplay;
+class CLogicalDisplay;
+class CInitializationPreferencesDisplay;
+class CCoordinateSpaceDisplay;
+class CFindSequenceSettingsDisplay;
+class CGeneralDisplay;
+class CMemoryUsageDisplay;
+class CStatusDisplay;
+class CCANopenSettingsDisplay;
+class CFirmwareDownloadDisplay;
+class CMotionRemoteHTMLDisplay;
+class CMotionContainerDisplay;
+class CMotionDeviceCategoryDisplay;
 
 #define BV_PAGE_VIEWS(VIEW)                                                                                  \
     VIEW(CADCSettingsDisplay)                                                                                \
@@ -54,7 +66,19 @@ class CStepperSettingsDisplay;
     VIEW(CPWMSettingsDisplay)                                                                                \
     VIEW(CIOMappingDisplay)                                                                                  \
     VIEW(CTrajectorySettingsDisplay)                                                                         \
-    VIEW(CTrajectorySettingsDisplay2)
+    VIEW(CTrajectorySettingsDisplay2)                                                                        \
+    VIEW(CLogicalDisplay)                                                                                    \
+    VIEW(CInitializationPreferencesDisplay)                                                                  \
+    VIEW(CCoordinateSpaceDisplay)                                                                            \
+    VIEW(CFindSequenceSettingsDisplay)                                                                       \
+    VIEW(CGeneralDisplay)                                                                                    \
+    VIEW(CMemoryUsageDisplay)                                                                                \
+    VIEW(CStatusDisplay)                                                                                     \
+    VIEW(CCANopenSettingsDisplay)                                                                            \
+    VIEW(CFirmwareDownloadDisplay)                                                                           \
+    VIEW(CMotionRemoteHTMLDisplay)                                                                           \
+    VIEW(CMotionContainerDisplay)                                                                            \
+    VIEW(CMotionDeviceCategoryDisplay)
 
 #define BV_DECLARE_PAGE_VIEW(Page)                                                                           \
     extern template class CobpItemViewT<Page>;                                                               \

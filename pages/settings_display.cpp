@@ -2,58 +2,16 @@
 
 #include "core/page_messages.h"
 #include "framework/module_handles.h"
-#include "tree/message_boxes.h"
+#include "pages/settings_name.h"
 #include "tree/motion_item.h"
 
-#include <oleauto.h>
-
 #include <algorithm>
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
-// "The new settings name could not be saved."
-constexpr UINT kRenameFailedText = 600;
-
 SIZE PageSizeOf(const SettingsPageRow& row) {
     return row.pageSizeFromContent ? row.content : SIZE{0, 0};
-}
-
-std::string Narrow(BSTR text) {
-    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string ansi(size > 0 ? static_cast<size_t>(size) : 1, '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
-    ansi.resize(ansi.size() - 1);
-    return ansi;
-}
-
-BSTR Widen(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(size > 0 ? static_cast<size_t>(size) : 1, L'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
-    return SysAllocString(wide.c_str());
-}
-
-// The item's name as an ANSI string; false when it has none.
-bool ItemName(CMotionItemUI* item, std::string& name) {
-    BSTR wide = nullptr;
-    if (!item || FAILED(item->GetName(&wide)) || !wide)
-        return false;
-    name = Narrow(wide);
-    SysFreeString(wide);
-    return true;
-}
-
-std::string WindowText(CWnd& window) {
-    const int length = window.m_hWnd ? window.GetWindowTextLength() : 0;
-    std::vector<char> text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    if (length > 0)
-        window.GetWindowText(text.data(), length + 1);
-    return text.data();
 }
 
 } // namespace
@@ -128,23 +86,13 @@ BOOL CSettingsDisplay::IsIgnoredClass(const GUID& cls) {
 
 void CSettingsDisplay::LoadSettingsName() {
     std::string name;
-    if (Dialog() && ItemName(m_pMotionItem, name))
+    if (Dialog() && ItemSettingsName(m_pMotionItem, name))
         Dialog()->SetSettingsName(name.c_str());
 }
 
 void CSettingsDisplay::CommitSettingsName() {
-    if (!HasDialogWindow())
-        return;
-    const std::string edited = WindowText(Dialog()->m_editSettingsName);
-    std::string current;
-    if (edited.empty() || !ItemName(m_pMotionItem, current) ||
-        std::strcmp(edited.c_str(), current.c_str()) == 0)
-        return;
-    BSTR name = Widen(edited);
-    const HRESULT hr = m_pMotionItem->Rename(name);
-    SysFreeString(name);
-    if (FAILED(hr))
-        AskQuestion(kRenameFailedText, kCaptionError, MB_OK | MB_ICONEXCLAMATION);
+    if (HasDialogWindow())
+        ::CommitSettingsName(m_pMotionItem, Dialog()->m_editSettingsName);
 }
 
 void CSettingsDisplay::RefreshDialog() {

@@ -57,3 +57,40 @@ TEST(ModuleResources, TheModuleCarriesItsTable) {
 }
 
 } // namespace
+
+namespace {
+
+std::string HtmlPage(UINT id) {
+    const standin::HtmlResource* page = standin::FindHtmlResource(GetModuleHandleA(nullptr), id);
+    return page ? page->text : "";
+}
+
+bool Holds(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ModuleResources, TheRemoteDevicePageEmbedsTheConfigurationControlAndAnswersThreeQuestions) {
+    const std::string page = HtmlPage(773);
+    for (const char* part :
+         {"<title>Brevantis</title>", "classid=\"clsid:7CD1CA7B-FEAE-452B-A613-1CF4F1E3C42C\"",
+          "id=\"ObConfiguration1\"", "src=\"res://BvOmbrioRes.dll/113\"", "onload=\"OnLoad()\"",
+          "onclick=\"OnClick()\"", "<h1>Remote Device</h1>", "#1e466c", "Unmap Remote Device"})
+        EXPECT_TRUE(Holds(page, part)) << part;
+    size_t questions = 0;
+    for (size_t at = page.find("<h2>"); at != std::string::npos; at = page.find("<h2>", at + 1))
+        ++questions;
+    EXPECT_EQ(questions, 3u);
+}
+
+TEST(ModuleResources, TheMotionDevicesPageHasACollapsibleSectionPerControllerFamily) {
+    const std::string page = HtmlPage(812);
+    for (const char* part :
+         {"<title>Motion Devices</title>", "res://BvOmbrioRes.dll/113", "res://BvOmbrioRes.dll/107",
+          "function drop(", "function OnLoad()", "function OnClick()"})
+        EXPECT_TRUE(Holds(page, part)) << part;
+    for (const char* family : {"BV Q610 Controllers", "BV Q620 Controllers", "BV Q650 Controllers",
+                               "BV Q690 Controllers", "Lumora Controller"})
+        EXPECT_TRUE(Holds(page, family)) << family;
+}
+
+} // namespace

@@ -5,11 +5,16 @@
 #include "framework/module_handles.h"
 #include "framework/provider.h"
 #include "tree/device_lists.h"
+#include "tree/item_views.h"
+#include "utility/guid_text.h"
 
 #include <memory>
 #include <vector>
 
 namespace {
+
+const ItemViewRow kOverviewView = {PageClass::CMotionDeviceCategoryDisplay,
+                                   GuidFromText("{F9223DC8-188D-43C5-BED1-B292C11B4B9F}"), 53, 103};
 
 constexpr UINT kCategoryName = 506;
 constexpr int kCategoryNameSize = 100;
@@ -82,4 +87,12 @@ STDMETHODIMP CMotionDeviceCategory::EnumChildren(IEnumBVIM** children) {
     } catch (...) {
         return obCurrentExceptionResult();
     }
+}
+
+HRESULT CMotionDeviceCategory::CreateViews(ULONG kind, std::vector<IUnknown*>& views) {
+    const HRESULT hr = CobItemUI::CreateViews(kind, views);
+    if (FAILED(hr) || !RequestsPropertyViews(kind))
+        return hr;
+    AppendItemView(this, kOverviewView, views);
+    return S_OK;
 }

@@ -20,4 +20,6 @@ public:
     // The controllers in the store's order, then the mapped devices; E_FAIL without a configuration,
     // S_FALSE when there is none or the store cannot be asked.
     STDMETHOD(EnumChildren)(IEnumBVIM** children) override;
+    // Its one page, the overview of the controller families, for the property views.
+    HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views) override;
 };

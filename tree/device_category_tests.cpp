@@ -4,7 +4,10 @@
 #include "tree/motion_device.h"
 #include "tree/remote_observer.h"
 #include "tree/secondary_items.h"
+#include "tree/testing/test_page_links.h"
 #include "tree/testing/tree_fixture.h"
+
+#include <obview.h>
 
 namespace {
 
@@ -196,6 +199,33 @@ TEST_F(DeviceCategoryTest, AnObserverThatCannotBeRegisteredTellsNobody) {
     EXPECT_EQ(observer->OnChange(GUID_NULL, OBCHANGE_MODIFIED, 1, &attribute), S_OK) << "no target";
     EXPECT_TRUE(axvinit::AppliedBoards().empty());
     observer->Release();
+}
+
+// The category shows its one page, the overview of the controller families, among the property views.
+TEST_F(DeviceCategoryTest, TheCategoryOffersItsOverviewPage) {
+    auto* category = NewItem<CMotionDeviceCategory>(NodeRecord(ItemType::DeviceCategoryOwner));
+    ASSERT_NE(category, nullptr);
+    for (ULONG kind : {ULONG{OBVIEW_PROPERTYPAGE}, ULONG{0}, ULONG{OBVIEW_PROPERTYPAGE | 1}}) {
+        RequestedPages().clear();
+        IUnknown** views = nullptr;
+        ULONG count = 0;
+        ASSERT_EQ(category->GetViews(kind, &views, &count), S_OK);
+        const ULONG expected = kind == (OBVIEW_PROPERTYPAGE | 1) ? 0 : 1;
+        ASSERT_EQ(count, expected) << kind;
+        if (count == 0)
+            continue;
+        EXPECT_EQ(RequestedPages(), std::vector<PageClass>{PageClass::CMotionDeviceCategoryDisplay});
+        CComQIPtr<IobItemView2> view(views[0]);
+        OBVIEWID id{};
+        BSTR title = nullptr;
+        view->GetViewID(&id);
+        view->GetName(&title);
+        EXPECT_EQ(id.guidView, GuidFromText("{F9223DC8-188D-43C5-BED1-B292C11B4B9F}"));
+        EXPECT_EQ(std::wstring(title ? title : L""), L"Axivane Devices");
+        SysFreeString(title);
+        views[0]->Release();
+        CoTaskMemFree(views);
+    }
 }
 
 } // namespace

@@ -5,22 +5,26 @@
 // commands, its settings set and its pages share.
 #pragma once
 
-#include "framework/command_dispatch.h"
 #include "framework/remote_binding.h"
 #include "store/obs_pointers.h"
+#include "tree/item_commands.h"
+#include "tree/item_views.h"
 #include "tree/motion_item.h"
+#include "tree/settings_names.h"
 
 #include <atlbase.h>
 #include <AXVInit.h>
 #include <obremote.h>
 
 #include <string>
+#include <vector>
 
+class CMenuBuilder;
 class CRemoteMotionObserver;
 
 class CMotionDevice : public CobRmBindable,
                       public IobRemoteBindable,
-                      public CobCommandDispatch<CMotionDevice, CMotionItemUI> {
+                      public CItemCommandDispatch<CMotionDevice, CMotionItemUI> {
 public:
     BEGIN_COM_MAP(CMotionDevice)
     COM_INTERFACE_ENTRY_CHAIN(CobItemUI)
@@ -57,6 +61,28 @@ public:
     STDMETHOD(Rename)(LPCWSTR name) override;
     // Keeps the host's binding object, without a reference.
     STDMETHOD(SetRemoteBinding)(IUnknown* binding) override;
+
+    // The device's pages: only for the property views' kind mask (device_views.cpp).
+    HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views) override;
+    // The views the device offers, in creation order: a remote system's device its network page, a
+    // local device its general and status pages and those of its board's features.
+    std::vector<ItemViewRow> OfferedViews();
+    // The settings set and the device's further objects, after a status update (device_children.cpp).
+    // No enumerator without a stored object or a settings set; an empty one for a device without axes
+    // or of a remote system. A store failure answers its HRESULT.
+    STDMETHOD(EnumChildren)(IEnumBVIM** children) override;
+
+    // The command table, filled once at load, and the context menu and toolbar (device_commands.cpp,
+    // device_menus.cpp). Both builders answer S_FALSE.
+    static bool BuildCommandTable();
+    HRESULT BuildPopupMenu(DWORD flags, IobEntryList* list, DWORD* counter) override;
+    HRESULT BuildToolbar(DWORD flags, IobEntryList* list, DWORD* counter) override;
+    // The state handlers: enabled (2) or disabled (0), else the state Ombrio passed stays.
+    void OnUpdateMapToLocalMachine(OBCOMMANDSTATUS* status);
+    void OnUpdateRemoveDevice(OBCOMMANDSTATUS* status);
+    void OnUpdateSettingsCommands(OBCOMMANDSTATUS* status);
+    void OnUpdateInitializeDevice(OBCOMMANDSTATUS* status);
+    void OnUpdateAddAxis(OBCOMMANDSTATUS* status);
 
     // Notification 0: reads the identity and the axes again, re-links a mapped device whose board
     // does not answer, and updates the status unless an update of its own is already running.
@@ -110,6 +136,12 @@ public:
     const std::wstring& RemoteSystemName() const { return m_remoteSystemName; }
     const std::wstring& DeviceName() const { return m_deviceName; }
     IAXVInitServices* InitServices() const { return m_initServices; }
+    // The settings set's item (its own interface) and record, as the last listing of the children
+    // found them.
+    IobItemUI* SettingsSetItem() const { return m_settingsSetItem; }
+    const CBVIM& SettingsSetRecord() const { return m_settingsSetRecord; }
+    // The names the last context menu offered under "Copy settings from...".
+    CSettingsNames& SettingsNames() { return m_settingsNames; }
 
 private:
     // The driver's view of the board: the low byte of the board ID.
@@ -133,6 +165,16 @@ private:
     void SetIcons(const IconPair& icons);
     void SetHelpTopic();
     void AdviseRemoteObserver();
+    // The axis count the initialization library reports; a mapped device's board configuration is
+    // applied once when the first read fails.
+    ULONG ReadChildAxisCount();
+    // Builds the settings set's record and hands the settings set's live item the device's record and
+    // board; answers the record.
+    CBVIM AdoptSettingsSet(IobsObject* settingsSet);
+    void BuildLocalPopupMenu(CMenuBuilder& menu);
+    void BuildCopySettingsMenu(CMenuBuilder& menu);
+
+    static const bool s_commandTableBuilt;
 
     GUID m_classId = GUID_NULL;
     DWORD m_refreshInProgress = 0;
@@ -149,4 +191,7 @@ private:
     IUnknown* m_remoteBinding = nullptr;
     std::wstring m_remoteSystemName;
     std::wstring m_deviceName;
+    CComPtr<IobItemUI> m_settingsSetItem;
+    CBVIM m_settingsSetRecord;
+    CSettingsNames m_settingsNames;
 };

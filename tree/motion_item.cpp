@@ -32,6 +32,11 @@ std::string ToAnsi(LPCWSTR text) {
 
 } // namespace
 
+CMotionItemUI* MotionItemOf(IobItemUI* item) {
+    return item ? dynamic_cast<CMotionItemUI*>(static_cast<CobItemUI*>(static_cast<IobItemUI3*>(item)))
+                : nullptr;
+}
+
 ULONG CMotionItemUI::GetBoardID() {
     if (CMotionItemUI* parent = GetParentItem()) {
         parent->GetBoardID();
@@ -67,13 +72,15 @@ CMotionItemUI* CMotionItemUI::GetParentItem() {
     return nullptr;
 }
 
-// The ANSI buffer is sized for the converted text, whatever the characters need.
+// The ANSI buffer is sized for the converted text, whatever the characters need. The board ID is
+// pulled down the chain first: a settings item holds it only once something asked for it.
 STDMETHODIMP CMotionItemUI::Rename(LPCWSTR name) {
     if (!name)
         return E_POINTER;
+    const ULONG boardId = GetBoardID();
     AXVInit_Open();
     const std::string ansi = ToAnsi(name);
-    const LONG status = AXVInit_SetResourceName(m_boardId, m_subId, GetSettingsCategory(), ansi.c_str(),
+    const LONG status = AXVInit_SetResourceName(boardId, m_subId, GetSettingsCategory(), ansi.c_str(),
                                                 static_cast<ULONG>(std::wcslen(name)));
     AXVInit_Close();
     return status == 0 ? CobItemUI::Rename(name) : E_FAIL;

@@ -39,8 +39,16 @@ public:
     STDMETHOD(Rename)(LPCWSTR name) override;
 
     // Every open page of the item writes its dialog's values to the store (to all axes).
-    void OnSave();
-    void OnSaveToAllAxes();
+    virtual void OnSave();
+    virtual void OnSaveToAllAxes();
+
+    // The commands that travel up the tree to the device: an item saves its pages and hands the
+    // request to its parent, whatever the parent's class; the device runs the operation. Nothing by
+    // default.
+    virtual void OnInitializeDevice() {}
+    virtual void OnChangeCurrentSettings() {}
+    virtual void OnImportSettings() {}
+    virtual void OnExportSettings() {}
 
     ULONG BoardId() const { return m_boardId; }
     ULONG BoardType() const { return m_boardType; }
@@ -59,3 +67,7 @@ protected:
     DWORD m_modified = 0;
     CBVIM m_parentRecord;
 };
+
+// The motion item behind an item interface of this module, or null for another item; no reference is
+// taken or given back.
+CMotionItemUI* MotionItemOf(IobItemUI* item);

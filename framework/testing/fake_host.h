@@ -53,10 +53,10 @@ public:
     }
     STDMETHODIMP BeginRename(GUID id) override { return Record(14, id, 0, 0, 0); }
     STDMETHODIMP SendViewMessageByWindow(HWND, UINT message, WPARAM wParam, LPARAM) override {
-        return Record(18, GUID_NULL, message, wParam, 0);
+        return Deliver(Record(18, GUID_NULL, message, wParam, 0), message, wParam);
     }
     STDMETHODIMP SendViewMessageById(GUID id, UINT message, WPARAM wParam, LPARAM) override {
-        return Record(19, id, message, wParam, 0);
+        return Deliver(Record(19, id, message, wParam, 0), message, wParam);
     }
     // Hands out `listedItems` in task memory.
     STDMETHODIMP ListItems(GUID** items, ULONG* count) override {
@@ -75,7 +75,8 @@ public:
         return Record(35, record ? record->guidObject : GUID_NULL, 0, 0, 0);
     }
     STDMETHODIMP SendViewMessageByRecord(BVIM* record, UINT message, WPARAM wParam, LPARAM) override {
-        return Record(37, record ? record->guidObject : GUID_NULL, message, wParam, 0);
+        return Deliver(Record(37, record ? record->guidObject : GUID_NULL, message, wParam, 0), message,
+                       wParam);
     }
     STDMETHODIMP EnsureViewWindow(void*) override { return Record(46, GUID_NULL, 0, 0, 0); }
 
@@ -91,8 +92,17 @@ public:
     std::vector<HostCall> calls;
     std::vector<GUID> listedItems;
     int messageBoxAnswer = IDOK;
+    std::function<void(const HostCall&)> onCall;
+    // The item's open pages, as far as a test has them: each view message is handed to it after it
+    // is recorded.
+    std::function<void(UINT message, WPARAM wParam)> pages;
 
 private:
+    HRESULT Deliver(HRESULT recorded, UINT message, WPARAM wParam) {
+        if (pages)
+            pages(message, wParam);
+        return recorded;
+    }
     static HostCall Call(int position, GUID id, UINT message, WPARAM wParam, ULONG code) {
         HostCall call;
         call.position = position;
@@ -104,7 +114,13 @@ private:
     }
     HRESULT Record(int position, GUID id, UINT message, WPARAM wParam, ULONG code) {
         calls.push_back(Call(position, id, message, wParam, code));
+        Heard();
         return S_OK;
+    }
+    // What a test lets the host do when it is called (after the call is recorded).
+    void Heard() {
+        if (onCall)
+            onCall(calls.back());
     }
     HRESULT RecordWithText(int position, BVIM* record, ULONG code, LPCWSTR text) {
         HostCall call = Call(position, record ? record->guidObject : GUID_NULL, 0, 0, code);
@@ -114,6 +130,7 @@ private:
         }
         call.text = text ? text : L"";
         calls.push_back(call);
+        Heard();
         return S_OK;
     }
 };

@@ -14,6 +14,7 @@
 #include "store/obs_pointers.h"
 #include "store/store_ids.h"
 #include "tree/axis_configuration.h"
+#include "tree/motion_device.h"
 
 #include <afxwin.h>
 #include <atlbase.h>
@@ -96,6 +97,10 @@ protected:
         standin::config::ClearDialogCalls();
         if (GetDelayLoadSearchDirectories().empty())
             AddDelayLoadSearchDirectory(standin::ToWindowsPath(STAGE_DRIVER) + "\\");
+        // Loaded as the host loads it, so that it starts as a library of its own (its module state and
+        // templates) and not only as a library this program links.
+        dialogLibrary = LoadLibraryA((standin::ToWindowsPath(STAGE_DRIVER) + "\\AxivaneConfig.dll").c_str());
+        ASSERT_NE(dialogLibrary, nullptr);
         _Module.m_hInst = standin::ModuleHandleForPath(kModuleFile);
         obModuleHandles().resourceInstance = GetModuleHandleA(nullptr);
         AfxGetStaticModuleState()->m_hCurrentResourceHandle = GetModuleHandleA(nullptr);
@@ -120,6 +125,7 @@ protected:
         provider->Release();
         local.Release();
         store::Reset();
+        FreeLibrary(dialogLibrary);
     }
 
     // Board 2's Q62x controller, its current settings set "Default", and below the set two settings
@@ -127,8 +133,9 @@ protected:
     // without the axes a new set comes with, so these are the only settings objects below it.
     void BuildBoard() {
         store::Builder builder;
-        controller =
-            builder.Add(kQ62xController, {{StoreAttribute::Name, "Board 2"}, {StoreAttribute::BoardId, "2"}});
+        controller = builder.Add(kQ62xController, {{StoreAttribute::Name, "Board 2"},
+                                                   {StoreAttribute::BoardId, "2"},
+                                                   {StoreAttribute::BoardType, "31"}});
         settingsSet = builder.Add(SettingsClass::Q62xSet, {{StoreAttribute::Name, "Default"}}, false);
         builder.Link(controller, settingsSet)
             .Reference(controller, StoreAttribute::CurrentSettings, settingsSet);
@@ -160,8 +167,25 @@ protected:
         return item;
     }
 
+    // The device item of board 2's controller; the driver answers for the board as given.
+    CMotionDevice* NewDevice(standin::driver::Board board = {.id = 2, .type = 31, .family = 3000}) {
+        EXPECT_TRUE(standin::driver::AddBoard(board));
+        CComPolyObject<CMotionDevice>* made = nullptr;
+        EXPECT_EQ(CComPolyObject<CMotionDevice>::CreateInstance(nullptr, &made), S_OK);
+        made->AddRef();
+        items.push_back(made);
+        CMotionDevice* device = &made->m_contained;
+        CBVIM record;
+        record.guidObject = controller;
+        record.guidType = kStoredObjectRecordType;
+        device->SetBoundMoniker(&record);
+        IobsObjectPtr stored = local.GetObject(controller);
+        EXPECT_EQ(device->Initialize(&controller, stored, local, &host, provider), S_OK);
+        return device;
+    }
+
     // A view of the page class for the item, described as an item does; the fixture keeps it.
-    IobItemView2* NewView(const std::string& pageClass, CTestSettingsItem* item) {
+    IobItemView2* NewView(const std::string& pageClass, CobItemUI* item) {
         IobItemView2* view = ViewFactories().at(pageClass)();
         static_cast<CobpItemView*>(view)->SetViewInfo(item, GUID_NULL, SysAllocString(L"Page"), 2, nullptr,
                                                       GUID_NULL);
@@ -214,6 +238,7 @@ protected:
     CComObject<CobProvider>* provider = nullptr;
     IobsConfigurationPtr local;
     CWnd top;
+    HMODULE dialogLibrary = nullptr;
     GUID controller{};
     GUID settingsSet{};
     std::vector<IUnknown*> items;

@@ -153,7 +153,15 @@ TEST_F(DialogLibrary, ExportsAFactoryPerClassByNameAndOrdinal) {
                                "CProgressDialog_New",
                                "InitializeProgress_New",
                                "CChangeSettings_New",
-                               "CChangeResource_New"};
+                               "CChangeResource_New",
+                               "CLogicalSettingsDlg_New",
+                               "InitializationPropertiesDlg_New",
+                               "CCoordinateSpaceDlg_New",
+                               "FindReferenceSettingsDlg_New",
+                               "CGeneralPropPage_New",
+                               "CMemoryUsageDlg_New",
+                               "CCommStatus_New",
+                               "CCANopenSettings_New"};
     WORD ordinal = 1;
     for (const char* factory : factories) {
         FARPROC byName = GetProcAddress(library, factory);
@@ -425,4 +433,88 @@ TEST_F(DialogLibrary, ASettingsDialogShowsAStoreFailureAndLeavesNothingWritten) 
     EXPECT_EQ(shown[0].text, "The settings could not be saved: Injected failure");
     EXPECT_EQ(shown[1].text, "The settings could not be saved: A value is not a number of its kind.");
     dialog->DestroyWindow();
+}
+
+// The settings-set dialogs show the set's stored name until they are given one, report a typed name
+// with code 1 and commit the board's settings on apply.
+TEST_F(DialogLibrary, TheCurrentSettingsDialogShowsTheSetsNameAndTypeAndReportsATypedName) {
+    AddController();
+    auto dialog = Make<CLogicalSettingsDlg>("CLogicalSettingsDlg_New", static_cast<CWnd*>(nullptr));
+    ASSERT_TRUE(dialog->Create(357, &top));
+    dialog->SetBoardID(2);
+    dialog->SetDisplayedName();
+    EXPECT_EQ(Text(dialog->m_editSettingsName), "Default");
+    EXPECT_EQ(dialog->m_line6.m_hWnd, GetDlgItem(dialog->m_hWnd, IDC_AXV_LINE_6));
+    dialog->SetSettingsType();
+    EXPECT_EQ(Value(*dialog, IDC_AXV_SETTINGS_TYPE), "Q62x settings");
+    static std::vector<std::string> names;
+    dialog->SetCallbackFunction(
+        [](int argument, int code, void*) {
+            if (code == AXV_CALLBACK_NAME_CHANGED)
+                names.push_back(reinterpret_cast<const char*>(static_cast<INT_PTR>(argument)));
+            return 0;
+        },
+        nullptr);
+    dialog->SetSettingsName("Shown");
+    EXPECT_TRUE(names.empty()) << "what the page shows is no edit of the user's";
+    Type(*dialog, IDC_AXV_SETTINGS_NAME, "Typed");
+    EXPECT_EQ(names, std::vector<std::string>{"Typed"});
+    dialog->OnApplyChanges();
+    EXPECT_EQ(Operations("CLogicalSettingsDlg"),
+              (std::vector<std::string>{"SetBoardID(2)", "SetDisplayedName", "SetSettingsType",
+                                        "SetCallbackFunction", "SetSettingsName(Shown)", "OnApplyChanges"}));
+    dialog->DestroyWindow();
+}
+
+TEST_F(DialogLibrary, TheInitializationPreferencesResetChecksEveryGroup) {
+    AddController();
+    auto dialog =
+        Make<InitializationPropertiesDlg>("InitializationPropertiesDlg_New", static_cast<CWnd*>(nullptr));
+    ASSERT_TRUE(dialog->Create(431, &top));
+    HWND group = GetDlgItem(dialog->m_hWnd, IDC_AXV_FIRST_GROUP);
+    SendMessageA(group, BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageA(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_AXV_FIRST_GROUP, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(group));
+    dialog->Refresh();
+    EXPECT_EQ(SendMessageA(group, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "the user's choice stays";
+    dialog->ResetToDefaults();
+    EXPECT_EQ(SendMessageA(group, BM_GETCHECK, 0, 0), BST_CHECKED);
+    dialog->DestroyWindow();
+}
+
+TEST_F(DialogLibrary, TheSequenceDialogAddsAReferenceBelowTheSelectedPhase) {
+    auto dialog = Make<FindReferenceSettingsDlg>("FindReferenceSettingsDlg_New", static_cast<CWnd*>(nullptr));
+    ASSERT_TRUE(dialog->Create(432, &top));
+    HTREEITEM index = dialog->m_sequence.GetNextSiblingItem(dialog->m_sequence.GetRootItem());
+    ASSERT_NE(index, nullptr);
+    EXPECT_STREQ(dialog->m_sequence.GetItemText(index), "Index");
+    dialog->m_sequence.SelectItem(index);
+    dialog->AddReference();
+    HTREEITEM reference = dialog->m_sequence.GetChildItem(index);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_STREQ(dialog->m_sequence.GetItemText(reference), "Reference");
+    dialog->DestroyWindow();
+}
+
+TEST_F(DialogLibrary, TheDeviceDialogsShowWhatTheDriverReportsOfTheBoard) {
+    standin::driver::AddBoard({.id = 3,
+                               .type = 99,
+                               .name = "Lumora 3",
+                               .drives = {{.type = 2001, .id = 7, .axis = 1, .name = "X"}}});
+    auto general = Make<CGeneralPropPage>("CGeneralPropPage_New", static_cast<CWnd*>(nullptr));
+    general->SetBoardID(3);
+    general->SetAxisNumber(1);
+    ASSERT_TRUE(general->Create(107, &top));
+    const int rows = general->m_list.GetItemCount();
+    ASSERT_GE(rows, 2);
+    EXPECT_STREQ(general->m_list.GetItemText(0, 1), "Lumora 3");
+    EXPECT_STREQ(general->m_list.GetItemText(rows - 1, 1), "X (type 2001, ID 7)");
+    auto status = Make<CCommStatus>("CCommStatus_New", static_cast<CWnd*>(nullptr));
+    status->m_boardId = 3;
+    ASSERT_TRUE(status->Create(344, &top));
+    EXPECT_EQ(Value(*status, IDC_AXV_MODEL_NAME), "Lumora 3");
+    EXPECT_EQ(Value(*status, IDC_AXV_FIRST_STATUS_LINE), "Status register 0x0020");
+    EXPECT_EQ(status->m_rule3.m_hWnd, GetDlgItem(status->m_hWnd, IDC_AXV_RULE_3));
+    general->DestroyWindow();
+    status->DestroyWindow();
 }

@@ -229,6 +229,13 @@ constexpr OBS_DEFAULT_VALUE kEveryObject[] = {
     {0xE2C0400F, "{}"},
 };
 
+// A new controller names no settings set and no further children yet.
+constexpr OBS_DEFAULT_VALUE kControllerDefaults[] = {
+    {0x20C00014, ""},
+    {0x20C00017, ""},
+    {0x20C00400, ""},
+};
+
 constexpr OBS_DEFAULT_VALUE kExportableDefaults[] = {
     {0xEEC0008B, ""},
 };
@@ -337,6 +344,7 @@ constexpr OBS_DEFAULT_VALUE kEightAxes[] = {{0x58C000A3, "8"}};
 
 constexpr OBS_OBJECT_TEMPLATE kTemplates[] = {
     {kNone, BV_TABLE(kEveryObject), 0, nullptr},
+    {kMotionController, BV_TABLE(kControllerDefaults), 0, nullptr},
     {kExportableSettings, BV_TABLE(kExportableDefaults), 0, nullptr},
     {kQ62xSettings, BV_TABLE(kFourAxes), BV_MEMBERS(kFourAxisObjects)},
     {kQ61xSettings, BV_TABLE(kFourAxes), BV_MEMBERS(kQ61xAxisObjects)},

@@ -119,9 +119,10 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
-#define CS_VREDRAW 0x0001
-#define CS_HREDRAW 0x0002
-#define CS_DBLCLKS 0x0008
+#define CS_VREDRAW     0x0001
+#define CS_HREDRAW     0x0002
+#define CS_DBLCLKS     0x0008
+#define CS_GLOBALCLASS 0x4000
 
 #define GWL_WNDPROC    (-4)
 #define GWL_HINSTANCE  (-6)

@@ -26,6 +26,7 @@ bool HasActiveXControls(const standin::DialogTemplate& dialog) {
 const char* ActiveXControlClass() {
     static const bool registered = [] {
         WNDCLASSA windowClass{};
+        windowClass.style = CS_GLOBALCLASS;
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = kActiveXControlClass;
         return RegisterClassA(&windowClass) != 0;

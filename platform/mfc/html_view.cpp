@@ -41,6 +41,7 @@ void RegisterDocumentClasses() {
     static const bool registered = [] {
         for (const char* name : kDocumentClasses) {
             WNDCLASSA windowClass{};
+            windowClass.style = CS_GLOBALCLASS;
             windowClass.lpfnWndProc = DocumentProcedure;
             windowClass.lpszClassName = name;
             RegisterClassA(&windowClass);

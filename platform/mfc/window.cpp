@@ -138,8 +138,9 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 const char* DefaultWindowClass() {
     static const bool registered = [] {
+        // Global, as the windows are created with the instance of whichever module asks for them.
         WNDCLASSA windowClass{};
-        windowClass.style = CS_DBLCLKS;
+        windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
         windowClass.lpfnWndProc = AfxWndProc;
         windowClass.lpszClassName = kWindowClass;
         RegisterClassA(&windowClass);

@@ -5,6 +5,7 @@
 // CDialog::Create from a template of the calling module; the operation dialogs carry their own.
 #pragma once
 
+#include <afxcmn.h>
 #include <afxwin.h>
 
 // The callback a dialog calls when something outside it must react (C calling convention): the code
@@ -113,6 +114,160 @@ public:
     virtual void OnApplyChanges() = 0;
 };
 
+// The separator lines and rules of the settings-set and device templates beyond the three above.
+inline constexpr int IDC_AXV_LINE_4 = 1267;
+inline constexpr int IDC_AXV_LINE_5 = 1268;
+inline constexpr int IDC_AXV_LINE_6 = 1269;
+inline constexpr int IDC_AXV_RULE_1 = 1279;
+inline constexpr int IDC_AXV_RULE_2 = 1280;
+inline constexpr int IDC_AXV_RULE_3 = 1281;
+// The one control a vector-space, find-sequence or device-list template carries.
+inline constexpr int IDC_AXV_VECTOR_SPACES = 1518;
+inline constexpr int IDC_AXV_SEQUENCE_TREE = 1410;
+inline constexpr int IDC_AXV_DEVICE_LIST = 1208;
+// The Current Settings template's type of settings, its four default configurations (option buttons)
+// and the list of custom configurations.
+inline constexpr int IDC_AXV_SETTINGS_TYPE = 1261;
+inline constexpr int IDC_AXV_OPEN_LOOP_STEPPER = 1270;
+inline constexpr int IDC_AXV_CLOSED_LOOP_STEPPER = 1271;
+inline constexpr int IDC_AXV_SERVO = 1272;
+inline constexpr int IDC_AXV_CUSTOM = 1273;
+inline constexpr int IDC_AXV_CUSTOM_LIST = 1274;
+// The Initialization Preferences template's check boxes: one per group of settings, then "Initialize
+// with all Groups", then the three other options; its two interval lists.
+inline constexpr int IDC_AXV_FIRST_GROUP = 1301;
+inline constexpr int kAxvInitializationGroups = 8;
+inline constexpr int IDC_AXV_ALL_GROUPS = 1309;
+inline constexpr int IDC_AXV_FIRST_OPTION = 1310;
+inline constexpr int kAxvInitializationOptions = 3;
+inline constexpr int IDC_AXV_FIRST_INTERVAL = 1313;
+// The status and CANopen templates: the board's model name, the seven status lines and their
+// indicators, the buttons; the CANopen lists and the extended-frame option buttons.
+inline constexpr int IDC_AXV_MODEL_NAME = 1249;
+inline constexpr int IDC_AXV_FIRST_STATUS_LINE = 1241;
+inline constexpr int kAxvStatusLines = 7;
+inline constexpr int IDC_AXV_FIRST_STATUS_INDICATOR = 1529;
+inline constexpr int IDC_AXV_TEST_RESOURCES = 1206;
+inline constexpr int IDC_AXV_RESET_DEVICE = 1250;
+inline constexpr int IDC_AXV_MOVE_COMPLETE = 1228;
+inline constexpr int IDC_AXV_STATUS_TEXT = 1233;
+inline constexpr int IDC_AXV_DRIVE_VENDOR = 1527;
+inline constexpr int IDC_AXV_BAUD_RATE = 1523;
+inline constexpr int IDC_AXV_INTERFACE = 1526;
+inline constexpr int IDC_AXV_EXTENDED_YES = 1524;
+inline constexpr int IDC_AXV_EXTENDED_NO = 1525;
+inline constexpr int IDC_AXV_SAVE_TO_CONTROLLER = 1264;
+
+// The Current Settings dialog of a settings set (template 357): the set's name, its type of settings
+// and the default configurations it can be set up from. It has no refresh and no reset to defaults.
+class CLogicalSettingsDlg : public CDialog {
+public:
+    virtual void SetBoardID(ULONG boardId) = 0;
+    virtual void SetDisplayedName() = 0;
+    virtual void SetCallbackFunction(AXV_DIALOG_CALLBACK callback, void* context) = 0;
+    virtual void OnApplyChanges() = 0;
+    virtual void SetSettingsName(LPCSTR name) = 0;
+    // Shows the type of settings of the set as the store has it now.
+    virtual void SetSettingsType() = 0;
+
+    // Attached to the template's controls when the dialog is created; the lines in the order of their
+    // ids (1257, 1260, 1265, 1267, 1268, 1269).
+    CEdit m_editSettingsName;
+    CStatic m_line1;
+    CStatic m_line2;
+    CStatic m_line3;
+    CStatic m_line4;
+    CStatic m_line5;
+    CStatic m_line6;
+};
+
+// The Initialization Preferences dialog of a settings set (template 431): which groups of settings an
+// initialization applies, and further options.
+class InitializationPropertiesDlg : public CDialog {
+public:
+    virtual void SetBoardID(ULONG boardId) = 0;
+    virtual void SetDisplayedName() = 0;
+    virtual void SetCallbackFunction(AXV_DIALOG_CALLBACK callback, void* context) = 0;
+    virtual void OnApplyChanges() = 0;
+    virtual void Refresh() = 0;
+    virtual void ResetToDefaults() = 0;
+    virtual void SetSettingsName(LPCSTR name) = 0;
+
+    CEdit m_editSettingsName;
+    CStatic m_line1;
+    CStatic m_line2;
+    CStatic m_line3;
+};
+
+// The vector spaces of a board (template 483): one control, which the dialog's page sizes.
+class CCoordinateSpaceDlg : public CDialog {
+public:
+    virtual void SetBoardID(BYTE boardId) = 0;
+    virtual void OnApplyChanges() = 0;
+    virtual void Refresh() = 0;
+    virtual void ResetToDefaults() = 0;
+    // Adds an axis to, or removes one from, the vector space selected in the dialog.
+    virtual void AddAxisToCoordinateSpace() = 0;
+
+    CWnd m_vectorSpaces;
+};
+
+// The find-reference sequence of a settings set (template 432): a tree of phases, sized by its page.
+class FindReferenceSettingsDlg : public CDialog {
+public:
+    virtual void SetBoardID(ULONG boardId) = 0;
+    virtual void SetDisplayedName() = 0;
+    virtual void OnApplyChanges(ULONG toAllAxes) = 0;
+    virtual void Refresh() = 0;
+    virtual void ResetToDefaults() = 0;
+    // Reloads after the settings set's list of axes changed.
+    virtual void RefreshOnAxesChanged() = 0;
+    // Adds a reference to the phase selected in the sequence.
+    virtual void AddReference() = 0;
+
+    CTreeCtrl m_sequence;
+};
+
+// A board's general information (template 107): a list of what the driver reports, for the board or
+// one axis of it.
+class CGeneralPropPage : public CDialog {
+public:
+    virtual void SetBoardID(ULONG boardId) = 0;
+    virtual void SetAxisNumber(ULONG axis) = 0;
+    virtual void RefreshView() = 0;
+
+    CListCtrl m_list;
+};
+
+// The onboard memory manager of a board (template 107).
+class CMemoryUsageDlg : public CDialog {
+public:
+    virtual void SetBoardID(BYTE boardId) = 0;
+
+    CListCtrl m_list;
+};
+
+// A board's status (template 344) and its CANopen settings (template 484). Each takes its board ID in
+// the public member, before its window is created.
+class CCommStatus : public CDialog {
+public:
+    virtual void SetCallbackFunction(AXV_DIALOG_CALLBACK callback, void* context) = 0;
+
+    ULONG m_boardId = 0;
+    CStatic m_rule1;
+    CStatic m_rule2;
+    CStatic m_rule3;
+};
+
+class CCANopenSettings : public CDialog {
+public:
+    virtual void SetCallbackFunction(AXV_DIALOG_CALLBACK callback, void* context) = 0;
+
+    ULONG m_boardId = 0;
+    CStatic m_rule1;
+    CStatic m_rule2;
+};
+
 // Shows a driver's error text modally (DoModal).
 class CErrorDlg : public CDialog {
 public:
@@ -179,7 +334,15 @@ public:
     CLASS(ARGUMENT, CProgressDialog, (UINT textId, CWnd * parent), (textId, parent))                         \
     CLASS(ARGUMENT, InitializeProgress, (CWnd * parent), (parent))                                           \
     CLASS(ARGUMENT, CChangeSettings, (CWnd * parent), (parent))                                              \
-    CLASS(ARGUMENT, CChangeResource, (CWnd * parent), (parent))
+    CLASS(ARGUMENT, CChangeResource, (CWnd * parent), (parent))                                              \
+    CLASS(ARGUMENT, CLogicalSettingsDlg, (CWnd * parent), (parent))                                          \
+    CLASS(ARGUMENT, InitializationPropertiesDlg, (CWnd * parent), (parent))                                  \
+    CLASS(ARGUMENT, CCoordinateSpaceDlg, (CWnd * parent), (parent))                                          \
+    CLASS(ARGUMENT, FindReferenceSettingsDlg, (CWnd * parent), (parent))                                     \
+    CLASS(ARGUMENT, CGeneralPropPage, (CWnd * parent), (parent))                                             \
+    CLASS(ARGUMENT, CMemoryUsageDlg, (CWnd * parent), (parent))                                              \
+    CLASS(ARGUMENT, CCommStatus, (CWnd * parent), (parent))                                                  \
+    CLASS(ARGUMENT, CCANopenSettings, (CWnd * parent), (parent))
 
 #define AXV_DECLARE_DIALOG_FACTORY(unused, Class, parameters, arguments)                                     \
     extern "C" Class* WINAPI Class##_New parameters;

@@ -60,8 +60,19 @@ NodeRecord RemoteDevicesNode(const std::wstring& system) {
     return node;
 }
 
+// Whether the provider makes an item for a record of the type and the object.
+bool Serves(IobProvider* provider, const GUID& type, const GUID& object) {
+    BVIM record{sizeof(BVIM), nullptr, object, 0, type, nullptr, 0};
+    IUnknown* item = nullptr;
+    if (provider->CreateItem(&record, nullptr, &item) != S_OK || !item)
+        return false;
+    ReleaseItem(item);
+    return true;
+}
+
 // A type has a node of the provider's own when the provider serves its record with the provider as the
-// object: the other types are those of stored objects and of Ombrio's nodes.
+// object, and not a record of any other object: the other types are those of stored objects and of
+// Ombrio's nodes.
 std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<GUID>& types) {
     OBPROVIDERINFO info{};
     provider->GetProviderInfo(&info);
@@ -71,11 +82,10 @@ std::vector<NodeRecord> ProviderNodes(IobProvider* provider, const std::vector<G
         if (std::find(seen.begin(), seen.end(), type) != seen.end())
             continue;
         seen.push_back(type);
-        BVIM record{sizeof(BVIM), nullptr, info.guidProvider, 0, type, nullptr, 0};
-        IUnknown* item = nullptr;
-        if (provider->CreateItem(&record, nullptr, &item) != S_OK || !item)
+        GUID anyObject{};
+        CoCreateGuid(&anyObject);
+        if (!Serves(provider, type, info.guidProvider) || Serves(provider, type, anyObject))
             continue;
-        ReleaseItem(item);
         NodeRecord node;
         node.object = info.guidProvider;
         node.type = type;

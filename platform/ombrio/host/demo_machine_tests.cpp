@@ -30,7 +30,7 @@ TEST(DemoMachine, HasControllersOfThreeSeriesAndARemoteSystem) {
     EXPECT_FALSE(boards[0].isVirtual);
     EXPECT_TRUE(boards[1].isVirtual);
     EXPECT_EQ(boards[2].type, standin::driver::kSoftwareController);
-    EXPECT_EQ(standin::driver::AxisCount(boards[2]), 2);
+    EXPECT_EQ(standin::driver::AxisCount(boards[2]), 3) << "two drives present, one missing";
     EXPECT_EQ(ombrio::RemoteSystemNames(*machine), std::vector<std::wstring>{L"LAB-PC"});
 }
 
@@ -70,12 +70,10 @@ TEST(DemoMachine, GivesAnEmptyStoreAControllerPerBoardWithItsSettings) {
         ombrio::SetUpMachine(standin::ToWindowsPath(kDemoMachine), nullptr);
     ASSERT_TRUE(machine);
     ASSERT_TRUE(ombrio::StoreMachine(*machine));
-    // A Q62x or Q65x settings set comes with its 4 or 8 axis objects, each with its default settings:
-    // the axis, seven settings objects and four containers holding five instances. A Lumora set has none.
-    constexpr ULONG kObjectsPerAxis = 17;
-    EXPECT_EQ(standin::store::ObjectCount(L"local"), 6u + (4 + 8) * kObjectsPerAxis)
-        << "three controllers and their settings sets, the Q624's and the Q658's with their axes";
-    EXPECT_EQ(standin::store::ObjectCount(L"LAB-PC"), 2u + 4 * kObjectsPerAxis);
+    // Each controller has two settings sets; in the current one each axis of a plug-in board is a
+    // container of ten settings, each axis of a software controller an axis with two.
+    EXPECT_EQ(standin::store::ObjectCount(L"local"), 3u * 3u + (4u + 2u) * 11u + 3u * 3u);
+    EXPECT_EQ(standin::store::ObjectCount(L"LAB-PC"), 3u + 4u * 11u);
     EXPECT_FALSE(standin::store::HasPendingChanges(L"local"));
     EXPECT_FALSE(standin::store::HasPendingChanges(L"LAB-PC"));
 }

@@ -140,4 +140,18 @@ TEST_F(HostProgramTest, APackageIsNotWrittenOverAnOpenFile) {
     EXPECT_EQ(Contents(registry), registryText);
 }
 
+// Create New runs the module's wizard for a virtual controller, its pages answered on the command line.
+TEST_F(HostProgramTest, CreateNewAddsAVirtualControllerThroughTheWizardsPages) {
+    const HostRun run = RunHost({"--create-new", "--answer", "next", "--answer", "finish"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output,
+                HasSubstr("\"Virtual Axivane Devices\" creates {F2F2A584-9F90-4F42-8FD6-91B19548D7F1}"));
+    EXPECT_THAT(run.output, HasSubstr("Wizard page 2: FinishPage S_OK"));
+    EXPECT_THAT(run.output, HasSubstr("notifies 1494\nFinish: S_OK"));
+    EXPECT_THAT(run.output, HasSubstr("board 4: type 28, virtual, I/O base 0x3e0, interrupt 2989"));
+    const HostRun cancelled = RunHost({"--create-new", "--answer", "cancel"});
+    EXPECT_THAT(cancelled.output, HasSubstr("Cancel: E_NOTIMPL"));
+    EXPECT_THAT(cancelled.output, testing::Not(HasSubstr("board 4:")));
+}
+
 } // namespace

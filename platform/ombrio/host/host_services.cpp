@@ -177,11 +177,20 @@ STDMETHODIMP HostInterface::SendViewMessageById(GUID objectId, UINT message, WPA
     return S_OK;
 }
 
+// The items on the path of the command being run, from its node up, in task memory.
 STDMETHODIMP HostInterface::ListItems(GUID** items, ULONG* count) {
     if (!items || !count)
         return E_POINTER;
     *items = nullptr;
     *count = 0;
+    if (!tree_ || tree_->CommandPath().empty())
+        return S_OK;
+    const std::vector<GUID>& path = tree_->CommandPath();
+    *items = static_cast<GUID*>(CoTaskMemAlloc(path.size() * sizeof(GUID)));
+    if (!*items)
+        return E_OUTOFMEMORY;
+    std::copy(path.begin(), path.end(), *items);
+    *count = static_cast<ULONG>(path.size());
     return S_OK;
 }
 

@@ -61,6 +61,8 @@ public:
 
     // The page area that shows views; none: a view's own window is taken as it is.
     void SetPages(pages::PagePrinter* pages) { pages_ = pages; }
+    // The tree whose command path ListItems answers; none: no items.
+    void SetTree(NodeTree* tree) { tree_ = tree; }
 
     STDMETHODIMP RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DWORD_PTR) override;
     STDMETHODIMP NotifyCommandState(GUID objectId, OBCOMMANDKEY commandKey, ULONG state) override;
@@ -80,6 +82,7 @@ public:
 private:
     std::ostream& out_;
     pages::PagePrinter* pages_ = nullptr;
+    NodeTree* tree_ = nullptr;
 };
 
 } // namespace ombrio

@@ -1,16 +1,19 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
 //          [--remote "connect|disconnect|state SYSTEM"]... [--rename "NAME" "NEW NAME"]...
-//          [--run "ENTRY TEXT"]... [--answer WORD]...
+//          [--run "[NAME > ]ENTRY TEXT"]... [--answer WORD]...
 //          [--pages ITEM [--pictures FOLDER] [--page-command "ENTRY TEXT"]... [--set CONTROL=VALUE]...]...
-//          [--machine FILE] [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...
+//          [--machine FILE] [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... [--create-new]
 // --machine describes the controllers the driver answers for (the staged demo machine by default);
 // --driver-fault makes calls of the simulated driver fail with a status of the user's choice.
 // --rename renames the item of that name as the user does in the tree. --run executes the command of a
-// menu, context-menu or toolbar entry of the tree by its text; what it asks the user is answered by the
+// menu, context-menu or toolbar entry of the tree by its text (of the first item named NAME when given);
+// what it asks the user is answered by the
 // --answer words in order, else on the terminal. --pages shows the property pages of the items of that
 // name; they stay open while --set types a text into the control of that id on each open page and the
-// --run commands run, and are printed again before they close.
+// --run commands run, and are printed again before they close. --create-new opens Ombrio's Create New
+// dialog for the motion devices category and runs the wizard of its entry; its pages are answered by
+// the --answer words too.
 // Without --export and --import the demo exports the local configuration to a package in the staged
 // installation and imports it into the empty configuration of the system "Imported".
 // Exit status: 0; 1 when a file is refused or the export or import fails (the reason is printed);
@@ -18,6 +21,7 @@
 // open. Only regular files are read: configuration and settings files of up to 64 MiB, packages of
 // up to 128 MiB, the registry file of up to 1 MiB.
 #include "configuration_transfer.h"
+#include "create_new_dialog.h"
 #include "demo_configuration.h"
 #include "demo_machine.h"
 #include "driver_fault_option.h"
@@ -56,6 +60,7 @@ struct Options {
     std::vector<std::wstring> pageCommands;
     std::string machineFile;
     std::vector<std::string> driverFaults;
+    bool createNew = false;
 };
 
 // The installation's root: the folder above Ombrio's own.
@@ -120,6 +125,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.pageCommands.emplace_back(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
         else if (std::strcmp(argv[i], "--machine") == 0 && hasValue)
             options.machineFile = WindowsPath(argv[++i]);
+        else if (std::strcmp(argv[i], "--create-new") == 0)
+            options.createNew = true;
         else if (std::strcmp(argv[i], "--driver-fault") == 0 && hasValue)
             options.driverFaults.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--into") == 0 && hasValue)
@@ -154,6 +161,7 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     tree.SetRemoteSystems(&remoteSystems);
     tree.SetRemoteSystemNames(ombrio::RemoteSystemNames(machine));
     session.Site().SetTree(&tree);
+    session.Host().SetTree(&tree);
     std::cout << "Tree:\n";
     for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
         tree.Show(session.Provider(), node);
@@ -170,9 +178,12 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
             std::cout << "No open page has a control " << control << "\n";
     for (const std::string& command : options.entryCommands)
         tree.RunCommand(command);
+    if (options.createNew)
+        ombrio::RunCreateNew(session.Provider(), std::cout);
     pages.ClosePages();
     tree.Clear();
     session.Host().SetPages(nullptr);
+    session.Host().SetTree(nullptr);
     session.Site().SetTree(nullptr);
     tree.SetConfiguration(nullptr);
 }
@@ -214,13 +225,14 @@ int main(int argc, char** argv) {
     Options options;
     options.modulePath = root + "Axivane\\Bin\\AxivaneUI.obx";
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
-                     "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
-                     "[--rename \"NAME\" \"NEW NAME\"]... [--run \"ENTRY TEXT\"]... [--answer WORD]... "
-                     "[--pages ITEM [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]... [--set "
-                     "CONTROL=VALUE]...]... "
-                     "[--machine FILE] "
-                     "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...\n";
+        std::cerr
+            << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
+               "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
+               "[--rename \"NAME\" \"NEW NAME\"]... [--run \"[NAME > ]ENTRY TEXT\"]... [--answer WORD]... "
+               "[--pages ITEM [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]... [--set "
+               "CONTROL=VALUE]...]... "
+               "[--machine FILE] "
+               "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... [--create-new]\n";
         return 2;
     }
     if (!ExportTargetIsFree(options, root))

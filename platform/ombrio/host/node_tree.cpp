@@ -90,9 +90,10 @@ std::string Typed(const std::string& text) {
 // remembers their commands.
 class PrintingList : public IobEntryList {
 public:
-    PrintingList(std::ostream& out, IobItemUI* item, std::string prefix,
-                 std::vector<NodeTree::Command>& commands)
-        : out_(out), item_(item), prefix_(std::move(prefix)), commands_(commands) {}
+    PrintingList(std::ostream& out, IobItemUI* item, std::string itemName, std::vector<GUID> path,
+                 std::string prefix, std::vector<NodeTree::Command>& commands)
+        : out_(out), item_(item), itemName_(std::move(itemName)), path_(std::move(path)),
+          prefix_(std::move(prefix)), commands_(commands) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
         if (!*ppv)
@@ -133,13 +134,15 @@ public:
         item_->QueryItemStatus(&status);
         out_ << level << "\"" << text << "\" " << (status.dwFlags & OBCS_ENABLED ? "enabled" : "disabled")
              << "\n";
-        commands_.push_back({Typed(text), entry->key, item_});
+        commands_.push_back({Typed(text), entry->key, item_, Typed(itemName_), path_});
         return S_OK;
     }
 
 private:
     std::ostream& out_;
     IobItemUI* item_;
+    std::string itemName_;
+    std::vector<GUID> path_;
     std::string prefix_;
     std::vector<NodeTree::Command>& commands_;
     std::vector<OBCOMMANDKEY> subMenus_;
@@ -159,10 +162,15 @@ void NodeTree::SetConfiguration(IobsConfiguration* configuration) {
 }
 
 bool NodeTree::RunCommand(const std::string& text) {
+    const size_t qualified = text.find(" > ");
+    const std::string itemName = qualified == std::string::npos ? "" : Typed(text.substr(0, qualified));
+    const std::string entry = Typed(qualified == std::string::npos ? text : text.substr(qualified + 3));
     for (const Command& command : commands_)
-        if (command.text == Typed(text)) {
+        if (command.text == entry && (itemName.empty() || command.itemName == itemName)) {
             const size_t shownBefore = standin::Prompts().size();
+            commandPath_ = command.path;
             HRESULT hr = command.item->ExecCommand(command.key);
+            commandPath_.clear();
             out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec
                  << "\n";
             const std::vector<standin::Prompt> shown = standin::Prompts();
@@ -236,40 +244,65 @@ NodeRecord NodeTree::RecordOfObject(IobsConfiguration* configuration, const GUID
 }
 
 void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) {
+    Display(provider, Create(provider, record), depth);
+}
+
+// The node's item and its further items; an item that cannot be made is kept as null.
+NodeTree::CreatedNode NodeTree::Create(IobProvider* provider, const NodeRecord& record) {
+    CreatedNode node{record, nullptr, S_FALSE, {}};
     RecordView view(record);
-    IUnknown* item = nullptr;
-    HRESULT hr = provider->CreateItem(&view, nullptr, &item);
-    out_ << Indent(depth) << "node " << GuidText(record.object) << " of type " << GuidText(record.type)
-         << OnSystem(record);
-    if (hr != S_OK || !item) {
-        out_ << ": " << (hr == S_FALSE ? "not served" : "creation failed") << "\n";
+    node.created = provider->CreateItem(&view, nullptr, &node.item);
+    if (node.created != S_OK || !node.item) {
+        node.item = nullptr;
+        return node;
+    }
+    Keep(record, node.item);
+    CreateFurtherItems(provider, node);
+    return node;
+}
+
+void NodeTree::CreateFurtherItems(IobProvider* provider, CreatedNode& node) {
+    RecordView view(node.record);
+    for (ULONG index = 0;; ++index) {
+        IUnknown* further = nullptr;
+        if (provider->CreateItemEx(&view, node.item, index, nullptr, &further) != S_OK || !further)
+            break;
+        Keep(node.record, further);
+        node.further.push_back(further);
+    }
+}
+
+void NodeTree::Display(IobProvider* provider, const CreatedNode& node, int depth) {
+    out_ << Indent(depth) << "node " << GuidText(node.record.object) << " of type "
+         << GuidText(node.record.type) << OnSystem(node.record);
+    if (!node.item) {
+        out_ << ": " << (node.created == S_FALSE ? "not served" : "creation failed") << "\n";
         return;
     }
     out_ << "\n";
-    Keep(record, item);
-    Print(item, depth + 1);
-    ShowFurtherItems(provider, record, item, depth + 1);
-    ShowChildren(provider, item, depth + 1);
+    shownPath_.push_back(node.record.object);
+    Print(node.item, depth + 1);
+    DisplayFurtherItems(provider, node, depth + 1);
+    ShowChildren(provider, node.record, node.item, depth + 1);
+    shownPath_.pop_back();
 }
 
 void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name) {
     out_ << "node " << GuidText(record.object) << " of type " << GuidText(record.type) << OnSystem(record)
          << ": Ombrio's \"" << name << "\"\n";
-    ShowFurtherItems(provider, record, nullptr, 1);
+    CreatedNode node{record, nullptr, S_FALSE, {}};
+    CreateFurtherItems(provider, node);
+    shownPath_.push_back(record.object);
+    DisplayFurtherItems(provider, node, 1);
+    shownPath_.pop_back();
 }
 
 // The further items of a node hang their children below the node, as its own item does.
-void NodeTree::ShowFurtherItems(IobProvider* provider, const NodeRecord& record, IUnknown* parent,
-                                int depth) {
-    RecordView view(record);
-    for (ULONG index = 0;; ++index) {
-        IUnknown* further = nullptr;
-        if (provider->CreateItemEx(&view, parent, index, nullptr, &further) != S_OK || !further)
-            break;
+void NodeTree::DisplayFurtherItems(IobProvider* provider, const CreatedNode& node, int depth) {
+    for (size_t index = 0; index < node.further.size(); ++index) {
         out_ << Indent(depth) << "further item " << index << "\n";
-        Keep(record, further);
-        Print(further, depth + 1);
-        ShowChildren(provider, further, depth + 1);
+        Print(node.further[index], depth + 1);
+        ShowChildren(provider, node.record, node.further[index], depth + 1);
     }
 }
 
@@ -291,6 +324,7 @@ void NodeTree::Print(IUnknown* object, int depth) {
     if (named)
         out_ << indent << "name: \"" << Narrow(name) << "\"\n";
     const std::wstring itemName = named && name ? std::wstring(name, SysStringLen(name)) : std::wstring();
+    const std::string typedName = named ? Narrow(name) : std::string();
     SysFreeString(name);
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
@@ -308,40 +342,91 @@ void NodeTree::Print(IUnknown* object, int depth) {
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
         out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
-    PrintingList mainMenu(out_, item, indent + "main menu: ", commands_);
+    std::vector<GUID> path(shownPath_.rbegin(), shownPath_.rend());
+    PrintingList mainMenu(out_, item, typedName, path, indent + "main menu: ", commands_);
     item->FillMenu(0, &mainMenu);
-    PrintingList menu(out_, item, indent + "menu: ", commands_);
+    PrintingList menu(out_, item, typedName, path, indent + "menu: ", commands_);
     item->FillPopupMenu(0, &menu);
-    PrintingList toolbar(out_, item, indent + "toolbar: ", commands_);
+    PrintingList toolbar(out_, item, typedName, path, indent + "toolbar: ", commands_);
     item->FillToolbar(0, &toolbar);
     if (pages_ && pages_->ShowsPagesOf(itemName))
         pages_->OpenPages(item);
     item->Release();
 }
 
-void NodeTree::ShowChildren(IobProvider* provider, IUnknown* object, int depth) {
+// As Ombrio does when it opens a node: it lists the children, makes their items, and lists them again,
+// so that the parent hands its children their record and board; then each child is shown.
+void NodeTree::ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* object, int depth) {
+    std::vector<CreatedNode> children;
+    for (const NodeRecord& child : ListChildren(record, object))
+        children.push_back(Create(provider, child));
+    if (children.empty())
+        return;
+    ListChildren(record, object);
+    for (const CreatedNode& child : children)
+        Display(provider, child, depth);
+}
+
+// The records the item lists; an item that does not list its children (S_FALSE) has those its stored
+// object contains.
+std::vector<NodeRecord> NodeTree::ListChildren(const NodeRecord& record, IUnknown* object) {
     IobItemUI* item = nullptr;
     if (FAILED(object->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
-        return;
+        return {};
     IEnumBVIM* children = nullptr;
     HRESULT hr = item->EnumChildren(&children);
     item->Release();
-    if (hr != S_OK || !children)
-        return;
+    if (hr == S_FALSE && !children)
+        return ContainedObjects(record);
     std::vector<NodeRecord> records;
-    BVIM record{};
-    record.cbSize = sizeof(BVIM);
+    if (hr != S_OK || !children)
+        return records;
+    BVIM child{};
+    child.cbSize = sizeof(BVIM);
     ULONG fetched = 0;
-    while (children->Next(1, &record, &fetched) == S_OK && fetched == 1) {
-        records.push_back(FromBvim(record));
-        SysFreeString(record.bstrMachine);
-        CoTaskMemFree(record.pTypeGuids);
-        record = BVIM{};
-        record.cbSize = sizeof(BVIM);
+    while (children->Next(1, &child, &fetched) == S_OK && fetched == 1) {
+        records.push_back(FromBvim(child));
+        SysFreeString(child.bstrMachine);
+        CoTaskMemFree(child.pTypeGuids);
+        child = BVIM{};
+        child.cbSize = sizeof(BVIM);
     }
     children->Release();
-    for (const NodeRecord& child : records)
-        Show(provider, child, depth);
+    return records;
+}
+
+// The objects of the node's list 0xEEC0000C, each as the record of a stored object of the node's
+// system. The list's length is bounded.
+std::vector<NodeRecord> NodeTree::ContainedObjects(const NodeRecord& record) {
+    constexpr ULONG kContains = 0xEEC0000C;
+    constexpr ULONG kMostContained = 4096;
+    std::vector<NodeRecord> records;
+    IobsConfiguration* configuration = configuration_;
+    if (!record.machine.empty() && FAILED(obsGetConfiguration(record.machine.c_str(), 0, &configuration)))
+        return records;
+    IobsObject* object = nullptr;
+    if (configuration && SUCCEEDED(configuration->GetObject(record.object, &object)) && object) {
+        ULONG count = 0;
+        if (SUCCEEDED(object->GetReferenceArray(kContains, 0, nullptr, &count)) && count) {
+            std::vector<IobsObject*> members(std::min(count, kMostContained), nullptr);
+            count = static_cast<ULONG>(members.size());
+            if (SUCCEEDED(object->GetReferenceArray(kContains, count, members.data(), &count)))
+                for (ULONG i = 0; i < count && i < members.size(); ++i) {
+                    GUID id{};
+                    members[i]->GetID(&id);
+                    NodeRecord child = RecordOfObject(configuration, id);
+                    child.machine = record.machine;
+                    records.push_back(child);
+                }
+            for (IobsObject* member : members)
+                if (member)
+                    member->Release();
+        }
+        object->Release();
+    }
+    if (!record.machine.empty() && configuration)
+        configuration->Release();
+    return records;
 }
 
 HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {

@@ -43,8 +43,12 @@ public:
     // items of the node and their children.
     void ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name);
     // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
-    // the '&' marks aside) on the item that offered it; false when no entry has that text.
+    // the '&' marks aside) on the item that offered it, the first that did or, as "NAME > TEXT", the first
+    // item of that name; false when no entry has that text.
     bool RunCommand(const std::string& text);
+    // The object ids of the nodes on the path of the command being run, from its node up; empty
+    // outside a command.
+    const std::vector<GUID>& CommandPath() const { return commandPath_; }
     // Renames the first item shown so far whose name is `name`, as the user does in the tree; false when
     // no item has that name.
     bool Rename(const std::string& name, const std::string& newName);
@@ -66,13 +70,29 @@ private:
         std::string text;
         OBCOMMANDKEY key;
         IobItemUI* item; // one of the nodes' items
+        std::string itemName;
+        std::vector<GUID> path; // the item's node and the nodes above it
+    };
+    // A node's items as the provider made them: its item (null when none was made, with the
+    // provider's answer) and its further items, all kept by the tree.
+    struct CreatedNode {
+        NodeRecord record;
+        IUnknown* item;
+        HRESULT created;
+        std::vector<IUnknown*> further;
     };
     friend class PrintingList;
     void Print(IUnknown* item, int depth);
-    void ShowFurtherItems(IobProvider* provider, const NodeRecord& record, IUnknown* parent, int depth);
+    CreatedNode Create(IobProvider* provider, const NodeRecord& record);
+    // The further items of the node, made on behalf of its item (none for Ombrio's own nodes).
+    void CreateFurtherItems(IobProvider* provider, CreatedNode& node);
+    void Display(IobProvider* provider, const CreatedNode& node, int depth);
+    void DisplayFurtherItems(IobProvider* provider, const CreatedNode& node, int depth);
     // Keeps the node's item (its reference) and binds the item of a remote system's node.
     void Keep(const NodeRecord& record, IUnknown* item);
-    void ShowChildren(IobProvider* provider, IUnknown* item, int depth);
+    void ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* item, int depth);
+    std::vector<NodeRecord> ListChildren(const NodeRecord& record, IUnknown* item);
+    std::vector<NodeRecord> ContainedObjects(const NodeRecord& record);
     // The record of a stored object: the stored-object type and the object's class chain.
     static NodeRecord RecordOfObject(IobsConfiguration* configuration, const GUID& id);
     static HRESULT FillRecord(BVIM* record, const NodeRecord& source);
@@ -84,6 +104,9 @@ private:
     pages::PagePrinter* pages_ = nullptr;
     std::vector<Node> nodes_;
     std::vector<Command> commands_;
+    // The nodes being shown, from the top down.
+    std::vector<GUID> shownPath_;
+    std::vector<GUID> commandPath_;
 };
 
 } // namespace ombrio

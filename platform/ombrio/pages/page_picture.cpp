@@ -19,6 +19,8 @@ void PaintTree(HWND page) {
 
 } // namespace
 
+// The client area copied at once from the window's device context into a bitmap of white, whose bits
+// are then read row by row from the top.
 Picture PaintPage(HWND page) {
     Picture picture;
     RECT client{};
@@ -27,12 +29,33 @@ Picture PaintPage(HWND page) {
     PaintTree(page);
     picture.width = client.right - client.left;
     picture.height = client.bottom - client.top;
-    picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const COLORREF pixel = standin::WindowPixel(page, x, y);
-            picture.pixels.push_back(pixel == CLR_INVALID ? kOutside : pixel);
-        }
+    if (picture.width <= 0 || picture.height <= 0)
+        return picture;
+    HDC window = GetDC(page);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP bitmap = CreateCompatibleBitmap(window, picture.width, picture.height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HBRUSH outside = CreateSolidBrush(kOutside);
+    FillRect(memory, &client, outside);
+    DeleteObject(outside);
+    BitBlt(memory, 0, 0, picture.width, picture.height, window, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = picture.width;
+    info.biHeight = -picture.height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    std::vector<RGBQUAD> bits(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(picture.height), bits.data(),
+              reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(page, window);
+    picture.pixels.reserve(bits.size());
+    for (const RGBQUAD& bit : bits)
+        picture.pixels.push_back(RGB(bit.rgbRed, bit.rgbGreen, bit.rgbBlue));
     return picture;
 }
 

@@ -31,23 +31,17 @@ void RegisterAreaClass() {
     (void)registered;
 }
 
-std::string ResultText(HRESULT hr) {
-    switch (hr) {
-    case S_OK:
-        return "S_OK";
-    case S_FALSE:
-        return "S_FALSE";
-    case E_FAIL:
-        return "E_FAIL";
-    case E_NOTIMPL:
-        return "E_NOTIMPL";
-    case E_NOINTERFACE:
-        return "E_NOINTERFACE";
-    default: {
-        char text[16];
-        std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(hr));
-        return text;
-    }
+// Ombrio's message loop, run between the user's actions: the messages the pages posted, and what
+// those post in turn (painting is the printer's own). Bounded, so that a page that keeps posting
+// cannot hold the host.
+void PumpMessages() {
+    constexpr int kMostMessages = 10000;
+    MSG message;
+    for (int handled = 0; handled < kMostMessages; ++handled) {
+        if (!PeekMessageA(&message, nullptr, 0, WM_PAINT - 1, PM_REMOVE) &&
+            !PeekMessageA(&message, nullptr, WM_PAINT + 1, 0xFFFF, PM_REMOVE))
+            return;
+        DispatchMessageA(&message);
     }
 }
 
@@ -128,6 +122,7 @@ HRESULT PagePrinter::OpenPages(IUnknown* item) {
     IobItemUI* itemUI = item ? Query<IobItemUI>(item) : nullptr;
     if (!itemUI) {
         out_ << "Pages: the item offers no item interface\n";
+        ++failures_;
         return E_NOINTERFACE;
     }
     IUnknown** views = nullptr;
@@ -138,6 +133,7 @@ HRESULT PagePrinter::OpenPages(IUnknown* item) {
     itemUI->Release();
     if (FAILED(hr)) {
         out_ << "Pages: " << ResultText(hr) << "\n";
+        ++failures_;
         return hr;
     }
     out_ << "Pages: " << count << "\n";
@@ -156,6 +152,7 @@ void PagePrinter::OpenPage(IUnknown* viewObject, const GUID& itemObject) {
     ++pageNumber_;
     if (!view) {
         out_ << "Page " << pageNumber_ << ": no view interface\n";
+        ++failures_;
         return;
     }
     auto page = std::make_unique<OpenView>();
@@ -178,10 +175,15 @@ void PagePrinter::OpenPage(IUnknown* viewObject, const GUID& itemObject) {
     page->identity = Query<IUnknown>(view);
     shown_ = page.get();
 
-    out_ << "  CreateViewWindow: " << ResultText(view->CreateViewWindow(page->area, &page->window)) << "\n";
+    out_ << "  CreateViewWindow: ";
+    const HRESULT created = view->CreateViewWindow(page->area, &page->window);
+    out_ << ResultText(created) << "\n";
+    if (FAILED(created) || !IsWindow(page->window))
+        ++failures_;
     if (IsWindow(page->window)) {
         MoveWindow(page->window, 0, 0, kAreaWidth, kAreaHeight, TRUE);
         ShowWindow(page->window, SW_SHOW);
+        PumpMessages();
         out_ << "  Windows:\n";
         PrintIndented(out_, standin::DescribeWindowTree(page->window), "    ");
     }
@@ -248,6 +250,7 @@ void PagePrinter::Close(OpenView& page) {
     if (!pictureFolder_.empty())
         WritePicture(shown, page.number, page.name);
     out_ << "  DestroyViewWindow: " << ResultText(page.view->DestroyViewWindow()) << "\n";
+    PumpMessages();
     shown_ = nullptr;
     DestroyWindow(page.area);
     if (page.identity)

@@ -58,6 +58,9 @@ public:
 
     // The pictures written so far.
     const std::vector<std::string>& Pictures() const { return pictures_; }
+    // The pages shown so far, and those of them (or the items' view lists) that failed.
+    int PagesShown() const { return pageNumber_; }
+    int Failures() const { return failures_; }
 
 private:
     struct OpenView;
@@ -76,6 +79,7 @@ private:
     std::vector<std::string> pictures_;
     std::vector<std::unique_ptr<OpenView>> open_;
     int pageNumber_ = 0;
+    int failures_ = 0;
     OpenView* shown_ = nullptr; // the page whose window requests are answered
 };
 

@@ -21,4 +21,24 @@ std::string Narrow(const std::wstring& text) {
     return narrow;
 }
 
+std::string ResultText(HRESULT hr) {
+    switch (hr) {
+    case S_OK:
+        return "S_OK";
+    case S_FALSE:
+        return "S_FALSE";
+    case E_FAIL:
+        return "E_FAIL";
+    case E_NOTIMPL:
+        return "E_NOTIMPL";
+    case E_NOINTERFACE:
+        return "E_NOINTERFACE";
+    default: {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(hr));
+        return text;
+    }
+    }
+}
+
 } // namespace ombrio::pages

@@ -1,0 +1,385 @@
+#include "tree/logical_device.h"
+
+#include "core/help_topics.h"
+#include "core/page_messages.h"
+#include "framework/bvim_enumerators.h"
+#include "framework/provider.h"
+#include "store/obs_pointers.h"
+#include "store/store_ids.h"
+#include "tree/item_observer.h"
+#include "tree/motion_device.h"
+#include "tree/settings_commands.h"
+#include "utility/guid_text.h"
+
+#include <afxwin.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The host's notification that the item's name changed.
+constexpr ULONG kNotifyNameChanged = 0x200;
+constexpr LONG kCopySettingsMenu = 513;
+// The text of a copy source without a name.
+constexpr LONG kUnnamedSettings = 514;
+constexpr ULONG kLastCopySource = 100;
+// The most axes and listed items the item accepts from the library and the host.
+constexpr ULONG kMostAxes = 256;
+constexpr ULONG kMostListedItems = 1024;
+// The item's name goes to the initialization library in at most this many bytes, the zero included.
+constexpr int kCopyTargetName = 255;
+
+const ItemViewRow kViews[] = {
+    {PageClass::CLogicalDisplay, GuidFromText("{411FA60F-6645-4B04-8D10-A869DF5D3592}"), 5, 811},
+    {PageClass::CInitializationPreferencesDisplay, GuidFromText("{BF936B6A-86FF-4122-906B-AF7AFA886F75}"),
+     301, 784},
+    {PageClass::CCoordinateSpaceDisplay, GuidFromText("{9C088E34-1A66-4133-9D71-EC4527243FFB}"), 327, 806},
+    {PageClass::CFindSequenceSettingsDisplay, GuidFromText("{80DB3A77-62A0-4B86-B79F-E010D4D462C2}"), 303,
+     789},
+};
+
+IobProviderSite* Site() {
+    CobProvider* provider = CobProvider::GetInstance();
+    return provider ? provider->GetSite() : nullptr;
+}
+
+std::string ToAnsi(LPCWSTR text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(size > 0 ? static_cast<size_t>(size) : 1, '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
+    ansi.resize(std::strlen(ansi.c_str()));
+    return ansi;
+}
+
+struct ReleaseItem {
+    void operator()(CMotionItemUI* item) const { static_cast<IobItemUI3*>(item)->Release(); }
+};
+using HeldItem = std::unique_ptr<CMotionItemUI, ReleaseItem>;
+
+// The live motion item of a record, with a reference, or null.
+HeldItem LiveItemOf(const BVIM& record) {
+    IobItemUI* found = CobProvider::FindItemByMoniker(&record);
+    CMotionItemUI* item = MotionItemOf(found);
+    if (!item && found)
+        found->Release();
+    return HeldItem(item);
+}
+
+} // namespace
+
+const bool CLogicalDevice::s_commandTableBuilt = CLogicalDevice::BuildCommandTable();
+
+CLogicalDevice::CLogicalDevice() : CItemCommandDispatch(kTopicCurrentSettings) {
+    FetchInitServices();
+}
+
+CLogicalDevice::~CLogicalDevice() {
+    if (m_observer) {
+        DetachItemObserver(m_observer);
+        m_observer->Release();
+    }
+}
+
+void CLogicalDevice::FetchInitServices() {
+    IUnknown* services = nullptr;
+    if (FAILED(AXVInit_GetServices(&services)) || !services)
+        return;
+    IAXVInitServices* initServices = nullptr;
+    services->QueryInterface(__uuidof(IAXVInitServices), reinterpret_cast<void**>(&initServices));
+    services->Release();
+    m_initServices.Attach(initServices);
+}
+
+HRESULT CLogicalDevice::Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
+                                   IobHost* host, CobProvider* provider) {
+    CComPtr<IobsConfiguration> local;
+    if (!configuration)
+        if (IobProviderSite* site = Site())
+            site->GetLocalConfiguration(&local);
+    const HRESULT hr =
+        CMotionItemUI::Initialize(objectId, object, configuration ? configuration : local.p, host, provider);
+    AdviseObserver();
+    return hr;
+}
+
+void CLogicalDevice::AdviseObserver() {
+    m_observer = AdviseItemObserver(this);
+}
+
+// The binding changes only when the device has an object with a current settings set to read: a
+// mapped device whose remote controller cannot be reached keeps the settings set it had.
+ULONG CLogicalDevice::SetParentRecord(CBVIM record) {
+    CMotionItemUI::SetParentRecord(record);
+    HeldItem found = LiveItemOf(m_parentRecord);
+    auto* device = dynamic_cast<CMotionDevice*>(found.get());
+    if (!device)
+        return S_FALSE;
+    IobsObjectPtr deviceObject;
+    IobsConfigurationPtr configuration;
+    device->FindDeviceObjectByBoard(deviceObject, std::addressof(configuration));
+    if (!deviceObject)
+        return static_cast<ULONG>(E_FAIL);
+    m_deviceObjectId = deviceObject.GetID();
+    IobsObject* settingsSet = nullptr;
+    const HRESULT hr = deviceObject->GetReference(StoreAttribute::CurrentSettings, &settingsSet);
+    if (SUCCEEDED(hr)) {
+        if (m_object)
+            m_object->Release();
+        m_object = settingsSet;
+    }
+    if (configuration) {
+        if (m_configuration)
+            m_configuration->Release();
+        m_configuration = configuration.Detach();
+    }
+    return static_cast<ULONG>(hr);
+}
+
+void CLogicalDevice::OnHostChange(GUID objectId, ULONG count, const ULONG* attributes) {
+    if (objectId != m_deviceObjectId || !attributes)
+        return;
+    if (std::find(attributes, attributes + count, StoreAttribute::CurrentSettings) != attributes + count)
+        SetParentRecord(m_parentRecord);
+}
+
+// The library's axis count must match the stored list exactly, neither more nor fewer entries.
+STDMETHODIMP CLogicalDevice::EnumChildren(IEnumBVIM** children) {
+    if (!children)
+        return E_POINTER;
+    *children = nullptr;
+    if (!m_object)
+        return S_OK;
+    ULONG axes = 0;
+    if (m_initServices)
+        m_initServices->GetAttribute(m_boardId, 0, 0, AXVINIT_AXIS_COUNT, &axes);
+    if (axes > kMostAxes)
+        return E_FAIL;
+    std::vector<IobsObject*> objects(axes, nullptr);
+    ULONG listed = 0;
+    ULONG fetched = 0;
+    const bool read =
+        axes == 0 ||
+        (SUCCEEDED(m_object->GetReferenceArray(StoreAttribute::AxisObjects, 0, nullptr, &listed)) &&
+         listed == axes &&
+         SUCCEEDED(
+             m_object->GetReferenceArray(StoreAttribute::AxisObjects, axes, objects.data(), &fetched)) &&
+         fetched == axes);
+    std::vector<IobsObjectPtr> held;
+    for (IobsObject* object : objects) {
+        held.emplace_back();
+        held.back().Attach(object);
+    }
+    if (!read)
+        return E_FAIL;
+    return obGuardedCall([&] {
+        auto records = std::make_unique<std::vector<CBVIM>>();
+        for (const IobsObjectPtr& object : held) {
+            CBVIM record;
+            record.guidObject = object.GetID();
+            if (IobProviderSite* site = Site())
+                site->MakeRecord(&record);
+            records->push_back(record);
+            if (HeldItem child = LiveItemOf(record)) {
+                child->SetBoard(m_boardId, m_boardType);
+                child->SetParentRecord(m_record);
+            }
+        }
+        CComObject<CobpEnumBVIMList>* enumerator = CreateBVIMEnumerator();
+        enumerator->Init(records.release(), nullptr);
+        const HRESULT hr = enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
+        enumerator->Release();
+        return hr;
+    });
+}
+
+std::vector<ItemViewRow> CLogicalDevice::OfferedViews() {
+    return {std::begin(kViews), std::end(kViews)};
+}
+
+bool CLogicalDevice::OwnRecord(CBVIM& record) const {
+    return m_ownerItem && SUCCEEDED(m_ownerItem->GetMoniker(&record));
+}
+
+void CLogicalDevice::SendToNodePages(UINT message, WPARAM wParam) {
+    CBVIM record;
+    IobHost* host = CobProvider::GetHost();
+    if (host && OwnRecord(record))
+        host->SendViewMessageByRecord(&record, message, wParam, 0);
+}
+
+void CLogicalDevice::OnSave() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CWaitCursor wait;
+    SendToNodePages(PageMessage::ApplyChanges);
+}
+
+void CLogicalDevice::OnRefresh() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    SendToNodePages(PageMessage::Refresh);
+}
+
+void CLogicalDevice::OnResetToDefaults() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    SendToNodePages(PageMessage::ResetToDefaults);
+}
+
+void CLogicalDevice::OnRename() {
+    CBVIM record;
+    IobHost* host = CobProvider::GetHost();
+    if (host && OwnRecord(record))
+        host->BeginRenameByRecord(&record);
+}
+
+// Ombrio's count is bounded before it counts the entries read.
+CMotionDevice* CLogicalDevice::FindDeviceItem() {
+    IobHost* host = CobProvider::GetHost();
+    GUID* items = nullptr;
+    ULONG count = 0;
+    if (!host || FAILED(host->ListItems(&items, &count)) || !items) {
+        CoTaskMemFree(items);
+        return nullptr;
+    }
+    CMotionDevice* device = nullptr;
+    for (ULONG i = 0; i < std::min(count, kMostListedItems) && !device; ++i) {
+        IobItemUI* found = CobProvider::FindItemByObjectId(items[i]);
+        device = dynamic_cast<CMotionDevice*>(MotionItemOf(found));
+        if (!device && found)
+            found->Release();
+    }
+    CoTaskMemFree(items);
+    return device;
+}
+
+template <class Operation> void CLogicalDevice::SaveAndRunOnDevice(Operation operation) {
+    OnSave();
+    if (HeldItem device{FindDeviceItem()})
+        operation(static_cast<CMotionDevice&>(*device));
+}
+
+void CLogicalDevice::OnInitializeDevice() {
+    if (m_modified)
+        OnSave();
+    if (HeldItem device{FindDeviceItem()})
+        device->OnInitializeDevice();
+}
+
+void CLogicalDevice::OnChangeCurrentSettings() {
+    SaveAndRunOnDevice([](CMotionDevice& device) { device.OnChangeCurrentSettings(); });
+}
+
+void CLogicalDevice::OnImportSettings() {
+    SaveAndRunOnDevice([](CMotionDevice& device) { device.OnImportSettings(); });
+}
+
+void CLogicalDevice::OnExportSettings() {
+    SaveAndRunOnDevice([](CMotionDevice& device) { device.OnExportSettings(); });
+}
+
+// The list is dropped after the copy, so a second run without a new menu does nothing.
+void CLogicalDevice::OnCopySettingsFrom(ULONG index) {
+    if (index >= m_copySources.Count())
+        return;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CWaitCursor wait;
+    BSTR name = nullptr;
+    GetName(&name);
+    std::string target = ToAnsi(name ? name : L"");
+    SysFreeString(name);
+    if (target.size() >= static_cast<size_t>(kCopyTargetName))
+        target.resize(kCopyTargetName - 1);
+    if (m_initServices)
+        m_initServices->CopySettings(m_boardId, m_copySources.Name(index), target.c_str());
+    m_copySources.Clear();
+}
+
+// The ANSI buffer is sized for the converted text, whatever the characters need.
+STDMETHODIMP CLogicalDevice::Rename(LPCWSTR name) {
+    if (!name)
+        return E_POINTER;
+    const std::string ansi = ToAnsi(name);
+    if (!m_initServices ||
+        m_initServices->SetStringAttribute(m_boardId, 0, 0, AXVINIT_SETTINGS_NAME, ansi.c_str(),
+                                           static_cast<ULONG>(std::wcslen(name))) != 0 ||
+        m_initServices->SaveAttributes(m_boardId) != 0)
+        return E_FAIL;
+    HRESULT hr = CobItemUI::Rename(name);
+    if (FAILED(hr))
+        return hr;
+    IobHost* host = CobProvider::GetHost();
+    if (!host)
+        return hr;
+    hr = host->NotifyItem(&m_record, kNotifyNameChanged, 0, 0, 0);
+    if (FAILED(hr))
+        return hr;
+    SendToNodePages(PageMessage::SettingsNameChanged, reinterpret_cast<WPARAM>(ansi.c_str()));
+    return hr;
+}
+
+std::span<const ItemCommand<CLogicalDevice>> CLogicalDevice::Commands() {
+    using C = SettingsCommand;
+    static const ItemCommand<CLogicalDevice> commands[] = {
+        SettingsRow<CLogicalDevice>(C::Rename, GuidFromText("{DF964AAF-BE93-4B88-9235-2308399E1AC1}"),
+                                    &CLogicalDevice::OnRename),
+        SettingsRow<CLogicalDevice>(C::Save, GuidFromText("{F8B45154-2516-4B11-955B-91CBFFC9EC14}"),
+                                    &CLogicalDevice::OnSave),
+        SettingsRow<CLogicalDevice>(C::Refresh, GuidFromText("{84157019-B1C5-4119-A676-8E3D228EA704}"),
+                                    &CLogicalDevice::OnRefresh),
+        SettingsRow<CLogicalDevice>(C::ResetToDefaults,
+                                    GuidFromText("{E9292C1E-79DD-4F8A-942D-89E100E4A438}"),
+                                    &CLogicalDevice::OnResetToDefaults),
+        SettingsRow<CLogicalDevice>(C::ChangeCurrentSettings,
+                                    GuidFromText("{C1391333-1AF8-45DF-AD55-0161FA559ACB}"),
+                                    &CLogicalDevice::OnChangeCurrentSettings),
+        SettingsRow<CLogicalDevice>(C::ImportSettings, GuidFromText("{D21E2684-E6CF-42A3-A4FE-F2AEFF8C53FA}"),
+                                    &CLogicalDevice::OnImportSettings),
+        SettingsRow<CLogicalDevice>(C::ExportSettings, GuidFromText("{AC90B07B-763B-4974-A693-0E02B1B90C12}"),
+                                    &CLogicalDevice::OnExportSettings),
+        SettingsRow<CLogicalDevice>(C::InitializeDevice,
+                                    GuidFromText("{65E40052-A2AE-4DB6-9046-49DC9E724363}"),
+                                    &CLogicalDevice::OnInitializeDevice),
+        SettingsRow<CLogicalDevice>(C::CopySettingsFrom,
+                                    GuidFromText("{FFF9051A-E142-47E4-B71C-E05FB2B066DA}"),
+                                    &CLogicalDevice::OnCopySettingsFrom, false, kLastCopySource),
+    };
+    return commands;
+}
+
+bool CLogicalDevice::BuildCommandTable() {
+    return InsertCommands(Commands());
+}
+
+HRESULT CLogicalDevice::BuildPopupMenu(DWORD flags, IobEntryList* list, DWORD* counter) {
+    CSettingsItem::BuildPopupMenu(flags, list, counter);
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    QueryEntryListInterface(list, kPopupMenuListInterface);
+    CMenuBuilder menu(flags, list, counter);
+    BuildSettingsPopupMenu(menu, Commands(),
+                           {[this](CMenuBuilder& builder) { BuildCopySettingsMenu(builder); }, nullptr});
+    return S_FALSE;
+}
+
+// One entry per settings set of the board but the current one, keyed by its place in the list; a
+// place past the last sub-command number the command accepts would run nothing and is not offered.
+void CLogicalDevice::BuildCopySettingsMenu(CMenuBuilder& menu) {
+    menu.BeginSubMenu(kCopySettingsMenu);
+    if (m_copySources.Collect(m_initServices, m_boardId)) {
+        const std::string current = CSettingsNames::CurrentName(m_initServices, m_boardId);
+        const GUID& copy = FindCommand(Commands(), static_cast<int>(SettingsCommand::CopySettingsFrom))->id;
+        for (ULONG i = 0; i < m_copySources.Count() && i <= kLastCopySource; ++i)
+            if (current != m_copySources.Name(i))
+                menu.AddNamedCommand(copy, i, m_copySources.Name(i), kUnnamedSettings);
+    }
+    menu.EndSubMenu();
+}
+
+HRESULT CLogicalDevice::BuildToolbar(DWORD flags, IobEntryList* list, DWORD* counter) {
+    CSettingsItem::BuildToolbar(flags, list, counter);
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    QueryEntryListInterface(list, kToolbarListInterface);
+    CMenuBuilder toolbar(flags, list, counter);
+    BuildSettingsToolbar(toolbar, Commands());
+    return S_FALSE;
+}

@@ -1,0 +1,14 @@
+// What the pages supply to the items, in the tree's tests: every page class has a view, over a page
+// without a window, and the classes asked for are recorded in order. The items' change observers are
+// the pages' own (pages/item_observer.cpp).
+#pragma once
+
+#include "tree/page_classes.h"
+
+#include <vector>
+
+namespace tree_fixture {
+
+std::vector<PageClass>& RequestedPages();
+
+} // namespace tree_fixture
