@@ -3,8 +3,8 @@
 #include "tree/testing/settings_fixture.h"
 #include "tree/trajectory_settings.h"
 
-#include <Quellant32.h>
 #include <obview.h>
+#include <Quellant32.h>
 #include <standin/resources.h>
 
 namespace {
@@ -22,16 +22,19 @@ const char* const kReducedMenu[] = {"Reconnect Axis", "Remove Axis"};
 // settings set holding the two axes, each with its trajectory settings.
 class AxisTest : public SettingsFixture {
 protected:
-    void SetUpController(USHORT statusRegister = 0x20, const GUID& axisClass = kFamily1000Axis, int board = 3) {
-        device = Controller({.id = board,
-                             .type = 99,
-                             .statusRegister = statusRegister,
-                             .drives = {{.type = 2001, .id = 1001, .axis = 1, .name = "X axis"},
-                                        {.type = 2001, .id = 1004, .axis = 3, .name = "Z axis", .present = false}}});
+    void SetUpController(USHORT statusRegister = 0x20, const GUID& axisClass = kFamily1000Axis,
+                         int board = 3) {
+        device = Controller(
+            {.id = board,
+             .type = 99,
+             .statusRegister = statusRegister,
+             .drives = {{.type = 2001, .id = 1001, .axis = 1, .name = "X axis"},
+                        {.type = 2001, .id = 1004, .axis = 3, .name = "Z axis", .present = false}}});
         ASSERT_NE(device, nullptr);
         nodes = FillSettingsSet(axisClass, {}, {{kTrajectoryClass, 0x58C000AA}}, 2);
         store::Builder builder;
-        builder.Set(nodes[0].node, StoreAttribute::AxisNumber, "1").Set(nodes[1].node, StoreAttribute::AxisNumber, "3");
+        builder.Set(nodes[0].node, StoreAttribute::AxisNumber, "1")
+            .Set(nodes[1].node, StoreAttribute::AxisNumber, "3");
         ASSERT_EQ(builder.Commit(), S_OK);
         settingsSet = SettingsSetOf(device);
         present = NewItem<CPluggableDevice>(RecordOf(nodes[0].node));
@@ -93,7 +96,8 @@ TEST_F(AxisTest, TheAxisStatusDecidesTheIconsAndTheMenusShape) {
         SCOPED_TRACE(c.status);
         driver::ClearFaults();
         if (c.status != 0)
-            driver::InjectFault({.function = "quel_read_axis_status_rtn", .status = c.status, .persistent = true});
+            driver::InjectFault(
+                {.function = "quel_read_axis_status_rtn", .status = c.status, .persistent = true});
         host.calls.clear();
         present->OnNotify(0, 0);
         EXPECT_EQ(Icons(present), c.icons);
@@ -122,7 +126,8 @@ TEST_F(AxisTest, ADriveDeviceKeepsItsIconsHasAnIOMappingPageAndNoAxisCommands) {
     for (ULONG i = 0; i < count; ++i)
         views[i]->Release();
     CoTaskMemFree(views);
-    EXPECT_EQ(RequestedPages(), (std::vector<PageClass>{PageClass::CGeneralDisplay, PageClass::CIOMappingDisplay}));
+    EXPECT_EQ(RequestedPages(),
+              (std::vector<PageClass>{PageClass::CGeneralDisplay, PageClass::CIOMappingDisplay}));
     EXPECT_EQ(Calls("quel_add_lumora_device"), 0u) << "no reconnect of a drive device";
 }
 
@@ -161,10 +166,13 @@ TEST_F(AxisTest, RemovingAnAxisAsksUnlessTheControllerIsInItsResetState) {
     EXPECT_EQ(driver::FindBoard(3)->drives[0].axis, 0) << "the drive is unbound";
     EXPECT_EQ(axvinit::AppliedBoards(), std::vector<ULONG>{3});
     const auto notified = host.CallsAt(33);
-    ASSERT_EQ(std::count_if(notified.begin(), notified.end(), [](const auto& call) { return call.code == 1494; }), 1);
-    EXPECT_EQ(std::find_if(notified.begin(), notified.end(), [](const auto& call) { return call.code == 1494; })
-                  ->objectId,
-              ItemType::LocalDevicesOwner);
+    ASSERT_EQ(
+        std::count_if(notified.begin(), notified.end(), [](const auto& call) { return call.code == 1494; }),
+        1);
+    EXPECT_EQ(
+        std::find_if(notified.begin(), notified.end(), [](const auto& call) { return call.code == 1494; })
+            ->objectId,
+        ItemType::LocalDevicesOwner);
     EXPECT_EQ(Calls("quel_reset_Q624"), 1u);
 }
 
@@ -174,16 +182,17 @@ TEST_F(AxisTest, TheAxisCommandsWithTheDriverFailingAtEachCall) {
     struct Case {
         const char* function;
         GUID command;
-        bool asked;         // the reset question (the status register read as 0)
-        const char* shown;  // the message shown, if any
-        size_t removals;    // successful removals
+        bool asked;        // the reset question (the status register read as 0)
+        const char* shown; // the message shown, if any
+        size_t removals;   // successful removals
     };
     const Case cases[] = {
         {"quel_read_csr_rtn", kRemoveAxis, true, nullptr, 1},
         {"quel_remove_lumora_device", kRemoveAxis, false, "There was an error while removing the axis.", 0},
         {"quel_reset_Q624", kRemoveAxis, false, nullptr, 1},
         {"quel_read_csr_rtn", kReconnectAxis, true, "There was an error while reconnecting the axis.", 0},
-        {"quel_add_lumora_device", kReconnectAxis, false, "There was an error while reconnecting the axis.", 0},
+        {"quel_add_lumora_device", kReconnectAxis, false, "There was an error while reconnecting the axis.",
+         0},
     };
     int board = 10;
     for (const Case& c : cases) {
@@ -233,8 +242,8 @@ TEST_F(AxisTest, BindAndReconnectHaveNoStatusEntryAndTheAxisNoSaveToAllAxes) {
     }
     EXPECT_EQ(present->Exec({kBindAxis, 0}), S_OK) << "in the table, its handler comes with the wizard";
     EXPECT_FALSE(Offers(PopupMenu(present), "Save to All Axes"));
-    EXPECT_EQ(Toolbar(present),
-              (Lines{"Initialize", "Change Settings", "----", "Save", "----", "Refresh", "----", "Defaults", "----"}));
+    EXPECT_EQ(Toolbar(present), (Lines{"Initialize", "Change Settings", "----", "Save", "----", "Refresh",
+                                       "----", "Defaults", "----"}));
     EXPECT_EQ(PopupMenu(present).back(), "Remove Axis");
 }
 
@@ -259,7 +268,8 @@ TEST_F(AxisTest, TheTrajectorySettingsSaveByIdToAllAxesByRecordAndForwardThrough
     for (const testing_support::HostCall& call : host.CallsAt(19))
         if (call.message == kApply)
             savedById.push_back(call.objectId);
-    EXPECT_EQ(savedById, (std::vector<GUID>{nodes[0].settings[0], nodes[0].node})) << "its pages, then the axis's";
+    EXPECT_EQ(savedById, (std::vector<GUID>{nodes[0].settings[0], nodes[0].node}))
+        << "its pages, then the axis's";
     EXPECT_EQ(Messages(37).size(), 1u) << "then the settings set's";
     EXPECT_EQ(host.CallsAt(21).size(), 1u);
     run(SettingsCommand::InitializeDevice);

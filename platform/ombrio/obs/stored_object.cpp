@@ -98,7 +98,8 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
     if (found == record->attributes.end())
         return call.Fail(kNoValue, L"The object holds no value of the attribute " + Hex(attribute) + L".");
     take(found->second);
-    return call.Done(S_OK, FormatValue(*TypeOf(attribute), found->second));
+    return call.Done(S_OK,
+                     CallScope::Logging() ? FormatValue(*TypeOf(attribute), found->second) : std::string());
 }
 
 HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType accessor, Value value) {
@@ -111,7 +112,7 @@ HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType acces
     if (!FitsStore(value))
         return call.Fail(kTextTooLong, L"The text is longer than the " + std::to_wstring(kLongestText) +
                                            L" characters a value holds.");
-    std::string text = FormatValue(*TypeOf(attribute), value);
+    std::string text = CallScope::Logging() ? FormatValue(*TypeOf(attribute), value) : std::string();
     configuration_.data.Write(*record, attribute, std::move(value));
     return call.Done(S_OK, std::move(text));
 }
