@@ -1,13 +1,7 @@
-// The dialog templates and HTML pages of a library, found through its exported table.
+// The dialog templates and HTML pages of a library, in its table.
 #include <standin/dialog_resources.h>
 
 namespace standin {
-
-const DialogResourceTable* DialogResourcesOf(HINSTANCE library) {
-    if (!library)
-        return nullptr;
-    return reinterpret_cast<const DialogResourceTable*>(GetProcAddress(library, "StandinDialogTable"));
-}
 
 const DialogTemplate* FindDialogTemplate(HINSTANCE library, UINT id) {
     const DialogResourceTable* table = DialogResourcesOf(library);

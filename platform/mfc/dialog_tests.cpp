@@ -70,6 +70,22 @@ TEST_F(Dialogs, AModelessDialogIsBuiltFromItsTemplate) {
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
 
+TEST_F(Dialogs, AListViewsHeaderCountsItsColumns) {
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(377, &top));
+    CListCtrl list;
+    ASSERT_TRUE(list.SubclassDlgItem(1208, &dialog));
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetItemCount(), 0);
+    list.InsertColumn(0, "Device", LVCFMT_LEFT, 120);
+    list.InsertColumn(1, "ID Number", LVCFMT_LEFT, 80);
+    EXPECT_EQ(list.GetHeaderCtrl(), header) << "one object for the header";
+    EXPECT_EQ(header->GetItemCount(), 2);
+    list.UnsubclassWindow();
+    dialog.DestroyWindow();
+}
+
 TEST_F(Dialogs, MissingTemplatesAndActiveXControlsWithoutAContainerFail) {
     CDialog missing;
     EXPECT_FALSE(missing.Create(9999, &top));

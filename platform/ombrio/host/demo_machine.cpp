@@ -4,7 +4,6 @@
 #include <standin/store.h>
 
 #include <algorithm>
-#include <span>
 #include <stdexcept>
 
 namespace ombrio {
@@ -52,79 +51,65 @@ const Series& SeriesOf(ULONG type) {
     return kQ624;
 }
 
-// The settings of one axis of a plug-in board, in the order of their nodes, each with the attribute
-// that numbers it.
+// The settings of an axis of a software controller, each with the attribute that numbers it and the
+// axis's reference to it.
 struct AxisSettings {
     GUID cls;
     ULONG numberAttribute;
+    ULONG reference;
     const char* name;
 };
-constexpr AxisSettings kBoardAxisSettings[] = {
-    {standin::GuidFromText("{70C5D5EF-6404-4B54-BD7F-7C936712D82B}"), 0x58C0004C, "Axis Configuration"},
-    {standin::GuidFromText("{B6D4CC8C-B36D-47D3-BA8C-157F2A4B833E}"), 0x58C000FF, "Motion I/O"},
-    {standin::GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}"), 0x58C0005E, "Control Loop"},
-    {standin::GuidFromText("{6B086F62-F96D-4A7B-85F3-35E13568D9D8}"), 0x58C0003B, "Find Reference"},
-    {standin::GuidFromText("{61AC4B54-18D1-4209-B686-74CEAB3A4426}"), 0x58C0002B, "Gearing"},
-    {standin::GuidFromText("{FA48FC2D-C24A-4DD3-B29B-5EFF7D24CB17}"), 0x58C00020, "Digital I/O"},
-    {standin::GuidFromText("{77741E9E-A40B-45AD-AA86-0056B8B00342}"), 0x58C0001A, "ADC"},
-    {standin::GuidFromText("{4614DADB-3149-447C-93B3-98968A6C72DA}"), 0x58C0001A, "Encoder"},
-    {standin::GuidFromText("{DD56F242-C6A3-4144-908D-4C2AD07B2590}"), 0x58C00010, "Breakpoint and Trigger"},
-    {standin::GuidFromText("{3842E07E-12A9-48AB-8AA4-D91072CB6523}"), 0x58C0002B, "PWM"},
-};
-// The settings of one axis of a software controller.
 constexpr AxisSettings kSoftwareAxisSettings[] = {
-    {standin::GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}"), 0x58C000AA, "Trajectory"},
-    {standin::GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}"), 0x58C0005E, "Control Loop"},
+    {standin::GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}"), 0x58C000AA, 0x20C00015, "Trajectory"},
+    {standin::GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}"), 0x58C0005E, 0x20C00018, "Control Loop"},
 };
-constexpr GUID kSettingsContainer = standin::GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
 // The axis classes of the software controllers of each driver family.
 constexpr GUID kFamily1000Axis = standin::GuidFromText("{3057D1BB-8FCA-43F1-BF61-8A955FD25279}");
 constexpr GUID kFamily3000Axis = standin::GuidFromText("{16C07974-1A47-4C71-B84B-E182AEE583E9}");
 constexpr ULONG kAxisObjects = 0xEEC0008B;
-constexpr ULONG kSettingsType = 0x58C00011;
 constexpr ULONG kAxisNumber = 0x58C0001E;
 
-// A numbered axis, as its settings set holds it: a container of its settings on a plug-in board, an
-// axis object with its settings on a software controller.
+// A numbered axis bound to a software controller.
 struct StoredAxis {
     int number;
     std::string name;
 };
 
-GUID AddAxis(standin::store::Builder& system, const GUID& settingsSet, bool software, ULONG family,
-             const StoredAxis& axis) {
-    const GUID node = software ? system.Add(family == 3000 ? kFamily3000Axis : kFamily1000Axis,
-                                            {{kName, axis.name}, {kAxisNumber, std::to_string(axis.number)}})
-                               : system.Add(kSettingsContainer, {{kName, axis.name}, {kSettingsType, "0"}});
+GUID AddSoftwareAxis(standin::store::Builder& system, const GUID& settingsSet, ULONG family,
+                     const StoredAxis& axis) {
+    const GUID node = system.Add(family == 3000 ? kFamily3000Axis : kFamily1000Axis,
+                                 {{kName, axis.name}, {kAxisNumber, std::to_string(axis.number)}});
     system.Link(settingsSet, node);
-    const std::span<const AxisSettings> contents = software
-                                                       ? std::span<const AxisSettings>(kSoftwareAxisSettings)
-                                                       : std::span<const AxisSettings>(kBoardAxisSettings);
-    for (const AxisSettings& settings : contents) {
+    for (const AxisSettings& settings : kSoftwareAxisSettings) {
         const GUID object = system.Add(
             settings.cls, {{kName, settings.name}, {settings.numberAttribute, std::to_string(axis.number)}});
         system.Link(node, object);
+        system.Reference(node, settings.reference, object);
     }
     return node;
 }
 
-// A controller with a settings set "Default" (its current one, holding its axes and their settings)
-// and an empty settings set "Spare".
+// A controller with a settings set "Default", its current one, and a settings set "Spare". The
+// settings set of a plug-in board comes from the store complete, with its axes and their settings;
+// that of a software controller holds the axes of the bound drives, each with its trajectory and
+// control loop settings.
 void AddController(standin::store::Builder& system, ULONG type, ULONG family,
                    std::vector<std::pair<ULONG, std::string>> values, const std::vector<StoredAxis>& axes) {
     const Series& series = SeriesOf(type);
     values.push_back({kBoardType, std::to_string(type)});
     values.push_back({kAxes, std::to_string(axes.size())});
     GUID controller = system.Add(series.controller, values);
-    GUID settings =
-        system.Add(series.settings, {{kName, "Default"}, {kSettingsAxes, std::to_string(axes.size())}});
+    GUID settings = system.Add(series.settings, {{kName, "Default"}});
     system.Link(controller, settings);
     system.Reference(controller, kCurrentSettings, settings);
-    std::vector<GUID> axisObjects;
-    for (const StoredAxis& axis : axes)
-        axisObjects.push_back(AddAxis(system, settings, type == kSoftwareControllerType, family, axis));
-    system.References(settings, kAxisObjects, axisObjects);
-    system.Link(controller, system.Add(series.settings, {{kName, "Spare"}, {kSettingsAxes, "0"}}));
+    if (type == kSoftwareControllerType) {
+        std::vector<GUID> axisObjects;
+        for (const StoredAxis& axis : axes)
+            axisObjects.push_back(AddSoftwareAxis(system, settings, family, axis));
+        system.References(settings, kAxisObjects, axisObjects);
+        system.Set(settings, kSettingsAxes, std::to_string(axes.size()));
+    }
+    system.Link(controller, system.Add(series.settings, {{kName, "Spare"}}));
 }
 
 // A board's axes: those of a plug-in board, the bound drives of a software controller.

@@ -70,10 +70,13 @@ TEST(DemoMachine, GivesAnEmptyStoreAControllerPerBoardWithItsSettings) {
         ombrio::SetUpMachine(standin::ToWindowsPath(kDemoMachine), nullptr);
     ASSERT_TRUE(machine);
     ASSERT_TRUE(ombrio::StoreMachine(*machine));
-    // Each controller has two settings sets; in the current one each axis of a plug-in board is a
-    // container of ten settings, each axis of a software controller an axis with two.
-    EXPECT_EQ(standin::store::ObjectCount(L"local"), 3u * 3u + (4u + 2u) * 11u + 3u * 3u);
-    EXPECT_EQ(standin::store::ObjectCount(L"LAB-PC"), 3u + 4u * 11u);
+    // Each controller has two settings sets. A Q62x or Q65x settings set comes with its 4 or 8 axis
+    // objects, each with its default settings: the axis, seven settings objects and four containers
+    // holding five instances. A Lumora set holds the axes of the bound drives, each with two settings.
+    constexpr ULONG kObjectsPerAxis = 17;
+    EXPECT_EQ(standin::store::ObjectCount(L"local"), 3u + 3u * 2u + 2u * (4 + 8) * kObjectsPerAxis + 3u * 3u)
+        << "three controllers and their settings sets, the Q624's and the Q658's with their axes";
+    EXPECT_EQ(standin::store::ObjectCount(L"LAB-PC"), 1u + 2u + 2u * 4 * kObjectsPerAxis);
     EXPECT_FALSE(standin::store::HasPendingChanges(L"local"));
     EXPECT_FALSE(standin::store::HasPendingChanges(L"LAB-PC"));
 }

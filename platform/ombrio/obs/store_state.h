@@ -29,7 +29,7 @@ public:
     std::optional<HRESULT> Injected();
     HRESULT Fail(HRESULT hr, const std::wstring& description);
     HRESULT Done(HRESULT hr = S_OK, std::string value = {});
-    // Whether the calls are logged, so that a value is worth its text.
+    // Whether the call log records this call: values are put in text form only then.
     static bool Logging();
 
 private:
