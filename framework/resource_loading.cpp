@@ -75,7 +75,9 @@ bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
     if (!text)
         return true;
     *text = nullptr;
-    char buffer[kTextLength] = {};
+    // Each load terminates the text it writes, also when it finds none.
+    char buffer[kTextLength];
+    buffer[0] = 0;
     if (id < 0) {
         if (!LoadHostString(LanguageLibrary(), HostResource(id), buffer))
             LoadHostString(kFallbackLibrary, HostResource(id), buffer);
@@ -84,7 +86,7 @@ bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
     } else {
         LoadStringA(obModuleHandles().resourceInstance, static_cast<UINT>(id), buffer, kTextLength);
     }
-    WCHAR wide[kWideTextLength] = {};
+    WCHAR wide[kWideTextLength];
     if (!MultiByteToWideChar(CP_ACP, 0, buffer, -1, wide, kWideTextLength))
         wide[0] = 0;
     *text = SysAllocString(wide);

@@ -6,6 +6,7 @@
 #include "delay_load/axvinit.h"
 #include "delay_load/quellant32.h"
 #include "framework/provider.h"
+#include "pages/add_axis_wizard.h"
 #include "store/obs_pointers.h"
 #include "store/store_ids.h"
 #include "tree/board_types.h"
@@ -162,6 +163,19 @@ void CPluggableDevice::OnRemoveAxis() {
     quel_reset_Q624(DriverBoard());
 }
 
+void CPluggableDevice::OnBindAxis() {
+    {
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());
+        CAddAxisWizard wizard("This is ignored", nullptr, 0);
+        wizard.SetBoardID(m_boardId);
+        wizard.SetBindAxisNumber(m_settingsNumber);
+        wizard.SetMode(CAddAxisWizard::kBindMode);
+        wizard.DoModal();
+    }
+    ApplyBoardConfiguration();
+    UpdateState();
+}
+
 void CPluggableDevice::OnReconnectAxis() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!InResetState()) {
@@ -194,8 +208,8 @@ std::span<const ItemCommand<CPluggableDevice>> CPluggableDevice::Commands() {
                        &T::OnInitializeDevice),
         SettingsRow<T>(C::RemoveAxis, GuidFromText("{00F3780D-36E0-4694-9AC0-3F2D13D91119}"),
                        &T::OnRemoveAxis),
-        // Bind Axis runs the add-axis wizard in bind mode; its handler joins the row with the wizard.
-        SettingsRow<T>(C::BindAxis, GuidFromText("{0B4C9152-5C33-42C9-8855-E7D8BF55DD67}"), {}, false),
+        SettingsRow<T>(C::BindAxis, GuidFromText("{0B4C9152-5C33-42C9-8855-E7D8BF55DD67}"), &T::OnBindAxis,
+                       false),
         SettingsRow<T>(C::ReconnectAxis, GuidFromText("{EC105930-E355-4B35-B99A-B9BFBEFA4724}"),
                        &T::OnReconnectAxis, false),
     };

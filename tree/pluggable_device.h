@@ -38,6 +38,9 @@ public:
     // Removes the axis from the controller, after the question about the reset unless the controller
     // is in its power-up reset state; a driver failure is reported and nothing else happens.
     void OnRemoveAxis();
+    // Lets the user bind a drive device to the axis number in the add-axis wizard, then applies the
+    // board configuration and shows the axis's state, whatever the wizard's outcome.
+    void OnBindAxis();
     // Adds the axis to the controller again, after the question about the reset; a driver failure is
     // reported.
     void OnReconnectAxis();

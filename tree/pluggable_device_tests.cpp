@@ -240,11 +240,26 @@ TEST_F(AxisTest, BindAndReconnectHaveNoStatusEntryAndTheAxisNoSaveToAllAxes) {
         status.key = {command, 0};
         EXPECT_EQ(present->QueryStatus(&status), S_FALSE);
     }
-    EXPECT_EQ(present->Exec({kBindAxis, 0}), S_OK) << "in the table, its handler comes with the wizard";
     EXPECT_FALSE(Offers(PopupMenu(present), "Save to All Axes"));
     EXPECT_EQ(Toolbar(present), (Lines{"Initialize", "Change Settings", "----", "Save", "----", "Refresh",
                                        "----", "Defaults", "----"}));
     EXPECT_EQ(PopupMenu(present).back(), "Remove Axis");
+}
+
+TEST_F(AxisTest, BindAxisRunsTheWizardThenAppliesTheBoardAndShowsTheStateWhateverItsOutcome) {
+    SetUpController();
+    int pages = 0;
+    responder.WizardAction([&](const standin::Prompt&) {
+        ++pages;
+        return IDCANCEL;
+    });
+    host.calls.clear();
+    const size_t added = Calls("quel_add_lumora_device");
+    EXPECT_EQ(missing->Exec({kBindAxis, 0}), S_OK);
+    EXPECT_EQ(pages, 1) << "the wizard's first page, cancelled";
+    EXPECT_EQ(Calls("quel_add_lumora_device"), added);
+    EXPECT_EQ(axvinit::AppliedBoards(), std::vector<ULONG>{3});
+    EXPECT_EQ(host.CallsAt(33).size(), 1u) << "the state is shown again";
 }
 
 TEST_F(AxisTest, TheTrajectorySettingsSaveByIdToAllAxesByRecordAndForwardThroughTheAxis) {

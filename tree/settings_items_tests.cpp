@@ -297,6 +297,22 @@ TEST_F(SettingsItemsTest, TheViewsOfEachClassFollowTheirConditions) {
     EXPECT_EQ(Pages(Item(kClasses[8])).size(), 5u);
 }
 
+TEST_F(SettingsItemsTest, AViewThatCannotBeMadeFailsTheViewsAndReleasesThoseAlreadyMade) {
+    CSettingsItem* home = Item(kClasses[8]);
+    ASSERT_EQ(Pages(home).size(), 5u);
+    RefusedPage() = Pages(home)[2];
+    RequestedPages().clear();
+    const LONG live = _Module.GetLockCount();
+    IUnknown** views = nullptr;
+    ULONG count = 7;
+    EXPECT_EQ(home->GetViews(OBVIEW_PROPERTYPAGE, &views, &count), E_OUTOFMEMORY);
+    RefusedPage().reset();
+    EXPECT_EQ(RequestedPages().size(), 3u) << "the factory's failure ends the views";
+    EXPECT_EQ(views, nullptr);
+    EXPECT_EQ(count, 7u) << "nothing handed out";
+    EXPECT_EQ(_Module.GetLockCount(), live) << "the two views made are released";
+}
+
 TEST_F(SettingsItemsTest, TheAxisConfigurationAsksItsPageForTheAxisTypeAndTellsTheHostOfItsChanges) {
     ULONG answeredType = 0;
     host.pages = [&](UINT message, WPARAM wParam) {

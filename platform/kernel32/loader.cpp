@@ -9,8 +9,10 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,10 @@ struct Module {
     std::string realPath; // empty for pseudo-modules
     int references = 1;
     bool pseudo = false;
+    // The names looked up so far, found or not: a symbol lookup costs far more than on the platform,
+    // where the resources and exports of a library are found without one.
+    std::map<std::string, void*, std::less<>> symbols = {};
+    std::optional<const standin::ExportTable*> exports = {};
 };
 
 std::recursive_mutex loaderLock;
@@ -176,8 +182,11 @@ Module& Executable() {
     return module;
 }
 
-const standin::ExportEntry* FindExport(const Module& module, LPCSTR name) {
-    auto table = static_cast<const standin::ExportTable*>(OwnSymbol(module.library, "StandinExportTable"));
+const standin::ExportEntry* FindExport(Module& module, LPCSTR name) {
+    if (!module.exports)
+        module.exports =
+            static_cast<const standin::ExportTable*>(OwnSymbol(module.library, "StandinExportTable"));
+    const standin::ExportTable* table = *module.exports;
     if (!table)
         return nullptr;
     for (size_t i = 0; i < table->count; ++i) {
@@ -186,6 +195,23 @@ const standin::ExportEntry* FindExport(const Module& module, LPCSTR name) {
             return &entry;
     }
     return nullptr;
+}
+
+// The address of an export or, for a name, of a symbol of the library.
+void* AddressOf(Module& module, LPCSTR name) {
+    if (IS_INTRESOURCE(name)) {
+        const standin::ExportEntry* entry = FindExport(module, name);
+        return entry ? entry->address : nullptr;
+    }
+    auto found = module.symbols.find(std::string_view(name));
+    if (found == module.symbols.end()) {
+        const standin::ExportEntry* entry = FindExport(module, name);
+        void* address = entry           ? entry->address
+                        : module.pseudo ? dlsym(module.library, name)
+                                        : OwnSymbol(module.library, name);
+        found = module.symbols.emplace(name, address).first;
+    }
+    return found->second;
 }
 
 } // namespace
@@ -255,12 +281,7 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         SetLastError(module ? ERROR_PROC_NOT_FOUND : ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    void* address = nullptr;
-    if (const standin::ExportEntry* entry = FindExport(*module, lpProcName))
-        address = entry->address;
-    else if (!IS_INTRESOURCE(lpProcName))
-        address =
-            module->pseudo ? dlsym(module->library, lpProcName) : OwnSymbol(module->library, lpProcName);
+    void* address = AddressOf(*module, lpProcName);
     if (!address)
         SetLastError(ERROR_PROC_NOT_FOUND);
     return reinterpret_cast<FARPROC>(address);

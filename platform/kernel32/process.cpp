@@ -6,8 +6,10 @@
 #include <thread>
 #include <unistd.h>
 
+// Asked of the system once per thread: on the platform the id is read from the thread's own block.
 extern "C" DWORD WINAPI GetCurrentThreadId() {
-    return static_cast<DWORD>(syscall(SYS_gettid));
+    thread_local const DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
+    return id;
 }
 extern "C" DWORD WINAPI GetCurrentProcessId() {
     return static_cast<DWORD>(getpid());

@@ -73,7 +73,7 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiBy
     const unsigned char* end = p + length;
     int written = 0;
     while (p < end) {
-        wchar_t w = DecodeUtf8(p, end);
+        wchar_t w = *p < 0x80 ? *p++ : DecodeUtf8(p, end);
         if (cchWideChar) {
             if (written == cchWideChar) {
                 SetLastError(ERROR_INSUFFICIENT_BUFFER);

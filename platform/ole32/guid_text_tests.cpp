@@ -31,6 +31,19 @@ TEST(GuidText, ParsesEitherCaseAndRejectsMalformedText) {
     }
 }
 
+TEST(GuidText, WritesTheRegistryTextOfAGuid) {
+    static_assert([] {
+        char text[39] = {};
+        standin::WriteGuidText(GuidFromText("{0af1e969-324f-404c-b5a7-acd4de2bfc9d}"), text);
+        return text[0] == '{' && text[1] == '0' && text[8] == '9' && text[9] == '-' && text[37] == '}';
+    }());
+    char text[39];
+    standin::WriteGuidText(GuidFromText("{F636AFC9-8A41-4D81-9112-8AB66E6C3024}"), text);
+    EXPECT_STREQ(text, "{F636AFC9-8A41-4D81-9112-8AB66E6C3024}");
+    standin::WriteGuidText(GUID{}, text);
+    EXPECT_STREQ(text, "{00000000-0000-0000-0000-000000000000}");
+}
+
 TEST(GuidText, StringFromClsidIsUpperCaseInTaskMemory) {
     long before = standin::LiveTaskMemoryBlocks();
     LPOLESTR text = nullptr;

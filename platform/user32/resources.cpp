@@ -22,8 +22,10 @@ std::map<Icon*, std::unique_ptr<Icon>>& Icons() {
     static std::map<Icon*, std::unique_ptr<Icon>> icons;
     return icons;
 }
-std::map<std::tuple<std::string, UINT, int, int>, Icon*>& SharedIcons() {
-    static std::map<std::tuple<std::string, UINT, int, int>, Icon*> shared;
+// Keyed by resource id and size first, so that most lookups compare no library name.
+using SharedIconKey = std::tuple<UINT, int, int, std::string>;
+std::map<SharedIconKey, Icon*>& SharedIcons() {
+    static std::map<SharedIconKey, Icon*> shared;
     return shared;
 }
 
@@ -65,7 +67,7 @@ HICON MakeIcon(HINSTANCE instance, UINT id, int cx, int cy, bool shared) {
     }
     std::string library = instance ? LibraryName(instance) : "system";
     std::lock_guard guard(iconLock);
-    auto key = std::make_tuple(library, id, cx, cy);
+    SharedIconKey key{id, cx, cy, library};
     if (shared)
         if (auto found = SharedIcons().find(key); found != SharedIcons().end())
             return reinterpret_cast<HICON>(found->second);

@@ -19,7 +19,14 @@ std::vector<PageClass>& tree_fixture::RequestedPages() {
     return pages;
 }
 
+std::optional<PageClass>& tree_fixture::RefusedPage() {
+    static std::optional<PageClass> page;
+    return page;
+}
+
 CobpItemView* CreatePageView(PageClass page) {
     tree_fixture::RequestedPages().push_back(page);
+    if (tree_fixture::RefusedPage() == page)
+        throw static_cast<long>(E_OUTOFMEMORY);
     return CreateItemView<CRecordedPage>();
 }

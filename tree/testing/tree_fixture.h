@@ -16,6 +16,7 @@
 #include "store/store_ids.h"
 #include "utility/guid_text.h"
 
+#include <afxwin.h>
 #include <atlbase.h>
 #include <standin/advapi32.h>
 #include <standin/axvinit.h>
@@ -71,6 +72,7 @@ protected:
             AddDelayLoadSearchDirectory(Windows(STAGE_OMBRIO));
         }
         obModuleHandles().resourceInstance = GetModuleHandleA(nullptr);
+        AfxGetStaticModuleState()->m_hCurrentResourceHandle = GetModuleHandleA(nullptr);
         // Loaded as the host loads it, so that it starts as a library of its own (its module state and
         // templates) and not only as a library this program links.
         dialogLibrary = LoadLibraryA((Windows(STAGE_DRIVER) + "AxivaneConfig.dll").c_str());

@@ -1,4 +1,4 @@
-// GUID constants of the stand-in's own code and tests, written as their registry text.
+// GUIDs as their registry text: constants of the stand-in's own code and tests, and the text of a GUID.
 #pragma once
 
 #include <guiddef.h>
@@ -21,7 +21,30 @@ constexpr unsigned long Hex(const char* s, int digits) {
         v = (v << 4) | HexDigit(s[i]);
     return v;
 }
+constexpr void PutHex(char* out, unsigned long value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        out[i] = "0123456789ABCDEF"[value & 0xF];
+}
 } // namespace guid_text_detail
+
+// The registry text of a GUID, "{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}", terminated.
+constexpr void WriteGuidText(const GUID& g, char (&text)[39]) {
+    using guid_text_detail::PutHex;
+    text[0] = '{';
+    PutHex(text + 1, g.Data1, 8);
+    text[9] = '-';
+    PutHex(text + 10, g.Data2, 4);
+    text[14] = '-';
+    PutHex(text + 15, g.Data3, 4);
+    text[19] = '-';
+    PutHex(text + 20, g.Data4[0], 2);
+    PutHex(text + 22, g.Data4[1], 2);
+    text[24] = '-';
+    for (int i = 0; i < 6; ++i)
+        PutHex(text + 25 + 2 * i, g.Data4[2 + i], 2);
+    text[37] = '}';
+    text[38] = 0;
+}
 
 // "{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}" (braces optional) as a constant GUID.
 constexpr GUID GuidFromText(const char* text) {

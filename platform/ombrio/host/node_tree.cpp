@@ -7,8 +7,8 @@
 #include <standin/responder.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
+#include <cwchar>
 
 using standin::GuidFromText;
 
@@ -49,9 +49,9 @@ NodeRecord FromBvim(const BVIM& record) {
 }
 
 std::string Narrow(BSTR text) {
-    std::string narrow;
-    for (const wchar_t* p = text; p && *p; ++p)
-        narrow += static_cast<char>(*p < 0x80 ? *p : '?');
+    std::string narrow(text ? std::wcslen(text) : 0, '\0');
+    for (size_t i = 0; i < narrow.size(); ++i)
+        narrow[i] = static_cast<char>(text[i] < 0x80 ? text[i] : '?');
     return narrow;
 }
 
@@ -75,12 +75,14 @@ std::string Indent(int depth) {
     return std::string(static_cast<size_t>(depth) * 2, ' ');
 }
 
-// The text of an entry as a user would type it: no '&' marks, lower case.
+// The text of an entry as a user would type it: no '&' marks, lower case (the texts are ASCII).
 std::string Typed(const std::string& text) {
-    std::string typed;
+    std::string typed(text.size(), '\0');
+    size_t length = 0;
     for (char c : text)
         if (c != '&')
-            typed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            typed[length++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    typed.resize(length);
     return typed;
 }
 
@@ -92,7 +94,7 @@ class PrintingList : public IobEntryList {
 public:
     PrintingList(std::ostream& out, IobItemUI* item, std::string itemName, std::vector<GUID> path,
                  std::string prefix, std::vector<NodeTree::Command>& commands)
-        : out_(out), item_(item), itemName_(std::move(itemName)), path_(std::move(path)),
+        : out_(out), item_(item), typedItemName_(Typed(itemName)), path_(std::move(path)),
           prefix_(std::move(prefix)), commands_(commands) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
@@ -134,14 +136,14 @@ public:
         item_->QueryItemStatus(&status);
         out_ << level << "\"" << text << "\" " << (status.dwFlags & OBCS_ENABLED ? "enabled" : "disabled")
              << "\n";
-        commands_.push_back({Typed(text), entry->key, item_, Typed(itemName_), path_});
+        commands_.push_back({Typed(text), entry->key, item_, typedItemName_, path_});
         return S_OK;
     }
 
 private:
     std::ostream& out_;
     IobItemUI* item_;
-    std::string itemName_;
+    std::string typedItemName_;
     std::vector<GUID> path_;
     std::string prefix_;
     std::vector<NodeTree::Command>& commands_;
@@ -211,6 +213,7 @@ void NodeTree::Clear() {
     commands_.clear();
     std::vector<Node> nodes;
     nodes.swap(nodes_);
+    nodeIndex_.clear();
     for (Node& node : nodes) {
         IobItemUI3* item = nullptr;
         if (SUCCEEDED(node.item->QueryInterface(IID_IobItemUI3, reinterpret_cast<void**>(&item))) && item) {
@@ -307,6 +310,7 @@ void NodeTree::DisplayFurtherItems(IobProvider* provider, const CreatedNode& nod
 }
 
 void NodeTree::Keep(const NodeRecord& record, IUnknown* item) {
+    nodeIndex_.emplace(std::make_pair(record.machine, record.object), nodes_.size());
     nodes_.push_back({record, item});
     if (remoteSystems_ && !record.machine.empty())
         remoteSystems_->BindItem(record.machine, item);
@@ -466,10 +470,8 @@ HRESULT NodeTree::CompleteRecord(BVIM* record) {
     if (!record)
         return E_POINTER;
     const std::wstring machine = record->bstrMachine ? record->bstrMachine : L"";
-    for (const Node& node : nodes_)
-        if (node.record.object == record->guidObject && node.record.machine == machine)
-            return FillRecord(record, node.record);
-    return E_FAIL;
+    auto found = nodeIndex_.find({machine, record->guidObject});
+    return found == nodeIndex_.end() ? E_FAIL : FillRecord(record, nodes_[found->second].record);
 }
 
 // The record of a stored object of the record's system: local objects from the tree's configuration,

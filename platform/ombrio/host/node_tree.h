@@ -7,6 +7,8 @@
 #include <pages/page_printer.h>
 #include <remote_systems.h>
 
+#include <cstring>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +22,15 @@ struct NodeRecord {
     LONG kind = 0;
     GUID type{};
     std::vector<GUID> furtherTypes;
+};
+
+// Orders the nodes' keys: system, then the object's bytes.
+struct NodeKeyLess {
+    bool operator()(const std::pair<std::wstring, GUID>& a, const std::pair<std::wstring, GUID>& b) const {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return std::memcmp(&a.second, &b.second, sizeof(GUID)) < 0;
+    }
 };
 
 class NodeTree {
@@ -54,6 +65,8 @@ public:
     bool Rename(const std::string& name, const std::string& newName);
     // Releases every item, after unregistering it.
     void Clear();
+    // The items the tree keeps: those of the nodes shown and their further items.
+    size_t ItemCount() const { return nodes_.size(); }
 
     // The site's requests.
     HRESULT ItemOfObject(const GUID& id, IUnknown** item);
@@ -103,6 +116,8 @@ private:
     std::vector<std::wstring> remoteSystemNames_;
     pages::PagePrinter* pages_ = nullptr;
     std::vector<Node> nodes_;
+    // The first node of each object of each system.
+    std::map<std::pair<std::wstring, GUID>, size_t, NodeKeyLess> nodeIndex_;
     std::vector<Command> commands_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;

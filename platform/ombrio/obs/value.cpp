@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -241,9 +240,7 @@ std::string FormatValue(ValueType type, const Value& value) {
 
 std::string GuidText(const GUID& id) {
     char text[39];
-    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", id.Data1,
-                  id.Data2, id.Data3, id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3], id.Data4[4],
-                  id.Data4[5], id.Data4[6], id.Data4[7]);
+    standin::WriteGuidText(id, text);
     return text;
 }
 

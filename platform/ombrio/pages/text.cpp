@@ -1,14 +1,12 @@
 #include "text.h"
 
-#include <cstdio>
+#include <standin/guid_text.h>
 
 namespace ombrio::pages {
 
 std::string GuidText(const GUID& g) {
-    char text[40];
-    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2,
-                  g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
-                  g.Data4[7]);
+    char text[39];
+    standin::WriteGuidText(g, text);
     return text;
 }
 
