@@ -14,8 +14,10 @@
 #include "framework/testing/fake_host.h"
 #include "store/obs_pointers.h"
 #include "store/store_ids.h"
+#include "tree/testing/fake_device_dialogs.h"
 #include "utility/guid_text.h"
 
+#include <afxwin.h>
 #include <atlbase.h>
 #include <standin/advapi32.h>
 #include <standin/axvinit.h>
@@ -71,12 +73,14 @@ protected:
             AddDelayLoadSearchDirectory(Windows(STAGE_OMBRIO));
         }
         obModuleHandles().resourceInstance = GetModuleHandleA(nullptr);
+        AfxGetStaticModuleState()->m_hCurrentResourceHandle = GetModuleHandleA(nullptr);
         // Loaded as the host loads it, so that it starts as a library of its own (its module state and
         // templates) and not only as a library this program links.
         dialogLibrary = LoadLibraryA((Windows(STAGE_DRIVER) + "AxivaneConfig.dll").c_str());
         ASSERT_NE(dialogLibrary, nullptr);
         driver::Reset();
         axvinit::Reset();
+        DeviceDialogs() = {};
         standin::ClearBeepLog();
         store::AddSystem(kRemoteSystem);
         ASSERT_EQ(obsGetConfiguration(L"local", 0, &local), S_OK);

@@ -1,0 +1,179 @@
+// Fixture of the tests of the device's commands: controllers of the simulated machine with their stored
+// objects and settings sets, what the error dialog showed, and walks that fail each call of the driver
+// or the store that a command makes, one run per call.
+#pragma once
+
+#include "tree/motion_device.h"
+#include "tree/testing/tree_fixture.h"
+
+#include <standin/axivaneconfig.h>
+#include <standin/kernel32.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tree_fixture {
+
+// Answers every prompt a walk's command may show: Yes to questions, OK to the rest, and the files given.
+class AcceptingAnswers : public standin::AnswerSource {
+public:
+    std::optional<standin::Answer> AnswerTo(const standin::Prompt& prompt) override {
+        switch (prompt.kind) {
+        case standin::PromptKind::MessageBox:
+            return standin::Answer{(prompt.style & 0xF) == MB_OK ? IDOK : IDYES, {}};
+        case standin::PromptKind::OpenFile:
+        case standin::PromptKind::SaveFile:
+            return standin::Answer{IDOK, file};
+        default:
+            return standin::Answer{IDOK, {}};
+        }
+    }
+    std::string file;
+};
+
+class DeviceCommandsTest : public TreeFixture {
+protected:
+    void SetUp() override {
+        TreeFixture::SetUp();
+        standin::SetSleepsSkipped(true);
+        standin::ClearSleeps();
+        standin::config::ClearDialogCalls();
+    }
+    void TearDown() override {
+        standin::SetSleepsSkipped(false);
+        TreeFixture::TearDown();
+    }
+
+    // A controller of the simulated machine and its stored object, with its settings sets (the first
+    // current) and further stored values; the device item over it.
+    CMotionDevice* Controller(driver::Board board, const std::vector<std::string>& settingsSets = {"Default"},
+                              std::vector<std::pair<ULONG, std::string>> values = {},
+                              const GUID& cls = kQ62xController) {
+        EXPECT_TRUE(driver::AddBoard(board));
+        values.push_back({StoreAttribute::BoardId, std::to_string(board.id)});
+        values.push_back({StoreAttribute::BoardType, std::to_string(board.type)});
+        values.push_back({StoreAttribute::VirtualBoard, board.isVirtual ? "1" : "0"});
+        values.push_back({StoreAttribute::Name, "Board " + std::to_string(board.id) + " (" +
+                                                    std::to_string(board.id) + ")"});
+        controllerId = AddController(values, cls);
+        settingsIds.clear();
+        for (const std::string& name : settingsSets)
+            settingsIds.push_back(AddSettingsSet(controllerId, name, settingsIds.empty()));
+        return NewItem<CMotionDevice>(RecordOf(controllerId));
+    }
+    // A settings set the controller contains (and uses, when current).
+    static GUID AddSettingsSet(const GUID& controller, const std::string& name, bool current,
+                               const GUID& cls = kQ62xSettings, const std::wstring& system = L"local") {
+        store::Builder builder(system);
+        const GUID set = builder.Add(cls, {{StoreAttribute::Name, name}});
+        builder.Link(controller, set);
+        if (current)
+            builder.Reference(controller, StoreAttribute::CurrentSettings, set);
+        EXPECT_EQ(builder.Commit(), S_OK);
+        return set;
+    }
+
+    // The texts the error dialog was given, in order.
+    static std::vector<std::string> ErrorTexts() {
+        std::vector<std::string> texts;
+        for (const standin::config::DialogCall& call : standin::config::DialogCalls())
+            if (call.dialog == "CErrorDlg" && call.operation == "SetErrorMessageText")
+                texts.push_back(call.arguments);
+        return texts;
+    }
+    // The operations of the dialogs of a class, each as "operation arguments".
+    static std::vector<std::string> DialogOperations(const std::string& dialog) {
+        std::vector<std::string> operations;
+        for (const standin::config::DialogCall& call : standin::config::DialogCalls())
+            if (call.dialog == dialog)
+                operations.push_back(call.operation + (call.arguments.empty() ? "" : " " + call.arguments));
+        return operations;
+    }
+    // The texts of the message boxes shown, in order.
+    static std::vector<std::string> MessageTexts() {
+        std::vector<std::string> texts;
+        for (const standin::Prompt& prompt : standin::ScriptedResponder::PromptsOf(standin::PromptKind::MessageBox))
+            texts.push_back(prompt.text);
+        return texts;
+    }
+    // The driver functions called, in order.
+    static std::vector<std::string> DriverCalls() {
+        std::vector<std::string> functions;
+        for (const standin::LibraryCall& call : driver::Calls())
+            functions.push_back(call.function);
+        return functions;
+    }
+    static std::vector<std::string> DriverCalls(const std::string& function) {
+        std::vector<std::string> functions;
+        for (const standin::LibraryCall& call : driver::Calls())
+            if (call.function == function)
+                functions.push_back(call.function);
+        return functions;
+    }
+
+    // Forgets the prompts shown; from now on every prompt is answered by the returned answers (scripted
+    // answers still come first), and an unanswerable one fails the test.
+    static std::shared_ptr<AcceptingAnswers> AcceptEveryPrompt() {
+        standin::ResetResponder();
+        standin::SetUnexpectedPromptHandler(
+            [](const standin::Prompt& prompt) { ADD_FAILURE() << "unexpected prompt: " << Describe(prompt); });
+        auto answers = std::make_shared<AcceptingAnswers>();
+        standin::SetAnswerSource(answers);
+        return answers;
+    }
+
+    // Runs the command once to learn its driver calls, then once per call with that call failing with
+    // `status` (whose description the driver has): `prepare` sets the machine up again before each run,
+    // `check` looks at what the run left, given the function that failed.
+    void WalkDriverFailures(const std::function<void()>& prepare, const std::function<void()>& command,
+                            const std::function<void(const std::string& failed)>& check, LONG status = -70205) {
+        prepare();
+        driver::ClearCalls();
+        command();
+        const std::vector<std::string> calls = DriverCalls();
+        ASSERT_FALSE(calls.empty());
+        std::map<std::string, int> seen;
+        for (const std::string& function : calls) {
+            const int nth = ++seen[function];
+            prepare();
+            driver::ClearFaults();
+            driver::InjectFault({.function = function, .call = nth, .status = status});
+            standin::config::ClearDialogCalls();
+            AcceptEveryPrompt();
+            command();
+            SCOPED_TRACE(function + " #" + std::to_string(nth));
+            check(function);
+        }
+        driver::ClearFaults();
+    }
+
+    // Runs the command once per store call it makes, with the n-th call failing, until a run makes
+    // fewer calls than n; `prepare` sets the store up before each run and `check` looks at what the run
+    // left. Answers the number of runs with a failure.
+    ULONG WalkStoreFailures(const std::function<void()>& prepare, const std::function<void()>& command,
+                            const std::function<void(ULONG nth)>& check) {
+        ULONG nth = 1;
+        for (;; ++nth) {
+            prepare();
+            standin::config::ClearDialogCalls();
+            AcceptEveryPrompt();
+            const ULONG fault = store::InjectFault({.nth = nth});
+            command();
+            const bool failed = store::FaultHits(fault) > 0;
+            store::ClearFaults();
+            if (!failed)
+                break;
+            SCOPED_TRACE("store call #" + std::to_string(nth));
+            check(nth);
+        }
+        return nth - 1;
+    }
+
+    GUID controllerId = GUID_NULL;
+    std::vector<GUID> settingsIds;
+};
+
+} // namespace tree_fixture
