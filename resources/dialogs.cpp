@@ -1,8 +1,7 @@
 // The module's dialog templates (US English), from which the configuration-dialog library builds the
-// dialogs that the pages host and the progress displays of the device operations. A settings template
-// carries, from the top: the settings-name edit box, a separator line, the kind of settings and a
-// description, a second line, a labelled edit box per settings value, and a last line at the bottom. Sizes
-// and positions are in pixels.
+// dialogs that the pages host. A settings template carries, from the top: the settings-name edit box,
+// a separator line, the kind of settings and a description, a second line, a labelled edit box per
+// settings value, and a last line at the bottom. Sizes and positions are in pixels.
 #include <AxivaneConfig.h>
 #include <standin/dialog_resources.h>
 
@@ -164,24 +163,12 @@ template <size_t... i> constexpr auto AllSettingsControls(std::index_sequence<i.
 }
 constexpr auto kSettingsControls = AllSettingsControls(std::make_index_sequence<kSettingsTemplateCount>());
 
-// The progress displays of the device operations: saving or restoring the controller defaults (375)
-// and initializing the controller (435). The library writes what is going on into the text.
-constexpr standin::DialogControl kProgressControls[] = {
-    {IDC_AXV_PROGRESS_TEXT, "Static", "", SS_LEFT | WS_VISIBLE, 0, standin::DialogUnits(7, 7, 180, 10)},
-};
-constexpr DWORD kProgressStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION;
-constexpr SIZE kProgressSize = standin::DialogSize(194, 24);
-
-template <size_t... i> constexpr auto AllDialogs(std::index_sequence<i...>) {
+template <size_t... i> constexpr auto AllSettingsDialogs(std::index_sequence<i...>) {
     return std::array{standin::DialogTemplate{kSettingsTemplates[i].id, "", kSettingsStyle, 0,
                                               kSettingsTemplates[i].size, kSettingsControls[i].data(),
-                                              kSettingsControls[i].size()}...,
-                      standin::DialogTemplate{375, "Axivane", kProgressStyle, 0, kProgressSize,
-                                              BV_DIALOG_CONTROLS(kProgressControls)},
-                      standin::DialogTemplate{435, "Axivane", kProgressStyle, 0, kProgressSize,
-                                              BV_DIALOG_CONTROLS(kProgressControls)}};
+                                              kSettingsControls[i].size()}...};
 }
-constexpr auto kDialogs = AllDialogs(std::make_index_sequence<kSettingsTemplateCount>());
+constexpr auto kDialogs = AllSettingsDialogs(std::make_index_sequence<kSettingsTemplateCount>());
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include <standin/dialog_resources.h>
 #include <standin/kernel32.h>
 #include <standin/resources.h>
 
@@ -50,6 +51,8 @@ TEST(ModuleResources, TheModuleCarriesItsTable) {
     EXPECT_GT(LoadStringA(module, 530, text, sizeof text), 0);
     EXPECT_STREQ(text, "Virtual Axivane Devices");
     EXPECT_NE(LoadImageA(module, MAKEINTRESOURCEA(116), IMAGE_ICON, 16, 16, LR_SHARED), nullptr);
+    for (UINT dialog : {597u, 798u, 799u})
+        EXPECT_NE(standin::FindDialogTemplate(module, dialog), nullptr) << "the template " << dialog;
     FreeLibrary(module);
 }
 

@@ -5,6 +5,7 @@
 
 #include "delay_load/axivaneconfig.h"
 #include "delay_load/quellant32.h"
+#include "resources/operation_dialog_ids.h"
 #include "tree/device_dialogs.h"
 #include "tree/message_boxes.h"
 #include "tree/motion_device.h"
@@ -24,10 +25,6 @@ constexpr UINT kInitializationFailed = 565;
 constexpr UINT kRestoreQuestion = 566;
 constexpr UINT kResetForAxes = 33216;
 
-// The module's templates of the progress displays.
-constexpr UINT kDefaultsProgressTemplate = 375;
-constexpr UINT kInitializeProgressTemplate = 435;
-
 // Saving or restoring the defaults is awaited for at most this many polls, this far apart.
 constexpr int kDefaultsPolls = 6;
 constexpr DWORD kPollInterval = 500;
@@ -39,7 +36,7 @@ constexpr ULONG kSettingsNameSize = 256;
 class DefaultsProgress {
 public:
     explicit DefaultsProgress(UINT textId) : m_dialog(CProgressDialog_New(textId, nullptr)) {
-        if (!m_dialog || !m_dialog->Create(kDefaultsProgressTemplate, nullptr)) {
+        if (!m_dialog || !m_dialog->Create(IDD_DEFAULTS_PROGRESS, nullptr)) {
             m_dialog.reset();
             return;
         }
@@ -72,7 +69,7 @@ void CMotionDevice::OnInitializeDevice() {
     InitializeProgress* progress = InitializeProgress_New(nullptr);
     if (!progress)
         return;
-    if (!progress->Create(kInitializeProgressTemplate, nullptr)) {
+    if (!progress->Create(IDD_INITIALIZE_PROGRESS, nullptr)) {
         delete progress;
         return;
     }

@@ -112,6 +112,15 @@ TEST_F(Controls, SortedComboBoxesShowTheirSelectionAndDropDown) {
     EXPECT_EQ(SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("2")),
               1);
     EXPECT_EQ(Text(combo), "2");
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("20"));
+    EXPECT_EQ(
+        SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("20")), 2)
+        << "after 2, which is only a prefix";
+    EXPECT_EQ(SendMessageA(combo, CB_FINDSTRINGEXACT, 2, reinterpret_cast<LPARAM>("1")), 0)
+        << "on from the top";
+    EXPECT_EQ(SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("4")),
+              CB_ERR);
+    SendMessageA(combo, CB_DELETESTRING, 2, 0);
     SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
     EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
     standin::UserSelectItem(combo, 2);

@@ -24,7 +24,7 @@ using Lists = controls::StateTable<ListState>;
 // The window classes each have their own message numbers for the same operations.
 struct ListMessages {
     UINT add, insert, remove, reset, setSelection, getSelection, getText, getTextLength, count, getData,
-        setData;
+        setData, findExact;
     bool sorted;
 };
 
@@ -43,6 +43,17 @@ int Add(ListState& state, LPCSTR text, bool sorted) {
     if (state.selection >= static_cast<int>(at))
         ++state.selection;
     return static_cast<int>(at);
+}
+
+// The first item after `start` (from the first when -1, on from the first after the last) whose text
+// is the text, letter case aside; LB_ERR when there is none.
+LRESULT FindExact(const ListState& state, int start, LPCSTR text) {
+    for (size_t n = 0; n < state.items.size(); ++n) {
+        const size_t i = (static_cast<size_t>(start + 1) + n) % state.items.size();
+        if (strcasecmp(state.items[i].text.c_str(), text ? text : "") == 0)
+            return static_cast<LRESULT>(i);
+    }
+    return LB_ERR;
 }
 
 // The messages both kinds answer alike; handled tells whether the message was one of them.
@@ -89,6 +100,8 @@ LRESULT ListMessage(ListState& state, const ListMessages& m, UINT message, WPARA
         return Valid(state, wParam) ? static_cast<LRESULT>(state.items[wParam].text.size()) : LB_ERR;
     if (message == m.count)
         return static_cast<LRESULT>(state.items.size());
+    if (message == m.findExact)
+        return FindExact(state, static_cast<int>(wParam), text);
     if (message == m.getData)
         return Valid(state, wParam) ? static_cast<LRESULT>(state.items[wParam].data) : LB_ERR;
     if (message == m.setData) {
@@ -142,9 +155,10 @@ LRESULT CALLBACK ListBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         Lists::Forget(hwnd);
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
-    const ListMessages m{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
-                         LB_SETCURSEL, LB_GETCURSEL,    LB_GETTEXT,      LB_GETTEXTLEN,
-                         LB_GETCOUNT,  LB_GETITEMDATA,  LB_SETITEMDATA,  HasStyle(hwnd, LBS_SORT)};
+    const ListMessages m{
+        LB_ADDSTRING,   LB_INSERTSTRING,    LB_DELETESTRING,         LB_RESETCONTENT, LB_SETCURSEL,
+        LB_GETCURSEL,   LB_GETTEXT,         LB_GETTEXTLEN,           LB_GETCOUNT,     LB_GETITEMDATA,
+        LB_SETITEMDATA, LB_FINDSTRINGEXACT, HasStyle(hwnd, LBS_SORT)};
     bool handled = false;
     const LRESULT result = ListMessage(Lists::Of(hwnd), m, message, wParam, lParam, handled);
     if (handled)
@@ -163,9 +177,10 @@ LRESULT CALLBACK ComboBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     ListState& state = Lists::Of(hwnd);
-    const ListMessages m{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
-                         CB_SETCURSEL, CB_GETCURSEL,    CB_GETLBTEXT,    CB_GETLBTEXTLEN,
-                         CB_GETCOUNT,  CB_GETITEMDATA,  CB_SETITEMDATA,  HasStyle(hwnd, CBS_SORT)};
+    const ListMessages m{
+        CB_ADDSTRING,   CB_INSERTSTRING,    CB_DELETESTRING,         CB_RESETCONTENT, CB_SETCURSEL,
+        CB_GETCURSEL,   CB_GETLBTEXT,       CB_GETLBTEXTLEN,         CB_GETCOUNT,     CB_GETITEMDATA,
+        CB_SETITEMDATA, CB_FINDSTRINGEXACT, HasStyle(hwnd, CBS_SORT)};
     bool handled = false;
     const LRESULT result = ListMessage(state, m, message, wParam, lParam, handled);
     if (handled) {

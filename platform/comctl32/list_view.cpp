@@ -45,7 +45,8 @@ std::string& TextOf(Row& row, int subItem) {
 }
 
 // Changes the row's state under the mask, asking the parent first (LVN_ITEMCHANGING; TRUE refuses)
-// and telling it afterwards (LVN_ITEMCHANGED). False when refused.
+// and telling it afterwards (LVN_ITEMCHANGED). Only the bits under the mask change, so what the parent
+// changed of the row's other bits while it was asked stays. False when refused.
 bool ChangeState(HWND hwnd, int item, UINT state, UINT mask) {
     ListViewState& list = ListViews::Of(hwnd);
     const UINT old = list.rows[item].state;
@@ -57,8 +58,10 @@ bool ChangeState(HWND hwnd, int item, UINT state, UINT mask) {
         return false;
     if (!Valid(ListViews::Of(hwnd), item))
         return false;
-    ListViews::Of(hwnd).rows[item].state = changed;
-    NMLISTVIEW done{{}, item, 0, changed, old, LVIF_STATE, {}, list.rows[item].param};
+    Row& row = ListViews::Of(hwnd).rows[item];
+    const UINT before = row.state;
+    row.state = (before & ~mask) | (state & mask);
+    NMLISTVIEW done{{}, item, 0, row.state, before, LVIF_STATE, {}, row.param};
     controls::NotifyParent(hwnd, done.hdr, LVN_ITEMCHANGED);
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,6 +18,8 @@ struct Change {
 };
 std::vector<Change> changes;
 bool refuseChanges = false;
+// What the parent does while a change is asked for, before it answers.
+std::function<void(HWND list)> whileChanging;
 
 LRESULT CALLBACK ParentProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY) {
@@ -23,6 +27,8 @@ LRESULT CALLBACK ParentProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         if (header->code == LVN_ITEMCHANGING || header->code == LVN_ITEMCHANGED) {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             changes.push_back({header->code, change->iItem, change->uOldState, change->uNewState});
+            if (header->code == LVN_ITEMCHANGING && whileChanging)
+                std::exchange(whileChanging, nullptr)(header->hwndFrom);
             return header->code == LVN_ITEMCHANGING && refuseChanges;
         }
         if (header->code == NM_DBLCLK) {
@@ -56,6 +62,7 @@ protected:
         SetText(1, 1, "2a");
         changes.clear();
         refuseChanges = false;
+        whileChanging = nullptr;
     }
     void TearDown() override { DestroyWindow(parent); }
 
@@ -130,6 +137,16 @@ TEST_F(ListView, SingleSelectionAndTheSelectionMark) {
     EXPECT_EQ(SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0), 1);
     EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
     EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_SELECTED), 0) << "one selected row";
+}
+
+TEST_F(ListView, AChangeKeepsWhatTheParentChangedWhileAsked) {
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES);
+    standin::UserCheckListViewItem(list, 0, true);
+    standin::UserClickListViewItem(list, 0);
+    whileChanging = [](HWND hwnd) { standin::UserCheckListViewItem(hwnd, 0, false); };
+    standin::UserClickListViewItem(list, 1);
+    EXPECT_FALSE(Checked(0)) << "the selection change of row 0 does not bring its check back";
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_SELECTED), 0);
 }
 
 TEST_F(ListView, HitTestsAndCellRectanglesFollowTheColumns) {

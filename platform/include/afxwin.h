@@ -504,6 +504,9 @@ public:
     int SelectString(int nStartAfter, LPCSTR lpszString) {
         return Send(CB_SELECTSTRING, nStartAfter, reinterpret_cast<LPARAM>(lpszString));
     }
+    int FindStringExact(int nIndexStart, LPCSTR lpszFind) const {
+        return Send(CB_FINDSTRINGEXACT, nIndexStart, reinterpret_cast<LPARAM>(lpszFind));
+    }
     void ShowDropDown(BOOL bShowIt = TRUE) { Send(CB_SHOWDROPDOWN, bShowIt, 0); }
     BOOL GetDroppedState() const { return Send(CB_GETDROPPEDSTATE, 0, 0); }
     DWORD_PTR GetItemData(int nIndex) const {

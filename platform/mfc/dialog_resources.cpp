@@ -14,7 +14,12 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE library, UINT id) {
     for (size_t i = 0; table && i < table->dialogCount; ++i)
         if (table->dialogs[i].id == id)
             return &table->dialogs[i];
-    return nullptr;
+    using RegisteredTemplate = const DialogTemplate* (*)(UINT);
+    const auto registered =
+        library
+            ? reinterpret_cast<RegisteredTemplate>(GetProcAddress(library, "StandinRegisteredDialogTemplate"))
+            : nullptr;
+    return registered ? registered(id) : nullptr;
 }
 
 const HtmlResource* FindHtmlResource(HINSTANCE library, UINT id) {

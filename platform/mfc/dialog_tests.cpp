@@ -2,6 +2,7 @@
 
 #include <afxcmn.h>
 #include <standin/controls.h>
+#include <standin/dialog_resources.h>
 #include <standin/mfc.h>
 
 #include <gtest/gtest-spi.h>
@@ -42,6 +43,15 @@ public:
 BEGIN_MESSAGE_MAP(CBoardIdDialog, CDialog)
 ON_BN_CLICKED(1232, OnChangeSettings)
 END_MESSAGE_MAP()
+
+// Templates this test program registers, as a source file of a module does.
+const standin::DialogControl kRegisteredControls[] = {
+    {1290, "Edit", "registered", WS_VISIBLE, 0, {5, 5, 100, 25}},
+};
+const standin::DialogTemplate kRegisteredDialogs[] = {
+    {9100, "", DS_CONTROL | WS_CHILD, 0, {120, 40}, BV_DIALOG_CONTROLS(kRegisteredControls)},
+};
+BV_DIALOG_TEMPLATES(kRegisteredDialogs);
 
 using Dialogs = WindowTest;
 
@@ -85,6 +95,17 @@ TEST_F(Dialogs, MissingTemplatesAndActiveXControlsWithoutAContainerFail) {
     ASSERT_TRUE(activeX.Create(483, &top));
     EXPECT_EQ(Text(GetDlgItem(activeX.m_hWnd, 1518)), "{ADFBCF6A-FFD3-4433-BC11-5247D23E86EE}");
     activeX.DestroyWindow();
+}
+
+TEST_F(Dialogs, TemplatesThatALibraryRegistersAreItsOwn) {
+    EXPECT_EQ(standin::FindDialogTemplate(resources, 9100), nullptr) << "another library's";
+    AfxSetResourceHandle(GetModuleHandleA(nullptr));
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(9100, &top));
+    EXPECT_EQ(Text(GetDlgItem(dialog.m_hWnd, 1290)), "registered");
+    dialog.DestroyWindow();
+    EXPECT_EQ(standin::FindDialogTemplate(GetModuleHandleA(nullptr), 377), nullptr);
+    AfxSetResourceHandle(resources);
 }
 
 TEST_F(Dialogs, AModalDialogRunsUntilTheUsersButtonEndsIt) {

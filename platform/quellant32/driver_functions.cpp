@@ -332,7 +332,8 @@ extern "C" LONG WINAPI quel_remove_lumora_device(BYTE board, BYTE device) {
     });
 }
 
-// The drive devices on the network, in the order they were found; *value gets how many there are.
+// The drive devices on the network that are bound to no axis yet, in the order they were found; *value
+// gets how many there are.
 extern "C" LONG WINAPI quel_get_lumora_device_list(BYTE board, ULONG kind, ULONG* value,
                                                    LumoraDeviceListEntry* devices, ULONG* count) {
     return OnBoard(__func__, board, [&](BoardState& state) {
@@ -340,14 +341,14 @@ extern "C" LONG WINAPI quel_get_lumora_device_list(BYTE board, ULONG kind, ULONG
             return QUEL_E_NOT_SUPPORTED;
         if (kind != 1 || !count || (!devices && *count))
             return QUEL_E_BAD_PARAMETER;
+        const auto unbound = [](const standin::driver::Drive& drive) { return drive.present && !drive.axis; };
         ULONG found = 0;
         for (const standin::driver::Drive& drive : state.board.drives)
-            if (drive.present && found < *count)
+            if (unbound(drive) && found < *count)
                 devices[found++] = {drive.type, drive.id};
-        const auto present = std::count_if(state.board.drives.begin(), state.board.drives.end(),
-                                           [](const auto& drive) { return drive.present; });
+        const auto available = std::count_if(state.board.drives.begin(), state.board.drives.end(), unbound);
         if (value)
-            *value = static_cast<ULONG>(present);
+            *value = static_cast<ULONG>(available);
         *count = found;
         return QUEL_SUCCESS;
     });

@@ -229,15 +229,20 @@ protected:
     }
 };
 
-TEST_F(SoftwareController, ListsTheDrivesFoundWithinTheCapacity) {
+TEST_F(SoftwareController, ListsTheUnboundDrivesFoundWithinTheCapacity) {
+    standin::driver::ChangeBoard(3, [](Board& board) {
+        board.drives.push_back({.type = 3005, .id = 5});
+        board.drives.push_back({.type = 3001, .id = 40, .axis = 2});
+    });
     auto list = BOUND(quel_get_lumora_device_list);
     LumoraDeviceListEntry entries[4] = {};
     ULONG value = 0, count = 4;
     ASSERT_EQ(list(3, 1, &value, entries, &count), QUEL_SUCCESS);
-    ASSERT_EQ(count, 2u);
+    ASSERT_EQ(count, 2u) << "devices 30 and 40 have their axes; 20 is off the network";
     EXPECT_EQ(value, 2u);
-    EXPECT_EQ(entries[0].deviceId, 30u) << "unsorted: in the order found";
-    EXPECT_EQ(entries[1].deviceType, 2100u);
+    EXPECT_EQ(entries[0].deviceId, 10u);
+    EXPECT_EQ(entries[1].deviceId, 5u) << "unsorted: in the order found";
+    EXPECT_EQ(entries[1].deviceType, 3005u);
     count = 1;
     ASSERT_EQ(list(3, 1, &value, entries, &count), QUEL_SUCCESS);
     EXPECT_EQ(count, 1u);

@@ -14,6 +14,10 @@
 //     };
 //     static const standin::HtmlResource kPages[] = {{773, "<html>...</html>"}};
 //     BV_DIALOG_TABLE(kDialogs, kPages);
+//
+// A library that keeps its templates in several source files, as a resource script can include several,
+// registers each file's with BV_DIALOG_TEMPLATES(kDialogs) instead; they are found after the table's.
+// The registrations are kept by MFC's part linked into each library (mfcs42).
 #pragma once
 
 #include <windows.h>
@@ -74,8 +78,12 @@ constexpr SIZE DialogSize(int cx, int cy) {
 
 // The table of a library, or null when it has none.
 const DialogResourceTable* DialogResourcesOf(HINSTANCE library);
+// A template of the library's table, else one it registered; null when it has none of that id.
 const DialogTemplate* FindDialogTemplate(HINSTANCE library, UINT id);
 const HtmlResource* FindHtmlResource(HINSTANCE library, UINT id);
+
+// Registers templates with the calling library; they stay registered while it is loaded.
+void RegisterDialogTemplates(const DialogTemplate* dialogs, size_t count);
 
 } // namespace standin
 
@@ -88,3 +96,6 @@ const HtmlResource* FindHtmlResource(HINSTANCE library, UINT id);
     extern "C" DECLSPEC_EXPORT const ::standin::DialogResourceTable StandinDialogTable;                      \
     const ::standin::DialogResourceTable StandinDialogTable = {                                              \
         dialogs, sizeof(dialogs) / sizeof(dialogs[0]), nullptr, 0}
+#define BV_DIALOG_TEMPLATES(dialogs)                                                                         \
+    [[maybe_unused]] static const bool bvDialogTemplatesRegistered =                                         \
+        (::standin::RegisterDialogTemplates(dialogs, sizeof(dialogs) / sizeof(dialogs[0])), true)
