@@ -78,8 +78,10 @@ const DialogTemplate kDialogs[] = {
      0,
      {350, 101},
      BV_DIALOG_CONTROLS(kChangeBoardIdControls)},
-    {IDD_DEFAULTS_PROGRESS, "Axivane", kProgressStyle, 0, kProgressSize, BV_DIALOG_CONTROLS(kProgressControls)},
-    {IDD_INITIALIZE_PROGRESS, "Axivane", kProgressStyle, 0, kProgressSize, BV_DIALOG_CONTROLS(kProgressControls)},
+    {IDD_DEFAULTS_PROGRESS, "Axivane", kProgressStyle, 0, kProgressSize,
+     BV_DIALOG_CONTROLS(kProgressControls)},
+    {IDD_INITIALIZE_PROGRESS, "Axivane", kProgressStyle, 0, kProgressSize,
+     BV_DIALOG_CONTROLS(kProgressControls)},
 };
 
 } // namespace

@@ -5,8 +5,8 @@
 
 #include "delay_load/axivaneconfig.h"
 #include "delay_load/quellant32.h"
+#include "pages/add_axis_wizard.h"
 #include "resources/operation_dialog_ids.h"
-#include "tree/device_dialogs.h"
 #include "tree/message_boxes.h"
 #include "tree/motion_device.h"
 
@@ -28,8 +28,6 @@ constexpr UINT kResetForAxes = 33216;
 // Saving or restoring the defaults is awaited for at most this many polls, this far apart.
 constexpr int kDefaultsPolls = 6;
 constexpr DWORD kPollInterval = 500;
-
-constexpr ULONG kSettingsNameSize = 256;
 
 // The progress display of saving or restoring the defaults, from its creation to the end of the
 // command; the command goes on without it when it cannot be shown.
@@ -142,29 +140,24 @@ void CMotionDevice::OnAddAxis() {
             return;
         quel_reset_Q624(DriverBoard());
     }
-    RunAddAxisWizard(m_boardId);
+    CAddAxisWizard wizard("This is ignored", nullptr, 0);
+    wizard.SetBoardID(m_boardId);
+    wizard.DoModal();
     ApplyBoardConfiguration(m_boardId);
     ReadServiceAttribute(AXVINIT_AXIS_COUNT, m_axisCount);
 }
 
-void CMotionDevice::CollectSettingsNames() {
-    m_settingsNames.Collect(m_initServices, m_boardId);
-}
-
-// An entry past the names collected copies nothing; either way the names are used up.
+// An entry past the names the menu collected copies nothing; either way the names are used up.
 void CMotionDevice::OnCopySettingsFrom(ULONG index) {
-    if (!m_settingsNames.Exists())
+    if (m_settingsNames.Count() == 0)
         return;
     CWaitCursor wait;
-    const std::optional<std::string> source = m_settingsNames.NameAt(index);
+    const LPCSTR chosen = m_settingsNames.Name(index);
+    const std::string source = chosen ? chosen : "";
     m_settingsNames.Clear();
-    if (!source || !m_initServices)
-        return;
-    char current[kSettingsNameSize] = {};
-    ULONG size = kSettingsNameSize;
-    m_initServices->GetStringAttribute(m_boardId, 0, 0, AXVINIT_SETTINGS_NAME, current, &size);
-    current[kSettingsNameSize - 1] = '\0';
-    m_initServices->CopySettings(m_boardId, source->c_str(), current);
+    if (chosen && m_initServices)
+        m_initServices->CopySettings(m_boardId, source.c_str(),
+                                     CSettingsNames::CurrentName(m_initServices, m_boardId).c_str());
 }
 
 void CMotionDevice::OnDisableController() {
@@ -188,18 +181,4 @@ void CMotionDevice::SwitchController(bool enable) {
         m_controllerEnabled = 1;
     }
     UpdateStatus(true);
-}
-
-void CMotionDevice::OnUpdateInitializeDevice(OBCOMMANDSTATUS* status) {
-    status->dwFlags = m_boardInfoLevel >= kSettingsCommandsLevel && m_axisCount > 0 ? OBCS_ENABLED : OBCS_DISABLED;
-}
-
-void CMotionDevice::OnUpdateAddAxis(OBCOMMANDSTATUS* status) {
-    ULONG type = 0;
-    ULONG limit = 0;
-    ULONG count = 0;
-    const bool read = ReadServiceAttribute(AXVINIT_CONTROLLER_TYPE, type) &&
-                      ReadServiceAttribute(AXVINIT_AXIS_LIMIT, limit) &&
-                      ReadServiceAttribute(AXVINIT_AXIS_COUNT, count);
-    status->dwFlags = read && type == AXVINIT_SOFTWARE_CONTROLLER && count < limit ? OBCS_ENABLED : OBCS_DISABLED;
 }

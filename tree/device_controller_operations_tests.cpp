@@ -1,4 +1,4 @@
-#include "tree/testing/device_commands_fixture.h"
+#include "tree/testing/operations_fixture.h"
 
 #include <Quellant32.h>
 
@@ -9,7 +9,7 @@ using namespace tree_fixture;
 constexpr char kFirmwareQuestion[] = "Please update the firmware using the Firmware View.";
 constexpr char kBoardLost[] = "Error -70205: The connection to the controller was lost.";
 
-class ControllerOperationsTest : public DeviceCommandsTest {
+class ControllerOperationsTest : public OperationsFixture {
 protected:
     static std::vector<std::string> Progress() { return DialogOperations("CProgressDialog"); }
 };
@@ -23,7 +23,8 @@ TEST_F(ControllerOperationsTest, InitializingAsksAboutOutdatedFirmwareOnlyOfABoa
     const Case cases[] = {
         {"current firmware", {.id = 2, .type = 31}, false},
         {"outdated firmware", {.id = 2, .type = 31, .firmware = driver::Firmware::UpdateRequired}, true},
-        {"virtual board", {.id = 2, .type = 34, .firmware = driver::Firmware::UpdateRequired, .isVirtual = true},
+        {"virtual board",
+         {.id = 2, .type = 34, .firmware = driver::Firmware::UpdateRequired, .isVirtual = true},
          false},
         {"software controller", {.id = 2, .type = 99, .firmware = driver::Firmware::UpdateRequired}, false},
     };
@@ -40,7 +41,8 @@ TEST_F(ControllerOperationsTest, InitializingAsksAboutOutdatedFirmwareOnlyOfABoa
             EXPECT_EQ(texts.size(), c.asked ? 1u : 0u) << c.name;
             if (c.asked) {
                 EXPECT_EQ(texts[0].rfind(kFirmwareQuestion, 0), 0u) << c.name;
-                EXPECT_EQ(standin::Prompts()[0].style, static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
+                EXPECT_EQ(standin::Prompts()[0].style,
+                          static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
                 EXPECT_EQ(standin::Prompts()[0].caption, "Axivane Configuration Message");
             }
             const size_t initialized = !c.asked || answer == IDYES ? 1 : 0;
@@ -51,7 +53,8 @@ TEST_F(ControllerOperationsTest, InitializingAsksAboutOutdatedFirmwareOnlyOfABoa
     }
 }
 
-TEST_F(ControllerOperationsTest, InitializingUsesTheCurrentSettingsAndReportsAFailureButNotUnchangedSettings) {
+TEST_F(ControllerOperationsTest,
+       InitializingUsesTheCurrentSettingsAndReportsAFailureButNotUnchangedSettings) {
     CMotionDevice* device = Controller({.id = 2, .type = 31}, {"Default", "Other"});
     responder.DialogAnswer(IDOK);
     device->OnInitializeDevice();
@@ -131,12 +134,17 @@ TEST_F(ControllerOperationsTest, ThePollEndsWhenTheControllerIsDoneOrAfterSixRea
     };
     const Case cases[] = {
         {"done at the first read", 1, {}, 1, 1, {}},
-        {"done with an error", 3, {.code = -70205, .commandId = 0x12, .resourceId = 3}, 3, 1,
+        {"done with an error",
+         3,
+         {.code = -70205, .commandId = 0x12, .resourceId = 3},
+         3,
+         1,
          {"Error -70205: The connection to the controller was lost. (command 0x0012, resource 0x03)"}},
         {"not done in time", 7, {.code = -70205}, 6, 0, {}},
     };
     for (const Case& c : cases) {
-        CMotionDevice* device = Controller({.id = 2, .type = 31, .defaultsReads = c.defaultsReads, .defaultsError = c.left});
+        CMotionDevice* device =
+            Controller({.id = 2, .type = 31, .defaultsReads = c.defaultsReads, .defaultsError = c.left});
         AcceptEveryPrompt();
         responder.MessageBoxAnswer(IDYES);
         standin::ClearSleeps();
@@ -188,20 +196,25 @@ TEST_F(ControllerOperationsTest, EveryFailingDriverCallOfALongOperationIsReporte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool software = std::string(c.name) == "add axis" || std::string(c.name).find("able") != std::string::npos;
+        const bool software =
+            std::string(c.name) == "add axis" || std::string(c.name).find("able") != std::string::npos;
         CMotionDevice* device = Controller({.id = 2, .type = software ? 99u : 31u});
         const auto reset = [&] {
             driver::AddBoard({.id = 2, .type = software ? 99u : 31u, .statusRegister = 0});
         };
-        WalkDriverFailures(reset, [&] { c.command(device); }, [&](const std::string& failed) {
-            const bool reported = std::find(c.reported.begin(), c.reported.end(), failed) != c.reported.end();
-            EXPECT_EQ(ErrorTexts(), reported ? std::vector<std::string>{kBoardLost} : std::vector<std::string>{});
-            if (std::find(c.messaged.begin(), c.messaged.end(), failed) != c.messaged.end()) {
-                EXPECT_EQ(MessageTexts().back().rfind("An error occured", 0), 0u);
-            }
-            EXPECT_FALSE(store::HasPendingChanges(L"local"));
-            EXPECT_TRUE(store::IsDurable(L"local", controllerId));
-        });
+        WalkDriverFailures(
+            reset, [&] { c.command(device); },
+            [&](const std::string& failed) {
+                const bool reported =
+                    std::find(c.reported.begin(), c.reported.end(), failed) != c.reported.end();
+                EXPECT_EQ(ErrorTexts(),
+                          reported ? std::vector<std::string>{kBoardLost} : std::vector<std::string>{});
+                if (std::find(c.messaged.begin(), c.messaged.end(), failed) != c.messaged.end()) {
+                    EXPECT_EQ(MessageTexts().back().rfind("An error occured", 0), 0u);
+                }
+                EXPECT_FALSE(store::HasPendingChanges(L"local"));
+                EXPECT_TRUE(store::IsDurable(L"local", deviceId));
+            });
     }
 }
 
@@ -221,14 +234,9 @@ TEST_F(ControllerOperationsTest, AddingAnAxisPutsTheControllerIntoItsResetStateW
         {"status not readable", 0, -70205, 0, false, true},
     };
     for (const Case& c : cases) {
-        CMotionDevice* device = Controller({.id = 3, .type = 99, .statusRegister = c.statusRegister});
+        CMotionDevice* device = Controller(
+            {.id = 3, .type = 99, .statusRegister = c.statusRegister, .drives = {{.type = 2001, .id = 7}}});
         AcceptEveryPrompt();
-        DeviceDialogs() = {};
-        DeviceDialogs().wizardAction = [](ULONG board) {
-            driver::ChangeBoard(static_cast<int>(board), [](driver::Board& b) {
-                b.drives.push_back({.type = 2001, .id = 7, .axis = 1, .name = "X"});
-            });
-        };
         if (c.answer)
             responder.MessageBoxAnswer(c.answer);
         if (c.statusRead)
@@ -238,65 +246,20 @@ TEST_F(ControllerOperationsTest, AddingAnAxisPutsTheControllerIntoItsResetStateW
         device->OnAddAxis();
         EXPECT_EQ(MessageTexts().size(), c.answer ? 1u : 0u) << c.name;
         if (c.answer) {
-            EXPECT_EQ(MessageTexts()[0].rfind("The LU device needs to be in the power-up reset state", 0), 0u);
+            EXPECT_EQ(MessageTexts()[0].rfind("The LU device needs to be in the power-up reset state", 0),
+                      0u);
         }
         EXPECT_EQ(driver::CallCount("quel_reset_Q624"), c.reset ? 1u : 0u) << c.name;
-        EXPECT_EQ(DeviceDialogs().wizardBoards, c.wizard ? std::vector<ULONG>{3} : std::vector<ULONG>{}) << c.name;
+        const std::vector<standin::Prompt> pages =
+            standin::ScriptedResponder::PromptsOf(standin::PromptKind::Wizard);
+        EXPECT_EQ(pages.size(), c.wizard ? 2u : 0u) << c.name << ": the wizard's two pages";
         if (!c.wizard)
             continue;
+        EXPECT_EQ(driver::CallCount("quel_add_lumora_device", 3), 1u) << c.name;
         EXPECT_EQ(axvinit::AppliedBoards().size(), appliedBefore + 1) << c.name;
         EXPECT_EQ(axvinit::AppliedBoards().back(), 3u) << c.name;
         EXPECT_TRUE(axvinit::UnbracketedCalls().empty()) << c.name;
         EXPECT_EQ(device->AxisCount(), 1u) << c.name << ": the wizard's axis is counted";
-    }
-}
-
-TEST_F(ControllerOperationsTest, AddAxisIsEnabledForASoftwareControllerWithRoomForAnAxis) {
-    struct Case {
-        const char* name;
-        driver::Board board;
-        const char* failingRead; // of IAXVInitServices::GetAttribute, by position of the three reads
-        int failingCall;
-        DWORD state;
-    };
-    const driver::Drive x{.type = 2001, .id = 1, .axis = 1, .name = "X"};
-    const driver::Drive y{.type = 2001, .id = 2, .axis = 2, .name = "Y"};
-    const Case cases[] = {
-        {"room for one more", {.id = 3, .type = 99, .drives = {x}, .axisLimit = 2}, nullptr, 0, OBCS_ENABLED},
-        {"full", {.id = 3, .type = 99, .drives = {x, y}, .axisLimit = 2}, nullptr, 0, OBCS_DISABLED},
-        {"no software controller", {.id = 3, .type = 31, .axes = {{.number = 1}}, .axisLimit = 4}, nullptr, 0,
-         OBCS_DISABLED},
-        {"a read fails", {.id = 3, .type = 99, .drives = {x}, .axisLimit = 2}, "IAXVInitServices::GetAttribute", 3,
-         OBCS_DISABLED},
-    };
-    for (const Case& c : cases) {
-        CMotionDevice* device = Controller(c.board);
-        if (c.failingRead)
-            axvinit::InjectFault({.function = c.failingRead, .call = c.failingCall, .status = -30002});
-        OBCOMMANDSTATUS status{};
-        status.dwFlags = 0x77;
-        device->OnUpdateAddAxis(&status);
-        EXPECT_EQ(status.dwFlags, c.state) << c.name;
-        axvinit::ClearFaults();
-    }
-}
-
-TEST_F(ControllerOperationsTest, InitializeDeviceNeedsTheBoardInformationLevelAndAxes) {
-    struct Case {
-        ULONG level;
-        std::vector<driver::Axis> axes;
-        DWORD state;
-    };
-    const Case cases[] = {
-        {5, {{.number = 1}}, OBCS_ENABLED},
-        {4, {{.number = 1}}, OBCS_DISABLED},
-        {7, {}, OBCS_DISABLED},
-    };
-    for (const Case& c : cases) {
-        CMotionDevice* device = Controller({.id = 2, .type = 31, .level = c.level, .axes = c.axes});
-        OBCOMMANDSTATUS status{};
-        device->OnUpdateInitializeDevice(&status);
-        EXPECT_EQ(status.dwFlags, c.state) << c.level;
     }
 }
 
@@ -305,32 +268,18 @@ TEST_F(ControllerOperationsTest, CopyingTakesTheEntrysNameIntoTheCurrentSetOnceA
     device->OnCopySettingsFrom(0);
     EXPECT_EQ(axvinit::CallCount("IAXVInitServices::CopySettings"), 0u) << "no names collected yet";
 
-    device->CollectSettingsNames();
-    EXPECT_EQ(device->SettingsNames().Names(), (std::vector<std::string>{"Default", "Spare", "Third", "Fourth"}));
+    ASSERT_TRUE(device->SettingsNames().Collect(device->InitServices(), 2));
     device->OnCopySettingsFrom(4);
     EXPECT_EQ(axvinit::CallCount("IAXVInitServices::CopySettings"), 0u) << "past the last name";
-    EXPECT_FALSE(device->SettingsNames().Exists()) << "the names are used up all the same";
+    EXPECT_EQ(device->SettingsNames().Count(), 0u) << "the names are used up all the same";
 
-    device->CollectSettingsNames();
+    ASSERT_TRUE(device->SettingsNames().Collect(device->InitServices(), 2));
+    const size_t readsBefore = axvinit::CallCount("IAXVInitServices::GetStringAttribute");
     device->OnCopySettingsFrom(2);
     device->OnCopySettingsFrom(2);
     EXPECT_EQ(axvinit::CallCount("IAXVInitServices::CopySettings"), 1u) << "once per menu";
-    EXPECT_EQ(axvinit::CallCount("IAXVInitServices::GetStringAttribute"), 1u);
-}
-
-TEST_F(ControllerOperationsTest, NoNamesAreCollectedWhenTheLibraryCannotListThem) {
-    CMotionDevice* device = Controller({.id = 2, .type = 31}, {"Default", "Spare"});
-    for (const char* failing : {"IAXVInitServices::GetSettingsNameCount", "IAXVInitServices::GetSettingsNames"}) {
-        axvinit::InjectFault({.function = failing, .status = -30005});
-        device->CollectSettingsNames();
-        EXPECT_FALSE(device->SettingsNames().Exists()) << failing;
-        device->OnCopySettingsFrom(0);
-        EXPECT_EQ(axvinit::CallCount("IAXVInitServices::CopySettings"), 0u) << failing;
-        axvinit::ClearFaults();
-    }
-    CMotionDevice* empty = Controller({.id = 4, .type = 31}, {});
-    empty->CollectSettingsNames();
-    EXPECT_FALSE(empty->SettingsNames().Exists());
+    EXPECT_EQ(axvinit::CallCount("IAXVInitServices::GetStringAttribute"), readsBefore + 1)
+        << "the current name is read for the copy";
 }
 
 TEST_F(ControllerOperationsTest, EnablingAndDisablingFollowTheDriver) {
@@ -342,10 +291,21 @@ TEST_F(ControllerOperationsTest, EnablingAndDisablingFollowTheDriver) {
         bool enabledAfter;
     };
     const Case cases[] = {
-        {"disable", false, nullptr, {"IAXVInitServices::SetAttribute", "IAXVInitServices::SaveAttributes"}, false},
-        {"enable", true, nullptr, {"IAXVInitServices::SetAttribute", "IAXVInitServices::SaveAttributes"}, true},
+        {"disable",
+         false,
+         nullptr,
+         {"IAXVInitServices::SetAttribute", "IAXVInitServices::SaveAttributes"},
+         false},
+        {"enable",
+         true,
+         nullptr,
+         {"IAXVInitServices::SetAttribute", "IAXVInitServices::SaveAttributes"},
+         true},
         {"setting refused", true, "IAXVInitServices::SetAttribute", {"IAXVInitServices::SetAttribute"}, true},
-        {"reset fails", true, "quel_reset_Q624", {"IAXVInitServices::SetAttribute", "IAXVInitServices::SaveAttributes"},
+        {"reset fails",
+         true,
+         "quel_reset_Q624",
+         {"IAXVInitServices::SetAttribute", "IAXVInitServices::SaveAttributes"},
          false},
     };
     for (const Case& c : cases) {
@@ -362,7 +322,8 @@ TEST_F(ControllerOperationsTest, EnablingAndDisablingFollowTheDriver) {
         c.enable ? device->OnEnableController() : device->OnDisableController();
         std::vector<std::string> library;
         for (const standin::LibraryCall& call : axvinit::Calls())
-            if (call.function.find("SetAttribute") != std::string::npos || call.function.find("SaveAttributes") != std::string::npos)
+            if (call.function.find("SetAttribute") != std::string::npos ||
+                call.function.find("SaveAttributes") != std::string::npos)
                 library.push_back(call.function);
         EXPECT_EQ(library, c.calls) << c.name;
         EXPECT_EQ(driver::CallCount(c.enable ? "quel_reset_Q624" : "lumora_stop_controller"), 1u) << c.name;

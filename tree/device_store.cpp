@@ -24,7 +24,8 @@ IobsConfigurationPtr OpenLocalConfiguration() {
     IobsConfigurationPtr configuration;
     const HRESULT hr = obsGetConfiguration(L"local", 0, &configuration);
     if (FAILED(hr) || !configuration)
-        throw CobsException("obsGetConfiguration", nullptr, __uuidof(IobsConfiguration), FAILED(hr) ? hr : E_FAIL);
+        throw CobsException("obsGetConfiguration", nullptr, __uuidof(IobsConfiguration),
+                            FAILED(hr) ? hr : E_FAIL);
     return configuration;
 }
 

@@ -5,12 +5,13 @@
 // commands, its settings set and its pages share.
 #pragma once
 
-#include "framework/command_dispatch.h"
 #include "framework/remote_binding.h"
 #include "store/back_references.h"
 #include "store/obs_pointers.h"
+#include "tree/item_commands.h"
+#include "tree/item_views.h"
 #include "tree/motion_item.h"
-#include "tree/settings_name_list.h"
+#include "tree/settings_names.h"
 
 #include <atlbase.h>
 #include <AXVInit.h>
@@ -18,13 +19,15 @@
 #include <obremote.h>
 
 #include <string>
+#include <vector>
 
+class CMenuBuilder;
 class CProgressDialog;
 class CRemoteMotionObserver;
 
 class CMotionDevice : public CobRmBindable,
                       public IobRemoteBindable,
-                      public CobCommandDispatch<CMotionDevice, CMotionItemUI> {
+                      public CItemCommandDispatch<CMotionDevice, CMotionItemUI> {
 public:
     BEGIN_COM_MAP(CMotionDevice)
     COM_INTERFACE_ENTRY_CHAIN(CobItemUI)
@@ -61,6 +64,28 @@ public:
     STDMETHOD(Rename)(LPCWSTR name) override;
     // Keeps the host's binding object, without a reference.
     STDMETHOD(SetRemoteBinding)(IUnknown* binding) override;
+
+    // The device's pages: only for the property views' kind mask (device_views.cpp).
+    HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views) override;
+    // The views the device offers, in creation order: a remote system's device its network page, a
+    // local device its general and status pages and those of its board's features.
+    std::vector<ItemViewRow> OfferedViews();
+    // The settings set and the device's further objects, after a status update (device_children.cpp).
+    // No enumerator without a stored object or a settings set; an empty one for a device without axes
+    // or of a remote system. A store failure answers its HRESULT.
+    STDMETHOD(EnumChildren)(IEnumBVIM** children) override;
+
+    // The command table, filled once at load, and the context menu and toolbar (device_commands.cpp,
+    // device_menus.cpp). Both builders answer S_FALSE.
+    static bool BuildCommandTable();
+    HRESULT BuildPopupMenu(DWORD flags, IobEntryList* list, DWORD* counter) override;
+    HRESULT BuildToolbar(DWORD flags, IobEntryList* list, DWORD* counter) override;
+    // The state handlers: enabled (2) or disabled (0), else the state Ombrio passed stays.
+    void OnUpdateMapToLocalMachine(OBCOMMANDSTATUS* status);
+    void OnUpdateRemoveDevice(OBCOMMANDSTATUS* status);
+    void OnUpdateSettingsCommands(OBCOMMANDSTATUS* status);
+    void OnUpdateInitializeDevice(OBCOMMANDSTATUS* status);
+    void OnUpdateAddAxis(OBCOMMANDSTATUS* status);
 
     // Notification 0: reads the identity and the axes again, re-links a mapped device whose board
     // does not answer, and updates the status unless an update of its own is already running.
@@ -115,36 +140,26 @@ public:
     // Runs the add-axis wizard on a software controller, after putting it into its reset state when
     // the user wants that, then applies the board's configuration and reads the axis count again.
     void OnAddAxis();
-    // Copies the settings set of the context menu's entry `index` into the current one; the names are
-    // used up.
+    // Copies the settings set of the context menu's entry `index` into the current one; the names the
+    // menu collected are used up.
     void OnCopySettingsFrom(ULONG index);
     void OnDisableController();
     void OnEnableController();
-    void OnUpdateInitializeDevice(OBCOMMANDSTATUS* status);
-    void OnUpdateAddAxis(OBCOMMANDSTATUS* status);
-    // The board's settings names for the context menu's "Copy settings from..." entries, in place of
-    // those collected before.
-    void CollectSettingsNames();
-    const CSettingsNameList& SettingsNames() const { return m_settingsNames; }
 
     // Removal, mapping and the board ID (device_removal.cpp, device_mapping.cpp, device_board_id.cpp).
     // Removes the device from the configuration (a mapped device also from its remote system) after
     // the user confirms; the store is changed whole or not at all.
     void OnRemoveDevice();
-    void OnUpdateRemoveDevice(OBCOMMANDSTATUS* status);
     // Removes a mapped device from the local configuration only.
     void OnUnmapRemoteDevice();
     // Maps this controller of a remote system into the local configuration under a free board ID.
     void OnMapToLocalMachine();
-    void OnUpdateMapToLocalMachine(OBCOMMANDSTATUS* status);
     // Gives the board the ID the user chooses, renames the device after it and offers the reboot the
     // driver needs to take it over.
     void OnChangeBoardID();
     // The lowest board ID from 1 to 32 that no controller or mapped device of the local configuration
     // uses; E_FAIL, with 0, when every one is taken. A store failure raises CobsException.
     static HRESULT FindFreeBoardID(ULONG* boardId);
-    // The board-information level from which the settings commands and Initialize Device are enabled.
-    static constexpr ULONG kSettingsCommandsLevel = 5;
 
     // Settings files (device_settings_files.cpp).
     // Writes the current settings set to an XML file the user chooses.
@@ -155,7 +170,6 @@ public:
     void OnImportSettings();
     // Lets the user choose the settings set the controller uses.
     void OnChangeCurrentSettings();
-    void OnUpdateSettingsCommands(OBCOMMANDSTATUS* status);
 
     bool IsMappedDevice() const;
     bool IsRemoteDevice() const;
@@ -171,6 +185,11 @@ public:
     const std::wstring& RemoteSystemName() const { return m_remoteSystemName; }
     const std::wstring& DeviceName() const { return m_deviceName; }
     IAXVInitServices* InitServices() const { return m_initServices; }
+    // The live item of the settings set and its record, as the last listing of the children found them.
+    IobItemUI* SettingsSetItem() const { return m_settingsSetItem; }
+    const CBVIM& SettingsSetRecord() const { return m_settingsSetRecord; }
+    // The names the last context menu offered under "Copy settings from...".
+    CSettingsNames& SettingsNames() { return m_settingsNames; }
 
 private:
     // The driver's view of the board: the low byte of the board ID.
@@ -216,6 +235,16 @@ private:
     void RememberSettingsFolder(const std::string& path, const std::string& fileName);
     void SetHelpTopic();
     void AdviseRemoteObserver();
+    // The axis count the initialization library reports; a mapped device's board configuration is
+    // applied once when the first read fails.
+    ULONG ReadChildAxisCount();
+    // Builds the settings set's record and hands the settings set's live item the device's record and
+    // board; answers the record.
+    CBVIM AdoptSettingsSet(IobsObject* settingsSet);
+    void BuildLocalPopupMenu(CMenuBuilder& menu);
+    void BuildCopySettingsMenu(CMenuBuilder& menu);
+
+    static const bool s_commandTableBuilt;
 
     GUID m_classId = GUID_NULL;
     DWORD m_refreshInProgress = 0;
@@ -232,7 +261,9 @@ private:
     IUnknown* m_remoteBinding = nullptr;
     std::wstring m_remoteSystemName;
     std::wstring m_deviceName;
-    CSettingsNameList m_settingsNames;
+    CComPtr<IobItemUI> m_settingsSetItem;
+    CBVIM m_settingsSetRecord;
+    CSettingsNames m_settingsNames;
     // The folder of the last settings file chosen; the process's current folder at first.
     std::string m_settingsFolder;
     CobsBackReferenceStash m_backReferences;

@@ -24,6 +24,11 @@ CMotionItemUI* AsMotionItem(CobItemUI* item) {
 
 } // namespace
 
+CMotionItemUI* MotionItemOf(IobItemUI* item) {
+    return item ? dynamic_cast<CMotionItemUI*>(static_cast<CobItemUI*>(static_cast<IobItemUI3*>(item)))
+                : nullptr;
+}
+
 ULONG CMotionItemUI::GetBoardID() {
     if (CMotionItemUI* parent = GetParentItem()) {
         parent->GetBoardID();

@@ -59,3 +59,7 @@ protected:
     DWORD m_modified = 0;
     CBVIM m_parentRecord;
 };
+
+// The motion item behind an item interface of this module, or null for another item; no reference is
+// taken or given back.
+CMotionItemUI* MotionItemOf(IobItemUI* item);

@@ -192,6 +192,13 @@ constexpr OBS_DEFAULT_VALUE kEveryObject[] = {
     {0xE2C0400F, "{}"},
 };
 
+// A new controller names no settings set and no further children yet.
+constexpr OBS_DEFAULT_VALUE kControllerDefaults[] = {
+    {0x20C00014, ""},
+    {0x20C00017, ""},
+    {0x20C00400, ""},
+};
+
 constexpr OBS_DEFAULT_VALUE kExportableDefaults[] = {
     {0xEEC0008B, ""},
 };
@@ -222,6 +229,7 @@ constexpr OBS_DEFAULT_VALUE kAxisSynchronizationDefaults[] = {{0x58C00A01, "0"},
 
 constexpr OBS_OBJECT_TEMPLATE kTemplates[] = {
     BV_DEFAULTS(GUID_NULL, kEveryObject),
+    BV_DEFAULTS(kMotionController, kControllerDefaults),
     BV_DEFAULTS(kExportableSettings, kExportableDefaults),
     BV_DEFAULTS(kADCSettings, kADCDefaults),
     BV_DEFAULTS(kAxisConfiguration, kAxisConfigurationDefaults),

@@ -14,7 +14,6 @@
 #include "framework/testing/fake_host.h"
 #include "store/obs_pointers.h"
 #include "store/store_ids.h"
-#include "tree/testing/fake_device_dialogs.h"
 #include "utility/guid_text.h"
 
 #include <afxwin.h>
@@ -80,7 +79,6 @@ protected:
         ASSERT_NE(dialogLibrary, nullptr);
         driver::Reset();
         axvinit::Reset();
-        DeviceDialogs() = {};
         standin::ClearBeepLog();
         store::AddSystem(kRemoteSystem);
         ASSERT_EQ(obsGetConfiguration(L"local", 0, &local), S_OK);

@@ -4,11 +4,15 @@
 #include "provider_session.h"
 
 #include <standin/advapi32.h>
+#include <standin/guid_text.h>
 #include <standin/kernel32.h>
 #include <standin/responder_testing.h>
+#include <standin/store.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -84,15 +88,41 @@ protected:
         session.Stop();
         FreeLibrary(storeLibrary);
     }
-    // The listing with the stage's folder and the ids of stored objects, which differ from run to run,
-    // replaced.
+    // The listing with the stage's folder replaced, and the ids of stored objects, which differ from
+    // run to run, numbered in the order they first appear.
     std::string Listing() const {
         std::string listing = out.str();
         const std::string stage = standin::ToWindowsPath(STAGE_PATH);
         for (size_t at = listing.find(stage); at != std::string::npos; at = listing.find(stage, at))
             listing.replace(at, stage.size(), "<stage>");
-        return std::regex_replace(listing, std::regex(R"(node \{[0-9A-F-]{36}\} of type \{01FB7F2C)"),
-                                  "node {object} of type {01FB7F2C");
+        std::vector<std::string> objects;
+        std::string numbered;
+        const std::regex guid(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})");
+        auto last = listing.cbegin();
+        for (std::sregex_iterator match(listing.begin(), listing.end(), guid), end; match != end; ++match) {
+            numbered.append(last, (*match)[0].first);
+            last = (*match)[0].second;
+            const std::string text = match->str();
+            if (!IsStoredObject(text)) {
+                numbered += text;
+                continue;
+            }
+            auto known = std::find(objects.begin(), objects.end(), text);
+            if (known == objects.end())
+                known = objects.insert(objects.end(), text);
+            numbered += "{object " + std::to_string(known - objects.begin() + 1) + "}";
+        }
+        numbered.append(last, listing.cend());
+        return numbered;
+    }
+    bool IsStoredObject(const std::string& text) const {
+        const GUID id = standin::GuidFromText(text.c_str());
+        if (standin::store::Exists(L"local", id))
+            return true;
+        for (const std::wstring& system : ombrio::RemoteSystemNames(*machine))
+            if (standin::store::Exists(system, id))
+                return true;
+        return false;
     }
     std::ostringstream out;
     ombrio::ProviderSession session{standin::ToWindowsPath(MODULE_PATH), out};
@@ -102,92 +132,21 @@ protected:
     HMODULE storeLibrary = nullptr;
 };
 
-TEST_F(DemoTreeTest, ShowsTheCategoryOfEachSystemWithItsDevicesNamesIconsAndStates) {
+// The expected tree is demo_tree.txt beside this test; a listing that differs is written to
+// demo_tree.actual in the test's working folder, to be compared with it.
+TEST_F(DemoTreeTest, ShowsTheWholeTreeOfEachSystemWithNamesIconsStatesMenusAndToolbars) {
     tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
     for (const std::wstring& system : ombrio::RemoteSystemNames(*machine))
         tree.ShowOmbrioNode(session.Provider(), ombrio::RemoteDevicesNode(system), "Devices and Interfaces");
-    const std::string module = "<stage>\\Axivane\\Bin\\AxivaneUI.obx #";
-    const std::string help = "<stage>\\Axivane\\Help\\axivane.chm::/";
-    const std::string category =
-        "{451C0D9D-EEF9-4C62-BB8F-0F34C4892DA5} of type {029EEF3E-A196-445D-855E-76454BD8237F}";
-    const std::string expected =
-        "node {445BED7A-A46D-419A-83AF-EB9A5F6E63ED} of type {029EEF3E-A196-445D-855E-76454BD8237F}: "
-        "Ombrio's \"Devices and Interfaces\"\n"
-        "  further item 0\n"
-        "    state: 0x10\n"
-        "    node " +
-        category +
-        "\n"
-        "      name: \"Axivane Devices\"\n"
-        "      image 0: " +
-        module +
-        "103\n"
-        "      image 1: " +
-        module +
-        "102\n"
-        "      state: 0x11\n"
-        "      node {object} of type {01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}\n"
-        "        name: \"Q624 Board 1\"\n"
-        "        image 0: " +
-        module +
-        "103\n"
-        "        image 1: " +
-        module +
-        "102\n"
-        "        help 0: " +
-        help +
-        "eMLgeneralTab.html (context 0)\n"
-        "        state: 0x11\n"
-        "      node {object} of type {01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}\n"
-        "        name: \"Virtual Q658 Board 2\"\n"
-        "        image 0: " +
-        module +
-        "795\n"
-        "        image 1: " +
-        module +
-        "796\n"
-        "        help 0: " +
-        help +
-        "eMLgeneralTab.html (context 0)\n"
-        "        state: 0x11\n"
-        "      node {object} of type {01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}\n"
-        "        name: \"Lumora Controller 3\"\n"
-        "        image 0: " +
-        module +
-        "103\n"
-        "        image 1: " +
-        module +
-        "102\n"
-        "        help 0: " +
-        help +
-        "eMLgeneralTabLU.html (context 0)\n"
-        "        state: 0x11\n"
-        "node {BD22EB07-D448-428B-B664-9D4C0D016D22} of type {029EEF3E-A196-445D-855E-76454BD8237F} on "
-        "LAB-PC: "
-        "Ombrio's \"Devices and Interfaces\"\n"
-        "  further item 0\n"
-        "    state: 0x10\n"
-        "    node " +
-        category +
-        " on LAB-PC\n"
-        "      name: \"Axivane Devices\"\n"
-        "      image 0: " +
-        module +
-        "103\n"
-        "      image 1: " +
-        module +
-        "102\n"
-        "      state: 0x11\n"
-        "      node {object} of type {01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76} on LAB-PC\n"
-        "        name: \"Q624 Board 2\"\n"
-        "        image 0: " +
-        module +
-        "107\n"
-        "        image 1: " +
-        module +
-        "108\n"
-        "        state: 0x11\n";
-    EXPECT_EQ(Listing(), expected);
+    std::ifstream file(DEMO_TREE_FILE);
+    ASSERT_TRUE(file) << DEMO_TREE_FILE;
+    std::stringstream expected;
+    expected << file.rdbuf();
+    const std::string listing = Listing();
+    if (listing != expected.str())
+        std::ofstream("demo_tree.actual") << listing;
+    EXPECT_TRUE(listing == expected.str())
+        << "the listing differs from " DEMO_TREE_FILE ", see demo_tree.actual";
 }
 
 TEST_F(DemoTreeTest, ADeviceIsRenamedByItsNameAndABoardThatStopsAnsweringShowsItsErrorIcons) {

@@ -1,11 +1,11 @@
-// Fixture of the tests of the device's commands: controllers of the simulated machine with their stored
-// objects and settings sets, what the error dialog showed, and walks that fail each call of the driver
-// or the store that a command makes, one run per call.
+// Fixture of the tests of the device's operations: the devices of the device fixture, what the dialogs
+// and message boxes showed, and walks that fail each call of the driver or the store that an operation
+// makes, one run per call.
 #pragma once
 
-#include "tree/motion_device.h"
-#include "tree/testing/tree_fixture.h"
+#include "tree/testing/device_fixture.h"
 
+#include <afxres.h>
 #include <standin/axivaneconfig.h>
 #include <standin/kernel32.h>
 
@@ -27,6 +27,11 @@ public:
         case standin::PromptKind::OpenFile:
         case standin::PromptKind::SaveFile:
             return standin::Answer{IDOK, file};
+        case standin::PromptKind::Wizard:
+            return standin::Answer{prompt.style & PSWIZB_FINISH ? ID_WIZFINISH
+                                   : prompt.style & PSWIZB_NEXT ? ID_WIZNEXT
+                                                                : IDCANCEL,
+                                   {}};
         default:
             return standin::Answer{IDOK, {}};
         }
@@ -34,46 +39,17 @@ public:
     std::string file;
 };
 
-class DeviceCommandsTest : public TreeFixture {
+class OperationsFixture : public DeviceFixture {
 protected:
     void SetUp() override {
-        TreeFixture::SetUp();
+        DeviceFixture::SetUp();
         standin::SetSleepsSkipped(true);
         standin::ClearSleeps();
         standin::config::ClearDialogCalls();
     }
     void TearDown() override {
         standin::SetSleepsSkipped(false);
-        TreeFixture::TearDown();
-    }
-
-    // A controller of the simulated machine and its stored object, with its settings sets (the first
-    // current) and further stored values; the device item over it.
-    CMotionDevice* Controller(driver::Board board, const std::vector<std::string>& settingsSets = {"Default"},
-                              std::vector<std::pair<ULONG, std::string>> values = {},
-                              const GUID& cls = kQ62xController) {
-        EXPECT_TRUE(driver::AddBoard(board));
-        values.push_back({StoreAttribute::BoardId, std::to_string(board.id)});
-        values.push_back({StoreAttribute::BoardType, std::to_string(board.type)});
-        values.push_back({StoreAttribute::VirtualBoard, board.isVirtual ? "1" : "0"});
-        values.push_back({StoreAttribute::Name, "Board " + std::to_string(board.id) + " (" +
-                                                    std::to_string(board.id) + ")"});
-        controllerId = AddController(values, cls);
-        settingsIds.clear();
-        for (const std::string& name : settingsSets)
-            settingsIds.push_back(AddSettingsSet(controllerId, name, settingsIds.empty()));
-        return NewItem<CMotionDevice>(RecordOf(controllerId));
-    }
-    // A settings set the controller contains (and uses, when current).
-    static GUID AddSettingsSet(const GUID& controller, const std::string& name, bool current,
-                               const GUID& cls = kQ62xSettings, const std::wstring& system = L"local") {
-        store::Builder builder(system);
-        const GUID set = builder.Add(cls, {{StoreAttribute::Name, name}});
-        builder.Link(controller, set);
-        if (current)
-            builder.Reference(controller, StoreAttribute::CurrentSettings, set);
-        EXPECT_EQ(builder.Commit(), S_OK);
-        return set;
+        DeviceFixture::TearDown();
     }
 
     // The texts the error dialog was given, in order.
@@ -95,7 +71,8 @@ protected:
     // The texts of the message boxes shown, in order.
     static std::vector<std::string> MessageTexts() {
         std::vector<std::string> texts;
-        for (const standin::Prompt& prompt : standin::ScriptedResponder::PromptsOf(standin::PromptKind::MessageBox))
+        for (const standin::Prompt& prompt :
+             standin::ScriptedResponder::PromptsOf(standin::PromptKind::MessageBox))
             texts.push_back(prompt.text);
         return texts;
     }
@@ -118,8 +95,9 @@ protected:
     // answers still come first), and an unanswerable one fails the test.
     static std::shared_ptr<AcceptingAnswers> AcceptEveryPrompt() {
         standin::ResetResponder();
-        standin::SetUnexpectedPromptHandler(
-            [](const standin::Prompt& prompt) { ADD_FAILURE() << "unexpected prompt: " << Describe(prompt); });
+        standin::SetUnexpectedPromptHandler([](const standin::Prompt& prompt) {
+            ADD_FAILURE() << "unexpected prompt: " << Describe(prompt);
+        });
         auto answers = std::make_shared<AcceptingAnswers>();
         standin::SetAnswerSource(answers);
         return answers;
@@ -129,7 +107,8 @@ protected:
     // `status` (whose description the driver has): `prepare` sets the machine up again before each run,
     // `check` looks at what the run left, given the function that failed.
     void WalkDriverFailures(const std::function<void()>& prepare, const std::function<void()>& command,
-                            const std::function<void(const std::string& failed)>& check, LONG status = -70205) {
+                            const std::function<void(const std::string& failed)>& check,
+                            LONG status = -70205) {
         prepare();
         driver::ClearCalls();
         command();
@@ -171,9 +150,6 @@ protected:
         }
         return nth - 1;
     }
-
-    GUID controllerId = GUID_NULL;
-    std::vector<GUID> settingsIds;
 };
 
 } // namespace tree_fixture
