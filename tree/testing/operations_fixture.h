@@ -9,6 +9,7 @@
 #include <standin/axivaneconfig.h>
 #include <standin/kernel32.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,6 +51,49 @@ protected:
     void TearDown() override {
         standin::SetSleepsSkipped(false);
         DeviceFixture::TearDown();
+    }
+
+    // A GUID in the store's text form.
+    static std::string Text(const GUID& id) {
+        wchar_t text[40] = {};
+        StringFromGUID2(id, text, 40);
+        return std::string(text, text + wcslen(text));
+    }
+    // The object a reference of the current state names, or GUID_NULL.
+    static GUID ReferenceOf(const std::wstring& system, const GUID& object, ULONG attribute) {
+        const std::optional<std::string> text = store::CurrentValue(system, object, attribute);
+        GUID id = GUID_NULL;
+        if (text)
+            CLSIDFromString(std::wstring(text->begin(), text->end()).c_str(), &id);
+        return id;
+    }
+    // Whether a reference list of the current state names the member.
+    static bool Lists(const std::wstring& system, const GUID& object, ULONG attribute, const GUID& member) {
+        const std::optional<std::string> text = store::CurrentValue(system, object, attribute);
+        return text && text->find(Text(member)) != std::string::npos;
+    }
+    // The objects of a class in a system's configuration, in store order.
+    static std::vector<GUID> ObjectsOf(const std::wstring& system, const GUID& cls) {
+        IobsConfigurationPtr configuration;
+        EXPECT_EQ(obsGetConfiguration(system.c_str(), 0, &configuration), S_OK);
+        std::vector<GUID> ids;
+        const IobsEnumIDPtr found = configuration.EnumObjects(configuration.CreateObjectQuery(cls, 1, 0));
+        GUID id = GUID_NULL;
+        ULONG fetched = 0;
+        while (found.Next(1, &id, &fetched) == S_OK && fetched == 1)
+            ids.push_back(id);
+        return ids;
+    }
+    // The codes of the host's item notifications, in order.
+    std::vector<ULONG> NotifiedCodes() const {
+        std::vector<ULONG> codes;
+        for (const testing_support::HostCall& call : host.CallsAt(33))
+            codes.push_back(call.code);
+        return codes;
+    }
+    bool DeviceListsRefreshed() const {
+        const std::vector<ULONG> codes = NotifiedCodes();
+        return std::count(codes.begin(), codes.end(), 64u) == 3;
     }
 
     // The texts the error dialog was given, in order.
@@ -129,13 +173,27 @@ protected:
         driver::ClearFaults();
     }
 
+    // Removes the objects of a class (the devices of earlier runs of a walk, which would otherwise
+    // share the board IDs and lengthen the next run).
+    static void RemoveObjectsOf(const std::wstring& system, const GUID& cls) {
+        store::Builder builder(system);
+        for (const GUID& object : ObjectsOf(system, cls))
+            builder.Remove(object);
+        EXPECT_EQ(builder.Commit(), S_OK);
+    }
+
     // Runs the command once per store call it makes, with the n-th call failing, until a run makes
-    // fewer calls than n; `prepare` sets the store up before each run and `check` looks at what the run
-    // left. Answers the number of runs with a failure.
+    // fewer calls than n; `prepare` sets the store up before each run (as it was before the first)
+    // and `check` looks at what the run left. Answers the number of runs with a failure.
     ULONG WalkStoreFailures(const std::function<void()>& prepare, const std::function<void()>& command,
                             const std::function<void(ULONG nth)>& check) {
+        constexpr ULONG kMostRuns = 2000;
         ULONG nth = 1;
         for (;; ++nth) {
+            if (nth > kMostRuns) {
+                ADD_FAILURE() << "the runs do not end: prepare does not set the store up as before";
+                break;
+            }
             prepare();
             standin::config::ClearDialogCalls();
             AcceptEveryPrompt();
