@@ -9,11 +9,11 @@ namespace {
 
 using namespace tree_fixture;
 
-constexpr char kLocalReboot[] =
-    "Windows needs to be rebooted to complete the process of changing the board ID.  Would you like to reboot now?";
-constexpr char kRemoteReboot[] =
-    "The remote system needs to be rebooted to complete the process of changing the board ID.  Would you like "
-    "to reboot your remote system now?";
+constexpr char kLocalReboot[] = "Windows needs to be rebooted to complete the process of changing the board "
+                                "ID.  Would you like to reboot now?";
+constexpr char kRemoteReboot[] = "The remote system needs to be rebooted to complete the process of changing "
+                                 "the board ID.  Would you like "
+                                 "to reboot your remote system now?";
 
 class BoardIdTest : public OperationsFixture {
 protected:
@@ -73,7 +73,8 @@ TEST_F(BoardIdTest, TheNameFollowsTheNewIdAfterItsLastParenthesis) {
         ChooseBoardId(newId);
         responder.MessageBoxAnswer(IDNO);
         device->OnChangeBoardID();
-        EXPECT_EQ(store::DurableValue(L"local", deviceId, StoreAttribute::BoardId), std::to_string(newId)) << name;
+        EXPECT_EQ(store::DurableValue(L"local", deviceId, StoreAttribute::BoardId), std::to_string(newId))
+            << name;
         EXPECT_EQ(store::DurableValue(L"local", deviceId, StoreAttribute::Name), renamed) << name;
         EXPECT_EQ(device->DeviceName(), std::wstring(renamed, renamed + strlen(renamed))) << name;
         EXPECT_EQ(MessageTexts().back(), kLocalReboot) << name << ": the reboot is offered in every case";
@@ -101,14 +102,17 @@ TEST_F(BoardIdTest, NoIdChosenChangesNothingAndAMappedControllerKeepsItsId) {
 
     CMotionDevice* remote = RemoteWithPassword(nullptr);
     store::Builder local;
-    local.Add(StoreClass::BindableController, {{StoreAttribute::RemoteBoardId, "2"},
-                                               {StoreAttribute::RemoteControllerId, "{6D1A0F55-0000-4000-8000-0000000000C1}"},
-                                               {StoreAttribute::RemoteMachineName, "LAB-PC"}});
+    local.Add(StoreClass::BindableController,
+              {{StoreAttribute::RemoteBoardId, "2"},
+               {StoreAttribute::RemoteControllerId, "{6D1A0F55-0000-4000-8000-0000000000C1}"},
+               {StoreAttribute::RemoteMachineName, "LAB-PC"}});
     local.Commit();
     responder.MessageBoxAnswer(IDOK);
     remote->OnChangeBoardID();
     EXPECT_EQ(responder.PromptsOf(standin::PromptKind::Dialog).size(), 1u) << "no dialog for it";
-    EXPECT_EQ(MessageTexts().back().rfind("The board ID of this controller cannot be changed while it is mapped", 0), 0u);
+    EXPECT_EQ(MessageTexts().back().rfind(
+                  "The board ID of this controller cannot be changed while it is mapped", 0),
+              0u);
     EXPECT_EQ(standin::Prompts().back().style, static_cast<UINT>(MB_ICONWARNING));
 }
 
@@ -151,19 +155,21 @@ TEST_F(BoardIdTest, TheRemoteRebootAsksForThePasswordOnlyWhenItIsNeeded) {
         ChooseBoardId(++boardId);
         responder.MessageBoxAnswer(IDYES);
         if (c.password)
-            standin::ScriptAnswer(standin::PromptKind::Password, c.typed ? standin::Answer{IDOK, *c.typed}
-                                                                         : standin::Answer{IDCANCEL, {}});
+            standin::ScriptAnswer(standin::PromptKind::Password,
+                                  c.typed ? standin::Answer{IDOK, *c.typed} : standin::Answer{IDCANCEL, {}});
         if (c.reboots)
             responder.RebootAnswer(IDOK);
         if (c.refused)
             responder.MessageBoxAnswer(IDOK);
         device->OnChangeBoardID();
-        EXPECT_EQ(store::DurableValue(kRemoteSystem, deviceId, StoreAttribute::BoardId), std::to_string(boardId))
+        EXPECT_EQ(store::DurableValue(kRemoteSystem, deviceId, StoreAttribute::BoardId),
+                  std::to_string(boardId))
             << c.name;
         EXPECT_EQ(MessageTexts()[0], kRemoteReboot) << c.name;
         EXPECT_EQ(responder.PromptsOf(standin::PromptKind::Password).size(), c.password ? 1u : 0u) << c.name;
         EXPECT_EQ(responder.PromptsOf(standin::PromptKind::Reboot).size(), c.reboots) << c.name;
-        EXPECT_EQ(MessageTexts().back() == "The password you entered is incorrect.  Please reboot the system manually.",
+        EXPECT_EQ(MessageTexts().back() ==
+                      "The password you entered is incorrect.  Please reboot the system manually.",
                   c.refused)
             << c.name;
         for (const standin::Prompt& prompt : standin::Prompts())
@@ -186,8 +192,10 @@ TEST_F(BoardIdTest, AStoreFailureKeepsTheBoardIdAndOffersNoReboot) {
         [&](ULONG) {
             EXPECT_FALSE(store::HasPendingChanges(L"local"));
             const std::vector<std::string> texts = MessageTexts();
-            const std::string id = store::DurableValue(L"local", deviceId, StoreAttribute::BoardId).value_or("");
-            const std::string name = store::DurableValue(L"local", deviceId, StoreAttribute::Name).value_or("");
+            const std::string id =
+                store::DurableValue(L"local", deviceId, StoreAttribute::BoardId).value_or("");
+            const std::string name =
+                store::DurableValue(L"local", deviceId, StoreAttribute::Name).value_or("");
             if (id == "2") {
                 EXPECT_EQ(name, "Board (2)");
                 EXPECT_TRUE(std::find(texts.begin(), texts.end(), kLocalReboot) == texts.end());

@@ -1,5 +1,5 @@
-// The device's command table and the state handlers that enable its commands. The handlers of the
-// device operations join their rows as the operations are built; until then a row runs nothing.
+// The device's command table and the state handlers that enable its commands; the handlers are the
+// device's operations.
 #include "tree/device_commands.h"
 
 #include "delay_load/quellant32.h"
@@ -24,27 +24,12 @@ std::span<const Command> DeviceCommands() {
          &CMotionDevice::OnMapToLocalMachine, true, &CMotionDevice::OnUpdateMapToLocalMachine},
         {GuidFromText("{B672717E-31D7-4912-ACE5-C202A37470EF}"), 26, 27, kNone,
          &CMotionDevice::OnRemoveDevice, true, &CMotionDevice::OnUpdateRemoveDevice},
-        {GuidFromText("{D5BE0072-5E51-4B1A-AF2C-A96A06DD4D06}"),
-         29,
-         28,
-         112,
-         {},
-         true,
-         &CMotionDevice::OnUpdateSettingsCommands},
-        {GuidFromText("{EE12C310-7B59-4B43-8913-67207AA08BB2}"),
-         31,
-         30,
-         743,
-         {},
-         true,
-         &CMotionDevice::OnUpdateSettingsCommands},
-        {GuidFromText("{663F603D-4BA7-417A-AB81-925A50007EF1}"),
-         32,
-         33,
-         742,
-         {},
-         true,
-         &CMotionDevice::OnUpdateSettingsCommands},
+        {GuidFromText("{D5BE0072-5E51-4B1A-AF2C-A96A06DD4D06}"), 29, 28, 112,
+         &CMotionDevice::OnChangeCurrentSettings, true, &CMotionDevice::OnUpdateSettingsCommands},
+        {GuidFromText("{EE12C310-7B59-4B43-8913-67207AA08BB2}"), 31, 30, 743,
+         &CMotionDevice::OnImportSettings, true, &CMotionDevice::OnUpdateSettingsCommands},
+        {GuidFromText("{663F603D-4BA7-417A-AB81-925A50007EF1}"), 32, 33, 742,
+         &CMotionDevice::OnExportSettings, true, &CMotionDevice::OnUpdateSettingsCommands},
         {GuidFromText("{AB3605F5-FCFC-43DE-8B8E-A6685D131F62}"), 39, 40, 114,
          &CMotionDevice::OnInitializeDevice, true, &CMotionDevice::OnUpdateInitializeDevice},
         {GuidFromText("{E4264515-4D28-437A-82E4-821790A14B47}"), 90, 91, 113, &CMotionDevice::OnSaveDefaults,

@@ -132,8 +132,8 @@ void CMotionDevice::OnMapToLocalMachine() {
         if (!address.empty())
             mapped.SetString(StoreAttribute::HardwareAddress, address.c_str());
         mapped.SetU32(StoreAttribute::BindableBoardId, localBoardId);
-        const std::wstring name = m_deviceName + L" " + FromAnsi(LoadMessageText(kOn)) + L" " + m_remoteSystemName +
-                                  L" (" + std::to_wstring(localBoardId) + L")";
+        const std::wstring name = m_deviceName + L" " + FromAnsi(LoadMessageText(kOn)) + L" " +
+                                  m_remoteSystemName + L" (" + std::to_wstring(localBoardId) + L")";
         mapped.SetString(StoreAttribute::Name, name.c_str());
         local.Commit(0);
     } catch (const CobsException&) {

@@ -19,7 +19,9 @@ protected:
     // remote system's connection with that hardware address (or to none).
     CMotionDevice* RemoteController(const wchar_t* hardwareAddress = L"aa-bb-cc-dd-ee-ff") {
         CMotionDevice* device = Remote(0);
-        store::Builder(kRemoteSystem).Set(deviceId, StoreAttribute::ControllerId, Text(kRemoteControllerId)).Commit();
+        store::Builder(kRemoteSystem)
+            .Set(deviceId, StoreAttribute::ControllerId, Text(kRemoteControllerId))
+            .Commit();
         if (hardwareAddress) {
             connections.push_back(ombrio::RemoteConnection::Create(L"LAB-PC", hardwareAddress));
             device->Bind(connections.back());
@@ -112,7 +114,8 @@ TEST_F(DeviceMappingTest, WithEveryBoardIdTakenNothingIsMapped) {
     device->OnMapToLocalMachine();
     EXPECT_TRUE(Mappings().empty());
     EXPECT_EQ(ErrorTexts(),
-              std::vector<std::string>{"The Motion Device could not be mapped, because every board ID from 1 to 32 is in use."});
+              std::vector<std::string>{
+                  "The Motion Device could not be mapped, because every board ID from 1 to 32 is in use."});
     EXPECT_FALSE(store::HasPendingChanges(L"local"));
     EXPECT_FALSE(DeviceListsRefreshed());
 }
@@ -136,16 +139,19 @@ TEST_F(DeviceMappingTest, AStoreFailureMapsNothing) {
         device = RemoteController();
         host.calls.clear();
     };
-    WalkStoreFailures(prepare, [&] { device->OnMapToLocalMachine(); }, [&](ULONG) {
-        EXPECT_FALSE(store::HasPendingChanges(L"local"));
-        const std::vector<GUID> mapped = Mappings();
-        if (mapped.empty()) {
-            EXPECT_FALSE(DeviceListsRefreshed());
-            return;
-        }
-        ASSERT_EQ(mapped.size(), 1u);
-        EXPECT_EQ(Value(mapped[0], StoreAttribute::Name), "Remote on LAB-PC (1)") << "complete when there";
-    });
+    WalkStoreFailures(
+        prepare, [&] { device->OnMapToLocalMachine(); },
+        [&](ULONG) {
+            EXPECT_FALSE(store::HasPendingChanges(L"local"));
+            const std::vector<GUID> mapped = Mappings();
+            if (mapped.empty()) {
+                EXPECT_FALSE(DeviceListsRefreshed());
+                return;
+            }
+            ASSERT_EQ(mapped.size(), 1u);
+            EXPECT_EQ(Value(mapped[0], StoreAttribute::Name), "Remote on LAB-PC (1)")
+                << "complete when there";
+        });
 }
 
 TEST_F(DeviceMappingTest, ADeviceWhoseIdentityCannotBeReadIsNotMapped) {

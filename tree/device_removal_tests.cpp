@@ -130,20 +130,22 @@ TEST_F(DeviceRemovalTest, AMappedDeviceGoesWithItsRemoteControllerOrAloneButNeve
     EXPECT_EQ(site.observers.size(), observers - 1) << "the device's observer is gone";
     EXPECT_TRUE(DeviceListsRefreshed());
 
-    WalkStoreFailures(prepare, [&] { device->OnRemoveDevice(); }, [&](ULONG) {
-        EXPECT_FALSE(store::HasPendingChanges(L"local"));
-        EXPECT_FALSE(store::HasPendingChanges(kRemoteSystem));
-        const bool mappingGone = !store::Exists(L"local", deviceId);
-        const bool remoteGone = ControllerRemoved(kRemoteSystem, remoteController, remoteSet);
-        if (!remoteGone) {
-            EXPECT_TRUE(ControllerAsItWas(kRemoteSystem, remoteController, remoteSet));
-        }
-        if (mappingGone && remoteGone)
-            return;
-        EXPECT_FALSE(remoteGone) << "the remote controller goes only after the mapping";
-        EXPECT_EQ(MessageTexts().back(), "This device cannot be deleted from Ombrio");
-        EXPECT_EQ(DeviceListsRefreshed(), mappingGone);
-    });
+    WalkStoreFailures(
+        prepare, [&] { device->OnRemoveDevice(); },
+        [&](ULONG) {
+            EXPECT_FALSE(store::HasPendingChanges(L"local"));
+            EXPECT_FALSE(store::HasPendingChanges(kRemoteSystem));
+            const bool mappingGone = !store::Exists(L"local", deviceId);
+            const bool remoteGone = ControllerRemoved(kRemoteSystem, remoteController, remoteSet);
+            if (!remoteGone) {
+                EXPECT_TRUE(ControllerAsItWas(kRemoteSystem, remoteController, remoteSet));
+            }
+            if (mappingGone && remoteGone)
+                return;
+            EXPECT_FALSE(remoteGone) << "the remote controller goes only after the mapping";
+            EXPECT_EQ(MessageTexts().back(), "This device cannot be deleted from Ombrio");
+            EXPECT_EQ(DeviceListsRefreshed(), mappingGone);
+        });
 }
 
 TEST_F(DeviceRemovalTest, UnmappingRemovesOnlyTheMapping) {
@@ -168,15 +170,17 @@ TEST_F(DeviceRemovalTest, UnmappingRemovesOnlyTheMapping) {
     EXPECT_EQ(axvinit::AppliedBoards().back(), 4u);
     EXPECT_TRUE(DeviceListsRefreshed());
 
-    WalkStoreFailures(prepare, [&] { device->OnUnmapRemoteDevice(); }, [&](ULONG) {
-        EXPECT_FALSE(store::HasPendingChanges(L"local"));
-        EXPECT_TRUE(ControllerAsItWas(kRemoteSystem, remoteController, remoteSet));
-        if (!store::Exists(L"local", deviceId))
-            return;
-        EXPECT_TRUE(store::IsDurable(L"local", deviceId));
-        EXPECT_EQ(MessageTexts().back(), "This device cannot be deleted from Ombrio");
-        EXPECT_FALSE(DeviceListsRefreshed());
-    });
+    WalkStoreFailures(
+        prepare, [&] { device->OnUnmapRemoteDevice(); },
+        [&](ULONG) {
+            EXPECT_FALSE(store::HasPendingChanges(L"local"));
+            EXPECT_TRUE(ControllerAsItWas(kRemoteSystem, remoteController, remoteSet));
+            if (!store::Exists(L"local", deviceId))
+                return;
+            EXPECT_TRUE(store::IsDurable(L"local", deviceId));
+            EXPECT_EQ(MessageTexts().back(), "This device cannot be deleted from Ombrio");
+            EXPECT_FALSE(DeviceListsRefreshed());
+        });
 }
 
 } // namespace
