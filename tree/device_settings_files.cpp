@@ -49,10 +49,9 @@ std::optional<std::wstring> NameFromFile(const std::string& fileName) {
     if (fileName.size() < kShortestNaming)
         return std::nullopt;
     const size_t extension = fileName.size() - 4;
-    const bool xml = std::equal(fileName.begin() + static_cast<std::ptrdiff_t>(extension), fileName.end(),
-                                kSettingsFileExtension, [](char a, char b) {
-                                    return std::tolower(static_cast<unsigned char>(a)) == b;
-                                });
+    const bool xml = std::equal(
+        fileName.begin() + static_cast<std::ptrdiff_t>(extension), fileName.end(), kSettingsFileExtension,
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     return FromAnsi(xml ? fileName.substr(0, extension) : fileName);
 }
 
@@ -117,9 +116,11 @@ IobsObjectPtr ImportSettingsSet(const IobsConfigurationPtr& configuration, const
                                 const std::string& fileName, GUID& cls) {
     CComQIPtr<IobsConfigurationEx> extended(configuration.GetInterfacePtr());
     if (!extended)
-        throw CobsException("IobsConfigurationEx", configuration, __uuidof(IobsConfigurationEx), E_NOINTERFACE);
+        throw CobsException("IobsConfigurationEx", configuration, __uuidof(IobsConfigurationEx),
+                            E_NOINTERFACE);
     IobsEnumIDPtr imported;
-    if (const HRESULT hr = extended->ImportFromFile(FromAnsi(path).c_str(), &imported); FAILED(hr) || !imported)
+    if (const HRESULT hr = extended->ImportFromFile(FromAnsi(path).c_str(), &imported);
+        FAILED(hr) || !imported)
         throw CobsException("IobsConfigurationEx::ImportFromFile", extended, __uuidof(IobsConfigurationEx),
                             FAILED(hr) ? hr : E_FAIL);
     IobsObjectPtr set = FindImportedSet(configuration, imported, cls);
@@ -130,10 +131,11 @@ IobsObjectPtr ImportSettingsSet(const IobsConfigurationPtr& configuration, const
     const LONG fileVersion = ReadSettingsFileHeader(path.c_str());
     ULONG installed = 0;
     if (const HRESULT hr = GetInstalledDataVersion(configuration, &installed); FAILED(hr))
-        throw CobsException("IobsConfigurationEx::GetComponentVersion", extended, __uuidof(IobsConfigurationEx),
-                            hr);
+        throw CobsException("IobsConfigurationEx::GetComponentVersion", extended,
+                            __uuidof(IobsConfigurationEx), hr);
     IobsObject* upgraded = set.Detach();
-    const HRESULT hr = UpgradeLogicalDevice(&upgraded, static_cast<ULONG>(std::max<LONG>(fileVersion, 0)), installed);
+    const HRESULT hr =
+        UpgradeLogicalDevice(&upgraded, static_cast<ULONG>(std::max<LONG>(fileVersion, 0)), installed);
     set.Attach(upgraded);
     if (FAILED(hr))
         throw CobsException("UpgradeLogicalDevice", set, __uuidof(IobsObject), hr);
@@ -190,13 +192,13 @@ template <class... Arguments> std::string Formatted(const std::string& format, A
 
 void ShowMisfit(const Misfit& misfit, const std::string& fileName, const std::string& setName) {
     const std::string format = LoadMessageText(misfit.textId, kMisfitTextSize);
-    const std::string text =
-        misfit.textId == kOtherSeries
-            ? Formatted(format, fileName.c_str(), GetSeriesName(misfit.setClass),
-                        GetSeriesName(misfit.expectedClass), setName.c_str())
-            : Formatted(format, fileName.c_str(), static_cast<unsigned>(misfit.fileAxes),
-                        static_cast<unsigned>(misfit.deviceAxes), setName.c_str());
-    MessageBoxA(nullptr, text.c_str(), LoadMessageText(kCaptionMessage, kMisfitTextSize).c_str(), MB_ICONINFORMATION);
+    const std::string text = misfit.textId == kOtherSeries
+                                 ? Formatted(format, fileName.c_str(), GetSeriesName(misfit.setClass),
+                                             GetSeriesName(misfit.expectedClass), setName.c_str())
+                                 : Formatted(format, fileName.c_str(), static_cast<unsigned>(misfit.fileAxes),
+                                             static_cast<unsigned>(misfit.deviceAxes), setName.c_str());
+    MessageBoxA(nullptr, text.c_str(), LoadMessageText(kCaptionMessage, kMisfitTextSize).c_str(),
+                MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -206,7 +208,8 @@ IobsConfigurationPtr CMotionDevice::SettingsConfiguration() {
     if (!IsMappedDevice())
         return IobsConfigurationPtr(m_configuration);
     try {
-        return OpenHostConfiguration(ReadStoredString(IobsObjectPtr(m_object), StoreAttribute::RemoteMachine).c_str());
+        return OpenHostConfiguration(
+            ReadStoredString(IobsObjectPtr(m_object), StoreAttribute::RemoteMachine).c_str());
     } catch (const CobsException&) {
         return {};
     }
@@ -236,8 +239,8 @@ void CMotionDevice::OnExportSettings() {
     } catch (const CobsException&) {
         return;
     }
-    CFileDialog dialog(FALSE, kSettingsFileExtension, (setName + kSettingsFileExtension).c_str(), kExportFlags,
-                       kSettingsFileFilter);
+    CFileDialog dialog(FALSE, kSettingsFileExtension, (setName + kSettingsFileExtension).c_str(),
+                       kExportFlags, kSettingsFileFilter);
     dialog.m_ofn.lpstrTitle = title.c_str();
     dialog.m_ofn.lpstrInitialDir = m_settingsFolder.c_str();
     if (dialog.DoModal() != IDOK)
@@ -249,8 +252,8 @@ void CMotionDevice::OnExportSettings() {
         ShowInfoMessage(kExportFailed, kCaptionError);
         return;
     }
-    MessageBoxA(nullptr, (setName + LoadMessageText(kExported)).c_str(), LoadMessageText(kCaptionMessage).c_str(),
-                MB_ICONINFORMATION);
+    MessageBoxA(nullptr, (setName + LoadMessageText(kExported)).c_str(),
+                LoadMessageText(kCaptionMessage).c_str(), MB_ICONINFORMATION);
 }
 
 void CMotionDevice::OnImportSettings() {

@@ -24,12 +24,18 @@ struct SeriesCase {
     GUID deviceClass;
 };
 const SeriesCase kSeries[] = {
-    {"Q62x", GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}"), GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}")},
-    {"Q61x", GuidFromText("{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}"), GuidFromText("{0C531F88-5985-43E8-8104-CD3256351969}")},
-    {"Q65x", GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}"), GuidFromText("{FA4CBE1D-BD9A-4767-8AD5-DADFB8030E45}")},
-    {"Lumora", GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}"), GuidFromText("{86EE7C90-DD91-437F-9345-CF72BC37D57D}")},
-    {"Q69x", GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}"), GuidFromText("{6992292D-8FA3-43E7-BF3B-B399CD150068}")},
-    {"two-axis", GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}"), GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}")},
+    {"Q62x", GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}"),
+     GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}")},
+    {"Q61x", GuidFromText("{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}"),
+     GuidFromText("{0C531F88-5985-43E8-8104-CD3256351969}")},
+    {"Q65x", GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}"),
+     GuidFromText("{FA4CBE1D-BD9A-4767-8AD5-DADFB8030E45}")},
+    {"Lumora", GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}"),
+     GuidFromText("{86EE7C90-DD91-437F-9345-CF72BC37D57D}")},
+    {"Q69x", GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}"),
+     GuidFromText("{6992292D-8FA3-43E7-BF3B-B399CD150068}")},
+    {"two-axis", GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}"),
+     GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}")},
 };
 
 // Every class of settings a settings set holds, with one of its values that the test changes from
@@ -57,8 +63,8 @@ const GroupClass kGroupClasses[] = {
 // The attributes compared between a set and its import: names, counts, resource numbers and values.
 std::vector<ULONG> ComparedAttributes() {
     std::vector<ULONG> attributes = {StoreAttribute::Name, 0x58C00011, 0x58C00012, 0x58C000A3, 0x58C0001A,
-                                     0x58C0004C, 0x58C000FF, 0x58C00010, 0x58C0005E, 0x58C00020,
-                                     0x58C0002B, 0x58C0003B, 0x58C000AA};
+                                     0x58C0004C,           0x58C000FF, 0x58C00010, 0x58C0005E, 0x58C00020,
+                                     0x58C0002B,           0x58C0003B, 0x58C000AA};
     for (ULONG n = 1; n <= 10; ++n) {
         attributes.push_back(0x58C00A00 + n);
         attributes.push_back(0x68C00A00 + n);
@@ -71,7 +77,8 @@ protected:
     void SetUp() override {
         OperationsFixture::SetUp();
         folder = std::filesystem::path(::testing::TempDir()) /
-                 ("settings-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("settings-files-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
@@ -95,13 +102,17 @@ protected:
                                            {StoreAttribute::DeviceAxes, "2"},
                                            {StoreAttribute::Name, "Board 2"}});
         set = local.Add(setClass, {{StoreAttribute::Name, "Current"}, {StoreAttribute::AxisCount, "2"}});
-        const GUID container = local.Add(StoreClass::SettingsContainer, {{StoreAttribute::Name, "Container"},
-                                                                          {StoreAttribute::SettingsType, "4"}});
-        local.Link(deviceId, set).Reference(deviceId, StoreAttribute::CurrentSettings, set).Link(set, container);
+        const GUID container =
+            local.Add(StoreClass::SettingsContainer,
+                      {{StoreAttribute::Name, "Container"}, {StoreAttribute::SettingsType, "4"}});
+        local.Link(deviceId, set)
+            .Reference(deviceId, StoreAttribute::CurrentSettings, set)
+            .Link(set, container);
         int n = 0;
         for (const GroupClass& group : kGroupClasses) {
             ++n;
-            std::vector<std::pair<ULONG, std::string>> values = {{StoreAttribute::Name, "Group " + std::to_string(n)}};
+            std::vector<std::pair<ULONG, std::string>> values = {
+                {StoreAttribute::Name, "Group " + std::to_string(n)}};
             if (group.value)
                 values.push_back({group.value, std::to_string(40 + n)});
             local.Link(container, local.Add(group.cls, values));
@@ -113,7 +124,8 @@ protected:
     static std::vector<GUID> Tree(const GUID& root) {
         std::vector<GUID> objects = {root};
         for (size_t i = 0; i < objects.size(); ++i) {
-            const std::optional<std::string> members = store::CurrentValue(L"local", objects[i], StoreAttribute::Contains);
+            const std::optional<std::string> members =
+                store::CurrentValue(L"local", objects[i], StoreAttribute::Contains);
             std::istringstream list(members.value_or(""));
             for (std::string text; list >> text;) {
                 GUID id = GUID_NULL;
@@ -133,7 +145,8 @@ protected:
         for (ULONG attribute : ComparedAttributes()) {
             if (attribute == StoreAttribute::Name && !sameName)
                 continue;
-            EXPECT_EQ(store::CurrentValue(L"local", original, attribute), store::CurrentValue(L"local", copy, attribute))
+            EXPECT_EQ(store::CurrentValue(L"local", original, attribute),
+                      store::CurrentValue(L"local", copy, attribute))
                 << std::hex << attribute;
         }
     }
@@ -186,7 +199,8 @@ TEST_F(SettingsFilesTest, TheDataVersionIsReadFromTheMarkerInTheFirstThousandByt
 
 TEST_F(SettingsFilesTest, EachDeviceClassUsesTheSettingsOfItsSeries) {
     EXPECT_EQ(GetSettingsClassForDeviceType(kSeries[1].deviceClass), kSeries[1].setClass);
-    EXPECT_EQ(GetSettingsClassForDeviceType(GuidFromText("{DF026FA6-10D0-4EED-832C-3C8BED096ABD}")), kSeries[0].setClass);
+    EXPECT_EQ(GetSettingsClassForDeviceType(GuidFromText("{DF026FA6-10D0-4EED-832C-3C8BED096ABD}")),
+              kSeries[0].setClass);
     EXPECT_EQ(GetSettingsClassForDeviceType(StoreClass::BindableController), GUID_NULL);
     EXPECT_STREQ(GetSeriesName(kSeries[0].setClass), "Q62x Series");
     EXPECT_STREQ(GetSeriesName(kSeries[3].setClass), "Lumora");
@@ -205,11 +219,13 @@ TEST_F(SettingsFilesTest, AnExportedSetOfEveryClassImportsBackEqual) {
         Export(device, file);
         responder.OpenFileAnswer(Windows(file)).DialogAnswer(IDCANCEL);
         device->OnImportSettings();
-        EXPECT_EQ(DialogOperations("CChangeSettings"), (std::vector<std::string>{"SetBoardID 2", "DoModal 2"}));
+        EXPECT_EQ(DialogOperations("CChangeSettings"),
+                  (std::vector<std::string>{"SetBoardID 2", "DoModal 2"}));
         const GUID imported = ImportedSet(series.setClass);
         ASSERT_NE(imported, GUID_NULL);
         EXPECT_TRUE(store::IsDurable(L"local", imported));
-        EXPECT_EQ(store::CurrentValue(L"local", imported, StoreAttribute::Name), "exported-" + std::string(series.series));
+        EXPECT_EQ(store::CurrentValue(L"local", imported, StoreAttribute::Name),
+                  "exported-" + std::string(series.series));
         const std::vector<GUID> original = Tree(set);
         const std::vector<GUID> copy = Tree(imported);
         ASSERT_EQ(copy.size(), original.size());
@@ -243,7 +259,8 @@ TEST_F(SettingsFilesTest, TheExportAsksForAFileNamedAfterTheSetAndKeepsItsBackRe
 
     responder.OpenFileCancelled();
     device->OnImportSettings();
-    EXPECT_EQ(responder.PromptsOf(standin::PromptKind::OpenFile)[0].directory, Windows("")) << "the folder of the last file";
+    EXPECT_EQ(responder.PromptsOf(standin::PromptKind::OpenFile)[0].directory, Windows(""))
+        << "the folder of the last file";
     EXPECT_EQ(responder.PromptsOf(standin::PromptKind::OpenFile)[0].caption, "Import Settings from ...");
 }
 
@@ -278,7 +295,8 @@ TEST_F(SettingsFilesTest, AMappedDeviceExportsThroughItsRemoteSystem) {
     store::StopCallLog();
     bool throughFileExport = false;
     for (const store::Call& call : store::CallLog())
-        throughFileExport = throughFileExport || (call.method == "IobsFileExport::ExportToFile" && call.system == kRemoteSystem);
+        throughFileExport = throughFileExport ||
+                            (call.method == "IobsFileExport::ExportToFile" && call.system == kRemoteSystem);
     EXPECT_TRUE(throughFileExport);
     EXPECT_EQ(MessageTexts().back(), "Default exported successfully.");
     EXPECT_FALSE(store::HasPendingChanges(kRemoteSystem));
@@ -286,11 +304,8 @@ TEST_F(SettingsFilesTest, AMappedDeviceExportsThroughItsRemoteSystem) {
 
 TEST_F(SettingsFilesTest, AnImportedSetIsNamedAfterItsFileWithoutAnXmlExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a.xml", "Current"},
-        {"ab.xml", "ab"},
-        {"SET.XML", "SET"},
-        {"settings", "settings"},
-        {"notes.txt", "notes.txt"},
+        {"a.xml", "Current"},     {"ab.xml", "ab"},           {"SET.XML", "SET"},
+        {"settings", "settings"}, {"notes.txt", "notes.txt"},
     };
     for (const auto& [file, name] : cases) {
         CMotionDevice* device = ControllerWithSet(kSeries[0].deviceClass, kSeries[0].setClass);
@@ -313,13 +328,15 @@ TEST_F(SettingsFilesTest, ASetThatDoesNotFitTheDeviceStaysWithAMessageOnHowToCop
     CMotionDevice* q62x = ControllerWithSet(kSeries[0].deviceClass, kSeries[0].setClass);
     responder.MessageBoxAnswer(IDOK);
     Import(q62x, "q61x.xml");
-    EXPECT_EQ(MessageTexts().back().rfind("q61x.xml imported successfully!\n\nThis device cannot use the settings you "
-                                          "imported, because the settings are for the Q61x Series controller and "
-                                          "device selected is a Q62x Series.",
-                                          0),
+    EXPECT_EQ(MessageTexts().back().rfind(
+                  "q61x.xml imported successfully!\n\nThis device cannot use the settings you "
+                  "imported, because the settings are for the Q61x Series controller and "
+                  "device selected is a Q62x Series.",
+                  0),
               0u)
         << MessageTexts().back();
-    EXPECT_NE(MessageTexts().back().find("Initialization Settings»Copy Settings From»q61x"), std::string::npos);
+    EXPECT_NE(MessageTexts().back().find("Initialization Settings»Copy Settings From»q61x"),
+              std::string::npos);
     EXPECT_EQ(standin::Prompts().back().style, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(standin::Prompts().back().caption, "Axivane Configuration Message");
     EXPECT_TRUE(DialogOperations("CChangeSettings").empty());
@@ -380,8 +397,8 @@ TEST_F(SettingsFilesTest, AFileThatCannotBeImportedLeavesTheConfigurationAsItWas
     std::ofstream(Posix("oversized.xml")) << good;
     std::filesystem::resize_file(Posix("oversized.xml"), (64u << 20) + 1);
     const size_t objects = store::ObjectCount(L"local");
-    for (const char* name : {"malformed.xml", "truncated.xml", "wrong-version.xml", "inconsistent.xml", "empty.xml",
-                             "oversized.xml", "missing.xml"}) {
+    for (const char* name : {"malformed.xml", "truncated.xml", "wrong-version.xml", "inconsistent.xml",
+                             "empty.xml", "oversized.xml", "missing.xml"}) {
         responder.MessageBoxAnswer(IDOK);
         Import(device, name);
         EXPECT_EQ(MessageTexts().back(), kImportFailed) << name;
@@ -398,7 +415,8 @@ TEST_F(SettingsFilesTest, AFileWithoutASettingsSetAddsNothing) {
     const GUID container = local.Add(StoreClass::SettingsContainer, {{StoreAttribute::Name, "Alone"}});
     local.Commit();
     const std::string path = Windows("container.xml");
-    ASSERT_EQ(configuration.ExportToFile(1, &container, std::wstring(path.begin(), path.end()).c_str()), S_OK);
+    ASSERT_EQ(configuration.ExportToFile(1, &container, std::wstring(path.begin(), path.end()).c_str()),
+              S_OK);
     const size_t objects = store::ObjectCount(L"local");
     responder.MessageBoxAnswer(IDOK);
     Import(device, "container.xml");

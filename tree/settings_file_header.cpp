@@ -19,8 +19,8 @@ constexpr size_t kLongestVersion = 10;
 
 // The first bytes of the file up to the first zero byte; none when it cannot be opened.
 bool ReadHeader(LPCSTR path, std::string& header) {
-    const HANDLE file =
-        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     char bytes[kHeaderSize] = {};

@@ -14,9 +14,9 @@ struct SettingsSetClass {
     const char* series;
 };
 constexpr SettingsSetClass kSettingsSetClasses[] = {
-    {CLASSID_Q62xLogicalDevice, "Q62x Series"},   {CLASSID_Q61xLogicalDevice, "Q61x Series"},
-    {CLASSID_Q65xLogicalDevice, "Q65x Series"},   {CLASSID_LumoraLogicalDevice, "Lumora"},
-    {CLASSID_Q69xLogicalDevice, "Q69x Series"},   {CLASSID_TwoAxisLogicalDevice, ""},
+    {CLASSID_Q62xLogicalDevice, "Q62x Series"}, {CLASSID_Q61xLogicalDevice, "Q61x Series"},
+    {CLASSID_Q65xLogicalDevice, "Q65x Series"}, {CLASSID_LumoraLogicalDevice, "Lumora"},
+    {CLASSID_Q69xLogicalDevice, "Q69x Series"}, {CLASSID_TwoAxisLogicalDevice, ""},
 };
 
 // The device classes in the order of the registry's rows, with their settings-set classes.

@@ -83,6 +83,21 @@ private:
     size_t next = 0;
 };
 
+class FileSource : public standin::AnswerSource {
+public:
+    explicit FileSource(std::vector<std::string> paths) : paths(std::move(paths)) {}
+    std::optional<standin::Answer> AnswerTo(const standin::Prompt& prompt) override {
+        if (next == paths.size() ||
+            (prompt.kind != standin::PromptKind::OpenFile && prompt.kind != standin::PromptKind::SaveFile))
+            return std::nullopt;
+        return standin::Answer{IDOK, paths[next++]};
+    }
+
+private:
+    std::vector<std::string> paths;
+    size_t next = 0;
+};
+
 class PasswordSource : public standin::AnswerSource {
 public:
     PasswordSource(std::istream& in, std::ostream& out) : in(in), out(out) {}
@@ -120,6 +135,9 @@ std::shared_ptr<AnswerSource> TerminalAnswers(std::istream& in, std::ostream& ou
 }
 std::shared_ptr<AnswerSource> ListedAnswers(std::vector<std::string> words) {
     return std::make_shared<ListedSource>(std::move(words));
+}
+std::shared_ptr<AnswerSource> ListedFiles(std::vector<std::string> paths) {
+    return std::make_shared<FileSource>(std::move(paths));
 }
 std::shared_ptr<AnswerSource> PasswordAnswers(std::istream& in, std::ostream& out) {
     return std::make_shared<PasswordSource>(in, out);

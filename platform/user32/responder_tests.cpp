@@ -167,6 +167,11 @@ TEST(Responder, PasswordsAreReadAsLinesOfInputAndNotRecorded) {
     EXPECT_EQ(out.str().find("s3cret"), std::string::npos) << "what is typed is not echoed";
     EXPECT_EQ(MessageBoxA(nullptr, "Again?", "Q", MB_YESNO), IDNO) << "the listed word was not used up";
     EXPECT_EQ(standin::Ask(password).result, IDCANCEL) << "the input has ended";
+    standin::SetAnswerSource(
+        standin::AnswersInTurn({standin::ListedFiles({"Z:\\a.xml"}), standin::ListedAnswers({"no"})}));
+    const Prompt open{PromptKind::OpenFile, nullptr, {}, "Import", 0, {}};
+    EXPECT_EQ(standin::Ask(open).text, "Z:\\a.xml");
+    EXPECT_EQ(standin::Ask(open).result, IDOK) << "then a listed word, taken as a path";
     for (const Prompt& shown : standin::Prompts())
         EXPECT_EQ(shown.text.find("s3cret"), std::string::npos);
     standin::ResetResponder();

@@ -105,10 +105,12 @@ std::optional<Answer> ParseAnswer(const Prompt& prompt, std::string_view word);
 // line is an answer; nothing at the end of the input), a password without echo when in is the standard
 // input of a terminal. The listed answers are words given on the command line, used in order; nothing
 // once they are used up or when the next does not fit, and never a password, which is no word of the
-// command line. The passwords are read as lines of in, as the terminal reads them. The answers in turn
-// ask each source in order until one answers.
+// command line. The listed files answer the file dialogs, one path each, in order. The passwords are read
+// as lines of in, as the terminal reads them. The answers in turn ask each source in order until one
+// answers.
 std::shared_ptr<AnswerSource> TerminalAnswers(std::istream& in, std::ostream& out);
 std::shared_ptr<AnswerSource> ListedAnswers(std::vector<std::string> words);
+std::shared_ptr<AnswerSource> ListedFiles(std::vector<std::string> paths);
 std::shared_ptr<AnswerSource> PasswordAnswers(std::istream& in, std::ostream& out);
 std::shared_ptr<AnswerSource> AnswersInTurn(std::vector<std::shared_ptr<AnswerSource>> sources);
 

@@ -1,5 +1,7 @@
 #include "demo_machine.h"
 
+#include "guid_text.h"
+
 #include <standin/guid_text.h>
 #include <standin/store.h>
 
@@ -19,6 +21,7 @@ constexpr ULONG kAxisLimit = 0x58C0001E;
 constexpr ULONG kRemoteState = 0x5AC00011;
 constexpr ULONG kCurrentSettings = 0x20C00014;
 constexpr ULONG kSettingsAxes = 0x58C000A3;
+constexpr ULONG kControllerId = 0xE0C1001A;
 
 // The store classes of a controller of a board type code and of its settings sets.
 struct Series {
@@ -56,6 +59,8 @@ void AddController(standin::store::Builder& system, ULONG type,
     values.push_back({kBoardType, std::to_string(type)});
     values.push_back({kAxes, std::to_string(axes)});
     GUID controller = system.Add(series.controller, values);
+    // The id a mapping of the controller copies: the controller's own.
+    system.Set(controller, kControllerId, GuidText(controller));
     GUID settings = system.Add(series.settings, {{kName, "Default"}, {kSettingsAxes, std::to_string(axes)}});
     system.Link(controller, settings);
     system.Reference(controller, kCurrentSettings, settings);

@@ -2,12 +2,15 @@
 
 #include "guid_text.h"
 
+#include <standin/axivaneconfig.h>
 #include <standin/guid_text.h>
 #include <standin/resources.h>
 #include <standin/responder.h>
+#include <standin/store.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 using standin::GuidFromText;
@@ -76,6 +79,23 @@ std::string Indent(int depth) {
 }
 
 // The text of an entry as a user would type it: no '&' marks, lower case.
+// A committed change as the host reports it: the system, what happened to which object, and the
+// attributes that changed.
+std::string ChangeText(const std::wstring& system, const standin::store::Change& change) {
+    std::string text = Narrow(const_cast<wchar_t*>(system.c_str())) + ": ";
+    if (change.kind == standin::store::ChangeCreated)
+        return text + "created " + GuidText(change.object);
+    if (change.kind == standin::store::ChangeRemoved)
+        return text + "removed " + GuidText(change.object);
+    text += "changed " + GuidText(change.object);
+    for (ULONG attribute : change.attributes) {
+        char id[16];
+        std::snprintf(id, sizeof id, " 0x%08lX", attribute);
+        text += id;
+    }
+    return text;
+}
+
 std::string Typed(const std::string& text) {
     std::string typed;
     for (char c : text)
@@ -133,7 +153,10 @@ public:
         item_->QueryItemStatus(&status);
         out_ << level << "\"" << text << "\" " << (status.dwFlags & OBCS_ENABLED ? "enabled" : "disabled")
              << "\n";
-        commands_.push_back({Typed(text), entry->key, item_});
+        BSTR name = nullptr;
+        item_->GetName(&name);
+        commands_.push_back({Typed(text), Narrow(name), entry->key, item_});
+        SysFreeString(name);
         return S_OK;
     }
 
@@ -158,20 +181,52 @@ void NodeTree::SetConfiguration(IobsConfiguration* configuration) {
     configuration_ = configuration;
 }
 
-bool NodeTree::RunCommand(const std::string& text) {
+const NodeTree::Command* NodeTree::FindCommand(const std::string& text) const {
     for (const Command& command : commands_)
-        if (command.text == Typed(text)) {
-            const size_t shownBefore = standin::Prompts().size();
-            HRESULT hr = command.item->ExecCommand(command.key);
-            out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec
-                 << "\n";
-            const std::vector<standin::Prompt> shown = standin::Prompts();
-            for (size_t i = shownBefore; i < shown.size(); ++i)
-                out_ << "  shown: " << standin::Describe(shown[i]) << "\n";
-            return true;
-        }
-    out_ << "No command \"" << text << "\"\n";
-    return false;
+        if (command.text == Typed(text))
+            return &command;
+    const size_t colon = text.find(": ");
+    if (colon == std::string::npos)
+        return nullptr;
+    const std::string item = text.substr(0, colon);
+    const std::string entry = Typed(text.substr(colon + 2));
+    for (const Command& command : commands_)
+        if (command.itemName == item && command.text == entry)
+            return &command;
+    return nullptr;
+}
+
+bool NodeTree::RunCommand(const std::string& text) {
+    const Command* command = FindCommand(text);
+    if (!command) {
+        out_ << "No command \"" << text << "\"\n";
+        return false;
+    }
+    std::vector<std::string> changes;
+    const ULONG listener = standin::store::AddChangeListener(
+        [&](const std::wstring& system, const std::vector<standin::store::Change>& committed) {
+            for (const standin::store::Change& change : committed)
+                changes.push_back(ChangeText(system, change));
+        });
+    const size_t shownBefore = standin::Prompts().size();
+    const size_t callsBefore = standin::config::DialogCalls().size();
+    const HRESULT hr = command->item->ExecCommand(command->key);
+    standin::store::RemoveChangeListener(listener);
+    out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec << "\n";
+    const std::vector<standin::Prompt> shown = standin::Prompts();
+    for (size_t i = shownBefore; i < shown.size(); ++i)
+        out_ << "  shown: " << standin::Describe(shown[i]) << "\n";
+    ReportDialogs(callsBefore);
+    for (const std::string& change : changes)
+        out_ << "  store: " << change << "\n";
+    return true;
+}
+
+void NodeTree::ReportDialogs(size_t callsBefore) const {
+    const std::vector<standin::config::DialogCall> calls = standin::config::DialogCalls();
+    for (size_t i = callsBefore; i < calls.size(); ++i)
+        out_ << "  dialog: " << calls[i].dialog << " " << calls[i].operation
+             << (calls[i].arguments.empty() ? "" : " " + calls[i].arguments) << "\n";
 }
 
 bool NodeTree::Rename(const std::string& name, const std::string& newName) {
