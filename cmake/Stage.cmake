@@ -10,24 +10,74 @@ set(BV_STAGE_DRIVER ${BV_STAGE}/Axivane/Bin)
 set(BV_STAGE_HELP ${BV_STAGE}/Axivane/Help)
 set(BV_STAGE_DICTIONARIES "${BV_STAGE}/Axivane/Data Dictionaries")
 set(BV_STAGE_SYSTEM ${BV_STAGE}/System)
+#
+# The Windows build stages the same folders with PE files; System/ there holds the libraries of the
+# stand-in that stay (the MFC layer, the responder) and the compiler's runtime libraries, and is on
+# the search path of the programs it runs, as the system folder is.
 
 # A library loaded by its platform file name (obs.dll, AxivaneUI.obx, ...) into a stage folder. Its
 # own references bind to its own definitions, as a DLL's do, whatever the loading program exports.
+# The Windows build makes only the staged ones: a library outside the stage belongs to a test.
 function(bv_platform_dll target file_name folder)
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME "${file_name}" SUFFIX ""
     LIBRARY_OUTPUT_DIRECTORY "${folder}")
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+  if(NOT BV_WINDOWS)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")
+  string(FIND "${folder}/" "${BV_STAGE}/" in_stage)
+  if(NOT in_stage EQUAL 0)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
 endfunction()
 
 # A system library of the stand-in, linked at load time like a Win32 DLL.
 function(bv_system_library target)
-  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${BV_STAGE_SYSTEM})
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${BV_STAGE_SYSTEM} RUNTIME_OUTPUT_DIRECTORY ${BV_STAGE_SYSTEM})
 endfunction()
 
-# A GoogleTest program; CTest runs each case as a process of its own.
+# A GoogleTest program; CTest runs each case as a process of its own. The Windows build keeps the
+# target, with its links, out of the build.
 function(bv_add_test target)
+  if(BV_WINDOWS)
+    add_executable(${target} EXCLUDE_FROM_ALL ${ARGN})
+    return()
+  endif()
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE gmock gtest gtest_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "BV_STAGE=${BV_STAGE}")
 endfunction()
+
+# A GoogleTest program of the Windows build, of what it alone has (the Windows bodies of the
+# stand-in's helpers, the resources compiled for the system); CTest runs each case under Wine. The
+# Linux build has none of these.
+#   bv_add_windows_test(target SOURCES source... LIBRARIES library...)
+function(bv_add_windows_test target)
+  if(NOT BV_WINDOWS)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 test "" "" "SOURCES;LIBRARIES")
+  add_executable(${target} ${test_SOURCES})
+  target_link_libraries(${target} PRIVATE ${test_LIBRARIES} gmock gtest gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The compiler's runtime libraries in the Windows build's System/.
+if(BV_WINDOWS)
+  set(staged_runtime "")
+  foreach(runtime libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+                    OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${runtime_path}")
+      message(FATAL_ERROR "The compiler has no ${runtime}")
+    endif()
+    add_custom_command(OUTPUT ${BV_STAGE_SYSTEM}/${runtime}
+      COMMAND ${CMAKE_COMMAND} -E copy ${runtime_path} ${BV_STAGE_SYSTEM}/${runtime}
+      DEPENDS ${runtime_path} VERBATIM)
+    list(APPEND staged_runtime ${BV_STAGE_SYSTEM}/${runtime})
+  endforeach()
+  add_custom_target(runtime_libraries ALL DEPENDS ${staged_runtime})
+endif()

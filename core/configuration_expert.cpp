@@ -256,8 +256,9 @@ HRESULT CAxivaneUIProvider::UpgradeSettings(IobsObject** settings, ULONG fromVer
     return UpgradeLogicalDevice(settings, fromVersion, toVersion);
 }
 
-void CAxivaneUIProvider::MakeNameUnique(IobsObject* settings) {
-    EnsureUniqueName(settings);
+// One index of the taken names serves every copy, so that the check costs a reading of each class.
+void CAxivaneUIProvider::MakeNamesUnique(IobsObject** copies, ULONG count) {
+    EnsureUniqueNames({copies, count});
 }
 
 // A configuration that the store could not open is a failure even when the store reported none.
@@ -484,12 +485,10 @@ STDMETHODIMP CAxivaneUIProvider::Import(BVIM* records, ULONG count, DWORD_PTR, D
     ResolvedObjects heldCopies(copies, count);
     hr = m_importPackage->CopyObjects(count, objects, 1, m_attachedConfiguration, copies);
     if (SUCCEEDED(hr))
-        for (ULONG i = 0; i < count; ++i)
-            if (copies[i])
-                Guarded([&] {
-                    MakeNameUnique(copies[i]);
-                    return S_OK;
-                });
+        Guarded([&] {
+            MakeNamesUnique(copies, count);
+            return S_OK;
+        });
     return hr;
 }
 

@@ -57,9 +57,10 @@ public:
         upgrades.emplace_back(id, from, to);
         return upgrade ? upgrade(upgrades.size()) : CAxivaneUIProvider::UpgradeSettings(settings, from, to);
     }
-    void MakeNameUnique(IobsObject* settings) override {
-        ++renamed;
-        CAxivaneUIProvider::MakeNameUnique(settings);
+    void MakeNamesUnique(IobsObject** copies, ULONG count) override {
+        for (ULONG i = 0; i < count; ++i)
+            renamed += copies[i] != nullptr;
+        CAxivaneUIProvider::MakeNamesUnique(copies, count);
     }
     bool Empty() const {
         return !m_importPackage && !m_sourceConfiguration && !m_attachedConfiguration &&

@@ -69,9 +69,9 @@ public:
 protected:
     // Builds the registry on first need; false when it could not be built.
     bool EnsureItemInfoMap();
-    // The stored-settings upgrade and the unique-name check, as the import uses them.
+    // The stored-settings upgrade and the unique-name check of the copies, as the import uses them.
     virtual HRESULT UpgradeSettings(IobsObject** settings, ULONG fromVersion, ULONG toVersion);
-    virtual void MakeNameUnique(IobsObject* settings);
+    virtual void MakeNamesUnique(IobsObject** copies, ULONG count);
     // Opens the system's configuration as the attached one.
     HRESULT Attach(LPCWSTR systemName);
 

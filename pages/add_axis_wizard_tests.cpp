@@ -399,31 +399,27 @@ TEST_F(AddAxisWizard, ADriverErrorShowsItsDescriptionAndTheWizardCloses) {
 TEST_F(AddAxisWizard, WithoutTheLibrarysAnswersTheNumbersFollowWhatIsKnown) {
     struct Case {
         const char* what;
-        Fault fault;
+        const char* failing;
+        int call;
+        bool persistent;
         std::vector<std::string> numbers;
         size_t offered;
     };
     const Case cases[] = {
-        {"no service object",
-         {.function = "AXVInit_GetServices", .status = E_FAIL},
-         {"1", "2", "3", "4", "5"},
-         0},
-        {"no limit",
-         {.function = "IAXVInitServices::GetAttribute", .persistent = true},
-         {"2", "3", "4", "5", "6"},
-         0},
+        {"no service object", "AXVInit_GetServices", 1, false, {"1", "2", "3", "4", "5"}, 0},
+        {"no limit", "IAXVInitServices::GetAttribute", 1, true, {"2", "3", "4", "5", "6"}, 0},
         {"no count of the numbers in use",
-         {.function = "IAXVInitServices::GetAttributeList", .persistent = true},
+         "IAXVInitServices::GetAttributeList",
+         1,
+         true,
          {"1", "2", "5", "7", "3"},
          8},
-        {"no numbers in use",
-         {.function = "IAXVInitServices::GetAttributeList", .call = 2},
-         {"1", "2", "5", "7", "3"},
-         7},
+        {"no numbers in use", "IAXVInitServices::GetAttributeList", 2, false, {"1", "2", "5", "7", "3"}, 7},
     };
     for (const Case& c : cases) {
         standin::axvinit::ClearFaults();
-        standin::axvinit::InjectFault(c.fault);
+        standin::axvinit::InjectFault(
+            {.function = c.failing, .call = c.call, .status = E_FAIL, .persistent = c.persistent});
         standin::ScriptedResponder script;
         script.WizardAnswer(ID_WIZNEXT).WizardAction([&](const standin::Prompt& page) {
             std::vector<std::string> numbers;

@@ -1,7 +1,10 @@
 // The module's dialog templates (US English), from which the configuration-dialog library builds the
 // dialogs that the pages host. A settings template carries, from the top: the settings-name edit box,
 // a separator line, the kind of settings and a description, a second line, a labelled edit box per
-// settings value, and a last line at the bottom. Sizes and positions are in pixels.
+// settings value, and a last line at the bottom. The templates of the device operations join them
+// (resources/operation_dialogs.h). Sizes and positions are in pixels.
+#include "resources/operation_dialogs.h"
+
 #include <AxivaneConfig.h>
 #include <standin/dialog_resources.h>
 
@@ -168,9 +171,22 @@ template <size_t... i> constexpr auto AllSettingsDialogs(std::index_sequence<i..
                                               kSettingsTemplates[i].size, kSettingsControls[i].data(),
                                               kSettingsControls[i].size()}...};
 }
-constexpr auto kDialogs = AllSettingsDialogs(std::make_index_sequence<kSettingsTemplateCount>());
+constexpr auto kSettingsDialogs = AllSettingsDialogs(std::make_index_sequence<kSettingsTemplateCount>());
+
+// The settings templates, then the device operations' templates.
+template <size_t First, size_t Second>
+constexpr std::array<standin::DialogTemplate, First + Second>
+Joined(const std::array<standin::DialogTemplate, First>& first,
+       const standin::DialogTemplate (&second)[Second]) {
+    std::array<standin::DialogTemplate, First + Second> joined{};
+    for (size_t i = 0; i < First; ++i)
+        joined[i] = first[i];
+    for (size_t i = 0; i < Second; ++i)
+        joined[First + i] = second[i];
+    return joined;
+}
+constexpr auto kDialogs = Joined(kSettingsDialogs, operation_dialogs::kOperationDialogTemplates);
 
 } // namespace
 
-extern "C" DECLSPEC_EXPORT const standin::DialogResourceTable StandinDialogTable;
-const standin::DialogResourceTable StandinDialogTable = {kDialogs.data(), kDialogs.size(), nullptr, 0};
+BV_DIALOG_RESOURCES(kDialogs.data(), kDialogs.size(), nullptr, 0);

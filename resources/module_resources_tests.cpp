@@ -51,7 +51,7 @@ TEST(ModuleResources, TheModuleCarriesItsTable) {
     EXPECT_GT(LoadStringA(module, 530, text, sizeof text), 0);
     EXPECT_STREQ(text, "Virtual Axivane Devices");
     EXPECT_NE(LoadImageA(module, MAKEINTRESOURCEA(116), IMAGE_ICON, 16, 16, LR_SHARED), nullptr);
-    for (UINT dialog : {597u, 798u, 799u})
+    for (UINT dialog : {377u, 597u, 798u, 799u})
         EXPECT_NE(standin::FindDialogTemplate(module, dialog), nullptr) << "the template " << dialog;
     FreeLibrary(module);
 }

@@ -38,10 +38,18 @@ void FollowReference(Walk& walk, ULONG attributeId) {
     walk.current.Attach(target);
 }
 
+// No reference array of a stored object holds more elements than this; an index beyond it can name
+// none, so it is answered as a list that is too short, without a read.
+constexpr ULONG kLargestIndex = 0xFFFF;
+
 void TakeListElement(Walk& walk, ULONG attributeId, const char* indexText) {
     const std::optional<ULONG> index = ParseIndex(indexText);
     if (!index) {
         walk.result = E_INVALIDARG;
+        return;
+    }
+    if (*index > kLargestIndex) {
+        walk.ended = true;
         return;
     }
     const ULONG wanted = *index + 1;

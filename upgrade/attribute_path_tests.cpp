@@ -138,4 +138,22 @@ TEST_F(PathTest, AnIndexThatIsNoDecimalNumberWritesNothing) {
         EXPECT_EQ(Value(instance, kValue), "(none)");
 }
 
+// An index is a bounded number: one beyond the list, or too large for any list, ends the walk as a
+// short list does, without wrapping the element count or sizing a buffer by it.
+TEST_F(PathTest, AnIndexBeyondAnyListIsAShortList) {
+    for (const char* index : {"4", "65535", "65536", "1500000000", "4294967295"}) {
+        EXPECT_EQ(Write({{kContainerRef, kFollowReference, ""},
+                         {0xEEC00010, kTakeListElement, index},
+                         {kValue, 2, "1"}}),
+                  S_OK)
+            << index;
+    }
+    EXPECT_EQ(Write({{kContainerRef, kFollowReference, ""}, {0xEEC00010, kTakeListElement, "4294967296"}}),
+              E_INVALIDARG)
+        << "a number beyond 32 bits is no index";
+    for (const GUID& instance : Instances(container))
+        EXPECT_EQ(Value(instance, kValue), "(none)");
+    ExpectNothingHeld();
+}
+
 } // namespace

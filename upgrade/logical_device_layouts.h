@@ -51,6 +51,7 @@ inline constexpr ULONG CurrentSettings = 0x20C00014;
 
 // The kinds of settings a logical device holds, by the role they play in both layouts.
 enum class SettingsRole {
+    LogicalDevice, // the logical device itself: rows written on the device
     AxisConfiguration,
     MotionIo,
     Trajectory,

@@ -1,14 +1,16 @@
 // The step to data version 7.
+#include "upgrade/logical_device_layouts.h"
+#include "upgrade/step_tables.h"
 #include "upgrade/upgrade_steps.h"
 
-void UpgradeStep6To7_Q62x(IobsObject*) {
-    // Makes no change yet.
+void UpgradeStep6To7_Q62x(IobsObject* logicalDevice) {
+    ApplyStepTable(logicalDevice, kStep6To7Table, CLASSID_Q62xLogicalDevice);
 }
 
-void UpgradeStep6To7_Q65x(IobsObject*) {
-    // Makes no change yet.
+void UpgradeStep6To7_TwoAxis(IobsObject* logicalDevice) {
+    ApplyStepTable(logicalDevice, kStep6To7Table, CLASSID_TwoAxisLogicalDevice, {}, kTwoAxisAxes);
 }
 
-void UpgradeStep6To7_TwoAxis(IobsObject*) {
-    // Makes no change yet.
+void UpgradeStep6To7_Q65x(IobsObject* logicalDevice) {
+    ApplyStepTable(logicalDevice, kStep6To7Q65xTable, CLASSID_Q65xLogicalDevice);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -123,8 +124,7 @@ const char* CellValue(std::span<const StepTableCell> cells, const StepTableSegme
                       ULONG attributeId) {
     const StepTableCell* found = nullptr;
     for (const StepTableCell& cell : cells)
-        if (cell.attributeId == attributeId && cell.axis == axis &&
-            (segment.path == RowPath::Device || cell.role == segment.role))
+        if (cell.attributeId == attributeId && cell.axis == axis && cell.role == segment.role)
             found = &cell;
     return found ? found->value : nullptr;
 }
@@ -183,8 +183,25 @@ HRESULT ApplyStepTableRow(IobsObject* logicalDevice, const StepTableRow& row) {
     return E_INVALIDARG;
 }
 
+namespace {
+
+// The tables are constant, so each expansion is made once.
+const std::vector<StepTableRow>& ExpandedOnce(const StepTable& table, const GUID& cls,
+                                              std::span<const StepTableCell> overrides, ULONG axisLimit) {
+    using Key = std::tuple<const void*, std::string, const void*, ULONG>;
+    static std::map<Key, std::vector<StepTableRow>> expansions;
+    const Key key{table.blocks.data(), std::string(reinterpret_cast<const char*>(&cls), sizeof cls),
+                  overrides.data(), axisLimit};
+    auto found = expansions.find(key);
+    if (found == expansions.end())
+        found = expansions.emplace(key, ExpandStepTable(table, cls, overrides, axisLimit)).first;
+    return found->second;
+}
+
+} // namespace
+
 void ApplyStepTable(IobsObject* logicalDevice, const StepTable& table, const GUID& cls,
                     std::span<const StepTableCell> overrides, ULONG axisLimit) {
-    for (const StepTableRow& row : ExpandStepTable(table, cls, overrides, axisLimit))
+    for (const StepTableRow& row : ExpandedOnce(table, cls, overrides, axisLimit))
         ApplyStepTableRow(logicalDevice, row);
 }

@@ -41,7 +41,7 @@ struct StepTableValues {
 
 struct StepTableSegment {
     RowPath path;
-    SettingsRole role; // not read for RowPath::Device
+    SettingsRole role; // SettingsRole::LogicalDevice for RowPath::Device
     std::span<const StepTableValues> values;
     // Attribute numbers (or whole ids, of which the low 16 bits count) in row order, with ranges:
     // "0x300-0x309, 0x600-0x605". Null: every id of `values` in ascending order of its number.
@@ -55,7 +55,8 @@ struct StepTableBlock {
     std::span<const StepTableSegment> segments;
 };
 
-// A value that differs for one axis: the row keeps its place and takes this value text.
+// A value that differs for one axis (of the role, on the logical device for its own rows): the row
+// keeps its place and takes this value text.
 struct StepTableCell {
     SettingsRole role;
     ULONG axis;

@@ -27,7 +27,7 @@ constexpr StepTableSegment kPerAxis[] = {
     {RowPath::ContainerInstance, SettingsRole::MotionIo, kMarkValue},
 };
 constexpr StepTableSegment kDevice[] = {
-    {RowPath::Device, SettingsRole::AxisConfiguration, kDeviceValues},
+    {RowPath::Device, SettingsRole::LogicalDevice, kDeviceValues},
     {RowPath::Referenced, SettingsRole::FindReference, kNameValue},
 };
 
@@ -90,11 +90,11 @@ TEST(StepTableExpansion, RolesResolvePerClassAndMissingContainersDropTheirRows) 
 
 TEST(StepTableExpansion, OverridesWinAndAnAxisLimitCutsThePerAxisBlocks) {
     const StepTableCell overrides[] = {{SettingsRole::MotionIo, 0, 0x68C00300, "7"},
-                                       {SettingsRole::AxisConfiguration, 0, 0x58C000A3, "2"}};
+                                       {SettingsRole::LogicalDevice, 0, 0x58C000A3, "2"}};
     const std::vector<Row> rows = Rows(CLASSID_TwoAxisLogicalDevice, overrides, 1);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[2], (Row{0x20C00014, 0, 0x68C00300, "7"}));
-    EXPECT_EQ(rows[8], (Row{0, 0, 0x58C000A3, "2"})) << "device rows match by id alone";
+    EXPECT_EQ(rows[8], (Row{0, 0, 0x58C000A3, "2"})) << "device rows take the cells of the logical device";
     for (const Row& row : rows)
         EXPECT_EQ(row.axis, 0u);
 }

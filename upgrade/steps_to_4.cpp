@@ -1,14 +1,52 @@
 // The steps to data versions 3 and 4.
+#include "upgrade/logical_device_layouts.h"
+#include "upgrade/step_tables.h"
 #include "upgrade/upgrade_steps.h"
 
-void MarkAllSettingsContainers(IobsObject*) {
-    // Makes no change yet.
+namespace {
+
+template <class T> void Release(T* p) {
+    if (p)
+        p->Release();
 }
 
-void UpgradeStep0To3_Q62x(IobsObject*) {
-    // Makes no change yet.
+// Marks and commits every container the enumerator names; true when one was marked.
+bool MarkEnumerated(IobsConfiguration* configuration, IobsEnumID* ids) {
+    bool marked = false;
+    GUID id;
+    ULONG fetched = 0;
+    while (ids->Next(1, &id, &fetched) == S_OK) {
+        IobsObject* container = nullptr;
+        if (FAILED(configuration->GetObject(id, &container)) || !container)
+            continue;
+        container->SetI32(LayoutAttribute::ContainerMark, 1);
+        container->Commit(nullptr);
+        container->Release();
+        marked = true;
+    }
+    return marked;
 }
 
-void UpgradeStep3To4_Q62x(IobsObject*) {
-    // Makes no change yet.
+} // namespace
+
+void MarkAllSettingsContainers(IobsObject* logicalDevice) {
+    IobsConfiguration* configuration = nullptr;
+    if (FAILED(logicalDevice->GetConfiguration(&configuration)) || !configuration)
+        return;
+    IobsQuery* query = nullptr;
+    IobsEnumID* ids = nullptr;
+    if (SUCCEEDED(configuration->CreateObjectQuery(CLASSID_SettingsContainer, 1, 0, &query)) && query &&
+        SUCCEEDED(configuration->EnumObjects(query, &ids)) && ids && MarkEnumerated(configuration, ids))
+        configuration->Commit(0, nullptr);
+    Release(ids);
+    Release(query);
+    configuration->Release();
+}
+
+void UpgradeStep0To3_Q62x(IobsObject* logicalDevice) {
+    ApplyStepTable(logicalDevice, kStep0To3Table, CLASSID_Q62xLogicalDevice);
+}
+
+void UpgradeStep3To4_Q62x(IobsObject* logicalDevice) {
+    ApplyStepTable(logicalDevice, kStep3To4Table, CLASSID_Q62xLogicalDevice);
 }

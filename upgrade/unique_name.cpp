@@ -1,9 +1,10 @@
 #include "upgrade/unique_name.h"
 
-#include "store/obs_pointers.h"
 #include "upgrade/logical_device_layouts.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -12,9 +13,15 @@ struct TaskMemoryFree {
 };
 using TaskText = std::unique_ptr<wchar_t, TaskMemoryFree>;
 
+std::wstring NameOf(const IobsObjectPtr& object) {
+    const TaskText text(object.GetString(LayoutAttribute::Name));
+    return text ? text.get() : L"";
+}
+
 // Whether an object that the query selects, other than the object itself, bears the name.
-bool NameTaken(const IobsStoragePtr& storage, const IobsQueryPtr& query, const std::wstring& name,
+bool NameTaken(const IobsStoragePtr& storage, const GUID& cls, const std::wstring& name,
                const IobsObjectPtr& object) {
+    IobsQueryPtr query = storage.CreateObjectQuery(cls, 1, 0);
     query.AddStringTerm(LayoutAttribute::Name, name.c_str());
     IobsEnumIDPtr ids = storage.EnumObjects(query);
     GUID id;
@@ -25,47 +32,178 @@ bool NameTaken(const IobsStoragePtr& storage, const IobsQueryPtr& query, const s
     return false;
 }
 
-enum class PassResult { Unique, Renamed };
-
-PassResult RunPass(const IobsObjectPtr& object, const IobsStoragePtr& storage, int& counter) {
+// The Part's first pass: a search of the class (and, for a two-axis object, of the Q62x class).
+bool FirstPassTaken(const IobsObjectPtr& object, const IobsStoragePtr& storage) {
     const GUID cls = object.GetClass().GetID();
-    IobsQueryPtr query = storage.CreateObjectQuery(cls, 1, 0);
-    const TaskText text(object.GetString(LayoutAttribute::Name));
-    const std::wstring name = text ? text.get() : L"";
-    bool taken = NameTaken(storage, query, name, object);
-    if (!taken && cls == CLASSID_TwoAxisLogicalDevice)
-        taken = NameTaken(storage, storage.CreateObjectQuery(CLASSID_Q62xLogicalDevice, 1, 0), name, object);
-    if (!taken)
-        return PassResult::Unique;
-    ++counter;
-    object.SetString(LayoutAttribute::Name, NumberedName(name, counter).c_str());
-    return PassResult::Renamed;
+    const std::wstring name = NameOf(object);
+    return NameTaken(storage, cls, name, object) ||
+           (cls == CLASSID_TwoAxisLogicalDevice &&
+            NameTaken(storage, CLASSID_Q62xLogicalDevice, name, object));
+}
+
+IobsConfigurationPtr ConfigurationOf(IobsObject* object) {
+    IobsConfiguration* raw = nullptr;
+    IobsConfigurationPtr configuration;
+    if (SUCCEEDED(object->GetConfiguration(&raw)))
+        configuration.Attach(raw);
+    return configuration;
 }
 
 } // namespace
 
-std::wstring NumberedName(const std::wstring& name, int counter) {
+std::wstring NumberPrefix(const std::wstring& name) {
     size_t digitsStart = name.size();
     while (digitsStart > 0 && name[digitsStart - 1] >= L'0' && name[digitsStart - 1] <= L'9')
         --digitsStart;
-    const std::wstring number = std::to_wstring(counter);
     if (digitsStart == 0)
-        return number;
+        return L"";
     if (name[digitsStart - 1] == L' ')
-        return name.substr(0, digitsStart) + number;
-    return name + L" " + number;
+        return name.substr(0, digitsStart);
+    std::wstring prefix;
+    prefix.reserve(name.size() + 1);
+    return (prefix = name) += L' ';
 }
 
-int MakeNameUnique(IobsObject* object, IobsStorage* storage, int counter) {
+std::wstring NumberedName(const std::wstring& name, int counter) {
+    return NumberPrefix(name) += std::to_wstring(counter);
+}
+
+namespace {
+
+constexpr ULONG kLargestCounter = 0x7FFFFFFF;
+
+// A name that a numbered name can be: a prefix (empty, or ending in a space) and a counter in decimal
+// without leading zeros; answers the length of the prefix and the counter.
+std::optional<std::pair<size_t, ULONG>> SplitNumber(std::wstring_view name) {
+    size_t digitsStart = name.size();
+    while (digitsStart > 0 && name[digitsStart - 1] >= L'0' && name[digitsStart - 1] <= L'9')
+        --digitsStart;
+    if (digitsStart == name.size() || (digitsStart > 0 && name[digitsStart - 1] != L' ') ||
+        name[digitsStart] == L'0' || name.size() - digitsStart > 10)
+        return std::nullopt;
+    unsigned long long number = 0;
+    for (size_t at = digitsStart; at < name.size(); ++at)
+        number = number * 10 + static_cast<unsigned long long>(name[at] - L'0');
+    if (number > kLargestCounter)
+        return std::nullopt;
+    return std::pair{digitsStart, static_cast<ULONG>(number)};
+}
+
+} // namespace
+
+CNameIndex::CNameIndex(IobsConfiguration* configuration) : m_configuration(configuration) {}
+
+CNameIndex::Names& CNameIndex::NamesOf(const GUID& cls) {
+    auto found = m_names.find(cls);
+    if (found != m_names.end())
+        return found->second;
+    Names names;
+    IobsEnumIDPtr ids = m_configuration.EnumObjects(m_configuration.CreateObjectQuery(cls, 1, 0));
+    GUID id;
+    ULONG fetched = 0;
+    while (ids.Next(1, &id, &fetched) == S_OK)
+        ++names[NameOf(m_configuration.GetObject(id))];
+    return m_names.emplace(cls, std::move(names)).first->second;
+}
+
+CNameIndex::Numbers& CNameIndex::NumbersOf(const GUID& cls) {
+    auto found = m_numbers.find(cls);
+    if (found != m_numbers.end())
+        return found->second;
+    Numbers numbers;
+    for (const auto& [name, bearers] : NamesOf(cls))
+        if (auto split = SplitNumber(name))
+            numbers[name.substr(0, split->first)][split->second] += bearers;
+    return m_numbers.emplace(cls, std::move(numbers)).first->second;
+}
+
+// How many objects of the class bear the numbered name, the object itself left out.
+int CNameIndex::OtherBearers(const GUID& cls, const std::wstring& prefix, ULONG number,
+                             const NumberedOwn& own) {
+    const Numbers& numbers = NumbersOf(cls);
+    auto ofPrefix = numbers.find(prefix);
+    if (ofPrefix == numbers.end())
+        return 0;
+    auto found = ofPrefix->second.find(number);
+    const int bearers = found == ofPrefix->second.end() ? 0 : found->second;
+    return bearers - (own.split && own.split->second == number && own.split->first == prefix.size() &&
+                              own.name.compare(0, prefix.size(), prefix) == 0
+                          ? 1
+                          : 0);
+}
+
+// Taken when more objects bear the name than the object itself.
+bool CNameIndex::Taken(const GUID& cls, const std::wstring& name, const std::wstring& own) {
+    auto bearers = [&](const GUID& searched) {
+        const Names& names = NamesOf(searched);
+        auto found = names.find(name);
+        return found == names.end() ? 0 : found->second;
+    };
+    if (bearers(cls) > (name == own ? 1 : 0))
+        return true;
+    return cls == CLASSID_TwoAxisLogicalDevice && bearers(CLASSID_Q62xLogicalDevice) > 0;
+}
+
+// The counter of the first free numbered name after `counter`; each pass of the check would write
+// the name of the next counter, and every such name but the last is taken.
+ULONG CNameIndex::FreeNumber(const GUID& cls, const std::wstring& prefix, int counter,
+                             const std::wstring& own) {
+    const NumberedOwn numbered{own, SplitNumber(own)};
+    const NumberedOwn none{own, std::nullopt};
+    ULONG number = static_cast<ULONG>(counter) + 1;
+    while (number < kLargestCounter && (OtherBearers(cls, prefix, number, numbered) > 0 ||
+                                        (cls == CLASSID_TwoAxisLogicalDevice &&
+                                         OtherBearers(CLASSID_Q62xLogicalDevice, prefix, number, none) > 0)))
+        ++number;
+    return number;
+}
+
+void CNameIndex::Renamed(const GUID& cls, const std::wstring& from, std::wstring to) {
+    Numbers& numbers = NumbersOf(cls);
+    if (auto split = SplitNumber(from))
+        if (auto ofPrefix = numbers.find(std::wstring_view(from).substr(0, split->first));
+            ofPrefix != numbers.end())
+            --ofPrefix->second[split->second];
+    if (auto split = SplitNumber(to)) {
+        auto ofPrefix = numbers.find(std::wstring_view(to).substr(0, split->first));
+        if (ofPrefix == numbers.end())
+            ofPrefix = numbers.emplace(to.substr(0, split->first), std::map<ULONG, int>{}).first;
+        ++ofPrefix->second[split->second];
+    }
+    Names& names = NamesOf(cls);
+    if (auto bearers = names.find(from); bearers != names.end() && --bearers->second == 0)
+        names.erase(bearers);
+    ++names[std::move(to)];
+}
+
+int CNameIndex::EnsureUnique(IobsObject* object, int counter) {
     const IobsObjectPtr target(object);
-    const IobsStoragePtr search(storage);
     try {
-        while (RunPass(target, search, counter) == PassResult::Renamed) {
-        }
+        const GUID cls = target.GetClass().GetID();
+        const std::wstring own = NameOf(target);
+        if (!Taken(cls, own, own))
+            return 1;
+        std::wstring prefix = NumberPrefix(own);
+        const ULONG number = FreeNumber(cls, prefix, counter, own);
+        std::wstring name = std::move(prefix += std::to_wstring(number));
+        target.SetString(LayoutAttribute::Name, name.c_str());
+        Renamed(cls, own, std::move(name));
         return 1;
     } catch (const CobsException&) {
         return 0;
     }
+}
+
+int MakeNameUnique(IobsObject* object, IobsStorage* storage, int counter) {
+    const IobsObjectPtr target(object);
+    try {
+        if (!FirstPassTaken(target, IobsStoragePtr(storage)))
+            return 1;
+    } catch (const CobsException&) {
+        return 0;
+    }
+    const IobsConfigurationPtr configuration = ConfigurationOf(object);
+    return configuration ? CNameIndex(configuration).EnsureUnique(object, counter) : 0;
 }
 
 int EnsureUniqueName(IobsObject* object) {
@@ -75,4 +213,19 @@ int EnsureUniqueName(IobsObject* object) {
     const int unique = MakeNameUnique(object, configuration, 0);
     configuration->Release();
     return unique;
+}
+
+void EnsureUniqueNames(std::span<IobsObject* const> objects) {
+    std::unique_ptr<CNameIndex> index;
+    for (IobsObject* object : objects) {
+        if (!object)
+            continue;
+        if (!index) {
+            const IobsConfigurationPtr configuration = ConfigurationOf(object);
+            if (!configuration)
+                continue;
+            index = std::make_unique<CNameIndex>(configuration);
+        }
+        index->EnsureUnique(object);
+    }
 }

@@ -113,14 +113,60 @@ TEST_F(UniqueNameTest, AStoreFailureInTheFirstPassFailsWithTheNameUnchanged) {
     EXPECT_EQ(store::LiveHandles(), 0) << "every handle of the passes is released";
 }
 
-TEST_F(UniqueNameTest, AStoreFailureInALaterPassFailsAndKeepsTheNameWrittenLast) {
+// The taken names are read once; a failure while reading them or writing the new name leaves the name.
+TEST_F(UniqueNameTest, AStoreFailureAfterTheFirstPassFailsAndLeavesTheName) {
     const GUID set = Add(CLASSID_Q62xLogicalDevice, "A");
     Add(CLASSID_Q62xLogicalDevice, "A");
     Add(CLASSID_Q62xLogicalDevice, "A 1");
     Add(CLASSID_Q62xLogicalDevice, "A 2");
-    store::InjectFault({.method = "IobsObject::SetString", .nth = 2});
-    EXPECT_EQ(Check(set), 0) << "a name that may still be taken is no success";
-    EXPECT_EQ(Name(set), "A 1");
+    // The test's own GetObject comes first.
+    for (auto [method, nth] : {std::pair{"IobsConfiguration::GetObject", 2}, {"IobsObject::SetString", 1}}) {
+        const ULONG fault = store::InjectFault({.method = method, .nth = static_cast<ULONG>(nth)});
+        EXPECT_EQ(Check(set), 0) << method << ": a name that may still be taken is no success";
+        EXPECT_EQ(Name(set), "A") << method;
+        store::RemoveFault(fault);
+    }
+    store::StartCallLog();
+    EXPECT_EQ(Check(set), 1);
+    EXPECT_EQ(Name(set), "A 3");
+    EXPECT_EQ(Calls("IobsObject::SetString"), 1) << "the free name is written once";
+    EXPECT_EQ(Calls("IobsQuery::AddStringTerm"), 1) << "no search per candidate";
+}
+
+// The index knows the numbered names by prefix and counter: only the decimal form of a counter blocks
+// it, and a two-axis set also avoids the numbered names of Q62x sets.
+TEST_F(UniqueNameTest, OnlyANumberedNameOfTheSameFormBlocksItsCounter) {
+    const GUID set = Add(CLASSID_Q62xLogicalDevice, "A");
+    for (const char* other : {"A", "A 01", "A1", "A 1", "A 3"})
+        Add(CLASSID_Q62xLogicalDevice, other);
+    const GUID twoAxis = Add(CLASSID_TwoAxisLogicalDevice, "B");
+    for (const char* other : {"B", "B 1"})
+        Add(CLASSID_Q62xLogicalDevice, other);
+    EXPECT_EQ(Check(set), 1);
+    EXPECT_EQ(Name(set), "A 2");
+    EXPECT_EQ(Check(twoAxis), 1);
+    EXPECT_EQ(Name(twoAxis), "B 2");
+}
+
+// A pass over many copies reads each class once and sees the names given before.
+TEST_F(UniqueNameTest, APassOverManyObjectsNamesThemInTurn) {
+    std::vector<GUID> sets;
+    for (int i = 0; i < 5; ++i)
+        sets.push_back(Add(CLASSID_Q62xLogicalDevice, "Default"));
+    Add(CLASSID_Q62xLogicalDevice, "Default 2");
+    ASSERT_EQ(builder->Commit(), S_OK);
+    std::vector<IobsObjectPtr> held;
+    std::vector<IobsObject*> objects;
+    for (const GUID& id : sets)
+        objects.push_back(held.emplace_back(Object(id)));
+    store::StartCallLog();
+    EnsureUniqueNames(objects);
+    std::vector<std::string> names;
+    for (const GUID& id : sets)
+        names.push_back(Name(id));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Default 1", "Default 3", "Default 4", "Default 5", "Default"}));
+    EXPECT_EQ(Calls("IobsConfiguration::CreateObjectQuery"), 1);
 }
 
 // A stack far too small for one frame per rename.

@@ -1,7 +1,9 @@
 #include "upgrade/upgrade_dispatcher.h"
 
+#include "store/obs_exception.h"
 #include "store/obs_pointers.h"
 #include "upgrade/logical_device_layouts.h"
+#include "upgrade/store_reads.h"
 #include "upgrade/unique_name.h"
 #include "upgrade/upgrade_steps.h"
 
@@ -81,10 +83,54 @@ HRESULT Commit(IobsConfiguration* configuration) {
     return configuration->Commit(0, nullptr);
 }
 
+// Takes back what a step left pending. When the step replaced the logical device, the object it was
+// given designates the device again and the replacement, which the step committed on its way, goes.
+void TakeBack(IobsConfiguration* configuration, IobsObject** ppLogicalDevice, const IobsObjectPtr& given) {
+    configuration->Revert();
+    if (*ppLogicalDevice == given)
+        return;
+    IobsObjectPtr replacement;
+    replacement.Attach(*ppLogicalDevice);
+    *ppLogicalDevice = IobsObjectPtr(given).Detach();
+    if (replacement) {
+        RemoveWithOwned(configuration, replacement);
+        Commit(configuration);
+    }
+}
+
+// When the last step's commit (or configuration fetch) failed, no later commit takes its changes:
+// they are dropped rather than left pending.
+void RevertPending(IobsObject* logicalDevice) {
+    IobsConfiguration* configuration = nullptr;
+    if (FAILED(logicalDevice->GetConfiguration(&configuration)) || !configuration)
+        return;
+    configuration->Revert();
+    configuration->Release();
+}
+
+// Runs the step; a CobsException from it leaves nothing half done pending and passes on.
+void CallStepOrTakeBack(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice,
+                        IobsConfiguration* configuration) {
+    const IobsObjectPtr given(*ppLogicalDevice);
+    try {
+        CallStep(step, cls, ppLogicalDevice, configuration);
+    } catch (const CobsException&) {
+        IobsConfigurationPtr held(configuration);
+        if (!held) {
+            IobsConfiguration* raw = nullptr;
+            if (SUCCEEDED(given->GetConfiguration(&raw)))
+                held.Attach(raw);
+        }
+        if (held)
+            TakeBack(held, ppLogicalDevice, given);
+        throw;
+    }
+}
+
 // Steps up to 6 to 7: the step, then the configuration is fetched and committed; a failed fetch
 // leaves the step's changes for a later commit.
 HRESULT RunOnDevice(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice) {
-    CallStep(step, cls, ppLogicalDevice, nullptr);
+    CallStepOrTakeBack(step, cls, ppLogicalDevice, nullptr);
     IobsConfiguration* configuration = nullptr;
     HRESULT hr = (*ppLogicalDevice)->GetConfiguration(&configuration);
     if (SUCCEEDED(hr) && configuration) {
@@ -106,19 +152,13 @@ HRESULT RunWithConfiguration(const VersionStep& step, const GUID& cls, IobsObjec
     IobsConfigurationPtr configuration;
     configuration.Attach(raw);
     const IobsObjectPtr given(*ppLogicalDevice);
-    CallStep(step, cls, ppLogicalDevice, configuration);
+    CallStepOrTakeBack(step, cls, ppLogicalDevice, configuration);
     if (!configuration)
         return hr;
     hr = Commit(configuration);
     if (FAILED(hr) && step.call == StepCall::Rebuild) {
         // The revert takes back the rebuild, so the object the step was given is the one that stays.
-        configuration->Revert();
-        if (*ppLogicalDevice != given) {
-            IobsObject* replacement = *ppLogicalDevice;
-            *ppLogicalDevice = IobsObjectPtr(given).Detach();
-            if (replacement)
-                replacement->Release();
-        }
+        TakeBack(configuration, ppLogicalDevice, given);
         ended = true;
     }
     return hr;
@@ -156,6 +196,8 @@ HRESULT RunUpgrade(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVers
             return result;
         version = step.target;
     }
+    if (FAILED(result))
+        RevertPending(*ppLogicalDevice);
     return result;
 }
 

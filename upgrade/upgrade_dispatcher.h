@@ -43,8 +43,9 @@ const StepFunction* FindClassStep(const VersionStep& step, const GUID& cls);
 // step between the two versions. Answers the result of the last step's commit (S_OK when no step
 // ran), or the failure of a class read or, from step 7 to 8 on, of the configuration fetch, which
 // ends the upgrade. A failed commit of step 7 to 8 is reverted and ends the upgrade with its failure;
-// the pointer then designates the object the step was given. When a step replaces the logical device,
-// *ppLogicalDevice designates the new one. A CobsException from a step passes to the caller.
+// the pointer then designates the object the step was given, and the replacement is removed. When a
+// step replaces the logical device, *ppLogicalDevice designates the new one. A CobsException from a
+// step passes to the caller after the configuration has been reverted to the last step's commit.
 HRESULT UpgradeLogicalDevice(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion);
 
 // UpgradeLogicalDevice over the steps given.

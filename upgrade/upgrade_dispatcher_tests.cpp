@@ -293,13 +293,13 @@ TEST_F(DispatcherTest, AFailedCommitIsReplacedByTheNextStepsResult) {
     EXPECT_EQ(Calls("IobsConfiguration::Revert"), 0);
 }
 
-TEST_F(DispatcherTest, AFailedLastCommitIsTheResultAndLeavesItsStepPending) {
+TEST_F(DispatcherTest, AFailedLastCommitIsTheResultAndItsStepIsTakenBack) {
     const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
     store::InjectFault({.method = "IobsConfiguration::Commit", .nth = 2, .result = E_ABORT});
     EXPECT_EQ(Run(set, 0, 4), E_ABORT);
     EXPECT_EQ(DurableTrace(set), "2");
-    EXPECT_EQ(store::CurrentValue(L"local", set, kTrace), "3");
-    EXPECT_TRUE(store::HasPendingChanges(L"local"));
+    EXPECT_EQ(store::CurrentValue(L"local", set, kTrace), "2") << "no later commit would take the step";
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
 }
 
 TEST_F(DispatcherTest, WithoutItsConfigurationAnEarlyStepGoesOnButALateStepEndsTheUpgrade) {
@@ -320,13 +320,14 @@ TEST_F(DispatcherTest, WithoutItsConfigurationAnEarlyStepGoesOnButALateStepEndsT
     EXPECT_EQ(Calls("IobsConfiguration::Commit"), 1);
 }
 
-TEST_F(DispatcherTest, AnExceptionOfAStepPassesToTheCallerWithItsStepPending) {
+TEST_F(DispatcherTest, AnExceptionOfAStepPassesToTheCallerWithItsStepTakenBack) {
     const GUID set = AddSet(CLASSID_Q61xLogicalDevice, "Rig");
     EXPECT_THROW(Run(set, 0, 10), CobsException);
     EXPECT_EQ(Steps(), (std::vector<std::string>{"any", "raises"}));
     EXPECT_EQ(DurableTrace(set), "1");
-    EXPECT_EQ(store::CurrentValue(L"local", set, kTrace), "2") << "neither committed nor reverted";
-    EXPECT_EQ(Calls("IobsConfiguration::Revert"), 0);
+    EXPECT_EQ(store::CurrentValue(L"local", set, kTrace), "1") << "nothing half done stays pending";
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    EXPECT_EQ(Calls("IobsConfiguration::Revert"), 1);
     EXPECT_EQ(store::ObjectReferences(L"local", set), 1) << "only the caller's reference";
 }
 

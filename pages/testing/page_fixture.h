@@ -123,12 +123,13 @@ protected:
     }
 
     // Board 2's Q62x controller, its current settings set "Default", and below the set two settings
-    // objects of every watched class: the first for axis 1, the second for axis 2.
+    // objects of every watched class: the first for axis 1, the second for axis 2. The set is made
+    // without the axes a new set comes with, so these are the only settings objects below it.
     void BuildBoard() {
         store::Builder builder;
         controller =
             builder.Add(kQ62xController, {{StoreAttribute::Name, "Board 2"}, {StoreAttribute::BoardId, "2"}});
-        settingsSet = builder.Add(SettingsClass::Q62xSet, {{StoreAttribute::Name, "Default"}});
+        settingsSet = builder.Add(SettingsClass::Q62xSet, {{StoreAttribute::Name, "Default"}}, false);
         builder.Link(controller, settingsSet)
             .Reference(controller, StoreAttribute::CurrentSettings, settingsSet);
         for (const GUID& cls : kSettingsClasses)

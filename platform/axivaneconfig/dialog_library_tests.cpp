@@ -71,12 +71,13 @@ protected:
                                      (call.arguments.empty() ? "" : "(" + call.arguments + ")"));
         return operations;
     }
-    // Board 2's controller with the settings sets "Default" (current) and "Spare".
-    GUID AddController() {
+    // Board 2's controller with the settings sets "Default" (current) and "Spare"; with `axes` the
+    // sets come with their axes and the settings of each, else they hold no settings objects yet.
+    GUID AddController(bool axes = false) {
         store::Builder local;
         GUID controller = local.Add(kMotionController, {{kName, "Board 2"}, {0x58C00015, "2"}});
-        GUID current = local.Add(kQ62xSettings, {{kName, "Default"}});
-        spare = local.Add(kQ62xSettings, {{kName, "Spare"}});
+        GUID current = local.Add(kQ62xSettings, {{kName, "Default"}}, axes);
+        spare = local.Add(kQ62xSettings, {{kName, "Spare"}}, axes);
         local.Link(controller, current)
             .Link(controller, spare)
             .Reference(controller, kCurrentSettings, current);
@@ -341,6 +342,39 @@ TEST_F(DialogLibrary, SettingsDialogShowsAndWritesTheValuesOfItsAxissSettings) {
     EXPECT_EQ(Value(*dialog, IDC_AXV_VALUE_1), "10");
     EXPECT_EQ(Value(*dialog, IDC_AXV_VALUE_2), "1000");
     EXPECT_EQ(store::DurableValue(L"local", second, kInputRange), "5") << "until it is applied";
+    dialog->DestroyWindow();
+}
+
+// A new settings set holds the settings of each of its axes: the dialog of axis 3 shows and writes the
+// ADC settings in axis 3's own container.
+TEST_F(DialogLibrary, SettingsDialogEditsItsAxissSettingsOfANewSettingsSet) {
+    const GUID controller = AddController(true);
+    CComPtr<IobsConfiguration> local;
+    ASSERT_EQ(obsGetConfiguration(L"local", 0, &local), S_OK);
+    CComPtr<IobsObject> set, container;
+    ASSERT_EQ(local->GetObject(CurrentSet(controller), &set), S_OK);
+    IobsObject* axes[4] = {};
+    ULONG count = 0;
+    ASSERT_EQ(set->GetReferenceArray(0xEEC0008B, 4, axes, &count), S_OK);
+    ASSERT_EQ(count, 4u);
+    axes[2]->GetReference(0x20C0001B, &container);
+    for (IobsObject* axis : axes)
+        axis->Release();
+    ASSERT_NE(container, nullptr);
+    CComPtr<IobsObject> adc;
+    count = 0;
+    ASSERT_EQ(container->GetReferenceArray(0xEEC00010, 1, &adc, &count), S_OK);
+    ASSERT_EQ(count, 1u);
+    GUID third = GUID_NULL;
+    adc->GetID(&third);
+    store::Builder().Set(third, kInputRange, "3").Commit();
+
+    auto dialog = ADCDialog(3);
+    EXPECT_EQ(Value(*dialog, IDC_AXV_VALUE_1), "3");
+    EXPECT_EQ(Value(*dialog, IDC_AXV_VALUE_2), "1000") << "the default";
+    Type(*dialog, IDC_AXV_VALUE_2, "125");
+    dialog->OnApplyChanges(0);
+    EXPECT_EQ(store::DurableValue(L"local", third, kFilterCutoff), "125");
     dialog->DestroyWindow();
 }
 

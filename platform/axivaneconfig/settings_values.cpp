@@ -14,8 +14,6 @@
 #include <filesystem>
 #include <set>
 
-#include <dlfcn.h>
-
 namespace axivaneconfig {
 
 namespace {
@@ -84,11 +82,11 @@ void Collect(IobsObject* object, int level, Walk& walk) {
 
 // The data dictionary in the driver software's folder, the one above the library's own.
 std::string DictionaryPath() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&DictionaryPath), &info) || !info.dli_fname)
+    const std::string library = standin::ModulePathOf(reinterpret_cast<const void*>(&DictionaryPath));
+    if (library.empty())
         return {};
     const std::filesystem::path driverFolder =
-        std::filesystem::absolute(info.dli_fname).parent_path().parent_path();
+        std::filesystem::path(standin::ToPosixPath(library)).parent_path().parent_path();
     return standin::ToWindowsPath((driverFolder / kDictionary).string());
 }
 

@@ -5,6 +5,7 @@
 #include <standin/guid_text.h>
 #include <standin/kernel32.h>
 
+#include <array>
 #include <iterator>
 
 using standin::GuidFromText;
@@ -59,6 +60,24 @@ constexpr GUID kHomeIndexSettings = GuidFromText("{6B086F62-F96D-4A7B-85F3-35E13
 constexpr GUID kPWMSettings = GuidFromText("{3842E07E-12A9-48AB-8AA4-D91072CB6523}");
 constexpr GUID kTrajectorySettings = GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}");
 
+// The axes and drive devices a settings set lists from data version 8 on. The settings import of a
+// software controller expects its axes of the first class on controllers of driver family 1000 and of
+// the second on family 3000; the four drive-device classes are the other devices bound to a software
+// controller.
+constexpr GUID kFamily1000Axis = GuidFromText("{3057D1BB-8FCA-43F1-BF61-8A955FD25279}");
+constexpr GUID kFamily3000Axis = GuidFromText("{16C07974-1A47-4C71-B84B-E182AEE583E9}");
+constexpr GUID kDriveDevice1 = GuidFromText("{DDBDFA13-FB07-45CE-A0F1-933E36FB0C23}");
+constexpr GUID kDriveDevice2 = GuidFromText("{3D8F52F6-3650-4C92-A163-9AED4B68A42A}");
+constexpr GUID kDriveDevice3 = GuidFromText("{3D8B0887-3A7B-422B-B7EE-21CA370A9DBC}");
+constexpr GUID kDriveDevice4 = GuidFromText("{FF35F729-F5AD-46D7-A40E-44864022514F}");
+
+// The settings object behind an axis's reference 0x20C00019, which takes over seven Motion I/O values
+// when settings of the old layout are rebuilt; it belongs to no settings dialog.
+constexpr GUID kMotionIoTargetSettings = GuidFromText("{6B0C1E52-3D47-4F0A-9C1B-2E8A5D7F4A07}");
+
+#define BV_TABLE(table)     static_cast<ULONG>(std::size(table)), table
+#define BV_MEMBERS(members) static_cast<ULONG>(members.size()), members.data()
+
 // Attributes every stored object has.
 constexpr OBS_ATTRIBUTE_DEFINITION kCommonAttributes[] = {
     {0xB8C0000B, L"Name"},
@@ -105,6 +124,17 @@ constexpr OBS_ATTRIBUTE_DEFINITION kOldLayoutAttributes[] = {
     {0x20C0001C, L"Container 1C"},
 };
 
+// An axis or drive device: its number and what it references.
+constexpr OBS_ATTRIBUTE_DEFINITION kAxisAttributes[] = {
+    {0x58C0001E, L"Axis number"},     {0x20C00013, L"Axis configuration"},
+    {0x20C00014, L"Motion I/O"},      {0x20C00015, L"Trajectory"},
+    {0x20C00016, L"Find reference"},  {0x20C00017, L"Gearing"},
+    {0x20C00018, L"Control loop"},    {0x20C00019, L"Motion I/O target"},
+    {0x20C0001A, L"Digital I/O"},     {0x20C0001B, L"ADC"},
+    {0x20C0001C, L"Encoder"},         {0x20C0001D, L"PWM"},
+    {0x20C00034, L"Synchronization"},
+};
+
 constexpr OBS_ATTRIBUTE_DEFINITION kADCAttributes[] = {
     {0x58C0001A, L"Resource number"}, {0x58C00A01, L"Input range"}, {0x68C00A02, L"Filter cutoff"}};
 constexpr OBS_ATTRIBUTE_DEFINITION kAxisConfigurationAttributes[] = {
@@ -143,11 +173,12 @@ constexpr OBS_ATTRIBUTE_DEFINITION kTrajectoryAttributes[] = {{0x58C000AA, L"Res
 constexpr OBS_ATTRIBUTE_DEFINITION kAxisSynchronizationAttributes[] = {{0x58C00A01, L"Mapped input"},
                                                                        {0x58C00A02, L"Mapped output"}};
 
-#define BV_ATTRIBUTES(table) static_cast<ULONG>(std::size(table)), table
+// No base class, and the template of every object: the null GUID, written as a constant expression.
+constexpr GUID kNone{};
 
 constexpr OBS_CLASS_DEFINITION kClasses[] = {
-    {kDataVersionClass, GUID_NULL, L"Data version", 0, nullptr},
-    {kMotionController, GUID_NULL, L"Motion controller", BV_ATTRIBUTES(kControllerAttributes)},
+    {kDataVersionClass, kNone, L"Data version", 0, nullptr},
+    {kMotionController, kNone, L"Motion controller", BV_TABLE(kControllerAttributes)},
     {kQ62xController1, kMotionController, L"Q62x controller", 0, nullptr},
     {kQ62xController2, kMotionController, L"Q62x controller", 0, nullptr},
     {kQ62xController3, kMotionController, L"Q62x controller", 0, nullptr},
@@ -159,30 +190,36 @@ constexpr OBS_CLASS_DEFINITION kClasses[] = {
     {kQ62xController5, kMotionController, L"Q62x controller", 0, nullptr},
     {kLumoraController, kMotionController, L"Lumora controller", 0, nullptr},
     {kQ69xController, kMotionController, L"Q69x controller", 0, nullptr},
-    {kBindableController, GUID_NULL, L"Bindable controller", BV_ATTRIBUTES(kBindableAttributes)},
-    {kSettingsContainer, GUID_NULL, L"Settings container", BV_ATTRIBUTES(kContainerAttributes)},
-    {kExportableSettings, GUID_NULL, L"Exportable settings", BV_ATTRIBUTES(kExportableAttributes)},
-    {kQ62xSettings, kExportableSettings, L"Q62x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
-    {kQ61xSettings, kExportableSettings, L"Q61x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
-    {kQ65xSettings, kExportableSettings, L"Q65x Series", BV_ATTRIBUTES(kOldLayoutAttributes)},
+    {kBindableController, kNone, L"Bindable controller", BV_TABLE(kBindableAttributes)},
+    {kSettingsContainer, kNone, L"Settings container", BV_TABLE(kContainerAttributes)},
+    {kExportableSettings, kNone, L"Exportable settings", BV_TABLE(kExportableAttributes)},
+    {kQ62xSettings, kExportableSettings, L"Q62x Series", BV_TABLE(kOldLayoutAttributes)},
+    {kQ61xSettings, kExportableSettings, L"Q61x Series", BV_TABLE(kOldLayoutAttributes)},
+    {kQ65xSettings, kExportableSettings, L"Q65x Series", BV_TABLE(kOldLayoutAttributes)},
     {kLumoraSettings, kExportableSettings, L"Lumora Series", 0, nullptr},
     {kQ69xSettings, kExportableSettings, L"Q69x Series", 0, nullptr},
-    {kTwoAxisSettings, kExportableSettings, L"", BV_ATTRIBUTES(kOldLayoutAttributes)},
-    {kSynchronizationSettings, GUID_NULL, L"Synchronization settings", 0, nullptr},
-    {kControlLoopSettings, GUID_NULL, L"Control loop settings", BV_ATTRIBUTES(kControlLoopAttributes)},
-    {kAxisSynchronizationSettings, GUID_NULL, L"Axis synchronization settings",
-     BV_ATTRIBUTES(kAxisSynchronizationAttributes)},
-    {kADCSettings, GUID_NULL, L"ADC settings", BV_ATTRIBUTES(kADCAttributes)},
-    {kAxisConfiguration, GUID_NULL, L"Axis configuration", BV_ATTRIBUTES(kAxisConfigurationAttributes)},
-    {kMotionIOSettings, GUID_NULL, L"Motion I/O settings", BV_ATTRIBUTES(kMotionIOAttributes)},
-    {kBreakpointSettings, GUID_NULL, L"Breakpoint and trigger settings",
-     BV_ATTRIBUTES(kBreakpointAttributes)},
-    {kDigitalIOSettings, GUID_NULL, L"Digital I/O settings", BV_ATTRIBUTES(kDigitalIOAttributes)},
-    {kEncoderSettings, GUID_NULL, L"Encoder settings", BV_ATTRIBUTES(kEncoderAttributes)},
-    {kGearingSettings, GUID_NULL, L"Gearing settings", BV_ATTRIBUTES(kGearingAttributes)},
-    {kHomeIndexSettings, GUID_NULL, L"Home and index settings", BV_ATTRIBUTES(kHomeIndexAttributes)},
-    {kPWMSettings, GUID_NULL, L"PWM settings", BV_ATTRIBUTES(kPWMAttributes)},
-    {kTrajectorySettings, GUID_NULL, L"Trajectory settings", BV_ATTRIBUTES(kTrajectoryAttributes)},
+    {kTwoAxisSettings, kExportableSettings, L"", BV_TABLE(kOldLayoutAttributes)},
+    {kSynchronizationSettings, kNone, L"Synchronization settings", 0, nullptr},
+    {kControlLoopSettings, kNone, L"Control loop settings", BV_TABLE(kControlLoopAttributes)},
+    {kAxisSynchronizationSettings, kNone, L"Axis synchronization settings",
+     BV_TABLE(kAxisSynchronizationAttributes)},
+    {kADCSettings, kNone, L"ADC settings", BV_TABLE(kADCAttributes)},
+    {kAxisConfiguration, kNone, L"Axis configuration", BV_TABLE(kAxisConfigurationAttributes)},
+    {kMotionIOSettings, kNone, L"Motion I/O settings", BV_TABLE(kMotionIOAttributes)},
+    {kBreakpointSettings, kNone, L"Breakpoint and trigger settings", BV_TABLE(kBreakpointAttributes)},
+    {kDigitalIOSettings, kNone, L"Digital I/O settings", BV_TABLE(kDigitalIOAttributes)},
+    {kEncoderSettings, kNone, L"Encoder settings", BV_TABLE(kEncoderAttributes)},
+    {kGearingSettings, kNone, L"Gearing settings", BV_TABLE(kGearingAttributes)},
+    {kHomeIndexSettings, kNone, L"Home and index settings", BV_TABLE(kHomeIndexAttributes)},
+    {kPWMSettings, kNone, L"PWM settings", BV_TABLE(kPWMAttributes)},
+    {kTrajectorySettings, kNone, L"Trajectory settings", BV_TABLE(kTrajectoryAttributes)},
+    {kFamily1000Axis, kNone, L"Axis", BV_TABLE(kAxisAttributes)},
+    {kFamily3000Axis, kNone, L"Axis", BV_TABLE(kAxisAttributes)},
+    {kDriveDevice1, kNone, L"Drive device", BV_TABLE(kAxisAttributes)},
+    {kDriveDevice2, kNone, L"Drive device", BV_TABLE(kAxisAttributes)},
+    {kDriveDevice3, kNone, L"Drive device", BV_TABLE(kAxisAttributes)},
+    {kDriveDevice4, kNone, L"Drive device", BV_TABLE(kAxisAttributes)},
+    {kMotionIoTargetSettings, kNone, L"Motion I/O target settings", 0, nullptr},
 };
 
 // Every new object starts with empty containment lists and no extension handlers.
@@ -224,25 +261,106 @@ constexpr OBS_DEFAULT_VALUE kTrajectoryDefaults[] = {
     {0x68C00A01, "100"}, {0x68C00A02, "1000"}, {0x58C00A03, "0"}, {0x68C00A04, "0"}};
 constexpr OBS_DEFAULT_VALUE kAxisSynchronizationDefaults[] = {{0x58C00A01, "0"}, {0x58C00A02, "0"}};
 
-#define BV_DEFAULTS(cls, values)                                                                             \
-    { cls, static_cast<ULONG>(std::size(values)), values, 0, nullptr }
+constexpr ULONG kContains = 0xEEC0000C;
+constexpr ULONG kUsedBy = 0xEEC001A4;
+constexpr ULONG kAxisObjects = 0xEEC0008B;
+constexpr ULONG kInstanceList = 0xEEC00010;
+
+// A settings set of data version 8 or later comes complete: its axis objects, numbered from 1, each
+// with a default object of the settings class behind every settings reference and a container of its
+// own, of the settings type its pages watch and holding its default instances, for the Digital I/O,
+// ADC, Encoder and PWM settings.
+template <size_t N>
+constexpr OBS_OBJECT_TEMPLATE Container(const OBS_DEFAULT_VALUE (&values)[N],
+                                        const OBS_DEFAULT_MEMBER* instances) {
+    return {kNone, static_cast<ULONG>(N), values, 1, instances};
+}
+
+constexpr OBS_DEFAULT_VALUE kDigitalIoContainerValues[] = {
+    {0x58C00011, "5"}, {0x58C00012, "1"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_VALUE kAdcContainerValues[] = {{0x58C00011, "7"}, {0x58C00012, "1"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_VALUE kEncoderContainerValues[] = {
+    {0x58C00011, "8"}, {0x58C00012, "1"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_VALUE kPwmContainerValues[] = {{0x58C00011, "9"}, {0x58C00012, "2"}, {0x5AC00009, "1"}};
+constexpr OBS_DEFAULT_MEMBER kDigitalIoInstances[] = {
+    {kInstanceList, kDigitalIOSettings, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kAdcInstances[] = {{kInstanceList, kADCSettings, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kEncoderInstances[] = {{kInstanceList, kEncoderSettings, 1, kContains, kUsedBy}};
+constexpr OBS_DEFAULT_MEMBER kPwmInstances[] = {{kInstanceList, kPWMSettings, 2, kContains, kUsedBy}};
+constexpr OBS_OBJECT_TEMPLATE kDigitalIoContainer = Container(kDigitalIoContainerValues, kDigitalIoInstances);
+constexpr OBS_OBJECT_TEMPLATE kAdcContainer = Container(kAdcContainerValues, kAdcInstances);
+constexpr OBS_OBJECT_TEMPLATE kEncoderContainer = Container(kEncoderContainerValues, kEncoderInstances);
+constexpr OBS_OBJECT_TEMPLATE kPwmContainer = Container(kPwmContainerValues, kPwmInstances);
+
+constexpr OBS_DEFAULT_MEMBER kAxisSettings[] = {
+    {0x20C00013, kAxisConfiguration, 1, kContains, kUsedBy},
+    {0x20C00014, kMotionIOSettings, 1, kContains, kUsedBy},
+    {0x20C00015, kTrajectorySettings, 1, kContains, kUsedBy},
+    {0x20C00016, kHomeIndexSettings, 1, kContains, kUsedBy},
+    {0x20C00018, kControlLoopSettings, 1, kContains, kUsedBy},
+    {0x20C00019, kMotionIoTargetSettings, 1, kContains, kUsedBy},
+    {0x20C0001A, kSettingsContainer, 1, kContains, kUsedBy, &kDigitalIoContainer},
+    {0x20C0001B, kSettingsContainer, 1, kContains, kUsedBy, &kAdcContainer},
+    {0x20C0001C, kSettingsContainer, 1, kContains, kUsedBy, &kEncoderContainer},
+    {0x20C0001D, kSettingsContainer, 1, kContains, kUsedBy, &kPwmContainer},
+    {0x20C00017, kGearingSettings, 1, kContains, kUsedBy}, // last: the Q61x series has none
+};
+
+constexpr size_t kMostAxes = 8;
+constexpr OBS_DEFAULT_VALUE kAxisNumbers[kMostAxes][1] = {
+    {{0x58C0001E, "1"}}, {{0x58C0001E, "2"}}, {{0x58C0001E, "3"}}, {{0x58C0001E, "4"}},
+    {{0x58C0001E, "5"}}, {{0x58C0001E, "6"}}, {{0x58C0001E, "7"}}, {{0x58C0001E, "8"}},
+};
+
+// What axis i (from 0) of a settings set holds: its number and the first `settings` of kAxisSettings.
+constexpr std::array<OBS_OBJECT_TEMPLATE, kMostAxes> AxisContents(size_t settings) {
+    std::array<OBS_OBJECT_TEMPLATE, kMostAxes> axes{};
+    for (size_t i = 0; i < kMostAxes; ++i)
+        axes[i] = {kNone, 1, kAxisNumbers[i], static_cast<ULONG>(settings), kAxisSettings};
+    return axes;
+}
+constexpr auto kAxisContents = AxisContents(std::size(kAxisSettings));
+constexpr auto kQ61xAxisContents = AxisContents(std::size(kAxisSettings) - 1);
+
+// The axis list of a settings set with N axes, axis i holding contents[i]. A Q62x, Q61x or Q65x set
+// has axes of the first axis class: the tree shows a settings set's axes by their class, whatever the
+// series, and only a software controller's import compares an axis class with the driver family, which
+// is not known when a set is made. A Lumora set comes with no axes; they are bound one by one.
+template <size_t N>
+constexpr std::array<OBS_DEFAULT_MEMBER, N>
+AxisObjects(const std::array<OBS_OBJECT_TEMPLATE, kMostAxes>& contents) {
+    static_assert(N <= kMostAxes);
+    std::array<OBS_DEFAULT_MEMBER, N> axes{};
+    for (size_t i = 0; i < N; ++i)
+        axes[i] = {kAxisObjects, kFamily1000Axis, 1, kContains, kUsedBy, &contents[i]};
+    return axes;
+}
+constexpr auto kFourAxisObjects = AxisObjects<4>(kAxisContents);
+constexpr auto kQ61xAxisObjects = AxisObjects<4>(kQ61xAxisContents);
+constexpr auto kEightAxisObjects = AxisObjects<8>(kAxisContents);
+
+constexpr OBS_DEFAULT_VALUE kFourAxes[] = {{0x58C000A3, "4"}};
+constexpr OBS_DEFAULT_VALUE kEightAxes[] = {{0x58C000A3, "8"}};
 
 constexpr OBS_OBJECT_TEMPLATE kTemplates[] = {
-    BV_DEFAULTS(GUID_NULL, kEveryObject),
-    BV_DEFAULTS(kMotionController, kControllerDefaults),
-    BV_DEFAULTS(kExportableSettings, kExportableDefaults),
-    BV_DEFAULTS(kADCSettings, kADCDefaults),
-    BV_DEFAULTS(kAxisConfiguration, kAxisConfigurationDefaults),
-    BV_DEFAULTS(kMotionIOSettings, kMotionIODefaults),
-    BV_DEFAULTS(kBreakpointSettings, kBreakpointDefaults),
-    BV_DEFAULTS(kControlLoopSettings, kControlLoopDefaults),
-    BV_DEFAULTS(kDigitalIOSettings, kDigitalIODefaults),
-    BV_DEFAULTS(kEncoderSettings, kEncoderDefaults),
-    BV_DEFAULTS(kGearingSettings, kGearingDefaults),
-    BV_DEFAULTS(kHomeIndexSettings, kHomeIndexDefaults),
-    BV_DEFAULTS(kPWMSettings, kPWMDefaults),
-    BV_DEFAULTS(kTrajectorySettings, kTrajectoryDefaults),
-    BV_DEFAULTS(kAxisSynchronizationSettings, kAxisSynchronizationDefaults),
+    {kNone, BV_TABLE(kEveryObject), 0, nullptr},
+    {kMotionController, BV_TABLE(kControllerDefaults), 0, nullptr},
+    {kExportableSettings, BV_TABLE(kExportableDefaults), 0, nullptr},
+    {kQ62xSettings, BV_TABLE(kFourAxes), BV_MEMBERS(kFourAxisObjects)},
+    {kQ61xSettings, BV_TABLE(kFourAxes), BV_MEMBERS(kQ61xAxisObjects)},
+    {kQ65xSettings, BV_TABLE(kEightAxes), BV_MEMBERS(kEightAxisObjects)},
+    {kADCSettings, BV_TABLE(kADCDefaults), 0, nullptr},
+    {kAxisConfiguration, BV_TABLE(kAxisConfigurationDefaults), 0, nullptr},
+    {kMotionIOSettings, BV_TABLE(kMotionIODefaults), 0, nullptr},
+    {kBreakpointSettings, BV_TABLE(kBreakpointDefaults), 0, nullptr},
+    {kControlLoopSettings, BV_TABLE(kControlLoopDefaults), 0, nullptr},
+    {kDigitalIOSettings, BV_TABLE(kDigitalIODefaults), 0, nullptr},
+    {kEncoderSettings, BV_TABLE(kEncoderDefaults), 0, nullptr},
+    {kGearingSettings, BV_TABLE(kGearingDefaults), 0, nullptr},
+    {kHomeIndexSettings, BV_TABLE(kHomeIndexDefaults), 0, nullptr},
+    {kPWMSettings, BV_TABLE(kPWMDefaults), 0, nullptr},
+    {kTrajectorySettings, BV_TABLE(kTrajectoryDefaults), 0, nullptr},
+    {kAxisSynchronizationSettings, BV_TABLE(kAxisSynchronizationDefaults), 0, nullptr},
 };
 
 } // namespace

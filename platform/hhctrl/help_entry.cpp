@@ -1,9 +1,12 @@
 // The linked part of HTML Help: HtmlHelpA finds the help control through its class id registered in
 // HKEY_CLASSES_ROOT, loads it on the first call and calls its help entry, export 14. Without a
 // registered or loadable control, no help is shown.
+#include <windows.h>
+
 #include <htmlhelp.h>
 
 #include <mutex>
+#include <string>
 
 namespace {
 

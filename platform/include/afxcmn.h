@@ -40,9 +40,8 @@ public:
     BOOL DeleteColumn(int nCol) { return static_cast<BOOL>(Send(LVM_DELETECOLUMN, nCol, 0)); }
     int GetColumnWidth(int nCol) const { return static_cast<int>(Send(LVM_GETCOLUMNWIDTH, nCol, 0)); }
     BOOL SetColumnWidth(int nCol, int cx) { return static_cast<BOOL>(Send(LVM_SETCOLUMNWIDTH, nCol, cx)); }
-    CHeaderCtrl* GetHeaderCtrl() const {
-        return static_cast<CHeaderCtrl*>(FromHandle(reinterpret_cast<HWND>(Send(LVM_GETHEADER, 0, 0))));
-    }
+    // The header's object (a temporary one for a header no object is attached to), or null.
+    CHeaderCtrl* GetHeaderCtrl() const;
     int InsertItem(const LVITEMA* pItem) {
         return static_cast<int>(Send(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(pItem)));
     }

@@ -24,6 +24,16 @@ TEST(Loader, LoadsByPathAndRunsDllMainOnce) {
     EXPECT_TRUE(FreeLibrary(first));
 }
 
+TEST(Loader, TellsTheLibraryThatHoldsAnAddress) {
+    HMODULE module = LoadLibraryA(sample.c_str());
+    ASSERT_NE(module, nullptr);
+    auto attaches = reinterpret_cast<const void*>(GetProcAddress(module, "SampleAttaches"));
+    ASSERT_NE(attaches, nullptr);
+    EXPECT_EQ(standin::ModulePathOf(attaches), sample);
+    EXPECT_EQ(standin::ModulePathOf(nullptr), "");
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(Loader, ExportsByNameAndOrdinal) {
     HMODULE module = LoadLibraryA(sample.c_str());
     ASSERT_NE(module, nullptr);

@@ -3,6 +3,8 @@
 #include <standin/kernel32.h>
 
 #include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,15 @@ std::string ToWindowsPath(std::string_view posixPath) {
     for (char c : posixPath)
         windows += c == '/' ? '\\' : c;
     return windows;
+}
+
+std::string ModulePathOf(const void* address) {
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_fname || !*info.dli_fname)
+        return {};
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(info.dli_fname, error);
+    return error ? std::string() : ToWindowsPath(file.string());
 }
 
 } // namespace standin

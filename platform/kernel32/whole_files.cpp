@@ -105,12 +105,6 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 } // namespace
 
-std::string SizeText(size_t bytes) {
-    constexpr size_t kMebibyte = size_t{1} << 20;
-    return bytes % kMebibyte == 0 ? std::to_string(bytes / kMebibyte) + " MiB"
-                                  : std::to_string(bytes) + " bytes";
-}
-
 FileResult ReadWholeFile(const std::string& posixPath, size_t largest, std::string& bytes) {
     // Non-blocking, so that opening a FIFO does not wait for a writer.
     Descriptor file(::open(posixPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

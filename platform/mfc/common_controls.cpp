@@ -3,6 +3,8 @@
 
 #include <afxcmn.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 HIMAGELIST CImageList::GetSafeHandle() const {
@@ -10,8 +12,29 @@ HIMAGELIST CImageList::GetSafeHandle() const {
     return self ? self->m_hImageList : nullptr;
 }
 
+// Temporary header objects are of the header's own class, and live until the thread ends as the
+// framework's other temporary objects do.
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
+    const HWND header = reinterpret_cast<HWND>(Send(LVM_GETHEADER, 0, 0));
+    if (!header)
+        return nullptr;
+    if (auto* attached = dynamic_cast<CHeaderCtrl*>(FromHandlePermanent(header)))
+        return attached;
+    thread_local std::map<HWND, std::unique_ptr<CHeaderCtrl>> temporaries;
+    std::unique_ptr<CHeaderCtrl>& temporary = temporaries[header];
+    if (!temporary) {
+        temporary = std::make_unique<CHeaderCtrl>();
+        temporary->m_hWnd = header;
+    }
+    return temporary.get();
+}
+
 int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int nWidth, int nSubItem) {
-    LVCOLUMNA column{LVCF_TEXT | LVCF_FMT, nFormat, 0, const_cast<LPSTR>(lpszColumnHeading), 0, nSubItem};
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_FMT;
+    column.fmt = nFormat;
+    column.pszText = const_cast<LPSTR>(lpszColumnHeading);
+    column.iSubItem = nSubItem;
     if (nWidth != -1) {
         column.mask |= LVCF_WIDTH;
         column.cx = nWidth;
@@ -20,12 +43,19 @@ int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int
 }
 
 int CListCtrl::InsertItem(int nItem, LPCSTR lpszItem) {
-    LVITEMA item{LVIF_TEXT, nItem, 0, 0, 0, const_cast<LPSTR>(lpszItem), 0, 0, 0, 0};
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = nItem;
+    item.pszText = const_cast<LPSTR>(lpszItem);
     return InsertItem(&item);
 }
 
 int CListCtrl::InsertItem(int nItem, LPCSTR lpszItem, int nImage) {
-    LVITEMA item{LVIF_TEXT | LVIF_IMAGE, nItem, 0, 0, 0, const_cast<LPSTR>(lpszItem), 0, nImage, 0, 0};
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = nItem;
+    item.pszText = const_cast<LPSTR>(lpszItem);
+    item.iImage = nImage;
     return InsertItem(&item);
 }
 
@@ -78,7 +108,10 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
 }
 
 int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
-    LVHITTESTINFO info{pt, 0, -1, -1};
+    LVHITTESTINFO info{};
+    info.pt = pt;
+    info.iItem = -1;
+    info.iSubItem = -1;
     const int item = HitTest(&info);
     if (pFlags)
         *pFlags = info.flags;
@@ -106,8 +139,11 @@ CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) 
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter) {
-    TVINSERTSTRUCTA insert{
-        hParent, hInsertAfter, {TVIF_TEXT, nullptr, 0, 0, const_cast<LPSTR>(lpszItem), 0, 0, 0, 0, 0}};
+    TVINSERTSTRUCTA insert{};
+    insert.hParent = hParent;
+    insert.hInsertAfter = hInsertAfter;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<LPSTR>(lpszItem);
     return reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 

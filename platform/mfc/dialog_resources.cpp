@@ -1,25 +1,14 @@
-// The dialog templates and HTML pages of a library, found through its exported table.
+// The dialog templates and HTML pages of a library, in its table.
 #include <standin/dialog_resources.h>
 
 namespace standin {
-
-const DialogResourceTable* DialogResourcesOf(HINSTANCE library) {
-    if (!library)
-        return nullptr;
-    return reinterpret_cast<const DialogResourceTable*>(GetProcAddress(library, "StandinDialogTable"));
-}
 
 const DialogTemplate* FindDialogTemplate(HINSTANCE library, UINT id) {
     const DialogResourceTable* table = DialogResourcesOf(library);
     for (size_t i = 0; table && i < table->dialogCount; ++i)
         if (table->dialogs[i].id == id)
             return &table->dialogs[i];
-    using RegisteredTemplate = const DialogTemplate* (*)(UINT);
-    const auto registered =
-        library
-            ? reinterpret_cast<RegisteredTemplate>(GetProcAddress(library, "StandinRegisteredDialogTemplate"))
-            : nullptr;
-    return registered ? registered(id) : nullptr;
+    return nullptr;
 }
 
 const HtmlResource* FindHtmlResource(HINSTANCE library, UINT id) {

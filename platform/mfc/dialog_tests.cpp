@@ -2,7 +2,6 @@
 
 #include <afxcmn.h>
 #include <standin/controls.h>
-#include <standin/dialog_resources.h>
 #include <standin/mfc.h>
 
 #include <gtest/gtest-spi.h>
@@ -44,15 +43,6 @@ BEGIN_MESSAGE_MAP(CBoardIdDialog, CDialog)
 ON_BN_CLICKED(1232, OnChangeSettings)
 END_MESSAGE_MAP()
 
-// Templates this test program registers, as a source file of a module does.
-const standin::DialogControl kRegisteredControls[] = {
-    {1290, "Edit", "registered", WS_VISIBLE, 0, {5, 5, 100, 25}},
-};
-const standin::DialogTemplate kRegisteredDialogs[] = {
-    {9100, "", DS_CONTROL | WS_CHILD, 0, {120, 40}, BV_DIALOG_CONTROLS(kRegisteredControls)},
-};
-BV_DIALOG_TEMPLATES(kRegisteredDialogs);
-
 using Dialogs = WindowTest;
 
 TEST_F(Dialogs, AModelessDialogIsBuiltFromItsTemplate) {
@@ -80,6 +70,22 @@ TEST_F(Dialogs, AModelessDialogIsBuiltFromItsTemplate) {
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
 
+TEST_F(Dialogs, AListViewsHeaderCountsItsColumns) {
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(377, &top));
+    CListCtrl list;
+    ASSERT_TRUE(list.SubclassDlgItem(1208, &dialog));
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetItemCount(), 0);
+    list.InsertColumn(0, "Device", LVCFMT_LEFT, 120);
+    list.InsertColumn(1, "ID Number", LVCFMT_LEFT, 80);
+    EXPECT_EQ(list.GetHeaderCtrl(), header) << "one object for the header";
+    EXPECT_EQ(header->GetItemCount(), 2);
+    list.UnsubclassWindow();
+    dialog.DestroyWindow();
+}
+
 TEST_F(Dialogs, MissingTemplatesAndActiveXControlsWithoutAContainerFail) {
     CDialog missing;
     EXPECT_FALSE(missing.Create(9999, &top));
@@ -95,17 +101,6 @@ TEST_F(Dialogs, MissingTemplatesAndActiveXControlsWithoutAContainerFail) {
     ASSERT_TRUE(activeX.Create(483, &top));
     EXPECT_EQ(Text(GetDlgItem(activeX.m_hWnd, 1518)), "{ADFBCF6A-FFD3-4433-BC11-5247D23E86EE}");
     activeX.DestroyWindow();
-}
-
-TEST_F(Dialogs, TemplatesThatALibraryRegistersAreItsOwn) {
-    EXPECT_EQ(standin::FindDialogTemplate(resources, 9100), nullptr) << "another library's";
-    AfxSetResourceHandle(GetModuleHandleA(nullptr));
-    CDialog dialog;
-    ASSERT_TRUE(dialog.Create(9100, &top));
-    EXPECT_EQ(Text(GetDlgItem(dialog.m_hWnd, 1290)), "registered");
-    dialog.DestroyWindow();
-    EXPECT_EQ(standin::FindDialogTemplate(GetModuleHandleA(nullptr), 377), nullptr);
-    AfxSetResourceHandle(resources);
 }
 
 TEST_F(Dialogs, AModalDialogRunsUntilTheUsersButtonEndsIt) {

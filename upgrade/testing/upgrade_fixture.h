@@ -8,6 +8,7 @@
 
 #include <standin/store.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,17 +27,53 @@ inline GUID AddContainer(store::Builder& builder, ULONG instances,
     return container;
 }
 
+// A logical device of the old layout: a named container per role of its class, each with the instance
+// count of the class, referenced by the device and in its settings list.
+struct OldLayoutDevice {
+    GUID device;
+    std::map<SettingsRole, GUID> containers;
+};
+
+inline constexpr SettingsRole kOldLayoutRoles[] = {
+    SettingsRole::AxisConfiguration,
+    SettingsRole::MotionIo,
+    SettingsRole::Trajectory,
+    SettingsRole::FindReference,
+    SettingsRole::DigitalIo,
+    SettingsRole::Gearing,
+    SettingsRole::Adc,
+    SettingsRole::Encoder,
+    SettingsRole::Pwm,
+};
+
+inline OldLayoutDevice AddOldLayoutDevice(store::Builder& builder, const GUID& cls,
+                                          const std::string& name = "Rig", bool withSynchronization = false) {
+    OldLayoutDevice made{builder.Add(cls, {{LayoutAttribute::Name, name}}, false), {}};
+    std::vector<SettingsRole> roles(std::begin(kOldLayoutRoles), std::end(kOldLayoutRoles));
+    if (withSynchronization)
+        roles.push_back(SettingsRole::Synchronization);
+    for (SettingsRole role : roles) {
+        const std::optional<ULONG> reference = OldLayoutContainerReference(cls, role);
+        if (!reference)
+            continue;
+        const GUID container = AddContainer(builder, OldLayoutInstanceCount(cls, role));
+        builder.Reference(made.device, *reference, container).Link(made.device, container);
+        made.containers[role] = container;
+    }
+    return made;
+}
+
 // The ids of a reference list, in order.
-inline std::vector<GUID> ListOf(const GUID& object, ULONG attribute) {
+inline std::vector<GUID> ListOf(const GUID& object, ULONG attribute, const std::wstring& system = L"local") {
     std::vector<GUID> ids;
-    const std::string text = store::CurrentValue(L"local", object, attribute).value_or("");
+    const std::string text = store::CurrentValue(system, object, attribute).value_or("");
     for (size_t at = 0; at + 38 <= text.size(); at += 39)
         ids.push_back(GuidFromText(text.substr(at, 38).c_str()));
     return ids;
 }
 
-inline std::vector<GUID> Instances(const GUID& container) {
-    return ListOf(container, LayoutAttribute::InstanceList);
+inline std::vector<GUID> Instances(const GUID& container, const std::wstring& system = L"local") {
+    return ListOf(container, LayoutAttribute::InstanceList, system);
 }
 
 inline std::string Value(const GUID& object, ULONG attribute) {

@@ -1,6 +1,9 @@
 // Dialog templates and HTML pages of a library: the resources that MFC's dialogs are built from and
-// that its HTML view loads. A library defines them once as data and exports them with
-// BV_DIALOG_TABLE; the current resource module's table is searched (AfxGetResourceHandle).
+// that its HTML view loads. A library defines them once as data in its table, BV_DIALOG_TABLE; the
+// current resource module's table is searched (AfxGetResourceHandle). The stand-in's loader finds a
+// library's table by its exported name; in the Windows build, whose libraries export nothing of the
+// stand-in's, the library hands its table to MFC when it is loaded and takes it back when it is
+// unloaded.
 //
 //     static const standin::DialogControl kChangeBoardIdControls[] = {
 //         {-1, "Static", "Select the new board ID from the list below.", SS_LEFT, 0, standin::DialogUnits(7,
@@ -14,10 +17,6 @@
 //     };
 //     static const standin::HtmlResource kPages[] = {{773, "<html>...</html>"}};
 //     BV_DIALOG_TABLE(kDialogs, kPages);
-//
-// A library that keeps its templates in several source files, as a resource script can include several,
-// registers each file's with BV_DIALOG_TEMPLATES(kDialogs) instead; they are found after the table's.
-// The registrations are kept by MFC's part linked into each library (mfcs42).
 #pragma once
 
 #include <windows.h>
@@ -78,24 +77,41 @@ constexpr SIZE DialogSize(int cx, int cy) {
 
 // The table of a library, or null when it has none.
 const DialogResourceTable* DialogResourcesOf(HINSTANCE library);
-// A template of the library's table, else one it registered; null when it has none of that id.
 const DialogTemplate* FindDialogTemplate(HINSTANCE library, UINT id);
 const HtmlResource* FindHtmlResource(HINSTANCE library, UINT id);
 
-// Registers templates with the calling library; they stay registered while it is loaded.
-void RegisterDialogTemplates(const DialogTemplate* dialogs, size_t count);
-
 } // namespace standin
 
+#ifdef _WIN32
+namespace standin {
+// Hands MFC the table of the library that holds it while the library is loaded.
+class DialogTableRegistration {
+public:
+    explicit DialogTableRegistration(const DialogResourceTable* table);
+    ~DialogTableRegistration();
+    DialogTableRegistration(const DialogTableRegistration&) = delete;
+    DialogTableRegistration& operator=(const DialogTableRegistration&) = delete;
+
+private:
+    HINSTANCE library_;
+};
+} // namespace standin
+#define BV_DIALOG_TABLE_LINKAGE
+#define BV_DIALOG_TABLE_REGISTRATION                                                                         \
+    static const ::standin::DialogTableRegistration standinDialogTableRegistration(&StandinDialogTable)
+#else
+#define BV_DIALOG_TABLE_LINKAGE      DECLSPEC_EXPORT
+#define BV_DIALOG_TABLE_REGISTRATION static_assert(true)
+#endif
+
 #define BV_DIALOG_CONTROLS(controls) controls, sizeof(controls) / sizeof(controls[0])
+// The calling library's table of `dialogCount` templates at `dialogs` and `pageCount` pages at `pages`.
+#define BV_DIALOG_RESOURCES(dialogs, dialogCount, pages, pageCount)                                          \
+    extern "C" BV_DIALOG_TABLE_LINKAGE const ::standin::DialogResourceTable StandinDialogTable;              \
+    const ::standin::DialogResourceTable StandinDialogTable = {dialogs, dialogCount, pages, pageCount};      \
+    BV_DIALOG_TABLE_REGISTRATION
 #define BV_DIALOG_TABLE(dialogs, pages)                                                                      \
-    extern "C" DECLSPEC_EXPORT const ::standin::DialogResourceTable StandinDialogTable;                      \
-    const ::standin::DialogResourceTable StandinDialogTable = {                                              \
-        dialogs, sizeof(dialogs) / sizeof(dialogs[0]), pages, sizeof(pages) / sizeof(pages[0])}
+    BV_DIALOG_RESOURCES(dialogs, sizeof(dialogs) / sizeof(dialogs[0]), pages,                                \
+                        sizeof(pages) / sizeof(pages[0]))
 #define BV_DIALOG_TABLE_WITHOUT_PAGES(dialogs)                                                               \
-    extern "C" DECLSPEC_EXPORT const ::standin::DialogResourceTable StandinDialogTable;                      \
-    const ::standin::DialogResourceTable StandinDialogTable = {                                              \
-        dialogs, sizeof(dialogs) / sizeof(dialogs[0]), nullptr, 0}
-#define BV_DIALOG_TEMPLATES(dialogs)                                                                         \
-    [[maybe_unused]] static const bool bvDialogTemplatesRegistered =                                         \
-        (::standin::RegisterDialogTemplates(dialogs, sizeof(dialogs) / sizeof(dialogs[0])), true)
+    BV_DIALOG_RESOURCES(dialogs, sizeof(dialogs) / sizeof(dialogs[0]), nullptr, 0)

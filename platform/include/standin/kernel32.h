@@ -12,6 +12,9 @@ namespace standin {
 // The POSIX root is drive Z:, so "/opt/a/b.dll" is "Z:\opt\a\b.dll".
 std::string ToPosixPath(std::string_view windowsPath);
 std::string ToWindowsPath(std::string_view posixPath);
+// The Windows path of the library (or program) that holds the code or data at the address; empty when
+// none does.
+std::string ModulePathOf(const void* address);
 
 // Every OutputDebugStringA text, in order. Printed to standard error as well when
 // BV_DEBUG_OUTPUT is set in the environment.
@@ -68,7 +71,13 @@ struct ExportTable {
 //   #include "exports.inc"
 //   };
 //   BV_EXPORT_TABLE(rows);
+// The Windows build exports the same rows through the library's .def file (bv_export_rows), and the
+// system's loader finds them: there the table is only checked to be there.
 #define BV_EXPORT(ordinal, convention, name) {ordinal, #convention, #name, reinterpret_cast<void*>(&name)},
+#ifdef _WIN32
+#define BV_EXPORT_TABLE(rows) static_assert(sizeof(rows) > 0)
+#else
 #define BV_EXPORT_TABLE(rows)                                                                                \
     extern "C" DECLSPEC_EXPORT const ::standin::ExportTable StandinExportTable;                              \
     const ::standin::ExportTable StandinExportTable = {rows, sizeof(rows) / sizeof(rows[0])}
+#endif

@@ -1,5 +1,6 @@
 // Resources of a library of the stand-in: its string table and icons, found by the loader through the
-// library's exported StandinResourceTable.
+// library's exported StandinResourceTable. (The Windows build compiles them into the library's
+// resources instead.)
 #pragma once
 
 #include <windows.h>

@@ -70,8 +70,12 @@ TEST(DemoMachine, GivesAnEmptyStoreAControllerPerBoardWithItsSettings) {
         ombrio::SetUpMachine(standin::ToWindowsPath(kDemoMachine), nullptr);
     ASSERT_TRUE(machine);
     ASSERT_TRUE(ombrio::StoreMachine(*machine));
-    EXPECT_EQ(standin::store::ObjectCount(L"local"), 6u) << "three controllers and their settings sets";
-    EXPECT_EQ(standin::store::ObjectCount(L"LAB-PC"), 2u);
+    // A Q62x or Q65x settings set comes with its 4 or 8 axis objects, each with its default settings:
+    // the axis, seven settings objects and four containers holding five instances. A Lumora set has none.
+    constexpr ULONG kObjectsPerAxis = 17;
+    EXPECT_EQ(standin::store::ObjectCount(L"local"), 6u + (4 + 8) * kObjectsPerAxis)
+        << "three controllers and their settings sets, the Q624's and the Q658's with their axes";
+    EXPECT_EQ(standin::store::ObjectCount(L"LAB-PC"), 2u + 4 * kObjectsPerAxis);
     EXPECT_FALSE(standin::store::HasPendingChanges(L"local"));
     EXPECT_FALSE(standin::store::HasPendingChanges(L"LAB-PC"));
 }

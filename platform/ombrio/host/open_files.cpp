@@ -3,7 +3,6 @@
 #include <standin/kernel32.h>
 
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace ombrio {
 
@@ -11,15 +10,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two paths name the same file when they lead to the same existing file, or to the same place
-// once their links are followed (a file that does not exist yet).
+// Two paths name the same file when they lead to the same existing file (the system's identity of
+// the file, which on Windows is no inode number), or to the same place once their links are followed
+// (a file that does not exist yet).
 bool SameFile(const std::string& windowsA, const std::string& windowsB) {
     const std::string a = standin::ToPosixPath(windowsA);
     const std::string b = standin::ToPosixPath(windowsB);
-    struct stat infoA, infoB;
-    if (stat(a.c_str(), &infoA) == 0 && stat(b.c_str(), &infoB) == 0)
-        return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
     std::error_code error;
+    const bool equivalent = fs::equivalent(a, b, error);
+    if (!error)
+        return equivalent;
     const fs::path canonicalA = fs::weakly_canonical(fs::absolute(a, error), error);
     if (error)
         return false;

@@ -28,16 +28,20 @@ struct OBS_DEFAULT_VALUE {
     LPCSTR text;
 };
 
+struct OBS_OBJECT_TEMPLATE;
+
 // Objects a new object comes with: `count` new objects of class `cls` (each with its own defaults),
 // held by `attribute` (a reference takes the first, a reference array all of them). When `ownerList`
 // is not 0 the owner's list of that id gains each member, and when `backList` is not 0 each member's
-// list of that id gains the owner.
+// list of that id gains the owner. `contents`, when given, is added to each member after the defaults
+// of its class (its `cls` is not read): a container of a general class can so hold members of its own.
 struct OBS_DEFAULT_MEMBER {
     ULONG attribute;
     GUID cls;
     ULONG count;
     ULONG ownerList;
     ULONG backList;
+    const OBS_OBJECT_TEMPLATE* contents = nullptr;
 };
 
 // The default contents of a new object of a class. A new object receives the contents of its base

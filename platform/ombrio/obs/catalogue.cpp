@@ -16,7 +16,56 @@ bool ValidAttribute(ULONG attribute) {
     return TypeOf(attribute).has_value();
 }
 
+constexpr int kDeepestContents = 16;
+
+HRESULT ReadContents(const OBS_OBJECT_TEMPLATE& source, int depth, ObjectTemplate& contents,
+                     std::wstring& message);
+
+HRESULT ReadMemberList(ULONG count, const OBS_DEFAULT_MEMBER* members, int depth, ObjectTemplate& contents,
+                       std::wstring& message) {
+    for (ULONG k = 0; k < count; ++k) {
+        const OBS_DEFAULT_MEMBER& m = members[k];
+        DefaultMember member{m.attribute, m.cls, m.count, m.ownerList, m.backList, nullptr};
+        if (m.contents) {
+            auto own = std::make_shared<ObjectTemplate>();
+            if (HRESULT hr = ReadContents(*m.contents, depth + 1, *own, message); FAILED(hr))
+                return hr;
+            member.contents = std::move(own);
+        }
+        contents.members.push_back(std::move(member));
+    }
+    return S_OK;
+}
+
+HRESULT ReadContents(const OBS_OBJECT_TEMPLATE& source, int depth, ObjectTemplate& contents,
+                     std::wstring& message) {
+    if (depth > kDeepestContents) {
+        message = L"The default contents of the class " + Describe(source.cls) + L" nest too deep.";
+        return E_INVALIDARG;
+    }
+    for (ULONG k = 0; k < source.valueCount; ++k) {
+        const OBS_DEFAULT_VALUE& value = source.values[k];
+        auto type = TypeOf(value.attribute);
+        auto parsed = type ? ParseValue(*type, value.text ? value.text : "") : std::nullopt;
+        if (!parsed) {
+            message = L"A default value of the class " + Describe(source.cls) + L" cannot be read.";
+            return E_INVALIDARG;
+        }
+        contents.values.emplace_back(value.attribute, std::move(*parsed));
+    }
+    return ReadMemberList(source.memberCount, source.members, depth, contents, message);
+}
+
 } // namespace
+
+HRESULT ReadTemplate(const OBS_OBJECT_TEMPLATE& source, ObjectTemplate& contents, std::wstring& message) {
+    return ReadContents(source, 0, contents, message);
+}
+
+HRESULT ReadMembers(ULONG count, const OBS_DEFAULT_MEMBER* members, ObjectTemplate& contents,
+                    std::wstring& message) {
+    return ReadMemberList(count, members, 0, contents, message);
+}
 
 HRESULT Catalogue::AddClass(const GUID& id, const GUID& base, const std::wstring& name,
                             const std::vector<std::pair<ULONG, std::wstring>>& attributes,
@@ -48,19 +97,26 @@ HRESULT Catalogue::AddTemplate(const GUID& cls, const ObjectTemplate& contents, 
         message = L"Default contents for the undefined class " + Describe(cls) + L".";
         return E_INVALIDARG;
     }
-    for (const DefaultMember& member : contents.members) {
-        auto type = TypeOf(member.attribute);
-        bool holder = type == ValueType::Reference || type == ValueType::ReferenceArray;
-        auto isList = [](ULONG list) { return list == 0 || TypeOf(list) == ValueType::ReferenceArray; };
-        if (!holder || !classes_.count(member.cls) || !isList(member.ownerList) || !isList(member.backList)) {
-            message = L"A default member of the class " + Describe(cls) + L" is not a valid reference.";
-            return E_INVALIDARG;
-        }
+    if (!ValidMembers(contents)) {
+        message = L"A default member of the class " + Describe(cls) + L" is not a valid reference.";
+        return E_INVALIDARG;
     }
     ObjectTemplate& target = templates_[cls];
     target.values.insert(target.values.end(), contents.values.begin(), contents.values.end());
     target.members.insert(target.members.end(), contents.members.begin(), contents.members.end());
     return S_OK;
+}
+
+bool Catalogue::ValidMembers(const ObjectTemplate& contents) const {
+    for (const DefaultMember& member : contents.members) {
+        auto type = TypeOf(member.attribute);
+        bool holder = type == ValueType::Reference || type == ValueType::ReferenceArray;
+        auto isList = [](ULONG list) { return list == 0 || TypeOf(list) == ValueType::ReferenceArray; };
+        if (!holder || !classes_.count(member.cls) || !isList(member.ownerList) || !isList(member.backList) ||
+            (member.contents && !ValidMembers(*member.contents)))
+            return false;
+    }
+    return true;
 }
 
 HRESULT Catalogue::Load(const OBS_COMPONENT& component, std::wstring& message) {
@@ -86,20 +142,8 @@ HRESULT Catalogue::Load(const OBS_COMPONENT& component, std::wstring& message) {
     for (ULONG i = 0; i < component.templateCount; ++i) {
         const OBS_OBJECT_TEMPLATE& source = component.templates[i];
         ObjectTemplate contents;
-        for (ULONG k = 0; k < source.valueCount; ++k) {
-            const OBS_DEFAULT_VALUE& value = source.values[k];
-            auto type = TypeOf(value.attribute);
-            auto parsed = type ? ParseValue(*type, value.text ? value.text : "") : std::nullopt;
-            if (!parsed) {
-                message = L"A default value of the class " + Describe(source.cls) + L" cannot be read.";
-                return E_INVALIDARG;
-            }
-            contents.values.emplace_back(value.attribute, std::move(*parsed));
-        }
-        for (ULONG k = 0; k < source.memberCount; ++k) {
-            const OBS_DEFAULT_MEMBER& m = source.members[k];
-            contents.members.push_back({m.attribute, m.cls, m.count, m.ownerList, m.backList});
-        }
+        if (HRESULT hr = ReadTemplate(source, contents, message); FAILED(hr))
+            return hr;
         if (HRESULT hr = loaded.AddTemplate(source.cls, contents, message); FAILED(hr))
             return hr;
     }

@@ -7,6 +7,7 @@
 #include <obscomponent.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,18 +22,26 @@ struct ClassInfo {
     std::vector<GUID> derived;
 };
 
+struct ObjectTemplate;
+
 struct DefaultMember {
     ULONG attribute;
     GUID cls;
     ULONG count;
     ULONG ownerList;
     ULONG backList;
+    std::shared_ptr<const ObjectTemplate> contents; // added to each member after its class's defaults
 };
 
 struct ObjectTemplate {
     std::vector<std::pair<ULONG, Value>> values;
     std::vector<DefaultMember> members;
 };
+
+// Reads a template record (members' own contents included); on a failure the message says why.
+HRESULT ReadTemplate(const OBS_OBJECT_TEMPLATE& source, ObjectTemplate& contents, std::wstring& message);
+HRESULT ReadMembers(ULONG count, const OBS_DEFAULT_MEMBER* members, ObjectTemplate& contents,
+                    std::wstring& message);
 
 struct Component {
     GUID id;
@@ -60,6 +69,8 @@ public:
     bool Empty() const { return classes_.empty(); }
 
 private:
+    bool ValidMembers(const ObjectTemplate& contents) const;
+
     std::unordered_map<GUID, ClassInfo, GuidHash> classes_;
     std::unordered_map<GUID, ObjectTemplate, GuidHash> templates_;
     std::map<ULONG, std::wstring> common_;

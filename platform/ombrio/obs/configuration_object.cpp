@@ -99,6 +99,12 @@ HRESULT ConfigurationObject::AddMembers(ObjectRecord& owner, const ObjectTemplat
             ObjectRecord* child = Created(member.cls, GUID_NULL, depth + 1, message);
             if (!child)
                 return E_UNEXPECTED;
+            if (member.contents) {
+                for (const auto& [attribute, value] : member.contents->values)
+                    data.Write(*child, attribute, value);
+                if (HRESULT hr = AddMembers(*child, *member.contents, depth + 1, message); FAILED(hr))
+                    return hr;
+            }
             if (TypeOf(member.attribute) == ValueType::ReferenceArray)
                 Append(data, owner, member.attribute, child->id);
             else if (i == 0)

@@ -1,6 +1,8 @@
 // The thread's error object, as the store's libraries set it on a failure.
 #pragma once
 
+#include <windows.h>
+
 #include <oleauto.h>
 
 #include <string>

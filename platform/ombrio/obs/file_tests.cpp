@@ -52,7 +52,7 @@ protected:
         store::Builder builder;
         Tree tree{
             builder.Add(kMotionController, {{kName, "Board"}}),
-            builder.Add(kQ62xSettings, {{kName, "Default <&> \"set\""}, {0x58C000A3, "4"}}),
+            builder.Add(kQ62xSettings, {{kName, "Default <&> \"set\""}, {0x58C000A3, "4"}}, false),
             builder.Add(kSettingsContainer, {{kName, "ADC"}, {0x58C00011, "3"}, {0x68C00010, "-0.125"}})};
         builder.Link(tree.set, tree.container).Link(tree.device, tree.set);
         builder.Reference(tree.device, kCurrentSettings, tree.set);

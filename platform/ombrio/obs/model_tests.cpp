@@ -329,4 +329,41 @@ TEST_F(ModelTest, NewObjectsComeWithTheirClassDefaults) {
     EXPECT_EQ(store::ObjectCount(L"local"), 3u);
 }
 
+TEST_F(ModelTest, AMemberCanHoldMembersOfItsOwn) {
+    static constexpr GUID axis = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000003}");
+    static constexpr GUID instance = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000004}");
+    static constexpr GUID rig = standin::GuidFromText("{8A6D8C0E-0000-4000-8000-000000000005}");
+    for (const GUID& cls : {axis, instance})
+        ASSERT_EQ(store::DefineClass(cls, GUID_NULL), S_OK);
+    ASSERT_EQ(store::DefineClass(rig, kExportableSettings), S_OK);
+    // Every axis holds a container of the general container class, which holds two instances.
+    static constexpr OBS_DEFAULT_VALUE kCount[] = {{0x58C00012, "2"}};
+    static constexpr OBS_DEFAULT_MEMBER kInstances[] = {{0xEEC00010, instance, 2, kContains, kUsedBy}};
+    static constexpr OBS_OBJECT_TEMPLATE kContainer = {GUID_NULL, 1, kCount, 1, kInstances};
+    static constexpr OBS_DEFAULT_MEMBER kAxisMembers[] = {
+        {0x20C0001D, kSettingsContainer, 1, kContains, kUsedBy, &kContainer}};
+    static constexpr OBS_OBJECT_TEMPLATE kAxis = {GUID_NULL, 0, nullptr, 1, kAxisMembers};
+    ASSERT_EQ(store::DefineDefaults(rig, {}, {{0xEEC0008B, axis, 2, kContains, kUsedBy, &kAxis}}), S_OK);
+
+    CComPtr<IobsObject> object = NewObject(rig);
+    EXPECT_EQ(store::ObjectCount(L"local"), 1u + 2 * (1 + 1 + 2));
+    IobsObject* axes[2] = {};
+    ULONG count = 0;
+    ASSERT_EQ(object->GetReferenceArray(0xEEC0008B, 2, axes, &count), S_OK);
+    ASSERT_EQ(count, 2u);
+    for (IobsObject* member : axes) {
+        CComPtr<IobsObject> held;
+        held.Attach(member);
+        CComPtr<IobsObject> container;
+        ASSERT_EQ(held->GetReference(0x20C0001D, &container), S_OK);
+        ULONG instances = 0, stored = 0;
+        ASSERT_EQ(container->GetReferenceArray(0xEEC00010, 0, nullptr, &instances), S_OK);
+        EXPECT_EQ(instances, 2u);
+        EXPECT_EQ(container->GetU32(0x58C00012, &stored), S_OK);
+        EXPECT_EQ(stored, 2u);
+    }
+    NewObject(kSettingsContainer);
+    EXPECT_EQ(store::ObjectCount(L"local"), 2u + 2 * (1 + 1 + 2)) << "a plain container holds nothing";
+}
+
 } // namespace

@@ -71,6 +71,10 @@ HRESULT CallScope::Done(HRESULT hr, std::string value) {
     return hr;
 }
 
+bool CallScope::Logging() {
+    return Store::Get().logging;
+}
+
 void CallScope::Log(HRESULT hr, std::string value) {
     Store& store = Store::Get();
     if (store.logging)

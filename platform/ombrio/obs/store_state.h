@@ -29,6 +29,8 @@ public:
     std::optional<HRESULT> Injected();
     HRESULT Fail(HRESULT hr, const std::wstring& description);
     HRESULT Done(HRESULT hr = S_OK, std::string value = {});
+    // Whether the call log records this call: values are put in text form only then.
+    static bool Logging();
 
 private:
     void Log(HRESULT hr, std::string value);

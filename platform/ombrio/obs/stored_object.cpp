@@ -98,7 +98,8 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
     if (found == record->attributes.end())
         return call.Fail(kNoValue, L"The object holds no value of the attribute " + Hex(attribute) + L".");
     take(found->second);
-    return call.Done(S_OK, FormatValue(*TypeOf(attribute), found->second));
+    return call.Done(S_OK,
+                     CallScope::Logging() ? FormatValue(*TypeOf(attribute), found->second) : std::string());
 }
 
 HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType accessor, Value value) {
@@ -111,7 +112,7 @@ HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType acces
     if (!FitsStore(value))
         return call.Fail(kTextTooLong, L"The text is longer than the " + std::to_wstring(kLongestText) +
                                            L" characters a value holds.");
-    std::string text = FormatValue(*TypeOf(attribute), value);
+    std::string text = CallScope::Logging() ? FormatValue(*TypeOf(attribute), value) : std::string();
     configuration_.data.Write(*record, attribute, std::move(value));
     return call.Done(S_OK, std::move(text));
 }
@@ -133,7 +134,7 @@ STDMETHODIMP StoredObject::GetID(GUID* id) {
     if (!id)
         return call.Fail(E_POINTER, L"No place for the id.");
     *id = id_;
-    return call.Done(S_OK, GuidText(id_));
+    return call.Done(S_OK, CallScope::Logging() ? GuidText(id_) : std::string());
 }
 
 STDMETHODIMP StoredObject::GetClass(IobsClass** cls) {
@@ -149,7 +150,7 @@ STDMETHODIMP StoredObject::GetClass(IobsClass** cls) {
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     if (HRESULT hr = NewClassObject(classId, cls); FAILED(hr))
         return call.Fail(hr, L"The class of the object is not in the catalogue.");
-    return call.Done(S_OK, GuidText(classId));
+    return call.Done(S_OK, CallScope::Logging() ? GuidText(classId) : std::string());
 }
 
 STDMETHODIMP StoredObject::Commit(IUnknown** result) {
@@ -205,7 +206,7 @@ STDMETHODIMP StoredObject::SetReference(ULONG attribute, IobsObject* target) {
         if (HRESULT hr = Member(call, target, targetId); FAILED(hr))
             return hr;
     configuration_.data.Write(*record, attribute, targetId);
-    return call.Done(S_OK, GuidText(targetId));
+    return call.Done(S_OK, CallScope::Logging() ? GuidText(targetId) : std::string());
 }
 
 STDMETHODIMP StoredObject::SetReferenceArray(ULONG attribute, ULONG count, IobsObject** objects) {
@@ -222,7 +223,7 @@ STDMETHODIMP StoredObject::SetReferenceArray(ULONG attribute, ULONG count, IobsO
     for (ULONG i = 0; i < count; ++i)
         if (HRESULT hr = Member(call, objects[i], targets[i]); FAILED(hr))
             return hr;
-    std::string text = FormatValue(ValueType::ReferenceArray, targets);
+    std::string text = CallScope::Logging() ? FormatValue(ValueType::ReferenceArray, targets) : std::string();
     configuration_.data.Write(*record, attribute, std::move(targets));
     return call.Done(S_OK, std::move(text));
 }

@@ -66,9 +66,10 @@ HRESULT DefineDefaults(const GUID& cls, const std::vector<std::pair<ULONG, std::
             return E_INVALIDARG;
         contents.values.emplace_back(attribute, std::move(*value));
     }
-    for (const OBS_DEFAULT_MEMBER& m : members)
-        contents.members.push_back({m.attribute, m.cls, m.count, m.ownerList, m.backList});
     std::wstring message;
+    if (HRESULT hr = ReadMembers(static_cast<ULONG>(members.size()), members.data(), contents, message);
+        FAILED(hr))
+        return hr;
     return Store::Get().Classes().AddTemplate(cls, contents, message);
 }
 

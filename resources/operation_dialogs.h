@@ -1,27 +1,26 @@
 // The module's dialog templates of the device operations (US English): the two pages of the add-axis
 // wizard, the change-board-ID dialog and the configuration-dialog library's progress displays of saving
-// or restoring the controller defaults (375) and of initializing the controller (435), registered with
-// the module. Sizes and positions are in pixels.
+// or restoring the controller defaults (375) and of initializing the controller (435), which the module's
+// table joins. Sizes and positions are in pixels.
+#pragma once
+
 #include "resources/operation_dialog_ids.h"
 
 #include <AxivaneConfig.h>
 #include <commctrl.h>
 #include <standin/dialog_resources.h>
 
-namespace {
-
-using standin::DialogControl;
-using standin::DialogTemplate;
+namespace operation_dialogs {
 
 // The id of a control no one addresses: -1 as a template's 16-bit control id keeps it.
-constexpr int kUnnamed = 0xFFFF;
-constexpr DWORD kWizardPageStyle = WS_CHILD | WS_CAPTION | WS_VISIBLE;
-constexpr SIZE kWizardPageSize = {410, 220};
-constexpr RECT kWizardPrompt = {10, 10, 400, 26};
-constexpr RECT kWizardRule = {10, 32, 400, 34};
-constexpr RECT kWizardList = {10, 42, 400, 210};
+inline constexpr int kUnnamed = 0xFFFF;
+inline constexpr DWORD kWizardPageStyle = WS_CHILD | WS_CAPTION | WS_VISIBLE;
+inline constexpr SIZE kWizardPageSize = {410, 220};
+inline constexpr RECT kWizardPrompt = {10, 10, 400, 26};
+inline constexpr RECT kWizardRule = {10, 32, 400, 34};
+inline constexpr RECT kWizardList = {10, 42, 400, 210};
 
-const DialogControl kSelectControls[] = {
+inline constexpr standin::DialogControl kSelectControls[] = {
     {kUnnamed, "Static", "Select the axes you would like to add to your system:", SS_LEFT | WS_VISIBLE, 0,
      kWizardPrompt},
     {IDC_ADD_AXIS_RULE, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, kWizardRule},
@@ -29,7 +28,7 @@ const DialogControl kSelectControls[] = {
      0, kWizardList},
 };
 
-const DialogControl kNameControls[] = {
+inline constexpr standin::DialogControl kNameControls[] = {
     {kUnnamed, "Static", "Name and number your axes:", SS_LEFT | WS_VISIBLE, 0, kWizardPrompt},
     {IDC_ADD_AXIS_RULE, "Static", "", SS_ETCHEDHORZ | WS_VISIBLE, 0, kWizardRule},
     {IDC_ADD_AXIS_AXES, WC_LISTVIEWA, "",
@@ -43,7 +42,7 @@ const DialogControl kNameControls[] = {
      {10, 42, 110, 160}},
 };
 
-const DialogControl kChangeBoardIdControls[] = {
+inline constexpr standin::DialogControl kChangeBoardIdControls[] = {
     {kUnnamed,
      "Static",
      "Select the new board ID from the list below.  After selecting the new ID, click OK.  You will then "
@@ -62,13 +61,13 @@ const DialogControl kChangeBoardIdControls[] = {
 };
 
 // The library writes what is going on into the text.
-const DialogControl kProgressControls[] = {
+inline constexpr standin::DialogControl kProgressControls[] = {
     {IDC_AXV_PROGRESS_TEXT, "Static", "", SS_LEFT | WS_VISIBLE, 0, standin::DialogUnits(7, 7, 180, 10)},
 };
-constexpr DWORD kProgressStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION;
-constexpr SIZE kProgressSize = standin::DialogSize(194, 24);
+inline constexpr DWORD kProgressStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION;
+inline constexpr SIZE kProgressSize = standin::DialogSize(194, 24);
 
-const DialogTemplate kDialogs[] = {
+inline constexpr standin::DialogTemplate kOperationDialogTemplates[] = {
     {IDD_ADD_AXIS_SELECT, "Add Axis...", kWizardPageStyle, 0, kWizardPageSize,
      BV_DIALOG_CONTROLS(kSelectControls)},
     {IDD_ADD_AXIS_NAME, "", kWizardPageStyle, 0, kWizardPageSize, BV_DIALOG_CONTROLS(kNameControls)},
@@ -84,6 +83,4 @@ const DialogTemplate kDialogs[] = {
      BV_DIALOG_CONTROLS(kProgressControls)},
 };
 
-} // namespace
-
-BV_DIALOG_TEMPLATES(kDialogs);
+} // namespace operation_dialogs

@@ -1,0 +1,197 @@
+// Whole upgrades from data version 0 to 10 of each class, checked on the values the steps' tables give,
+// and a store failure injected at every n-th call of such an upgrade.
+#include "upgrade/testing/upgrade_fixture.h"
+#include "upgrade/upgrade_dispatcher.h"
+
+using namespace upgrade_fixture;
+
+namespace {
+
+constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+
+struct Built {
+    OldLayoutDevice set;
+    GUID controller;
+};
+
+// An old-layout settings set of data version 0, the current settings of a controller.
+Built BuildSet(const GUID& cls, const std::wstring& system = L"local") {
+    store::Builder builder(system);
+    Built built{AddOldLayoutDevice(builder, cls, "Rig", cls == CLASSID_Q65xLogicalDevice),
+                builder.Add(kMotionController, {{LayoutAttribute::Name, "Board 1"}}, false)};
+    builder.Link(built.controller, built.set.device)
+        .Reference(built.controller, 0x20C00014, built.set.device);
+    auto numbered = [&](SettingsRole role, ULONG attribute) {
+        if (auto found = built.set.containers.find(role); found != built.set.containers.end()) {
+            int number = 0;
+            for (const GUID& instance : Instances(found->second))
+                builder.Set(instance, attribute, std::to_string(++number));
+        }
+    };
+    numbered(SettingsRole::Encoder, 0x58C0001A);
+    numbered(SettingsRole::Adc, 0x58C0001A);
+    numbered(SettingsRole::DigitalIo, 0x58C00020);
+    EXPECT_EQ(builder.Commit(), S_OK);
+    return built;
+}
+
+class FullUpgradeTest : public UpgradeFixture {
+protected:
+    // Upgrades from 0 to 10 and answers the object the caller's pointer then designates.
+    GUID Upgrade(const GUID& id, HRESULT expected = S_OK) {
+        IobsObject* device = Take(id);
+        EXPECT_EQ(UpgradeLogicalDevice(&device, 0, 10), expected);
+        GUID result = GUID_NULL;
+        device->GetID(&result);
+        device->Release();
+        return result;
+    }
+    static std::vector<GUID> Axes(const GUID& device) { return ListOf(device, LayoutAttribute::AxisList); }
+    static GUID At(const GUID& object, ULONG reference) {
+        const std::vector<GUID> target = ListOf(object, reference);
+        return target.empty() ? GUID_NULL : target[0];
+    }
+    IobsObjectPtr Object(const GUID& id) const { return UpgradeFixture::Object(id); }
+};
+
+TEST_F(FullUpgradeTest, AQ62xSetEndsInTheNewLayoutWithEveryStepsValues) {
+    const Built built = BuildSet(CLASSID_Q62xLogicalDevice);
+    const std::vector<GUID> oldMotionIo = Instances(built.set.containers.at(SettingsRole::MotionIo));
+    const std::vector<GUID> oldEncoders = Instances(built.set.containers.at(SettingsRole::Encoder));
+    const std::vector<GUID> oldPwm = Instances(built.set.containers.at(SettingsRole::Pwm));
+    const GUID device = Upgrade(built.set.device);
+
+    EXPECT_NE(device, built.set.device);
+    EXPECT_FALSE(store::Exists(L"local", built.set.device));
+    for (const auto& [role, container] : built.set.containers)
+        EXPECT_FALSE(store::Exists(L"local", container)) << static_cast<int>(role);
+    EXPECT_EQ(Object(device).GetClass().GetID(), CLASSID_Q62xLogicalDevice);
+    EXPECT_EQ(Value(device, LayoutAttribute::Name), "Rig");
+    EXPECT_EQ(At(built.controller, 0x20C00014), device);
+    EXPECT_EQ(ListOf(built.controller, LayoutAttribute::SettingsList), std::vector<GUID>{device});
+    EXPECT_EQ(Value(device, 0x58C00037), "1") << "the step 4 to 5 value, carried over";
+    EXPECT_EQ(Value(device, 0x58C000A3), "4");
+    EXPECT_EQ(Value(device, 0xE2C0406A), "(none)") << "an empty pair list sets no flags";
+
+    const std::vector<GUID> axes = Axes(device);
+    ASSERT_EQ(axes.size(), 4u);
+    EXPECT_EQ(ListOf(device, LayoutAttribute::SettingsList), axes);
+    for (ULONG i = 0; i < 4; ++i) {
+        const GUID motionIo = At(axes[i], 0x20C00014);
+        EXPECT_EQ(motionIo, oldMotionIo[i]);
+        EXPECT_EQ(Value(motionIo, LayoutAttribute::Name), "Motion I/O Settings");
+        EXPECT_EQ(Value(motionIo, 0x58C00103), i == 1 ? "1" : "2");
+        EXPECT_EQ(Value(motionIo, 0x68C000D7), "10");
+        EXPECT_EQ(Value(motionIo, 0x58C000FF), "0") << "the pre-fix";
+        EXPECT_EQ(Value(motionIo, 0x68C00095), "2147483647") << "the step to 3";
+        const GUID axisConfiguration = At(axes[i], 0x20C00013);
+        EXPECT_EQ(Value(axisConfiguration, 0x68C00012), "16") << "step 6 to 7";
+        EXPECT_EQ(Value(axisConfiguration, 0x58C0003A), "2");
+        EXPECT_EQ(Instances(At(axes[i], 0x20C0001C)), std::vector<GUID>{oldEncoders[i]});
+        EXPECT_EQ(Value(oldEncoders[i], 0x68C00017), "11") << "step 9 to 10";
+        EXPECT_EQ(Value(oldEncoders[i], 0x58C00030), "4");
+        EXPECT_EQ(Value(At(axes[i], 0x20C00015), 0x68C00041), "1000");
+        EXPECT_NE(At(axes[i], 0x20C00034), GUID_NULL) << "the per-axis synchronization settings";
+        EXPECT_EQ(ListOf(motionIo, LayoutAttribute::BackReferences), std::vector<GUID>{axes[i]});
+    }
+    EXPECT_EQ(Instances(At(axes[0], 0x20C0001D)), oldPwm);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+}
+
+TEST_F(FullUpgradeTest, EachOtherClassEndsInItsNewLayout) {
+    const Built q61x = BuildSet(CLASSID_Q61xLogicalDevice);
+    const GUID q61xDevice = Upgrade(q61x.set.device);
+    EXPECT_EQ(Object(q61xDevice).GetClass().GetID(), CLASSID_Q61xLogicalDevice);
+    EXPECT_EQ(Value(q61xDevice, 0x58C00037), "0");
+    for (const GUID& axis : Axes(q61xDevice)) {
+        EXPECT_EQ(At(axis, 0x20C00017), GUID_NULL) << "no Gearing Settings";
+        EXPECT_EQ(Value(At(axis, 0x20C00014), 0x68C00300), "0");
+    }
+
+    const Built q65x = BuildSet(CLASSID_Q65xLogicalDevice);
+    const GUID q65xDevice = Upgrade(q65x.set.device);
+    const std::vector<GUID> q65xAxes = Axes(q65xDevice);
+    ASSERT_EQ(q65xAxes.size(), 8u);
+    for (const GUID& axis : q65xAxes) {
+        const GUID loops = At(axis, 0x20C00018);
+        EXPECT_EQ(Value(loops, LayoutAttribute::Name), "Control Loop Settings");
+        EXPECT_EQ(Instances(loops).size(), 2u);
+        EXPECT_EQ(Value(At(axis, 0x20C00013), 0x58C00052), "3") << "step 8 to 9";
+        EXPECT_EQ(Value(At(axis, 0x20C00014), 0x58C00133), "1") << "step 9 to 10";
+        EXPECT_EQ(Value(At(axis, 0x20C00014), 0x68C00146), "200") << "step 6 to 7";
+        EXPECT_EQ(Value(At(axis, 0x20C00013), 0x68C00012), "16");
+    }
+
+    const Built twoAxis = BuildSet(CLASSID_TwoAxisLogicalDevice);
+    const std::vector<GUID> digitalIo = Instances(twoAxis.set.containers.at(SettingsRole::DigitalIo));
+    const GUID twoAxisDevice = Upgrade(twoAxis.set.device);
+    EXPECT_EQ(Object(twoAxisDevice).GetClass().GetID(), CLASSID_Q62xLogicalDevice);
+    EXPECT_EQ(Value(twoAxisDevice, 0x58C000A3), "2");
+    const std::vector<GUID> axes = Axes(twoAxisDevice);
+    ASSERT_EQ(axes.size(), 4u);
+    EXPECT_EQ(Instances(At(axes[0], 0x20C0001A)), (std::vector<GUID>{digitalIo[0], digitalIo[2]}));
+    EXPECT_EQ(Instances(At(axes[1], 0x20C0001A)), (std::vector<GUID>{digitalIo[1], digitalIo[3]}));
+    EXPECT_EQ(Value(At(axes[0], 0x20C0001A), 0xE2C04014), "{1,3}");
+    EXPECT_EQ(Value(axes[0], 0x58C00024), "2");
+    EXPECT_EQ(Instances(At(axes[2], 0x20C0001A)), std::vector<GUID>{});
+    EXPECT_EQ(Value(At(axes[0], 0x20C00014), 0x58C00103), "20") << "the two-axis table";
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+}
+
+// A store failure at the n-th call of a whole upgrade leaves the configuration as the last successful
+// commit left it: nothing pending, the caller's pointer on a whole settings set of either layout.
+TEST_F(FullUpgradeTest, AStoreFailureAtAnyCallLeavesTheLastCommittedState) {
+    for (const GUID& cls : {CLASSID_Q62xLogicalDevice, CLASSID_Q61xLogicalDevice, CLASSID_Q65xLogicalDevice,
+                            CLASSID_TwoAxisLogicalDevice}) {
+        const std::wstring baseline = L"walk-baseline";
+        const Built reference = BuildSet(cls, baseline);
+        {
+            IobsConfiguration* raw = nullptr;
+            IobsObject* device = nullptr;
+            ASSERT_EQ(obsGetConfiguration(baseline.c_str(), 0, &raw), S_OK);
+            ASSERT_EQ(raw->GetObject(reference.set.device, &device), S_OK);
+            raw->Release();
+            store::StartCallLog();
+            ASSERT_EQ(UpgradeLogicalDevice(&device, 0, 10), S_OK);
+            store::StopCallLog();
+            device->Release();
+        }
+        // Every commit of the configuration, and calls in between.
+        std::vector<store::Call> log = store::CallLog();
+        std::erase_if(log, [&](const store::Call& call) { return call.system != baseline; });
+        std::vector<ULONG> walk;
+        for (ULONG n = 1; n <= log.size(); ++n)
+            if (log[n - 1].method == "IobsConfiguration::Commit" || n % (log.size() / 12 + 1) == 0)
+                walk.push_back(n);
+        for (ULONG n : walk) {
+            const std::wstring system = L"walk-" + std::to_wstring(n);
+            const Built built = BuildSet(cls, system);
+            IobsConfiguration* raw = nullptr;
+            IobsObject* device = nullptr;
+            ASSERT_EQ(obsGetConfiguration(system.c_str(), 0, &raw), S_OK);
+            ASSERT_EQ(raw->GetObject(built.set.device, &device), S_OK);
+            const ULONG fault = store::InjectFault({.system = system, .nth = n});
+            HRESULT hr = S_OK;
+            try {
+                hr = UpgradeLogicalDevice(&device, 0, 10);
+            } catch (const CobsException& e) {
+                hr = e.GetHResult();
+            }
+            store::RemoveFault(fault);
+            GUID id = GUID_NULL;
+            device->GetID(&id);
+            device->Release();
+            raw->Release();
+            const bool refusedByNameCheck =
+                hr == E_FAIL && store::IsDurable(system, built.set.device) &&
+                store::DurableValue(system, built.set.device, 0x5AC00009) == std::nullopt;
+            EXPECT_TRUE(refusedByNameCheck || !store::HasPendingChanges(system)) << "call " << n;
+            EXPECT_TRUE(store::IsDurable(system, id)) << "call " << n;
+            EXPECT_TRUE(store::CurrentValue(system, id, LayoutAttribute::Name) ==
+                        std::optional<std::string>("Rig"))
+                << "call " << n << ": the settings set keeps its name, never an empty default";
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// Costs of the upgrade: N settings sets of the Q62x class brought from data version 0 to 10, against
+// the raw store calls of the same upgrade replayed (the creations, writes, removals and commits it
+// makes), at N = 10 and N = 1,000; and the unique-name pass over imported copies: 300 sets all named
+// "Default", 2,000 sets of different names, and names as long as the store holds.
+#include "upgrade/testing/upgrade_fixture.h"
+#include "upgrade/unique_name.h"
+#include "upgrade/upgrade_dispatcher.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace upgrade_fixture;
+
+constexpr GUID kMotionController = GuidFromText("{0D195B04-376F-416B-82B3-58E4C8A5FC5F}");
+
+void Prepare() {
+    static bool prepared = false;
+    if (!prepared)
+        store::SetDataDictionaryPath(standin::ToWindowsPath(AXVDD_PATH));
+    prepared = true;
+}
+
+IobsConfigurationPtr Configuration(const std::wstring& system) {
+    IobsConfiguration* raw = nullptr;
+    obsGetConfiguration(system.c_str(), 0, &raw);
+    IobsConfigurationPtr configuration;
+    configuration.Attach(raw);
+    return configuration;
+}
+
+std::vector<GUID> BuildSets(const std::wstring& system, int count) {
+    store::Builder builder(system);
+    std::vector<GUID> sets;
+    for (int i = 0; i < count; ++i)
+        sets.push_back(
+            AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice, "Set " + std::to_string(i)).device);
+    builder.Commit();
+    return sets;
+}
+
+int g_run = 0;
+
+// From data version `from` to 10; below 3 every upgrade marks every settings container of the
+// configuration, as the step to 3 asks, so that its cost grows with the configuration.
+void UpgradeFrom(benchmark::State& state, ULONG from) {
+    Prepare();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::wstring system = L"upgrade-" + std::to_wstring(++g_run);
+        const std::vector<GUID> sets = BuildSets(system, count);
+        const IobsConfigurationPtr configuration = Configuration(system);
+        state.ResumeTiming();
+        for (const GUID& id : sets) {
+            IobsObject* device = configuration.GetObject(id).Detach();
+            UpgradeLogicalDevice(&device, from, 10);
+            device->Release();
+        }
+    }
+    state.counters["per set"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+
+void Upgrade(benchmark::State& state) {
+    UpgradeFrom(state, 0);
+}
+
+void UpgradeFrom3(benchmark::State& state) {
+    UpgradeFrom(state, 3);
+}
+
+// The store calls that change something in one upgrade of a set, by method.
+std::map<std::string, int> ChangingCalls() {
+    static std::map<std::string, int> calls;
+    if (!calls.empty())
+        return calls;
+    const std::wstring system = L"upgrade-log";
+    const std::vector<GUID> sets = BuildSets(system, 1);
+    const IobsConfigurationPtr configuration = Configuration(system);
+    IobsObject* device = configuration.GetObject(sets[0]).Detach();
+    store::StartCallLog();
+    UpgradeLogicalDevice(&device, 0, 10);
+    store::StopCallLog();
+    device->Release();
+    for (const store::Call& call : store::CallLog())
+        if (call.method.find("::Set") != std::string::npos ||
+            call.method.find("::AddTo") != std::string::npos ||
+            call.method.find("Commit") != std::string::npos ||
+            call.method.find("CreateInstance") != std::string::npos ||
+            call.method.find("RemoveObject") != std::string::npos)
+            ++calls[call.method];
+    return calls;
+}
+
+// The set and its containers and instances.
+std::vector<GUID> SettingsOf(const std::wstring& system, const GUID& set) {
+    std::vector<GUID> objects{set};
+    for (const GUID& container : ListOf(set, LayoutAttribute::SettingsList, system)) {
+        objects.push_back(container);
+        for (const GUID& instance : Instances(container, system))
+            objects.push_back(instance);
+    }
+    return objects;
+}
+
+// The same creations, writes, removals and commits per set, made straight on the store's interfaces.
+void RawWrites(benchmark::State& state) {
+    Prepare();
+    const int count = static_cast<int>(state.range(0));
+    const std::map<std::string, int> calls = ChangingCalls();
+    auto times = [&](const char* method) {
+        auto found = calls.find(method);
+        return found == calls.end() ? 0 : found->second;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::wstring system = L"raw-" + std::to_wstring(++g_run);
+        const std::vector<GUID> sets = BuildSets(system, count);
+        const IobsConfigurationPtr configuration = Configuration(system);
+        state.ResumeTiming();
+        for (const GUID& id : sets) {
+            const IobsObjectPtr device = configuration.GetObject(id);
+            const std::vector<GUID> targets = SettingsOf(system, id);
+            IobsObject* created = nullptr;
+            configuration->CreateInstance(CLASSID_Q62xLogicalDevice, 1, &created);
+            for (int i = 1; i < times("IobsConfiguration::CreateInstance"); ++i) {
+                IobsObject* more = nullptr;
+                configuration->CreateInstance(CLASSID_AxisSynchronizationSettings, 1, &more);
+                more->Release();
+            }
+            const int writes = times("IobsObject::SetU32") + times("IobsObject::SetI32") +
+                               times("IobsObject::SetF64") + times("IobsObject::SetString") +
+                               times("IobsObject::SetReference") + times("IobsObject::SetReferenceArray") +
+                               times("IobsObject::SetU32Array") + times("IobsObject::AddToReferenceArray");
+            for (int i = 0; i < writes; ++i) // each on its object, fetched by id as a write by path is
+                configuration.GetObject(targets[i % targets.size()])
+                    ->SetU32(0x58C00300 + (i % 64), static_cast<ULONG>(i));
+            for (int i = 0; i < times("IobsObject::Commit"); ++i)
+                device->Commit(nullptr);
+            GUID createdId = GUID_NULL;
+            created->GetID(&createdId);
+            created->Release();
+            for (int i = 0; i < times("IobsConfiguration::RemoveObject"); ++i) {
+                IUnknown* removed = nullptr;
+                configuration->RemoveObject(i == 0 ? id : createdId, &removed);
+            }
+            for (int i = 0; i < times("IobsConfiguration::Commit"); ++i)
+                configuration->Commit(0, nullptr);
+        }
+    }
+    state.counters["per set"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+
+// The unique-name pass of an import over its copies, with the names given.
+void UniqueNames(benchmark::State& state, const std::vector<std::string>& names,
+                 const std::string& controllerName = "Board 1") {
+    Prepare();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::wstring system = L"names-" + std::to_wstring(++g_run);
+        store::Builder builder(system);
+        std::vector<GUID> sets;
+        for (const std::string& name : names)
+            sets.push_back(builder.Add(CLASSID_Q62xLogicalDevice, {{LayoutAttribute::Name, name}}, false));
+        builder.Add(kMotionController, {{LayoutAttribute::Name, controllerName}}, false);
+        builder.Commit();
+        const IobsConfigurationPtr configuration = Configuration(system);
+        std::vector<IobsObjectPtr> held;
+        std::vector<IobsObject*> copies;
+        for (const GUID& id : sets)
+            copies.push_back(held.emplace_back(configuration.GetObject(id)));
+        state.ResumeTiming();
+        EnsureUniqueNames(copies);
+    }
+}
+
+void AllNamedDefault(benchmark::State& state) {
+    UniqueNames(state, std::vector<std::string>(300, "Default"));
+}
+
+void DifferentlyNamed(benchmark::State& state) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 2000; ++i)
+        names.push_back("Settings " + std::to_string(i * 7919 % 2000));
+    UniqueNames(state, names);
+}
+
+// 300 sets named "Default" beside a controller whose name is as long as the store holds (it refuses a
+// name of 16 MiB), and 30 sets that all bear such a name.
+void LongControllerName(benchmark::State& state) {
+    UniqueNames(state, std::vector<std::string>(300, "Default"), std::string(store::kLongestText, 'c'));
+}
+
+void LongSetNames(benchmark::State& state) {
+    UniqueNames(state, std::vector<std::string>(30, std::string(store::kLongestText - 4, 'n')));
+}
+
+} // namespace
+
+BENCHMARK(Upgrade)->Arg(10)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpgradeFrom3)->Arg(10)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawWrites)->Arg(10)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllNamedDefault)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(DifferentlyNamed)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongControllerName)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongSetNames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
