@@ -40,8 +40,8 @@ std::string RunHost(const std::vector<std::string>& arguments, const std::string
 
 TEST(HostOperations, TheLongOperationsShowTheirProgressPerPoll) {
     const std::string output =
-        RunHost({"--run", "Q624 Board 1: Initialize Device", "--run",
-                 "Q624 Board 1: Save Initialization Settings as Controller Defaults", "--answer", "no"});
+        RunHost({"--run", "Q624 Board 1 > Initialize Device", "--run",
+                 "Q624 Board 1 > Save Initialization Settings as Controller Defaults", "--answer", "no"});
     EXPECT_THAT(output, HasSubstr("dialog: InitializeProgress InitializeController 1 0"));
     EXPECT_THAT(output, HasSubstr("dialog: CProgressDialog SetRange 0 7 8\n"
                                   "  dialog: CProgressDialog StepIt\n"
@@ -52,9 +52,9 @@ TEST(HostOperations, TheLongOperationsShowTheirProgressPerPoll) {
 TEST(HostOperations, ASettingsFileGoesOutAndComesBackIntoTheStore) {
     const fs::path file = fs::path(::testing::TempDir()) / "host-operations-settings.xml";
     fs::remove(file);
-    const std::string output = RunHost({"--run", "Q624 Board 1: Export Settings ...", "--file", file.string(),
-                                        "--answer", "ok", "--run", "Q624 Board 1: Import Settings ...",
-                                        "--file", file.string(), "--answer", "cancel"});
+    const std::string output = RunHost(
+        {"--run", "Q624 Board 1 > Export Settings ...", "--file", file.string(), "--answer", "ok", "--run",
+         "Q624 Board 1 > Import Settings ...", "--file", file.string(), "--answer", "cancel"});
     EXPECT_THAT(output, HasSubstr("Default exported successfully."));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_THAT(output, HasSubstr("shown: dialog \"Change Current Settings\""));
@@ -63,11 +63,11 @@ TEST(HostOperations, ASettingsFileGoesOutAndComesBackIntoTheStore) {
 }
 
 TEST(HostOperations, ARemoteControllerIsMappedOnceAndAVirtualBoardRemoved) {
-    const std::string output =
-        RunHost({"--run", "Q624 Board 2: Map to local machine", "--run", "Q624 Board 2: Map to local machine",
-                 "--answer", "ok", "--run", "Virtual Q658 Board 2: Remove Device", "--answer", "yes"});
+    const std::string output = RunHost({"--run", "Q624 Board 2 > Map to local machine", "--run",
+                                        "Q624 Board 2 > Map to local machine", "--answer", "ok", "--run",
+                                        "Virtual Q658 Board 2 > Remove Device", "--answer", "yes"});
     EXPECT_THAT(output,
-                HasSubstr("Ran \"Q624 Board 2: Map to local machine\": 0x0\n  store: local: created"));
+                HasSubstr("Ran \"Q624 Board 2 > Map to local machine\": 0x0\n  store: local: created"));
     EXPECT_THAT(output, HasSubstr("The device selected is already mapped to the local system"));
     EXPECT_THAT(output, HasSubstr("Delete Device Virtual Q658 Board 2?"));
     EXPECT_THAT(output, HasSubstr("store: local: removed"));
@@ -75,7 +75,7 @@ TEST(HostOperations, ARemoteControllerIsMappedOnceAndAVirtualBoardRemoved) {
 
 TEST(HostOperations, TheRemoteRebootTakesThePasswordFromTheInputWithoutShowingIt) {
     const std::vector<std::string> arguments = {
-        "--run", "Q624 Board 2: Change Board ID...", "--answer", "ok", "--answer", "yes", "--answer", "ok"};
+        "--run", "Q624 Board 2 > Change Board ID...", "--answer", "ok", "--answer", "yes", "--answer", "ok"};
     const std::string right = RunHost(arguments, "lab-admin\n");
     EXPECT_THAT(right, HasSubstr("shown: password for \"LAB-PC\""));
     EXPECT_THAT(right, HasSubstr("shown: reboot of \"LAB-PC\""));

@@ -1,14 +1,14 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
 //          [--remote "connect|disconnect|state SYSTEM"]... [--rename "NAME" "NEW NAME"]...
-//          [--run "[ITEM NAME: ]ENTRY TEXT"]... [--answer WORD]... [--file PATH]...
+//          [--run "[ITEM NAME > ]ENTRY TEXT"]... [--answer WORD]... [--file PATH]...
 //          [--pages ITEM [--pictures FOLDER] [--page-command "ENTRY TEXT"]... [--set CONTROL=VALUE]...]...
 //          [--machine FILE] [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...
 // --machine describes the controllers the driver answers for (the staged demo machine by default);
 // --driver-fault makes calls of the simulated driver fail with a status of the user's choice.
 // --rename renames the item of that name as the user does in the tree. --run executes the command of a
 // menu, context-menu or toolbar entry of the tree by its text (of the item of that name when the text
-// begins with it and ": "); what it asks the user is answered by the --answer words in order, its file
+// begins with it and " > "); what it asks the user is answered by the --answer words in order, its file
 // dialogs by the --file paths in order, a password by a line of standard input (never a word of the
 // command line), else on the terminal. --pages shows the property pages of the items of that
 // name; they stay open while --set types a text into the control of that id on each open page and the
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
                      "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
-                     "[--rename \"NAME\" \"NEW NAME\"]... [--run \"[ITEM NAME: ]ENTRY TEXT\"]... [--answer "
+                     "[--rename \"NAME\" \"NEW NAME\"]... [--run \"[ITEM NAME > ]ENTRY TEXT\"]... [--answer "
                      "WORD]... "
                      "[--file PATH]... "
                      "[--pages ITEM [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]... [--set "

@@ -155,7 +155,7 @@ public:
              << "\n";
         BSTR name = nullptr;
         item_->GetName(&name);
-        commands_.push_back({Typed(text), Narrow(name), entry->key, item_});
+        commands_.push_back({Typed(text), Typed(Narrow(name)), entry->key, item_});
         SysFreeString(name);
         return S_OK;
     }
@@ -185,11 +185,11 @@ const NodeTree::Command* NodeTree::FindCommand(const std::string& text) const {
     for (const Command& command : commands_)
         if (command.text == Typed(text))
             return &command;
-    const size_t colon = text.find(": ");
-    if (colon == std::string::npos)
+    const size_t qualified = text.find(" > ");
+    if (qualified == std::string::npos)
         return nullptr;
-    const std::string item = text.substr(0, colon);
-    const std::string entry = Typed(text.substr(colon + 2));
+    const std::string item = Typed(text.substr(0, qualified));
+    const std::string entry = Typed(text.substr(qualified + 3));
     for (const Command& command : commands_)
         if (command.itemName == item && command.text == entry)
             return &command;

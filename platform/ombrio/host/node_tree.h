@@ -43,7 +43,7 @@ public:
     // items of the node and their children.
     void ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name);
     // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
-    // the '&' marks aside) on the item that offered it, or by "ITEM NAME: ENTRY TEXT" on the item of that
+    // the '&' marks aside) on the item that offered it, or by "ITEM NAME > ENTRY TEXT" on the item of that
     // name; false when no entry has that text. Prints what the command showed and used of the
     // configuration-dialog library, and the changes it committed to the store.
     bool RunCommand(const std::string& text);
@@ -70,7 +70,7 @@ private:
         OBCOMMANDKEY key;
         IobItemUI* item; // one of the nodes' items
     };
-    // The entry of that text, of the item of that name when the text is "ITEM NAME: ENTRY TEXT".
+    // The entry of that text, of the item of that name when the text is "ITEM NAME > ENTRY TEXT".
     const Command* FindCommand(const std::string& text) const;
     // What the command changed: the dialogs of the maker's library it used and the store's changes.
     void ReportDialogs(size_t callsBefore) const;
