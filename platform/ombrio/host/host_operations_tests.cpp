@@ -22,9 +22,14 @@ std::string Quoted(const std::string& argument) {
 
 // The host's output (standard output and error) for the arguments, with `input` as its standard input.
 std::string RunHost(const std::vector<std::string>& arguments, const std::string& input = "") {
-    std::string command = "printf %s " + Quoted(input) + " | timeout 60 " + Quoted(HOST_PATH);
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
+    std::string command = "printf %s ";
+    command += Quoted(input);
+    command += " | timeout 60 ";
+    command += Quoted(HOST_PATH);
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += Quoted(argument);
+    }
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
         return "cannot start the host";
