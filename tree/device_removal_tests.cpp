@@ -183,4 +183,28 @@ TEST_F(DeviceRemovalTest, UnmappingRemovesOnlyTheMapping) {
         });
 }
 
+// The driver is told that the board goes, whatever it answers: Remove Device is offered for boards it
+// does not find.
+TEST_F(DeviceRemovalTest, ADriverFailureNeitherStopsNorHalvesARemoval) {
+    CMotionDevice* device = nullptr;
+    GUID remoteSet = GUID_NULL;
+    for (const bool unmap : {false, true}) {
+        SCOPED_TRACE(unmap ? "unmap" : "remove");
+        WalkDriverFailures(
+            [&] {
+                RemoveMappings();
+                device = Mapped({.id = 4, .type = 31});
+                remoteSet = ReferenceOf(kRemoteSystem, remoteController, StoreAttribute::CurrentSettings);
+            },
+            [&] { unmap ? device->OnUnmapRemoteDevice() : device->OnRemoveDevice(); },
+            [&](const std::string&) {
+                EXPECT_TRUE(ErrorTexts().empty());
+                EXPECT_FALSE(store::Exists(L"local", deviceId));
+                EXPECT_EQ(ControllerRemoved(kRemoteSystem, remoteController, remoteSet), !unmap);
+                EXPECT_FALSE(store::HasPendingChanges(L"local"));
+                EXPECT_FALSE(store::HasPendingChanges(kRemoteSystem));
+            });
+    }
+}
+
 } // namespace

@@ -154,6 +154,7 @@ protected:
                             const std::function<void(const std::string& failed)>& check,
                             LONG status = -70205) {
         prepare();
+        AcceptEveryPrompt();
         driver::ClearCalls();
         command();
         const std::vector<std::string> calls = DriverCalls();
