@@ -218,6 +218,33 @@ TEST_F(ControllerOperationsTest, EveryFailingDriverCallOfALongOperationIsReporte
     }
 }
 
+// The controller operations read the store only; a failure of any read leaves nothing pending.
+TEST_F(ControllerOperationsTest, AStoreFailureOfALongOperationLeavesNothingPending) {
+    const std::function<void(CMotionDevice*)> commands[] = {
+        [](CMotionDevice* d) { d->OnInitializeDevice(); },
+        [](CMotionDevice* d) { d->OnSaveDefaults(); },
+        [](CMotionDevice* d) { d->OnRestoreFactoryDefaults(); },
+        [](CMotionDevice* d) { d->OnAddAxis(); },
+        [](CMotionDevice* d) { d->OnEnableController(); },
+        [](CMotionDevice* d) { d->OnDisableController(); },
+    };
+    ULONG failures = 0;
+    for (const auto& command : commands) {
+        CMotionDevice* device = nullptr;
+        failures += WalkStoreFailures(
+            [&] {
+                RemoveObjectsOf(L"local", StoreClass::MotionController);
+                device = Controller({.id = 3, .type = 99, .statusRegister = 0});
+            },
+            [&] { command(device); },
+            [&](ULONG) {
+                EXPECT_FALSE(store::HasPendingChanges(L"local"));
+                EXPECT_TRUE(store::IsDurable(L"local", deviceId));
+            });
+    }
+    EXPECT_GT(failures, 10u);
+}
+
 TEST_F(ControllerOperationsTest, AddingAnAxisPutsTheControllerIntoItsResetStateWhenTheUserWants) {
     struct Case {
         const char* name;
