@@ -13,6 +13,11 @@ inline constexpr int IDC_ADD_AXIS_AXES = 9000;        // page two: the chosen de
 inline constexpr int IDC_ADD_AXIS_NAME_EDIT = 9006;   // page two: the editor of a name
 inline constexpr int IDC_ADD_AXIS_NUMBER_LIST = 9009; // page two: the editor of an axis number
 
+// The configuration-dialog library's progress displays: saving or restoring the controller defaults,
+// and initializing the controller.
+inline constexpr UINT IDD_DEFAULTS_PROGRESS = 375;
+inline constexpr UINT IDD_INITIALIZE_PROGRESS = 435;
+
 // The change-board-ID dialog.
 inline constexpr UINT IDD_CHANGE_BOARD_ID = 597;
 inline constexpr int IDC_BOARD_ID_LIST = 1542;

@@ -1,10 +1,12 @@
 // The module's dialog templates of the device operations (US English): the two pages of the add-axis
-// wizard and the change-board-ID dialog, which the module's table joins. Sizes and positions are in
-// pixels.
+// wizard, the change-board-ID dialog and the configuration-dialog library's progress displays of saving
+// or restoring the controller defaults (375) and of initializing the controller (435), which the module's
+// table joins. Sizes and positions are in pixels.
 #pragma once
 
 #include "resources/operation_dialog_ids.h"
 
+#include <AxivaneConfig.h>
 #include <commctrl.h>
 #include <standin/dialog_resources.h>
 
@@ -58,6 +60,13 @@ inline constexpr standin::DialogControl kChangeBoardIdControls[] = {
     {IDCANCEL, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, {265, 68, 340, 91}},
 };
 
+// The library writes what is going on into the text.
+inline constexpr standin::DialogControl kProgressControls[] = {
+    {IDC_AXV_PROGRESS_TEXT, "Static", "", SS_LEFT | WS_VISIBLE, 0, standin::DialogUnits(7, 7, 180, 10)},
+};
+inline constexpr DWORD kProgressStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION;
+inline constexpr SIZE kProgressSize = standin::DialogSize(194, 24);
+
 inline constexpr standin::DialogTemplate kOperationDialogTemplates[] = {
     {IDD_ADD_AXIS_SELECT, "Add Axis...", kWizardPageStyle, 0, kWizardPageSize,
      BV_DIALOG_CONTROLS(kSelectControls)},
@@ -68,6 +77,10 @@ inline constexpr standin::DialogTemplate kOperationDialogTemplates[] = {
      0,
      {350, 101},
      BV_DIALOG_CONTROLS(kChangeBoardIdControls)},
+    {IDD_DEFAULTS_PROGRESS, "Axivane", kProgressStyle, 0, kProgressSize,
+     BV_DIALOG_CONTROLS(kProgressControls)},
+    {IDD_INITIALIZE_PROGRESS, "Axivane", kProgressStyle, 0, kProgressSize,
+     BV_DIALOG_CONTROLS(kProgressControls)},
 };
 
 } // namespace operation_dialogs

@@ -49,8 +49,8 @@ void CobsBackReferenceStash::Restore(IobsObjectPtr object, IobsConfigurationPtr 
     if (!m_saved.empty()) {
         std::vector<IobsObject*> raw = Raw(m_saved);
         object.SetReferenceArray(StoreAttribute::UsedBy, static_cast<ULONG>(raw.size()), raw.data());
-        m_saved.clear();
     }
     object.Commit();
     configuration.Commit(0);
+    m_saved.clear();
 }

@@ -14,7 +14,8 @@ public:
     // back, nothing is kept, and the CobsException is rethrown.
     void SaveAndClear(IobsObjectPtr object, IobsConfigurationPtr configuration);
     // Writes the kept list back when one was kept, then commits the object and the configuration
-    // (also when nothing was kept). A list that cannot be written stays kept.
+    // (also when nothing was kept). Until the configuration's commit has made it durable, the list
+    // stays kept, so that a failed restore can be reverted and tried again.
     void Restore(IobsObjectPtr object, IobsConfigurationPtr configuration);
 
     ULONG Count() const { return static_cast<ULONG>(m_saved.size()); }

@@ -65,6 +65,17 @@ TEST_F(StashTest, AFailureAfterTheListWasEmptiedPutsItBack) {
     EXPECT_EQ(store::DurableValue(L"local", set, StoreAttribute::UsedBy), before);
 }
 
+TEST_F(StashTest, AFailedRestoreKeepsTheListForAnotherAttempt) {
+    stash.SaveAndClear(Object(set), configuration);
+    store::InjectFault({.method = "IobsConfiguration::Commit"});
+    EXPECT_THROW(stash.Restore(Object(set), configuration), CobsException);
+    EXPECT_EQ(stash.Count(), 2u);
+    configuration.Revert();
+    stash.Restore(Object(set), configuration);
+    EXPECT_EQ(store::DurableValue(L"local", set, StoreAttribute::UsedBy), before);
+    EXPECT_EQ(stash.Count(), 0u);
+}
+
 TEST_F(StashTest, AFailingReadClearsNothing) {
     store::InjectFault({.method = "IobsObject::GetReferenceArray", .nth = 2});
     EXPECT_THROW(stash.SaveAndClear(Object(set), configuration), CobsException);

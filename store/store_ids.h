@@ -44,6 +44,9 @@ inline constexpr ULONG RemoteMachine = 0xB8C00015; // bindable controller: its r
 inline constexpr ULONG RemoteMachineName = 0xB8C00016;  // bindable controller: the same name, for queries
 inline constexpr ULONG RemoteControllerId = 0xE0C10019; // bindable controller: the controller's id
 inline constexpr ULONG AxisCount = 0x58C000A3;          // settings set: number of axes
+inline constexpr ULONG DeviceAxes = 0x58C0001C;         // motion controller: axes on the device
+inline constexpr ULONG Mapped = 0x5AC00009;             // bindable controller: 1 once mapped
+inline constexpr ULONG HardwareAddress = 0xB8C0001A;    // bindable controller: its system's address
 inline constexpr ULONG ExtensionHandlers = 0xE2C0400F;  // any bound object: the item's extension handlers
 } // namespace StoreAttribute
 

@@ -5,11 +5,25 @@
 #include <AXVInit.h>
 #include <Quellant32.h>
 
+#include <memory>
+
 namespace {
 
 using namespace tree_fixture;
 
 constexpr DWORD kHostsState = 7; // a state no handler writes
+
+// The user declines whatever a command asks, so that each command ends at its first question.
+class DecliningAnswers : public standin::AnswerSource {
+public:
+    std::optional<standin::Answer> AnswerTo(const standin::Prompt& prompt) override {
+        const UINT buttons = prompt.style & 0xF;
+        if (prompt.kind == standin::PromptKind::MessageBox && buttons == MB_YESNO)
+            return standin::Answer{IDNO, {}};
+        return standin::Answer{
+            prompt.kind == standin::PromptKind::MessageBox && buttons == MB_OK ? IDOK : IDCANCEL, {}};
+    }
+};
 
 class DeviceCommandsTest : public DeviceFixture {
 protected:
@@ -32,6 +46,7 @@ protected:
 TEST_F(DeviceCommandsTest, EveryCommandOfTheTableIsFoundAndOnlyCopySettingsTakesSubCommands) {
     CMotionDevice* device = Controller({.id = 2, .type = 31});
     ASSERT_NE(device, nullptr);
+    standin::SetAnswerSource(std::make_shared<DecliningAnswers>());
     ASSERT_EQ(DeviceCommands().size(), 14u);
     for (size_t i = 0; i < DeviceCommands().size(); ++i) {
         const auto command = static_cast<DeviceCommand>(i);

@@ -3,13 +3,13 @@
 // device and the initialization library's service object.
 #include "tree/motion_device.h"
 
-#include "core/host_services.h"
 #include "core/item_type_table.h"
 #include "delay_load/axivaneconfig.h"
 #include "delay_load/axvinit.h"
 #include "delay_load/quellant32.h"
 #include "framework/provider.h"
 #include "store/store_ids.h"
+#include "tree/device_store.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr DWORD kConfigurationFlags = 0x840;
 constexpr ULONG kRebuildChildren = 64;
 // The most text of a driver's error description that the error dialog is given.
 constexpr ULONG kLongestDescription = 4096;
@@ -32,20 +31,6 @@ IobsObjectPtr FirstSelected(const IobsConfigurationPtr& configuration, const Iob
     if (ids.Next(1, &id, &fetched) != S_OK || fetched != 1)
         return {};
     return configuration.GetObject(id);
-}
-
-// A string attribute; the store's text is freed.
-std::wstring ReadString(const IobsObjectPtr& object, ULONG attribute) {
-    LPWSTR text = object.GetString(attribute);
-    std::wstring value = text ? text : L"";
-    CoTaskMemFree(text);
-    return value;
-}
-
-IobsConfigurationPtr OpenConfiguration(LPCWSTR system) {
-    IobsConfigurationPtr configuration;
-    configuration.Attach(GetHostConfiguration(kConfigurationFlags, system, nullptr));
-    return configuration;
 }
 
 // The driver's description of an error as the error dialog takes it: the text and the size of its
@@ -91,9 +76,9 @@ ULONG CMotionDevice::FindDeviceObjectByBoard(IobsObjectPtr& object, IobsConfigur
         return 0;
     }
     const IobsObjectPtr own(m_object);
-    const std::wstring machine = ReadString(own, StoreAttribute::RemoteMachine);
+    const std::wstring machine = ReadStoredString(own, StoreAttribute::RemoteMachine);
     const ULONG remoteBoardId = own.GetU32(StoreAttribute::RemoteBoardId);
-    IobsConfigurationPtr remote = OpenConfiguration(machine.c_str());
+    IobsConfigurationPtr remote = OpenHostConfiguration(machine.c_str());
     if (!remote)
         return 0;
     object = FindControllerObjectByBoard(remote, remoteBoardId);
@@ -118,7 +103,7 @@ IobsObjectPtr CMotionDevice::FindControllerObjectByBoard(IobsConfiguration* conf
 
 ULONG CMotionDevice::FindLocalMapping(ULONG remoteBoardId, const GUID& remoteControllerId) {
     try {
-        IobsConfigurationPtr local = OpenConfiguration(L"local");
+        IobsConfigurationPtr local = OpenHostConfiguration(L"local");
         if (!local)
             return 1;
         IobsQueryPtr query = local.CreateObjectQuery(StoreClass::BindableController, 1, 0);
@@ -157,13 +142,19 @@ void CMotionDevice::RefreshDeviceLists() {
     }
 }
 
+void CMotionDevice::ApplyBoardConfiguration(ULONG boardId) {
+    AXVInit_Open();
+    AXVInit_ApplyBoardConfiguration(boardId);
+    AXVInit_Close();
+}
+
 // A failure after the write drops it again, so that no later commit makes it durable.
 void CMotionDevice::RelinkMappedDevice() {
     const IobsObjectPtr own(m_object);
     const ULONG remoteBoardId = own.GetU32(StoreAttribute::RemoteBoardId);
     const ULONG boardType = own.GetU32(StoreAttribute::BindableBoardType);
-    const std::wstring machine = ReadString(own, StoreAttribute::RemoteMachineName);
-    IobsConfigurationPtr remote = OpenConfiguration(machine.c_str());
+    const std::wstring machine = ReadStoredString(own, StoreAttribute::RemoteMachineName);
+    IobsConfigurationPtr remote = OpenHostConfiguration(machine.c_str());
     if (!remote)
         return;
     IobsQueryPtr query = remote.CreateObjectQuery(StoreClass::MotionController, 1, 0);

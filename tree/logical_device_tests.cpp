@@ -224,6 +224,8 @@ TEST_F(LogicalDeviceTest, TheForwardersSaveAndHandTheCommandToTheFirstDeviceOnTh
     settingsSet->OnNotify(0, 0);
     run(7);
     EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kApply, 0}}));
+    // The device's dialogs of Change, Import and Export are cancelled.
+    responder.DialogAnswer(IDCANCEL).OpenFileCancelled().SaveFileCancelled();
     for (size_t command : {4u, 5u, 6u}) { // Change, Import, Export
         run(command);
         EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kApply, 0}})) << command;

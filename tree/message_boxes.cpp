@@ -2,14 +2,13 @@
 
 #include "framework/module_handles.h"
 
-namespace {
-constexpr int kMessageTextSize = 256;
-} // namespace
+#include <algorithm>
+#include <vector>
 
-std::string LoadMessageText(UINT id) {
-    char text[kMessageTextSize] = {};
-    LoadStringA(obModuleHandles().resourceInstance, id, text, kMessageTextSize);
-    return text;
+std::string LoadMessageText(UINT id, int size) {
+    std::vector<char> text(static_cast<size_t>(std::max(size, 1)), '\0');
+    LoadStringA(obModuleHandles().resourceInstance, id, text.data(), static_cast<int>(text.size()));
+    return text.data();
 }
 
 void ShowInfoMessage(UINT textId, UINT captionId) {

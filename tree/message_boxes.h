@@ -11,8 +11,12 @@ inline constexpr UINT kCaptionError = 57;    // "Axivane Configuration Error"
 inline constexpr UINT kCaptionQuestion = 64; // "Axivane Configuration Question"
 inline constexpr UINT kCaptionMessage = 71;  // "Axivane Configuration Message"
 
-// A text of the module's string table, cut at 255 characters; empty when there is none.
-std::string LoadMessageText(UINT id);
+// The size of the buffers of message texts.
+inline constexpr int kMessageTextSize = 256;
+
+// A text of the module's string table, cut to fit the buffer's size (terminator included); empty when
+// there is none.
+std::string LoadMessageText(UINT id, int size = kMessageTextSize);
 // An information box.
 void ShowInfoMessage(UINT textId, UINT captionId);
 // A question in the given style (MB_ flags); answers the button pressed (IDYES, IDNO, IDCANCEL, ...).

@@ -13,6 +13,8 @@ namespace {
 
 constexpr LONG kClosedDeviceIcon = 103;
 constexpr LONG kOpenDeviceIcon = 102;
+// Room for the folder settings files are first looked for in.
+constexpr DWORD kSettingsFolderSize = 256;
 
 // The machine part of a record's machine name: up to the first ":".
 std::wstring MachinePart(BSTR machine) {
@@ -25,6 +27,10 @@ std::wstring MachinePart(BSTR machine) {
 CMotionDevice::CMotionDevice() {
     m_iconIds[0] = kClosedDeviceIcon;
     m_iconIds[1] = kOpenDeviceIcon;
+    char folder[kSettingsFolderSize] = {};
+    const DWORD length = GetCurrentDirectoryA(kSettingsFolderSize, folder);
+    if (length > 0 && length < kSettingsFolderSize)
+        m_settingsFolder = folder;
 }
 
 CMotionDevice::~CMotionDevice() {

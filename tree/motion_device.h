@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/remote_binding.h"
+#include "store/back_references.h"
 #include "store/obs_pointers.h"
 #include "tree/item_commands.h"
 #include "tree/item_views.h"
@@ -14,12 +15,14 @@
 
 #include <atlbase.h>
 #include <AXVInit.h>
+#include <obcommand.h>
 #include <obremote.h>
 
 #include <string>
 #include <vector>
 
 class CMenuBuilder;
+class CProgressDialog;
 class CRemoteMotionObserver;
 
 class CMotionDevice : public CobRmBindable,
@@ -114,6 +117,9 @@ public:
     bool IsMappedToLocalSystem();
     // Ombrio rebuilds the children of the devices-and-interfaces nodes and of the category node.
     static void RefreshDeviceLists();
+    // The initialization library brings the board's configuration in line with the store (between its
+    // open and close calls).
+    static void ApplyBoardConfiguration(ULONG boardId);
     // Points a mapped device at its remote controller object again, when exactly one controller of its
     // remote system has its board ID and type code.
     void RelinkMappedDevice();
@@ -121,6 +127,49 @@ public:
     void FetchInitServices();
     bool IsVirtualBoard() const { return m_virtualBoard != 0; }
     void RefreshStatus() { UpdateStatus(true); }
+
+    // The controller operations (device_controller_operations.cpp).
+    // Initializes the controller with its current settings set, after asking when its firmware is out
+    // of date; a driver failure is shown.
+    void OnInitializeDevice();
+    // Saves the controller's settings as its power-up defaults, optionally initializing it first, and
+    // waits for the controller while the progress display advances per poll.
+    void OnSaveDefaults();
+    // Restores the controller's factory defaults as its power-up defaults, waiting as for saving.
+    void OnRestoreFactoryDefaults();
+    // Runs the add-axis wizard on a software controller, after putting it into its reset state when
+    // the user wants that, then applies the board's configuration and reads the axis count again.
+    void OnAddAxis();
+    // Copies the settings set of the context menu's entry `index` into the current one; the names the
+    // menu collected are used up.
+    void OnCopySettingsFrom(ULONG index);
+    void OnDisableController();
+    void OnEnableController();
+
+    // Removal, mapping and the board ID (device_removal.cpp, device_mapping.cpp, device_board_id.cpp).
+    // Removes the device from the configuration (a mapped device also from its remote system) after
+    // the user confirms; the store is changed whole or not at all.
+    void OnRemoveDevice();
+    // Removes a mapped device from the local configuration only.
+    void OnUnmapRemoteDevice();
+    // Maps this controller of a remote system into the local configuration under a free board ID.
+    void OnMapToLocalMachine();
+    // Gives the board the ID the user chooses, renames the device after it and offers the reboot the
+    // driver needs to take it over.
+    void OnChangeBoardID();
+    // The lowest board ID from 1 to 32 that no controller or mapped device of the local configuration
+    // uses; E_FAIL, with 0, when every one is taken. A store failure raises CobsException.
+    static HRESULT FindFreeBoardID(ULONG* boardId);
+
+    // Settings files (device_settings_files.cpp).
+    // Writes the current settings set to an XML file the user chooses.
+    void OnExportSettings();
+    // Reads a settings set from an XML file, names it after the file, upgrades it to the installed data
+    // version and lets the user make it current when it fits the device; nothing stays pending when the
+    // file cannot be imported.
+    void OnImportSettings();
+    // Lets the user choose the settings set the controller uses.
+    void OnChangeCurrentSettings();
 
     bool IsMappedDevice() const;
     bool IsRemoteDevice() const;
@@ -163,6 +212,28 @@ private:
     bool ControllerHealth(Health& health);
     bool SoftwareControllerHealth(Health& health);
     void SetIcons(const IconPair& icons);
+    // The steps of saving or restoring the controller defaults once the driver call started them: the
+    // polls of the controller (stepping the progress display, when there is one) and the report of its
+    // pending error.
+    void WaitForDefaults(CProgressDialog* progress, LONG started);
+    // Enables or disables a software controller in the initialization library and the driver.
+    void SwitchController(bool enable);
+    // The user's Yes to removing or unmapping the device named in the question.
+    bool ConfirmRemoval(UINT textId);
+    void RemoveController();
+    void RemoveMappedDevice();
+    void UnadviseRemoteObserver();
+    // The remote system's hardware address without its separators; empty without a remote system.
+    std::wstring RemoteHardwareAddress();
+    // Writes the new ID, and the name that follows it, and commits; false (with nothing pending) when
+    // the store refuses.
+    bool WriteNewBoardId(ULONG newBoardId);
+    void OfferLocalReboot();
+    void OfferRemoteReboot();
+    // The configuration that holds the device's settings sets: its own, or for a mapped device that of
+    // its remote system (none when that cannot be opened).
+    IobsConfigurationPtr SettingsConfiguration();
+    void RememberSettingsFolder(const std::string& path, const std::string& fileName);
     void SetHelpTopic();
     void AdviseRemoteObserver();
     // The axis count the initialization library reports; a mapped device's board configuration is
@@ -194,4 +265,7 @@ private:
     CComPtr<IobItemUI> m_settingsSetItem;
     CBVIM m_settingsSetRecord;
     CSettingsNames m_settingsNames;
+    // The folder of the last settings file chosen; the process's current folder at first.
+    std::string m_settingsFolder;
+    CobsBackReferenceStash m_backReferences;
 };

@@ -2,11 +2,11 @@
 
 #include "delay_load/axvinit.h"
 #include "framework/provider.h"
+#include "tree/ansi_text.h"
 
 #include <afxwin.h>
 
 #include <cwchar>
-#include <string>
 
 namespace {
 
@@ -20,14 +20,6 @@ CMotionItemUI* AsMotionItem(CobItemUI* item) {
         return motionItem;
     static_cast<IobItemUI3*>(item)->Release();
     return nullptr;
-}
-
-std::string ToAnsi(LPCWSTR text) {
-    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string ansi(size > 0 ? static_cast<size_t>(size) : 1, '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
-    return ansi;
 }
 
 } // namespace

@@ -278,6 +278,7 @@ TEST_F(AxisTest, TheTrajectorySettingsSaveByIdToAllAxesByRecordAndForwardThrough
     EXPECT_EQ(Messages(19), (std::vector<std::pair<UINT, WPARAM>>{{kApply, 0}}));
     run(SettingsCommand::SaveToAllAxes);
     EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kApply, 1}}));
+    responder.SaveFileCancelled(); // the device's export dialog
     run(SettingsCommand::ExportSettings);
     std::vector<GUID> savedById;
     for (const testing_support::HostCall& call : host.CallsAt(19))

@@ -271,6 +271,7 @@ TEST_F(SettingsItemsTest, InitializeSavesOnlyModifiedItemsOnTheWayUpAndTheOthers
     EXPECT_TRUE(encoder->IsModified()) << "Initialize does not clear the mark";
 
     host.calls.clear();
+    responder.SaveFileCancelled(); // the device's export dialog
     Run(encoder, commands[3]);
     std::vector<GUID> saved;
     for (const testing_support::HostCall& call : host.CallsAt(37))

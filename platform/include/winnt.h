@@ -102,6 +102,14 @@ typedef struct _TOKEN_PRIVILEGES {
 #define SHTDN_REASON_FLAG_PLANNED      0x80000000
 #define SHTDN_REASON_MINOR_MAINTENANCE 0x00000001
 
+// Fills the memory with zeros in a way the compiler keeps, for secrets that must not outlive their use.
+inline PVOID SecureZeroMemory(PVOID ptr, SIZE_T cnt) {
+    volatile char* bytes = static_cast<volatile char*>(ptr);
+    while (cnt--)
+        *bytes++ = 0;
+    return ptr;
+}
+
 extern "C" {
 // The pseudo-handle of the calling process.
 HANDLE WINAPI GetCurrentProcess();

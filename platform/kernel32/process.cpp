@@ -1,7 +1,9 @@
 // Thread and process ids, sleeping and the tick count.
 #include <windows.h>
+#include <standin/kernel32.h>
 
 #include <chrono>
+#include <mutex>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -15,8 +17,45 @@ extern "C" DWORD WINAPI GetCurrentProcessId() {
     return static_cast<DWORD>(getpid());
 }
 
+namespace {
+
+struct SleepState {
+    std::mutex lock;
+    bool skipped = false;
+    std::vector<DWORD> sleeps;
+};
+
+SleepState& Sleeping() {
+    static auto* state = new SleepState;
+    return *state;
+}
+
+} // namespace
+
+namespace standin {
+void SetSleepsSkipped(bool skipped) {
+    std::lock_guard guard(Sleeping().lock);
+    Sleeping().skipped = skipped;
+}
+std::vector<DWORD> Sleeps() {
+    std::lock_guard guard(Sleeping().lock);
+    return Sleeping().sleeps;
+}
+void ClearSleeps() {
+    std::lock_guard guard(Sleeping().lock);
+    Sleeping().sleeps.clear();
+}
+} // namespace standin
+
 extern "C" void WINAPI Sleep(DWORD dwMilliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
+    bool skipped = false;
+    {
+        std::lock_guard guard(Sleeping().lock);
+        Sleeping().sleeps.push_back(dwMilliseconds);
+        skipped = Sleeping().skipped;
+    }
+    if (!skipped)
+        std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
 }
 
 extern "C" DWORD WINAPI GetTickCount() {

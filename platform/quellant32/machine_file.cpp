@@ -200,9 +200,14 @@ Board ReadBoard(const xmlNode* node) {
 }
 
 standin::driver::RemoteSystem ReadSystem(const xmlNode* node) {
-    ElementReader reader(node, {"name"});
+    ElementReader reader(node, {"name", "password-sha256"});
     standin::driver::RemoteSystem system;
     system.name = reader.RequiredText("name");
+    system.passwordDigest = reader.Text("password-sha256").value_or("");
+    if (!system.passwordDigest.empty() &&
+        (system.passwordDigest.size() != 64 ||
+         system.passwordDigest.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos))
+        reader.Fail("password-sha256", "is not 64 hexadecimal digits");
     std::set<int> ids;
     for (const xmlNode* child : Elements(node)) {
         if (!Named(child, "controller"))

@@ -45,7 +45,7 @@ TEST_F(MachineFile, DescribesControllersErrorTextsAndRemoteSystems) {
     <defaults-error code="-70501"/>
   </controller>
   <error code="-70500" text="Encoder overflow."/>
-  <system name="LAB-PC">
+  <system name="LAB-PC" password-sha256="ea04ce2fd2f13280316f95f00ab14a32e1a859c5c3c19d7a13676834c1e7516c">
     <controller id="1" type="35" name="Q658 Board 1" axes="4" state="1"/>
   </system>
 </machine>
@@ -76,6 +76,8 @@ TEST_F(MachineFile, DescribesControllersErrorTextsAndRemoteSystems) {
     EXPECT_EQ(machine->remoteSystems[0].name, "LAB-PC");
     EXPECT_EQ(machine->remoteSystems[0].controllers[0].axes, 4);
     EXPECT_EQ(machine->remoteSystems[0].controllers[0].state, 1);
+    EXPECT_EQ(machine->remoteSystems[0].passwordDigest,
+              "ea04ce2fd2f13280316f95f00ab14a32e1a859c5c3c19d7a13676834c1e7516c");
 
     ASSERT_TRUE(standin::driver::SetUpMachine(*machine));
     EXPECT_EQ(standin::driver::FindBoard(1)->ioBase, 0x300);
@@ -115,6 +117,7 @@ TEST_F(MachineFile, RefusesWhatIsMalformedOrInconsistentWithItsLineAndField) {
         {"<controller id='1' type='31'>\n<wheel/>\n</controller>", "4: wheel: is no element of <controller>"},
         {"<error code='-70500'/>", "3: text: is missing"},
         {"<system name='A'/>\n<system name='A'/>", "4: name: A is listed twice"},
+        {"<system name='A' password-sha256='abc'/>", "3: password-sha256: is not 64 hexadecimal digits"},
         {"<system name='A'>\n<controller id='2' type='31'/>\n<controller id='2' type='31'/>\n</system>",
          "5: id: 2 is listed twice in the system"},
     };

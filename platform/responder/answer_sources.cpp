@@ -1,15 +1,59 @@
-// The host's answer sources: the terminal, and answers listed on the command line.
+// The host's answer sources: the terminal, answers listed on the command line, passwords read as lines
+// of input, and sources asked in turn.
 #include <standin/responder.h>
 
+#include <iostream>
 #include <istream>
 #include <ostream>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
+
+// Keeps what is typed from being shown while it lives, when the input is a terminal's.
+class HiddenTyping {
+public:
+    explicit HiddenTyping(std::istream& in) {
+        if (&in != &std::cin || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0)
+            return;
+        termios hidden = saved_;
+        hidden.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        hidden_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden) == 0;
+    }
+    ~HiddenTyping() {
+        if (hidden_)
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    }
+    HiddenTyping(const HiddenTyping&) = delete;
+    HiddenTyping& operator=(const HiddenTyping&) = delete;
+
+private:
+    termios saved_{};
+    bool hidden_ = false;
+};
+
+// One line of input as the answer to a password prompt; nothing at the end of the input.
+std::optional<standin::Answer> ReadPassword(const standin::Prompt& prompt, std::istream& in,
+                                            std::ostream& out) {
+    out << standin::Describe(prompt) << "\n> " << std::flush;
+    std::string line;
+    {
+        HiddenTyping hidden(in);
+        if (!std::getline(in, line))
+            return std::nullopt;
+    }
+    out << "\n";
+    std::optional<standin::Answer> answer = standin::ParseAnswer(prompt, line);
+    SecureZeroMemory(line.data(), line.size());
+    return answer;
+}
 
 class TerminalSource : public standin::AnswerSource {
 public:
     TerminalSource(std::istream& in, std::ostream& out) : in(in), out(out) {}
     std::optional<standin::Answer> AnswerTo(const standin::Prompt& prompt) override {
+        if (prompt.kind == standin::PromptKind::Password)
+            return ReadPassword(prompt, in, out);
         for (;;) {
             out << standin::Describe(prompt) << "\n> " << std::flush;
             std::string line;
@@ -29,7 +73,7 @@ class ListedSource : public standin::AnswerSource {
 public:
     explicit ListedSource(std::vector<std::string> words) : words(std::move(words)) {}
     std::optional<standin::Answer> AnswerTo(const standin::Prompt& prompt) override {
-        if (next == words.size())
+        if (next == words.size() || prompt.kind == standin::PromptKind::Password)
             return std::nullopt;
         return standin::ParseAnswer(prompt, words[next++]);
     }
@@ -37,6 +81,50 @@ public:
 private:
     std::vector<std::string> words;
     size_t next = 0;
+};
+
+class FileSource : public standin::AnswerSource {
+public:
+    explicit FileSource(std::vector<std::string> paths) : paths(std::move(paths)) {}
+    std::optional<standin::Answer> AnswerTo(const standin::Prompt& prompt) override {
+        if (next == paths.size() ||
+            (prompt.kind != standin::PromptKind::OpenFile && prompt.kind != standin::PromptKind::SaveFile))
+            return std::nullopt;
+        return standin::Answer{IDOK, paths[next++]};
+    }
+
+private:
+    std::vector<std::string> paths;
+    size_t next = 0;
+};
+
+class PasswordSource : public standin::AnswerSource {
+public:
+    PasswordSource(std::istream& in, std::ostream& out) : in(in), out(out) {}
+    std::optional<standin::Answer> AnswerTo(const standin::Prompt& prompt) override {
+        if (prompt.kind != standin::PromptKind::Password)
+            return std::nullopt;
+        return ReadPassword(prompt, in, out);
+    }
+
+private:
+    std::istream& in;
+    std::ostream& out;
+};
+
+class InTurnSource : public standin::AnswerSource {
+public:
+    explicit InTurnSource(std::vector<std::shared_ptr<standin::AnswerSource>> sources)
+        : sources(std::move(sources)) {}
+    std::optional<standin::Answer> AnswerTo(const standin::Prompt& prompt) override {
+        for (const std::shared_ptr<standin::AnswerSource>& source : sources)
+            if (std::optional<standin::Answer> answer = source->AnswerTo(prompt))
+                return answer;
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::shared_ptr<standin::AnswerSource>> sources;
 };
 
 } // namespace
@@ -47,5 +135,14 @@ std::shared_ptr<AnswerSource> TerminalAnswers(std::istream& in, std::ostream& ou
 }
 std::shared_ptr<AnswerSource> ListedAnswers(std::vector<std::string> words) {
     return std::make_shared<ListedSource>(std::move(words));
+}
+std::shared_ptr<AnswerSource> ListedFiles(std::vector<std::string> paths) {
+    return std::make_shared<FileSource>(std::move(paths));
+}
+std::shared_ptr<AnswerSource> PasswordAnswers(std::istream& in, std::ostream& out) {
+    return std::make_shared<PasswordSource>(in, out);
+}
+std::shared_ptr<AnswerSource> AnswersInTurn(std::vector<std::shared_ptr<AnswerSource>> sources) {
+    return std::make_shared<InTurnSource>(std::move(sources));
 }
 } // namespace standin

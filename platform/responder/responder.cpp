@@ -74,6 +74,7 @@ std::vector<int> NamedButtonsOf(const Prompt& prompt) {
         return {IDOK, IDCANCEL};
     case PromptKind::OpenFile:
     case PromptKind::SaveFile:
+    case PromptKind::Password:
         return {IDCANCEL};
     }
     return {};
@@ -105,6 +106,8 @@ std::string ChoicesOf(const Prompt& prompt) {
     std::vector<std::string> choices;
     if (prompt.kind == PromptKind::OpenFile || prompt.kind == PromptKind::SaveFile)
         choices.push_back("a path");
+    if (prompt.kind == PromptKind::Password)
+        choices.push_back("the password");
     for (int button : NamedButtonsOf(prompt))
         choices.push_back(NameOf(button, prompt));
     if (prompt.kind == PromptKind::Dialog)
@@ -241,9 +244,12 @@ void ResetResponder() {
     responder.source = nullptr;
 }
 
-// A file dialog answers OK only with a path; a dialog with any button id.
+// A file dialog answers OK only with a path; a dialog with any button id; a password prompt with any
+// text, the empty password too.
 bool CanAnswer(const Prompt& prompt, const Answer& answer) {
     switch (prompt.kind) {
+    case PromptKind::Password:
+        return answer.result == IDCANCEL || answer.result == IDOK;
     case PromptKind::OpenFile:
     case PromptKind::SaveFile:
         return answer.result == IDCANCEL || (answer.result == IDOK && !answer.text.empty());
@@ -275,8 +281,10 @@ std::string Describe(const Prompt& prompt) {
         return "shell " + Quoted(prompt.text) + " " + Quoted(prompt.path) + " (show " +
                std::to_string(prompt.style) + ")" + ChoicesOf(prompt);
     case PromptKind::Reboot:
-        return "reboot (flags " + Hex(prompt.style) + ", reason " + Hex(prompt.data) + ")" +
-               ChoicesOf(prompt);
+        return "reboot" + (prompt.caption.empty() ? "" : " of " + Quoted(prompt.caption)) + " (flags " +
+               Hex(prompt.style) + ", reason " + Hex(prompt.data) + ")" + ChoicesOf(prompt);
+    case PromptKind::Password:
+        return "password for " + Quoted(prompt.caption) + ChoicesOf(prompt);
     }
     return "prompt";
 }
@@ -286,7 +294,8 @@ std::optional<Answer> ParseAnswer(const Prompt& prompt, std::string_view word) {
         if (SameWord(word, NameOf(button, prompt)))
             return Answer{button, {}};
     Answer answer{0, {}};
-    if (prompt.kind == PromptKind::OpenFile || prompt.kind == PromptKind::SaveFile)
+    if (prompt.kind == PromptKind::OpenFile || prompt.kind == PromptKind::SaveFile ||
+        prompt.kind == PromptKind::Password)
         answer = Answer{IDOK, std::string(word)};
     else if (prompt.kind == PromptKind::Dialog && !word.empty() &&
              word.find_first_not_of("0123456789") == std::string_view::npos)

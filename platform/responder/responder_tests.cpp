@@ -146,4 +146,35 @@ TEST(Responder, ListedAnswersAreUsedInOrderAfterTheScript) {
     standin::ResetResponder();
 }
 
+// A password is typed, never a word of the command line, and the prompt that asked for it does not
+// hold it.
+TEST(Responder, PasswordsAreReadAsLinesOfInputAndNotRecorded) {
+    standin::ResetResponder();
+    const Prompt password{PromptKind::Password, nullptr, {}, "LAB-PC", 0, {}};
+    EXPECT_EQ(standin::Describe(password), "password for \"LAB-PC\" [the password/cancel]");
+    EXPECT_EQ(standin::ParseAnswer(password, "cancel")->result, IDCANCEL);
+    EXPECT_EQ(standin::ParseAnswer(password, "")->result, IDOK) << "the empty password";
+
+    std::istringstream in("s3cret\n");
+    std::ostringstream out;
+    standin::SetAnswerSource(
+        standin::AnswersInTurn({standin::ListedAnswers({"yes", "no"}), standin::PasswordAnswers(in, out)}));
+    standin::SetUnexpectedPromptHandler([](const Prompt&) {});
+    EXPECT_EQ(MessageBoxA(nullptr, "Reboot?", "Q", MB_YESNO), IDYES);
+    const standin::Answer typed = standin::Ask(password);
+    EXPECT_EQ(typed.result, IDOK);
+    EXPECT_EQ(typed.text, "s3cret") << "from the input, not the listed \"no\"";
+    EXPECT_EQ(out.str().find("s3cret"), std::string::npos) << "what is typed is not echoed";
+    EXPECT_EQ(MessageBoxA(nullptr, "Again?", "Q", MB_YESNO), IDNO) << "the listed word was not used up";
+    EXPECT_EQ(standin::Ask(password).result, IDCANCEL) << "the input has ended";
+    standin::SetAnswerSource(
+        standin::AnswersInTurn({standin::ListedFiles({"Z:\\a.xml"}), standin::ListedAnswers({"no"})}));
+    const Prompt open{PromptKind::OpenFile, nullptr, {}, "Import", 0, {}};
+    EXPECT_EQ(standin::Ask(open).text, "Z:\\a.xml");
+    EXPECT_EQ(standin::Ask(open).result, IDOK) << "then a listed word, taken as a path";
+    for (const Prompt& shown : standin::Prompts())
+        EXPECT_EQ(shown.text.find("s3cret"), std::string::npos);
+    standin::ResetResponder();
+}
+
 } // namespace

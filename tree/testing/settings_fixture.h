@@ -74,11 +74,13 @@ protected:
             children->Release();
         return settingsSet;
     }
-    // The host calls at a position, as (message, wParam) pairs.
+    // The host calls at a position, as (message, wParam) pairs; those the device's own operations send
+    // its views are left out.
     std::vector<std::pair<UINT, WPARAM>> Messages(int position) const {
         std::vector<std::pair<UINT, WPARAM>> messages;
         for (const testing_support::HostCall& call : host.CallsAt(position))
-            messages.push_back({call.message, call.wParam});
+            if (call.objectId != deviceId)
+                messages.push_back({call.message, call.wParam});
         return messages;
     }
 };

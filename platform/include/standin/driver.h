@@ -91,6 +91,9 @@ struct RemoteController {
 struct RemoteSystem {
     std::string name{};
     std::vector<RemoteController> controllers{};
+    // The SHA-256 digest (64 hexadecimal digits) of the password the system's reboot needs; empty for a
+    // system that needs none. The host keeps the digest, never the password.
+    std::string passwordDigest{};
 };
 
 // A machine as its file describes it.

@@ -24,6 +24,12 @@ void ClearDebugOutput();
 // The user's and the system's locale (default US English, 0x409).
 void SetUserLocale(LCID lcid);
 
+// Sleep waits as long as asked unless a test skips the waits; either way every Sleep is recorded with
+// its milliseconds.
+void SetSleepsSkipped(bool skipped);
+std::vector<DWORD> Sleeps();
+void ClearSleeps();
+
 // RaiseException throws this.
 struct StructuredException {
     DWORD code;

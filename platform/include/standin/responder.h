@@ -25,6 +25,8 @@ enum class PromptKind {
     Help,         // HTML Help: IDOK when the help window opens, IDCANCEL when it cannot
     ShellExecute, // an address opened by the shell: IDOK when the browser starts, IDCANCEL when not
     Reboot,       // the restart of the system: IDOK when it begins, IDCANCEL when it is refused
+    Password,     // a password the user types: IDOK with the password as the text, or IDCANCEL. The
+                  // prompt names what it is for; the answer is handed on and never recorded
 };
 
 // A prompt as it was shown. Texts are UTF-8.
@@ -32,7 +34,8 @@ struct Prompt {
     PromptKind kind;
     HWND owner;
     std::string text;    // a message box's text; what a dialog says; a wizard's page title; the shell's verb
-    std::string caption; // a message box's caption; a file dialog's, dialog's or wizard's title
+    std::string caption; // a message box's caption; a file dialog's, dialog's or wizard's title; the
+                         // system a reboot or a password is for
     UINT style;          // MB_ flags; OFN_ flags; a dialog's template id; the wizard's PSWIZB_ buttons;
                          // the HH_ command; the SW_ show state; the EWX_ flags
     std::string path;    // the file name a file dialog starts with; the help file; the shell's address
@@ -94,13 +97,21 @@ std::string Describe(const Prompt& prompt);
 // The answer that a word of the user gives to the prompt; nothing when the word is no answer the
 // prompt can take. The words: the names of the buttons of a message box ("yes", "No", "cancel", ...);
 // a path, or "cancel", for a file dialog; "ok", "cancel" or the id of a button for a dialog; "back",
-// "next", "finish" or "cancel" for a wizard; "ok" or "cancel" for help, the shell and the reboot.
+// "next", "finish" or "cancel" for a wizard; "ok" or "cancel" for help, the shell and the reboot; the
+// password, or "cancel", for a password.
 std::optional<Answer> ParseAnswer(const Prompt& prompt, std::string_view word);
 
 // The host's sources: the terminal asks on out and reads one line of in per prompt (again until the
-// line is an answer; nothing at the end of the input). The listed answers are words given on the
-// command line, used in order; nothing once they are used up or when the next does not fit.
+// line is an answer; nothing at the end of the input), a password without echo when in is the standard
+// input of a terminal. The listed answers are words given on the command line, used in order; nothing
+// once they are used up or when the next does not fit, and never a password, which is no word of the
+// command line. The listed files answer the file dialogs, one path each, in order. The passwords are read
+// as lines of in, as the terminal reads them. The answers in turn ask each source in order until one
+// answers.
 std::shared_ptr<AnswerSource> TerminalAnswers(std::istream& in, std::ostream& out);
 std::shared_ptr<AnswerSource> ListedAnswers(std::vector<std::string> words);
+std::shared_ptr<AnswerSource> ListedFiles(std::vector<std::string> paths);
+std::shared_ptr<AnswerSource> PasswordAnswers(std::istream& in, std::ostream& out);
+std::shared_ptr<AnswerSource> AnswersInTurn(std::vector<std::shared_ptr<AnswerSource>> sources);
 
 } // namespace standin

@@ -1,5 +1,7 @@
 #include "demo_machine.h"
 
+#include "guid_text.h"
+
 #include <standin/guid_text.h>
 #include <standin/store.h>
 
@@ -20,7 +22,9 @@ constexpr ULONG kAxisLimit = 0x58C0001E;
 constexpr ULONG kRemoteState = 0x5AC00011;
 constexpr ULONG kCurrentSettings = 0x20C00014;
 constexpr ULONG kSettingsAxes = 0x58C000A3;
+constexpr ULONG kContains = 0xEEC0000C;
 constexpr ULONG kSoftwareControllerType = 99;
+constexpr ULONG kControllerId = 0xE0C1001A;
 
 // The store classes of a controller of a board type code and of its settings sets.
 struct Series {
@@ -117,6 +121,8 @@ void AddController(standin::store::Builder& system, ULONG type, ULONG family,
     values.push_back({kBoardType, std::to_string(type)});
     values.push_back({kAxes, std::to_string(axes.size())});
     GUID controller = system.Add(series.controller, values);
+    // The id a mapping of the controller copies: the controller's own.
+    system.Set(controller, kControllerId, GuidText(controller));
     GUID settings = system.Add(series.settings,
                                {{kName, "Default"}, {kSettingsAxes, std::to_string(axes.size())}}, false);
     system.Link(controller, settings);
@@ -125,7 +131,10 @@ void AddController(standin::store::Builder& system, ULONG type, ULONG family,
     for (const StoredAxis& axis : axes)
         axisObjects.push_back(AddAxis(system, settings, type == kSoftwareControllerType, family, axis));
     system.References(settings, kAxisObjects, axisObjects);
-    system.Link(controller, system.Add(series.settings, {{kName, "Spare"}, {kSettingsAxes, "0"}}, false));
+    // "Spare" holds an empty list of members, as a set whose axes were all removed.
+    const GUID spare = system.Add(series.settings, {{kName, "Spare"}, {kSettingsAxes, "0"}}, false);
+    system.References(spare, kContains, {});
+    system.Link(controller, spare);
 }
 
 // A board's axes: those of a plug-in board, the bound drives of a software controller.

@@ -1,15 +1,16 @@
 // The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
 //   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
 //          [--remote "connect|disconnect|state SYSTEM"]... [--rename "NAME" "NEW NAME"]...
-//          [--run "[NAME > ]ENTRY TEXT"]... [--answer WORD]...
+//          [--run "[ITEM NAME > ]ENTRY TEXT"]... [--answer WORD]... [--file PATH]...
 //          [--pages ITEM [--pictures FOLDER] [--page-command "ENTRY TEXT"]... [--set CONTROL=VALUE]...]...
 //          [--machine FILE] [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... [--create-new]
 // --machine describes the controllers the driver answers for (the staged demo machine by default);
 // --driver-fault makes calls of the simulated driver fail with a status of the user's choice.
 // --rename renames the item of that name as the user does in the tree. --run executes the command of a
-// menu, context-menu or toolbar entry of the tree by its text (of the first item named NAME when given);
-// what it asks the user is answered by the
-// --answer words in order, else on the terminal. --pages shows the property pages of the items of that
+// menu, context-menu or toolbar entry of the tree by its text (of the first item of that name when the
+// text begins with it and " > "); what it asks the user is answered by the --answer words in order, its
+// file dialogs by the --file paths in order, a password by a line of standard input (never a word of the
+// command line), else on the terminal. --pages shows the property pages of the items of that
 // name; they stay open while --set types a text into the control of that id on each open page and the
 // --run commands run, and are printed again before they close. --create-new opens Ombrio's Create New
 // dialog for the motion devices category and runs the wizard of its entry; its pages are answered by
@@ -53,6 +54,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> renames;
     std::vector<std::string> entryCommands;
     std::vector<std::string> answers;
+    std::vector<std::string> files;
     // The items whose pages are shown, by name, and what the user types into the pages' controls.
     std::vector<std::wstring> pageItems;
     std::vector<std::pair<int, std::string>> controlTexts;
@@ -79,8 +81,8 @@ std::string WindowsPath(const char* path) {
 
 // Options whose value names a file, a folder or a system: an empty one would be taken for none.
 bool NeedsName(const char* option) {
-    for (const char* named :
-         {"--module", "--configuration", "--export", "--import", "--into", "--pictures", "--machine"})
+    for (const char* named : {"--module", "--configuration", "--export", "--import", "--into", "--pictures",
+                              "--machine", "--file"})
         if (std::strcmp(option, named) == 0)
             return true;
     return false;
@@ -115,6 +117,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.entryCommands.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--answer") == 0 && hasValue)
             options.answers.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--file") == 0 && hasValue)
+            options.files.push_back(WindowsPath(argv[++i]));
         else if (std::strcmp(argv[i], "--pages") == 0 && hasValue)
             options.pageItems.emplace_back(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
         else if (std::strcmp(argv[i], "--set") == 0 && hasValue && std::strchr(argv[i + 1], '='))
@@ -160,6 +164,9 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     tree.SetConfiguration(configuration);
     tree.SetRemoteSystems(&remoteSystems);
     tree.SetRemoteSystemNames(ombrio::RemoteSystemNames(machine));
+    for (const standin::driver::RemoteSystem& system : machine.remoteSystems)
+        if (const auto digest = ombrio::DigestFromHex(system.passwordDigest))
+            remoteSystems.SetPasswordDigest(std::wstring(system.name.begin(), system.name.end()), *digest);
     session.Site().SetTree(&tree);
     session.Host().SetTree(&tree);
     std::cout << "Tree:\n";
@@ -225,22 +232,26 @@ int main(int argc, char** argv) {
     Options options;
     options.modulePath = root + "Axivane\\Bin\\AxivaneUI.obx";
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr
-            << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
-               "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
-               "[--rename \"NAME\" \"NEW NAME\"]... [--run \"[NAME > ]ENTRY TEXT\"]... [--answer WORD]... "
-               "[--pages ITEM [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]... [--set "
-               "CONTROL=VALUE]...]... "
-               "[--machine FILE] "
-               "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... [--create-new]\n";
+        std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
+                     "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
+                     "[--rename \"NAME\" \"NEW NAME\"]... [--run \"[ITEM NAME > ]ENTRY TEXT\"]... [--answer "
+                     "WORD]... "
+                     "[--file PATH]... "
+                     "[--pages ITEM [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]... [--set "
+                     "CONTROL=VALUE]...]... "
+                     "[--machine FILE] "
+                     "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... [--create-new]\n";
         return 2;
     }
     if (!ExportTargetIsFree(options, root))
         return 2;
 
-    // Whatever asks the user is answered by the listed words, else on the terminal.
-    if (!options.answers.empty())
-        standin::SetAnswerSource(standin::ListedAnswers(options.answers));
+    // Whatever asks the user is answered by the listed words and files, a password by standard input,
+    // else on the terminal.
+    if (!options.answers.empty() || !options.files.empty())
+        standin::SetAnswerSource(standin::AnswersInTurn({standin::ListedFiles(options.files),
+                                                         standin::ListedAnswers(options.answers),
+                                                         standin::PasswordAnswers(std::cin, std::cout)}));
     else if (isatty(STDIN_FILENO))
         standin::SetAnswerSource(standin::TerminalAnswers(std::cin, std::cout));
 

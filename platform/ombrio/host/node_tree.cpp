@@ -2,11 +2,14 @@
 
 #include "guid_text.h"
 
+#include <standin/axivaneconfig.h>
 #include <standin/guid_text.h>
 #include <standin/resources.h>
 #include <standin/responder.h>
+#include <standin/store.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -73,6 +76,23 @@ std::wstring Widen(const std::string& text) {
 
 std::string Indent(int depth) {
     return std::string(static_cast<size_t>(depth) * 2, ' ');
+}
+
+// A committed change as the host reports it: the system, what happened to which object, and the
+// attributes that changed.
+std::string ChangeText(const std::wstring& system, const standin::store::Change& change) {
+    std::string text = Narrow(const_cast<wchar_t*>(system.c_str())) + ": ";
+    if (change.kind == standin::store::ChangeCreated)
+        return text + "created " + GuidText(change.object);
+    if (change.kind == standin::store::ChangeRemoved)
+        return text + "removed " + GuidText(change.object);
+    text += "changed " + GuidText(change.object);
+    for (ULONG attribute : change.attributes) {
+        char id[16];
+        std::snprintf(id, sizeof id, " 0x%08lX", attribute);
+        text += id;
+    }
+    return text;
 }
 
 // The text of an entry as a user would type it: no '&' marks, lower case (the texts are ASCII).
@@ -163,25 +183,49 @@ void NodeTree::SetConfiguration(IobsConfiguration* configuration) {
     configuration_ = configuration;
 }
 
-bool NodeTree::RunCommand(const std::string& text) {
+const NodeTree::Command* NodeTree::FindCommand(const std::string& text) const {
     const size_t qualified = text.find(" > ");
     const std::string itemName = qualified == std::string::npos ? "" : Typed(text.substr(0, qualified));
     const std::string entry = Typed(qualified == std::string::npos ? text : text.substr(qualified + 3));
     for (const Command& command : commands_)
-        if (command.text == entry && (itemName.empty() || command.itemName == itemName)) {
-            const size_t shownBefore = standin::Prompts().size();
-            commandPath_ = command.path;
-            HRESULT hr = command.item->ExecCommand(command.key);
-            commandPath_.clear();
-            out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec
-                 << "\n";
-            const std::vector<standin::Prompt> shown = standin::Prompts();
-            for (size_t i = shownBefore; i < shown.size(); ++i)
-                out_ << "  shown: " << standin::Describe(shown[i]) << "\n";
-            return true;
-        }
-    out_ << "No command \"" << text << "\"\n";
-    return false;
+        if (command.text == entry && (itemName.empty() || command.itemName == itemName))
+            return &command;
+    return nullptr;
+}
+
+bool NodeTree::RunCommand(const std::string& text) {
+    const Command* command = FindCommand(text);
+    if (!command) {
+        out_ << "No command \"" << text << "\"\n";
+        return false;
+    }
+    std::vector<std::string> changes;
+    const ULONG listener = standin::store::AddChangeListener(
+        [&](const std::wstring& system, const std::vector<standin::store::Change>& committed) {
+            for (const standin::store::Change& change : committed)
+                changes.push_back(ChangeText(system, change));
+        });
+    const size_t shownBefore = standin::Prompts().size();
+    const size_t callsBefore = standin::config::DialogCalls().size();
+    commandPath_ = command->path;
+    const HRESULT hr = command->item->ExecCommand(command->key);
+    commandPath_.clear();
+    standin::store::RemoveChangeListener(listener);
+    out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec << "\n";
+    const std::vector<standin::Prompt> shown = standin::Prompts();
+    for (size_t i = shownBefore; i < shown.size(); ++i)
+        out_ << "  shown: " << standin::Describe(shown[i]) << "\n";
+    ReportDialogs(callsBefore);
+    for (const std::string& change : changes)
+        out_ << "  store: " << change << "\n";
+    return true;
+}
+
+void NodeTree::ReportDialogs(size_t callsBefore) const {
+    const std::vector<standin::config::DialogCall> calls = standin::config::DialogCalls();
+    for (size_t i = callsBefore; i < calls.size(); ++i)
+        out_ << "  dialog: " << calls[i].dialog << " " << calls[i].operation
+             << (calls[i].arguments.empty() ? "" : " " + calls[i].arguments) << "\n";
 }
 
 bool NodeTree::Rename(const std::string& name, const std::string& newName) {

@@ -54,8 +54,9 @@ public:
     // items of the node and their children.
     void ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name);
     // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
-    // the '&' marks aside) on the item that offered it, the first that did or, as "NAME > TEXT", the first
-    // item of that name; false when no entry has that text.
+    // the '&' marks aside) on the item that offered it, the first that did or, as "ITEM NAME > ENTRY TEXT",
+    // the first item of that name; false when no entry has that text. Prints what the command showed and
+    // used of the configuration-dialog library, and the changes it committed to the store.
     bool RunCommand(const std::string& text);
     // The object ids of the nodes on the path of the command being run, from its node up; empty
     // outside a command.
@@ -94,6 +95,10 @@ private:
         HRESULT created;
         std::vector<IUnknown*> further;
     };
+    // The entry of that text, of the item of that name when the text is "ITEM NAME > ENTRY TEXT".
+    const Command* FindCommand(const std::string& text) const;
+    // What the command changed: the dialogs of the maker's library it used and the store's changes.
+    void ReportDialogs(size_t callsBefore) const;
     friend class PrintingList;
     void Print(IUnknown* item, int depth);
     CreatedNode Create(IobProvider* provider, const NodeRecord& record);

@@ -1,9 +1,24 @@
 // Ombrio's connection with a remote system.
 #include "remote_connection.h"
 
+#include <standin/responder.h>
+
 #include <algorithm>
 
 namespace ombrio {
+
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(size > 1 ? static_cast<size_t>(size) : 1, '\0');
+    if (size > 1)
+        WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+    narrow.resize(size > 1 ? static_cast<size_t>(size) - 1 : 0);
+    return narrow;
+}
+
+} // namespace
 
 RemoteConnection* RemoteConnection::Create(std::wstring systemName, std::wstring hardwareAddress,
                                            bool answersRemoteSystem) {
@@ -28,6 +43,10 @@ STDMETHODIMP RemoteConnection::QueryInterface(REFIID riid, void** ppv) {
         *ppv = static_cast<IobRemoteConnection*>(this);
     else if (riid == __uuidof(IobRemoteSystem) && answersRemoteSystem_)
         *ppv = static_cast<IobRemoteSystem*>(this);
+    else if (riid == __uuidof(IobRemoteSystemControl) && answersRemoteSystem_)
+        *ppv = static_cast<IobRemoteSystemControl*>(this);
+    else if (riid == __uuidof(IobRemoteLogin))
+        *ppv = static_cast<IobRemoteLogin*>(this);
     if (!*ppv)
         return E_NOINTERFACE;
     AddRef();
@@ -76,6 +95,46 @@ STDMETHODIMP RemoteConnection::GetHardwareAddress(BSTR* address) {
         return E_POINTER;
     *address = SysAllocString(hardwareAddress_.c_str());
     return *address ? S_OK : E_OUTOFMEMORY;
+}
+
+// The password is compared by its digest and wiped once compared.
+STDMETHODIMP RemoteConnection::Reboot(DWORD flags, LPCWSTR password, DWORD_PTR, DWORD_PTR) {
+    if (passwordDigest_) {
+        const std::wstring_view wide = password ? password : L"";
+        const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                             0, nullptr, nullptr);
+        std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+        if (size > 0)
+            WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                                nullptr, nullptr);
+        const bool matches = MatchesDigest(text, *passwordDigest_);
+        SecureZeroMemory(text.data(), text.size());
+        if (!matches)
+            return E_ACCESSDENIED;
+    }
+    standin::Prompt prompt{standin::PromptKind::Reboot, nullptr, {}, Narrow(systemName_), flags, {}};
+    return standin::Ask(prompt).result == IDOK ? S_OK : E_ABORT;
+}
+
+// The user's answer is handed on in the BSTR and wiped from the answer.
+STDMETHODIMP RemoteConnection::GetPassword(IobRemoteSystem*, BSTR* password) {
+    if (!password)
+        return E_POINTER;
+    *password = nullptr;
+    standin::Prompt prompt{standin::PromptKind::Password, nullptr, {}, Narrow(systemName_), 0, {}};
+    standin::Answer answer = standin::Ask(prompt);
+    if (answer.result == IDOK) {
+        const int size = MultiByteToWideChar(CP_ACP, 0, answer.text.c_str(), -1, nullptr, 0);
+        std::wstring wide(size > 0 ? static_cast<size_t>(size) : 1, L'\0');
+        if (size > 0)
+            MultiByteToWideChar(CP_ACP, 0, answer.text.c_str(), -1, wide.data(), size);
+        *password = SysAllocString(wide.c_str());
+        SecureZeroMemory(wide.data(), wide.size() * sizeof(wchar_t));
+    }
+    SecureZeroMemory(answer.text.data(), answer.text.size());
+    if (answer.result != IDOK)
+        return E_ABORT;
+    return *password ? S_OK : E_OUTOFMEMORY;
 }
 
 std::vector<IobRemoteConnectionSink*> RemoteConnection::HeldSinks() {

@@ -45,6 +45,10 @@ RemoteConnection& RemoteSystems::Connection(const std::wstring& systemName) {
     return *connection;
 }
 
+void RemoteSystems::SetPasswordDigest(const std::wstring& systemName, const PasswordDigest& digest) {
+    Connection(systemName).SetPasswordDigest(digest);
+}
+
 HRESULT RemoteSystems::BindItem(const std::wstring& systemName, IUnknown* item) {
     if (!item)
         return E_POINTER;

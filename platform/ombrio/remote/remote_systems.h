@@ -20,6 +20,8 @@ public:
 
     // The connection of the system, made (not yet connected) on first use; no reference added.
     RemoteConnection& Connection(const std::wstring& systemName);
+    // The digest of the password the system's reboot needs.
+    void SetPasswordDigest(const std::wstring& systemName, const PasswordDigest& digest);
     // Hands the item of one of the system's nodes the connection: as its connection (IobRmBindable)
     // and as its binding object (IobRemoteBindable), whichever it answers. S_FALSE when it answers
     // neither.

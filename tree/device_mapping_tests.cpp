@@ -1,0 +1,164 @@
+#include "tree/testing/operations_fixture.h"
+
+#include <remote_connection.h>
+
+namespace {
+
+using namespace tree_fixture;
+
+constexpr GUID kRemoteControllerId = GuidFromText("{6D1A0F55-0000-4000-8000-0000000000C1}");
+
+class DeviceMappingTest : public OperationsFixture {
+protected:
+    void TearDown() override {
+        OperationsFixture::TearDown();
+        for (ombrio::RemoteConnection* connection : connections)
+            connection->Release();
+    }
+    // The controller of board 2 of the remote system, with the id a mapping copies, bound to the
+    // remote system's connection with that hardware address (or to none).
+    CMotionDevice* RemoteController(const wchar_t* hardwareAddress = L"aa-bb-cc-dd-ee-ff") {
+        CMotionDevice* device = Remote(0);
+        store::Builder(kRemoteSystem)
+            .Set(deviceId, StoreAttribute::ControllerId, Text(kRemoteControllerId))
+            .Commit();
+        if (hardwareAddress) {
+            connections.push_back(ombrio::RemoteConnection::Create(L"LAB-PC", hardwareAddress));
+            device->Bind(connections.back());
+        }
+        return device;
+    }
+    // Local controllers at these board IDs.
+    static void AddLocalControllers(int from, int to) {
+        store::Builder local;
+        for (int id = from; id <= to; ++id)
+            local.Add(kQ62xController, {{StoreAttribute::BoardId, std::to_string(id)}});
+        EXPECT_EQ(local.Commit(), S_OK);
+    }
+    static std::vector<GUID> Mappings() { return ObjectsOf(L"local", StoreClass::BindableController); }
+    static std::string Value(const GUID& object, ULONG attribute) {
+        return store::DurableValue(L"local", object, attribute).value_or("<none>");
+    }
+
+    std::vector<ombrio::RemoteConnection*> connections;
+};
+
+TEST_F(DeviceMappingTest, AMappingStandsForTheRemoteControllerUnderTheLowestFreeBoardId) {
+    AddLocalControllers(1, 2);
+    CMotionDevice* device = RemoteController();
+    store::StartCallLog();
+    device->OnMapToLocalMachine();
+    store::StopCallLog();
+    const std::vector<GUID> mapped = Mappings();
+    ASSERT_EQ(mapped.size(), 1u);
+    const std::pair<ULONG, std::string> expected[] = {
+        {StoreAttribute::RemoteState, "1"},
+        {StoreAttribute::Mapped, "1"},
+        {StoreAttribute::RemoteBoardId, "2"},
+        {StoreAttribute::BindableBoardType, "31"},
+        {StoreAttribute::RemoteMachine, "LAB-PC"},
+        {StoreAttribute::RemoteControllerId, Text(kRemoteControllerId)},
+        {StoreAttribute::RemoteMachineName, "LAB-PC"},
+        {StoreAttribute::HardwareAddress, "aabbccddeeff"},
+        {StoreAttribute::BindableBoardId, "3"},
+        {StoreAttribute::Name, "Remote on LAB-PC (3)"},
+    };
+    std::vector<ULONG> written;
+    for (const store::Call& call : store::CallLog())
+        if (call.object == mapped[0] && call.method.rfind("IobsObject::Set", 0) == 0)
+            written.push_back(call.attribute);
+    std::vector<ULONG> order;
+    for (const auto& [attribute, value] : expected) {
+        EXPECT_EQ(Value(mapped[0], attribute), value) << std::hex << attribute;
+        order.push_back(attribute);
+    }
+    EXPECT_EQ(written, order) << "the attributes in their order";
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    EXPECT_EQ(axvinit::AppliedBoards().back(), 2u) << "the controller's board ID on its system";
+    EXPECT_TRUE(DeviceListsRefreshed());
+}
+
+TEST_F(DeviceMappingTest, TheHardwareAddressLosesItsSeparatorsAsFarAsItGoes) {
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"00-1A-2B-3C-4D-5E", "001A2B3C4D5E"},
+        {L"aa-bb-c", "aabbc"},
+        {L"aa-bb-cc-dd-ee-ff-99", "aabbccddeeff"},
+        {nullptr, "<none>"},
+    };
+    for (const auto& [address, kept] : cases) {
+        CMotionDevice* device = RemoteController(address);
+        device->OnMapToLocalMachine();
+        ASSERT_FALSE(Mappings().empty());
+        EXPECT_EQ(Value(Mappings().back(), StoreAttribute::HardwareAddress), kept);
+        for (const GUID& mapping : Mappings())
+            store::Builder().Remove(mapping).Commit();
+    }
+}
+
+TEST_F(DeviceMappingTest, AControllerIsMappedOnce) {
+    CMotionDevice* device = RemoteController();
+    device->OnMapToLocalMachine();
+    responder.MessageBoxAnswer(IDOK);
+    device->OnMapToLocalMachine();
+    EXPECT_EQ(Mappings().size(), 1u);
+    const standin::Prompt shown = standin::Prompts().back();
+    EXPECT_EQ(shown.text, "The device selected is already mapped to the local system");
+    EXPECT_EQ(shown.caption, "Axivane Configuration Message");
+}
+
+// Without a free board ID the mapping would share board 0 with no board at all.
+TEST_F(DeviceMappingTest, WithEveryBoardIdTakenNothingIsMapped) {
+    AddLocalControllers(1, 32);
+    CMotionDevice* device = RemoteController();
+    responder.DialogAnswer(IDOK);
+    device->OnMapToLocalMachine();
+    EXPECT_TRUE(Mappings().empty());
+    EXPECT_EQ(ErrorTexts(),
+              std::vector<std::string>{
+                  "The Motion Device could not be mapped, because every board ID from 1 to 32 is in use."});
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    EXPECT_FALSE(DeviceListsRefreshed());
+}
+
+TEST_F(DeviceMappingTest, ABoardIdOfAMappedDeviceIsTakenToo) {
+    AddLocalControllers(1, 1);
+    store::Builder local;
+    local.Add(StoreClass::BindableController, {{StoreAttribute::BindableBoardId, "2"}});
+    local.Add(kQ62xController, {{StoreAttribute::BoardId, "99"}});
+    local.Commit();
+    ULONG free = 0;
+    EXPECT_EQ(CMotionDevice::FindFreeBoardID(&free), S_OK);
+    EXPECT_EQ(free, 3u) << "a board ID beyond 32 blocks nothing";
+}
+
+TEST_F(DeviceMappingTest, AStoreFailureMapsNothing) {
+    CMotionDevice* device = nullptr;
+    const auto prepare = [&] {
+        RemoveObjectsOf(L"local", StoreClass::BindableController);
+        RemoveObjectsOf(kRemoteSystem, StoreClass::MotionController);
+        device = RemoteController();
+        host.calls.clear();
+    };
+    WalkStoreFailures(
+        prepare, [&] { device->OnMapToLocalMachine(); },
+        [&](ULONG) {
+            EXPECT_FALSE(store::HasPendingChanges(L"local"));
+            const std::vector<GUID> mapped = Mappings();
+            if (mapped.empty()) {
+                EXPECT_FALSE(DeviceListsRefreshed());
+                return;
+            }
+            ASSERT_EQ(mapped.size(), 1u);
+            EXPECT_EQ(Value(mapped[0], StoreAttribute::Name), "Remote on LAB-PC (1)")
+                << "complete when there";
+        });
+}
+
+TEST_F(DeviceMappingTest, ADeviceWhoseIdentityCannotBeReadIsNotMapped) {
+    CMotionDevice* device = Remote(0);
+    device->OnMapToLocalMachine();
+    EXPECT_TRUE(Mappings().empty()) << "no id to copy";
+    EXPECT_TRUE(standin::Prompts().empty()) << "silently";
+}
+
+} // namespace
