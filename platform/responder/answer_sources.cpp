@@ -1,36 +1,14 @@
 // The host's answer sources: the terminal, answers listed on the command line, passwords read as lines
 // of input, and sources asked in turn.
+#include "hidden_typing.h"
+
 #include <standin/responder.h>
 
 #include <iostream>
 #include <istream>
 #include <ostream>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
-
-// Keeps what is typed from being shown while it lives, when the input is a terminal's.
-class HiddenTyping {
-public:
-    explicit HiddenTyping(std::istream& in) {
-        if (&in != &std::cin || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0)
-            return;
-        termios hidden = saved_;
-        hidden.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        hidden_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden) == 0;
-    }
-    ~HiddenTyping() {
-        if (hidden_)
-            tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-    }
-    HiddenTyping(const HiddenTyping&) = delete;
-    HiddenTyping& operator=(const HiddenTyping&) = delete;
-
-private:
-    termios saved_{};
-    bool hidden_ = false;
-};
 
 // One line of input as the answer to a password prompt; nothing at the end of the input.
 std::optional<standin::Answer> ReadPassword(const standin::Prompt& prompt, std::istream& in,
