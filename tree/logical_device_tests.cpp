@@ -221,14 +221,22 @@ TEST_F(LogicalDeviceTest, TheForwardersSaveAndHandTheCommandToTheFirstDeviceOnTh
     run(7); // Initialize Device
     EXPECT_TRUE(Messages(37).empty()) << "not modified";
     EXPECT_EQ(host.CallsAt(21).size(), 1u);
+    EXPECT_EQ(ControllerInitializations(2), 1u) << "the device initialized its controller";
     settingsSet->OnNotify(0, 0);
     run(7);
     EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kApply, 0}}));
-    // The device's dialogs of Change, Import and Export are cancelled.
+    EXPECT_EQ(ControllerInitializations(2), 2u);
+    // The device's dialogs of Change, Import and Export are shown, and cancelled.
     responder.DialogAnswer(IDCANCEL).OpenFileCancelled().SaveFileCancelled();
-    for (size_t command : {4u, 5u, 6u}) { // Change, Import, Export
+    const std::pair<size_t, standin::PromptKind> operations[] = {
+        {4u, standin::PromptKind::Dialog},   // Change Current Settings
+        {5u, standin::PromptKind::OpenFile}, // Import Settings
+        {6u, standin::PromptKind::SaveFile}, // Export Settings
+    };
+    for (const auto& [command, shown] : operations) {
         run(command);
         EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kApply, 0}})) << command;
+        EXPECT_EQ(responder.PromptsOf(shown).size(), 1u) << "the device's own dialog, " << command;
     }
     run(2);
     EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kRefresh, 0}}))

@@ -288,9 +288,11 @@ TEST_F(AxisTest, TheTrajectorySettingsSaveByIdToAllAxesByRecordAndForwardThrough
         << "its pages, then the axis's";
     EXPECT_EQ(Messages(37).size(), 1u) << "then the settings set's";
     EXPECT_EQ(host.CallsAt(21).size(), 1u);
+    EXPECT_EQ(responder.PromptsOf(standin::PromptKind::SaveFile).size(), 1u) << "the device's export";
     run(SettingsCommand::InitializeDevice);
     EXPECT_TRUE(Messages(19).empty()) << "nothing modified";
     EXPECT_EQ(host.CallsAt(21).size(), 1u) << "the request still reaches the settings set";
+    EXPECT_EQ(ControllerInitializations(3), 1u) << "and the device, which initializes its controller";
 }
 
 } // namespace

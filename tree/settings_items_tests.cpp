@@ -261,6 +261,7 @@ TEST_F(SettingsItemsTest, InitializeSavesOnlyModifiedItemsOnTheWayUpAndTheOthers
     EXPECT_TRUE(Messages(19).empty()) << "nothing modified";
     EXPECT_TRUE(Messages(37).empty());
     EXPECT_EQ(host.CallsAt(21).size(), 1u) << "the settings set looks for the device";
+    EXPECT_EQ(ControllerInitializations(2), 1u) << "the device initialized its controller";
 
     encoder->OnNotify(0, 0);
     container->OnNotify(0, 0);
@@ -280,6 +281,7 @@ TEST_F(SettingsItemsTest, InitializeSavesOnlyModifiedItemsOnTheWayUpAndTheOthers
               (std::vector<GUID>{nodes[1].settings[6], nodes[1].node, settingsSet->Record().guidObject}))
         << "Export saves the item, the container and the settings set, in that order";
     EXPECT_EQ(host.CallsAt(21).size(), 1u);
+    EXPECT_EQ(responder.PromptsOf(standin::PromptKind::SaveFile).size(), 1u) << "the device's export";
 }
 
 TEST_F(SettingsItemsTest, TheViewsOfEachClassFollowTheirConditions) {

@@ -6,6 +6,8 @@
 #include "tree/testing/test_page_links.h"
 #include "tree/testing/tree_fixture.h"
 
+#include <standin/axivaneconfig.h>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ protected:
     void SetUp() override {
         TreeFixture::SetUp();
         RequestedPages().clear();
+        standin::config::ClearDialogCalls();
     }
 
     // A controller of the local system, known to the driver, with a settings set of each name (the
@@ -79,6 +82,19 @@ protected:
             if (i == current)
                 builder.Reference(controller, StoreAttribute::CurrentSettings, set);
         }
+    }
+
+    // How often the device's initialization display has initialized the controller of the board: the
+    // mark that Initialize Device reached the device's own operation.
+    static size_t ControllerInitializations(ULONG boardId) {
+        // The call's arguments are the board and the driver's answer.
+        const std::string board = std::to_string(boardId) + " ";
+        size_t count = 0;
+        for (const standin::config::DialogCall& call : standin::config::DialogCalls())
+            if (call.dialog == "InitializeProgress" && call.operation == "InitializeController" &&
+                call.arguments.rfind(board, 0) == 0)
+                ++count;
+        return count;
     }
 
     GUID deviceId = GUID_NULL;

@@ -91,4 +91,25 @@ TEST(HostOperations, TheRemoteRebootTakesThePasswordFromTheInputWithoutShowingIt
     EXPECT_THAT(wrong, Not(HasSubstr("guess")));
 }
 
+// The settings set's copy, an axis's command and the device commands of the settings items below a
+// device, each run from the item's own menu.
+TEST(HostOperations, TheSettingsItemsRunTheirCommandsAndHandTheDeviceCommandsToTheDevice) {
+    const fs::path file = fs::path(::testing::TempDir()) / "host-operations-trajectory.xml";
+    fs::remove(file);
+    const std::string output =
+        RunHost({"--run", "Default > Spare", "--run", "Axis Configuration > Initialize Device", "--run",
+                 "Z axis > Reconnect Axis", "--answer", "ok", "--run", "Trajectory > Export Settings ...",
+                 "--file", file.string(), "--answer", "ok"});
+    EXPECT_THAT(output, HasSubstr("Ran \"Default > Spare\": 0x0\n  store: local: changed"));
+    EXPECT_THAT(output, HasSubstr("Ran \"Axis Configuration > Initialize Device\": 0x0\n"
+                                  "  dialog: InitializeProgress Create 435\n"
+                                  "  dialog: InitializeProgress InitializeController 1 0\n"));
+    EXPECT_THAT(output, HasSubstr("Ran \"Z axis > Reconnect Axis\": 0x0\n"
+                                  "  shown: message box \"Error Reconnecting Axis\""))
+        << "the demo's Z axis has no drive on the network";
+    EXPECT_THAT(output, HasSubstr("Default exported successfully."));
+    EXPECT_TRUE(fs::exists(file));
+    fs::remove(file);
+}
+
 } // namespace
