@@ -284,6 +284,34 @@ TEST_F(SettingsItemsTest, InitializeSavesOnlyModifiedItemsOnTheWayUpAndTheOthers
     EXPECT_EQ(responder.PromptsOf(standin::PromptKind::SaveFile).size(), 1u) << "the device's export";
 }
 
+// Trajectory settings whose parent is no axis hand the commands to that parent as it is: below a
+// container they take its sub-id, and the container passes the device's commands on.
+TEST_F(SettingsItemsTest, TrajectorySettingsBelowAContainerForwardThroughTheContainer) {
+    store::Builder builder;
+    const GUID object =
+        builder.Add(kTrajectoryClass, {{StoreAttribute::Name, "Trajectory"}, {0x58C000AA, "2"}});
+    builder.Link(nodes[1].node, object);
+    ASSERT_EQ(builder.Commit(), S_OK);
+    auto* trajectory = NewItem<CTrajectorySettings>(RecordOf(object));
+    ASSERT_NE(trajectory, nullptr);
+    EXPECT_EQ(trajectory->SubId(), container->SubId());
+    host.listedItems = {object, nodes[1].node, deviceId};
+    const auto run = [&](SettingsCommand role) {
+        host.calls.clear();
+        trajectory->Exec({FindCommand(CTrajectorySettings::Commands(), static_cast<int>(role))->id, 0});
+    };
+    responder.SaveFileCancelled(); // the device's export dialog
+    run(SettingsCommand::ExportSettings);
+    std::vector<GUID> savedByRecord;
+    for (const testing_support::HostCall& call : host.CallsAt(37))
+        savedByRecord.push_back(call.objectId);
+    EXPECT_EQ(savedByRecord, (std::vector<GUID>{nodes[1].node, settingsSet->Record().guidObject}))
+        << "the container's pages, then the settings set's";
+    EXPECT_EQ(responder.PromptsOf(standin::PromptKind::SaveFile).size(), 1u) << "the device's export";
+    run(SettingsCommand::InitializeDevice);
+    EXPECT_EQ(ControllerInitializations(2), 1u);
+}
+
 TEST_F(SettingsItemsTest, TheViewsOfEachClassFollowTheirConditions) {
     EXPECT_EQ(Pages(Item(kClasses[5])), std::vector<PageClass>{PageClass::CADCSettingsDisplay});
     EXPECT_TRUE(Pages(Item(kClasses[5]), 1).empty());
