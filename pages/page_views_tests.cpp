@@ -1,6 +1,7 @@
 #include "pages/settings_pages.h"
 #include "pages/testing/page_fixture.h"
 #include "pages/testing/refused_allocations.h"
+#include "tree/page_classes.h"
 
 #include <standin/user32.h>
 
@@ -59,6 +60,15 @@ TEST_F(PageViewTest, ASettingsPageIsItsDialogWithTheTemplatesControls) {
               "    Static id 65535 (15, 126, 165, 142) \"Filter cutoff\" style 0x50000000 ex 0x00000000\n"
               "    Edit id 1602 (175, 124, 275, 144) \"1000\" style 0x50810080 ex 0x00000000\n"
               "    Static id 1265 (15, 180, 625, 181) \"\" style 0x50000010 ex 0x00000000\n");
+}
+
+// Every page class the tree's items can name has its view.
+TEST_F(PageViewTest, EveryPageClassOfTheTreeHasAView) {
+    for (int page = 0; page <= static_cast<int>(PageClass::CMotionDeviceCategoryDisplay); ++page) {
+        CobpItemView* view = CreatePageView(static_cast<PageClass>(page));
+        ASSERT_NE(view, nullptr) << "page class " << page;
+        static_cast<IobItemView2*>(view)->Release();
+    }
 }
 
 } // namespace
