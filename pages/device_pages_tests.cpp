@@ -3,6 +3,8 @@
 
 #include "core/page_messages.h"
 
+#include <standin/user32.h>
+
 namespace {
 
 using namespace page_fixture;
@@ -84,6 +86,16 @@ TEST_F(DevicePageTest, TheGeneralAndMemoryDialogsAndTheirListsFillThePage) {
         EXPECT_EQ(GetWindowLongA(page, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
         DestroyWindow(page);
     }
+}
+
+// The General page as the host shows it in its page area.
+TEST_F(DevicePageTest, TheGeneralPageIsItsDialogWithTheTemplatesControls) {
+    HWND page = Show(NewView("CGeneralDisplay", NewDevice()));
+    EXPECT_EQ(standin::DescribeWindowTree(page),
+              "AfxWnd42 id 0 (0, 0, 640, 480) \"\" style 0x56000000 ex 0x00000000\n"
+              "  #32770 id 0 (0, 0, 640, 480) \"\" style 0x50000400 ex 0x00000000\n"
+              "    SysListView32 id 1208 (0, 0, 640, 480) \"\" style 0x50810009 ex 0x00000000\n"
+              "      SysHeader32 id 0 (0, 0, 450, 20) \"\" style 0x50000000 ex 0x00000000\n");
 }
 
 // The status page scrolls below its content width of 545 pixels and stretches its rules above it.
