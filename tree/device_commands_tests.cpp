@@ -41,17 +41,60 @@ protected:
     static HRESULT Run(CMotionDevice* device, DeviceCommand command, ULONG word = 0) {
         return device->Exec({DeviceCommandRow(command).id, word});
     }
+    // What a command run showed first, after the first `shownBefore` prompts: a message box's first
+    // line, another prompt's title; else the configuration-dialog library's first dialog; else whether
+    // it stopped or reset the controller. Empty when it did none of these.
+    static std::string FirstMark(size_t shownBefore) {
+        const std::vector<standin::Prompt> shown = standin::Prompts();
+        if (shown.size() > shownBefore) {
+            const standin::Prompt& prompt = shown[shownBefore];
+            return prompt.kind == standin::PromptKind::MessageBox
+                       ? prompt.text.substr(0, prompt.text.find('\n'))
+                       : prompt.caption;
+        }
+        const std::vector<standin::config::DialogCall> dialogs = standin::config::DialogCalls();
+        if (!dialogs.empty())
+            return dialogs.front().dialog;
+        for (const char* function : {"lumora_stop_controller", "quel_reset_Q624"})
+            if (driver::CallCount(function) > 0)
+                return function;
+        return {};
+    }
 };
 
 TEST_F(DeviceCommandsTest, EveryCommandOfTheTableIsFoundAndOnlyCopySettingsTakesSubCommands) {
     CMotionDevice* device = Controller({.id = 2, .type = 31});
     ASSERT_NE(device, nullptr);
     standin::SetAnswerSource(std::make_shared<DecliningAnswers>());
-    ASSERT_EQ(DeviceCommands().size(), 14u);
+    // By row: what the row's own operation shows first on this controller.
+    const std::string marks[] = {
+        "", // Map to local machine: the controller is no remote one
+        "Delete Device Board 2?",
+        "Change Current Settings",
+        "Import Settings from ...",
+        "Export Settings to ...",
+        "InitializeProgress",
+        "This will save the current values on the controller as the defaults used when the controller is "
+        "reset.",
+        "This will overwrite the defaults on the controller with the defaults set in the factory.  Would you "
+        "like to continue?",
+        "The LU device needs to be in the power-up reset state to add axes.  Would you like to reset the "
+        "controller now?",
+        "", // Copy settings from: no list of names yet
+        "Unmap Remote Device Board 2?",
+        "Change Board ID",
+        "lumora_stop_controller",
+        "quel_reset_Q624",
+    };
+    ASSERT_EQ(DeviceCommands().size(), std::size(marks));
     for (size_t i = 0; i < DeviceCommands().size(); ++i) {
         const auto command = static_cast<DeviceCommand>(i);
         SCOPED_TRACE(i);
+        const size_t shownBefore = standin::Prompts().size();
+        standin::config::ClearDialogCalls();
+        driver::ClearCalls();
         EXPECT_EQ(Run(device, command), S_OK);
+        EXPECT_EQ(FirstMark(shownBefore), marks[i]) << "the row runs its own operation";
         EXPECT_EQ(Run(device, command, 1), command == DeviceCommand::CopySettingsFrom ? S_OK : S_FALSE);
         DWORD state = 0;
         EXPECT_EQ(device->GetCommandState({DeviceCommandRow(command).id, 0}, &state), S_OK);
