@@ -211,6 +211,42 @@ TEST_F(LogicalDeviceTest, TheContextMenuNestsTheCopySubmenuInTheInitializationSe
                                            "----", "Defaults", "----"}));
 }
 
+// The copy sub-menu offers no set when the board has no other, and none past the last place the
+// command accepts.
+TEST_F(LogicalDeviceTest, TheCopySubmenuOffersNoOtherSetWhenThereIsNoneAndNonePastTheCommandsLastPlace) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 103; ++i)
+        many.push_back("Set " + std::to_string(i));
+    struct Case {
+        const char* situation;
+        int board;
+        std::vector<std::string> names;
+        std::ptrdiff_t entries;
+        std::string last;
+    };
+    const Case cases[] = {
+        {"only the current set", 3, {"Default"}, 0, ""},
+        {"103 sets", 4, many, 100, "    Set 100 @99 #100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        CMotionDevice* board = Controller({.id = c.board, .type = 31, .axes = {{.number = 1}}}, c.names);
+        ASSERT_NE(board, nullptr);
+        CLogicalDevice* set = SettingsSetOf(board);
+        ASSERT_NE(set, nullptr);
+        const Lines menu = PopupMenu(set, Shown::Positions);
+        const auto title = std::find(menu.begin(), menu.end(), "  Copy settings from... > @4");
+        ASSERT_NE(title, menu.end());
+        const auto end = std::find_if(title + 1, menu.end(),
+                                      [](const std::string& line) { return line.rfind("    ", 0) != 0; });
+        EXPECT_EQ(end - (title + 1), c.entries);
+        if (!c.last.empty()) {
+            EXPECT_EQ(*(end - 1), c.last);
+        }
+        EXPECT_EQ(set->CopySources().Count(), c.names.size()) << "the list keeps every name";
+    }
+}
+
 TEST_F(LogicalDeviceTest, TheForwardersSaveAndHandTheCommandToTheFirstDeviceOnTheCommandsPath) {
     SetUpBoard(1);
     host.listedItems = {SettingsSetId(), deviceId};
