@@ -1,6 +1,7 @@
 // Code pages (the ANSI code page is UTF-8), string helpers and the locale.
 #include <standin/kernel32.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <strings.h>
@@ -73,15 +74,33 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiBy
     const unsigned char* end = p + length;
     int written = 0;
     while (p < end) {
-        wchar_t w = *p < 0x80 ? *p++ : DecodeUtf8(p, end);
+        if (*p >= 0x80) {
+            const wchar_t w = DecodeUtf8(p, end);
+            if (cchWideChar) {
+                if (written == cchWideChar) {
+                    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+                    return 0;
+                }
+                lpWideCharStr[written] = w;
+            }
+            ++written;
+            continue;
+        }
+        // A run of ASCII bytes is widened as it is.
+        const unsigned char* run = p;
+        while (run < end && *run < 0x80)
+            ++run;
+        const int count = static_cast<int>(run - p);
         if (cchWideChar) {
-            if (written == cchWideChar) {
+            const int fits = std::min(count, cchWideChar - written);
+            std::copy(p, p + fits, lpWideCharStr + written);
+            if (fits < count) {
                 SetLastError(ERROR_INSUFFICIENT_BUFFER);
                 return 0;
             }
-            lpWideCharStr[written] = w;
         }
-        ++written;
+        written += count;
+        p = run;
     }
     return written;
 }
