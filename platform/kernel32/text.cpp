@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -51,6 +52,29 @@ int EncodeUtf8(wchar_t w, char out[4]) {
     return 4;
 }
 
+// Where the run of ASCII bytes from p ends, found four bytes at a time while none has its top bit set.
+const unsigned char* AsciiRunEnd(const unsigned char* p, const unsigned char* end) {
+    for (uint32_t word; end - p >= 4; p += 4) {
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0x80808080u)
+            break;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+void WidenAscii(const unsigned char* p, size_t count, wchar_t* out) {
+    for (; count >= 4; count -= 4, p += 4, out += 4) {
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
+        out[3] = p[3];
+    }
+    for (size_t i = 0; i < count; ++i)
+        out[i] = p[i];
+}
+
 bool SupportedCodePage(UINT codePage) {
     return codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_UTF8;
 }
@@ -87,13 +111,11 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiBy
             continue;
         }
         // A run of ASCII bytes is widened as it is.
-        const unsigned char* run = p;
-        while (run < end && *run < 0x80)
-            ++run;
+        const unsigned char* run = AsciiRunEnd(p, end);
         const int count = static_cast<int>(run - p);
         if (cchWideChar) {
             const int fits = std::min(count, cchWideChar - written);
-            std::copy(p, p + fits, lpWideCharStr + written);
+            WidenAscii(p, static_cast<size_t>(fits), lpWideCharStr + written);
             if (fits < count) {
                 SetLastError(ERROR_INSUFFICIENT_BUFFER);
                 return 0;
