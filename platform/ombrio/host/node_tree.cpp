@@ -51,10 +51,15 @@ NodeRecord FromBvim(const BVIM& record) {
     return node;
 }
 
-std::string Narrow(BSTR text) {
-    std::string narrow(text ? std::wcslen(text) : 0, '\0');
+void NarrowInto(BSTR text, std::string& narrow) {
+    narrow.resize(text ? std::wcslen(text) : 0);
     for (size_t i = 0; i < narrow.size(); ++i)
         narrow[i] = static_cast<char>(text[i] < 0x80 ? text[i] : '?');
+}
+
+std::string Narrow(BSTR text) {
+    std::string narrow;
+    NarrowInto(text, narrow);
     return narrow;
 }
 
@@ -112,10 +117,10 @@ std::string Typed(const std::string& text) {
 // remembers their commands.
 class PrintingList : public IobEntryList {
 public:
-    PrintingList(std::ostream& out, IobItemUI* item, std::string itemName, std::vector<GUID> path,
+    PrintingList(std::ostream& out, IobItemUI* item, std::shared_ptr<const NodeTree::CommandOrigin> origin,
                  std::string prefix, std::vector<NodeTree::Command>& commands)
-        : out_(out), item_(item), typedItemName_(Typed(itemName)), path_(std::move(path)),
-          prefix_(std::move(prefix)), commands_(commands) {}
+        : out_(out), item_(item), origin_(std::move(origin)), prefix_(std::move(prefix)),
+          commands_(commands) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
         if (!*ppv)
@@ -130,15 +135,21 @@ public:
         const bool inSubMenu = std::any_of(subMenus_.begin(), subMenus_.end(), [&](const OBCOMMANDKEY& key) {
             return std::memcmp(&key, &entry->keyParent, sizeof key) == 0;
         });
-        const std::string level = prefix_ + (inSubMenu ? "  " : "");
+        // Each entry is one line, written at once.
+        line_.assign(prefix_);
+        if (inSubMenu)
+            line_ += "  ";
         if (entry->dwKind == OBCEK_SEPARATOR) {
-            out_ << level << "----\n";
+            line_ += "----\n";
+            out_ << line_;
             return S_OK;
         }
-        const std::string text = Narrow(entry->bstrText);
+        NarrowInto(entry->bstrText, text_);
+        const std::string& text = text_;
         if (entry->dwKind == OBCEK_SUBMENU) {
             subMenus_.push_back(entry->key);
-            out_ << level << "\"" << text << "\" >\n";
+            line_.append("\"").append(text).append("\" >\n");
+            out_ << line_;
             return S_OK;
         }
         // The command's state, which the item's status handlers may then change.
@@ -154,20 +165,23 @@ public:
             command->Release();
         }
         item_->QueryItemStatus(&status);
-        out_ << level << "\"" << text << "\" " << (status.dwFlags & OBCS_ENABLED ? "enabled" : "disabled")
-             << "\n";
-        commands_.push_back({Typed(text), entry->key, item_, typedItemName_, path_});
+        line_.append("\"").append(text).append(status.dwFlags & OBCS_ENABLED ? "\" enabled\n"
+                                                                             : "\" disabled\n");
+        out_ << line_;
+        commands_.push_back({Typed(text), entry->key, item_, origin_});
         return S_OK;
     }
 
 private:
     std::ostream& out_;
     IobItemUI* item_;
-    std::string typedItemName_;
-    std::vector<GUID> path_;
+    std::shared_ptr<const NodeTree::CommandOrigin> origin_;
     std::string prefix_;
     std::vector<NodeTree::Command>& commands_;
     std::vector<OBCOMMANDKEY> subMenus_;
+    // Kept from entry to entry, so that their texts need no new buffers.
+    std::string line_;
+    std::string text_;
 };
 
 NodeTree::~NodeTree() {
@@ -188,7 +202,7 @@ const NodeTree::Command* NodeTree::FindCommand(const std::string& text) const {
     const std::string itemName = qualified == std::string::npos ? "" : Typed(text.substr(0, qualified));
     const std::string entry = Typed(qualified == std::string::npos ? text : text.substr(qualified + 3));
     for (const Command& command : commands_)
-        if (command.text == entry && (itemName.empty() || command.itemName == itemName))
+        if (command.text == entry && (itemName.empty() || command.origin->itemName == itemName))
             return &command;
     return nullptr;
 }
@@ -207,7 +221,7 @@ bool NodeTree::RunCommand(const std::string& text) {
         });
     const size_t shownBefore = standin::Prompts().size();
     const size_t callsBefore = standin::config::DialogCalls().size();
-    commandPath_ = command->path;
+    commandPath_ = command->origin->path;
     const HRESULT hr = command->item->ExecCommand(command->key);
     commandPath_.clear();
     standin::store::RemoveChangeListener(listener);
@@ -369,10 +383,10 @@ void NodeTree::Print(IUnknown* object, int depth) {
     const std::string indent = Indent(depth);
     BSTR name = nullptr;
     const bool named = item->GetName(&name) == S_OK;
+    const std::string narrowName = named ? Narrow(name) : std::string();
     if (named)
-        out_ << indent << "name: \"" << Narrow(name) << "\"\n";
+        out_ << indent << "name: \"" << narrowName << "\"\n";
     const std::wstring itemName = named && name ? std::wstring(name, SysStringLen(name)) : std::wstring();
-    const std::string typedName = named ? Narrow(name) : std::string();
     SysFreeString(name);
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
@@ -390,12 +404,13 @@ void NodeTree::Print(IUnknown* object, int depth) {
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
         out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
-    std::vector<GUID> path(shownPath_.rbegin(), shownPath_.rend());
-    PrintingList mainMenu(out_, item, typedName, path, indent + "main menu: ", commands_);
+    const auto origin = std::make_shared<const CommandOrigin>(
+        CommandOrigin{Typed(narrowName), std::vector<GUID>(shownPath_.rbegin(), shownPath_.rend())});
+    PrintingList mainMenu(out_, item, origin, indent + "main menu: ", commands_);
     item->FillMenu(0, &mainMenu);
-    PrintingList menu(out_, item, typedName, path, indent + "menu: ", commands_);
+    PrintingList menu(out_, item, origin, indent + "menu: ", commands_);
     item->FillPopupMenu(0, &menu);
-    PrintingList toolbar(out_, item, typedName, path, indent + "toolbar: ", commands_);
+    PrintingList toolbar(out_, item, origin, indent + "toolbar: ", commands_);
     item->FillToolbar(0, &toolbar);
     if (pages_ && pages_->ShowsPagesOf(itemName))
         pages_->OpenPages(item);

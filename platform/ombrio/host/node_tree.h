@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -80,12 +81,16 @@ private:
         NodeRecord record;
         IUnknown* item;
     };
+    // The item whose menus and toolbar offered commands, shared by its commands.
+    struct CommandOrigin {
+        std::string itemName;
+        std::vector<GUID> path; // the item's node and the nodes above it
+    };
     struct Command {
         std::string text;
         OBCOMMANDKEY key;
         IobItemUI* item; // one of the nodes' items
-        std::string itemName;
-        std::vector<GUID> path; // the item's node and the nodes above it
+        std::shared_ptr<const CommandOrigin> origin;
     };
     // A node's items as the provider made them: its item (null when none was made, with the
     // provider's answer) and its further items, all kept by the tree.
