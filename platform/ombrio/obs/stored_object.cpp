@@ -14,9 +14,11 @@ using standin::store::kRemoved;
 using standin::store::kTextTooLong;
 using standin::store::kTypeMismatch;
 
+// "0x" and eight upper-case hex digits.
 std::wstring Hex(ULONG attribute) {
-    wchar_t text[11];
-    std::swprintf(text, 11, L"0x%08lX", attribute);
+    std::wstring text = L"0x00000000";
+    for (size_t i = text.size(); attribute; attribute >>= 4)
+        text[--i] = L"0123456789ABCDEF"[attribute & 0xF];
     return text;
 }
 
