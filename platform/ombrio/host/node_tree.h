@@ -7,11 +7,12 @@
 #include <pages/page_printer.h>
 #include <remote_systems.h>
 
+#include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ombrio {
@@ -25,12 +26,15 @@ struct NodeRecord {
     std::vector<GUID> furtherTypes;
 };
 
-// Orders the nodes' keys: system, then the object's bytes.
-struct NodeKeyLess {
-    bool operator()(const std::pair<std::wstring, GUID>& a, const std::pair<std::wstring, GUID>& b) const {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return std::memcmp(&a.second, &b.second, sizeof(GUID)) < 0;
+// Hashes the nodes' keys: the system's name and the object's bytes.
+struct NodeKeyHash {
+    size_t operator()(const std::pair<std::wstring, GUID>& key) const {
+        size_t hash = std::hash<std::wstring>()(key.first);
+        uint32_t words[4];
+        std::memcpy(words, &key.second, sizeof words);
+        for (uint32_t word : words)
+            hash = (hash ^ word) * 0x01000193u;
+        return hash;
     }
 };
 
@@ -127,7 +131,7 @@ private:
     pages::PagePrinter* pages_ = nullptr;
     std::vector<Node> nodes_;
     // The first node of each object of each system.
-    std::map<std::pair<std::wstring, GUID>, size_t, NodeKeyLess> nodeIndex_;
+    std::unordered_map<std::pair<std::wstring, GUID>, size_t, NodeKeyHash> nodeIndex_;
     std::vector<Command> commands_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;
