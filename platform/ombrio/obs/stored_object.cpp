@@ -86,8 +86,9 @@ HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType access
     return S_OK;
 }
 
-HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType accessor,
-                           const std::function<void(const Value&)>& take, bool pointerGiven) {
+template <class Take>
+HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType accessor, const Take& take,
+                           bool pointerGiven) {
     CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
     if (auto hr = call.Injected())
         return *hr;
@@ -304,17 +305,17 @@ STDMETHODIMP StoredObject::GetReferenceArray(ULONG attribute, ULONG capacity, Io
         "IobsObject::GetReferenceArray", attribute, ValueType::ReferenceArray,
         [&](const Value& v) {
             // Entries naming removed objects read as absent.
-            std::vector<GUID> live;
-            for (const GUID& id : std::get<std::vector<GUID>>(v))
-                if (configuration_.data.Find(id))
-                    live.push_back(id);
+            const std::vector<GUID>& ids = std::get<std::vector<GUID>>(v);
             if (capacity == 0 || !objects) {
-                *count = static_cast<ULONG>(live.size());
+                *count = static_cast<ULONG>(std::count_if(ids.begin(), ids.end(), [&](const GUID& id) {
+                    return configuration_.data.Find(id) != nullptr;
+                }));
                 return;
             }
-            ULONG n = std::min<ULONG>(capacity, static_cast<ULONG>(live.size()));
-            for (ULONG i = 0; i < n; ++i)
-                objects[i] = configuration_.Handle(live[i]);
+            ULONG n = 0;
+            for (auto id = ids.begin(); id != ids.end() && n < capacity; ++id)
+                if (StoredObject* handle = configuration_.Handle(*id))
+                    objects[n++] = handle;
             *count = n;
         },
         count != nullptr);
