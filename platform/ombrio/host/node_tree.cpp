@@ -100,14 +100,21 @@ std::string ChangeText(const std::wstring& system, const standin::store::Change&
     return text;
 }
 
-// The text of an entry as a user would type it: no '&' marks, lower case (the texts are ASCII).
+// Appends the text of an entry as a user would type it: no '&' marks, lower case (the texts are ASCII).
+void AppendTyped(const std::string& text, std::string& typed) {
+    const size_t start = typed.size();
+    typed.resize(start + text.size());
+    char* const begin = typed.data() + start;
+    char* out = begin;
+    for (const char* in = text.data(), *end = in + text.size(); in != end; ++in)
+        if (*in != '&')
+            *out++ = *in >= 'A' && *in <= 'Z' ? static_cast<char>(*in - 'A' + 'a') : *in;
+    typed.resize(start + static_cast<size_t>(out - begin));
+}
+
 std::string Typed(const std::string& text) {
-    std::string typed(text.size(), '\0');
-    size_t length = 0;
-    for (char c : text)
-        if (c != '&')
-            typed[length++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    typed.resize(length);
+    std::string typed;
+    AppendTyped(text, typed);
     return typed;
 }
 
@@ -118,7 +125,7 @@ std::string Typed(const std::string& text) {
 class PrintingList : public IobEntryList {
 public:
     PrintingList(std::ostream& out, IobItemUI* item, std::shared_ptr<const NodeTree::CommandOrigin> origin,
-                 std::string prefix, std::vector<NodeTree::Command>& commands)
+                 std::string prefix, NodeTree::Commands& commands)
         : out_(out), item_(item), origin_(std::move(origin)), prefix_(std::move(prefix)),
           commands_(commands) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
@@ -168,7 +175,7 @@ public:
         line_.append("\"").append(text).append(status.dwFlags & OBCS_ENABLED ? "\" enabled\n"
                                                                              : "\" disabled\n");
         out_ << line_;
-        commands_.push_back({Typed(text), entry->key, item_, origin_});
+        commands_.Add(text, entry->key, item_, origin_);
         return S_OK;
     }
 
@@ -177,7 +184,7 @@ private:
     IobItemUI* item_;
     std::shared_ptr<const NodeTree::CommandOrigin> origin_;
     std::string prefix_;
-    std::vector<NodeTree::Command>& commands_;
+    NodeTree::Commands& commands_;
     std::vector<OBCOMMANDKEY> subMenus_;
     // Kept from entry to entry, so that their texts need no new buffers.
     std::string line_;
@@ -197,12 +204,19 @@ void NodeTree::SetConfiguration(IobsConfiguration* configuration) {
     configuration_ = configuration;
 }
 
+void NodeTree::Commands::Add(const std::string& text, const OBCOMMANDKEY& key, IobItemUI* item,
+                             const std::shared_ptr<const CommandOrigin>& origin) {
+    const size_t start = texts.size();
+    AppendTyped(text, texts);
+    entries.push_back({start, texts.size() - start, key, item, origin});
+}
+
 const NodeTree::Command* NodeTree::FindCommand(const std::string& text) const {
     const size_t qualified = text.find(" > ");
     const std::string itemName = qualified == std::string::npos ? "" : Typed(text.substr(0, qualified));
     const std::string entry = Typed(qualified == std::string::npos ? text : text.substr(qualified + 3));
-    for (const Command& command : commands_)
-        if (command.text == entry && (itemName.empty() || command.origin->itemName == itemName))
+    for (const Command& command : commands_.entries)
+        if (commands_.TextOf(command) == entry && (itemName.empty() || command.origin->itemName == itemName))
             return &command;
     return nullptr;
 }
@@ -268,7 +282,7 @@ bool NodeTree::Rename(const std::string& name, const std::string& newName) {
 }
 
 void NodeTree::Clear() {
-    commands_.clear();
+    commands_.Clear();
     std::vector<Node> nodes;
     nodes.swap(nodes_);
     nodeIndex_.clear();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -91,10 +92,27 @@ private:
         std::vector<GUID> path; // the item's node and the nodes above it
     };
     struct Command {
-        std::string text;
+        // The typed text's place in Commands::texts.
+        size_t textStart;
+        size_t textLength;
         OBCOMMANDKEY key;
         IobItemUI* item; // one of the nodes' items
         std::shared_ptr<const CommandOrigin> origin;
+    };
+    // The commands of the entries shown so far. Their typed texts follow one another in one buffer,
+    // so that remembering an entry's text needs no buffer of its own.
+    struct Commands {
+        std::vector<Command> entries;
+        std::string texts;
+        void Add(const std::string& text, const OBCOMMANDKEY& key, IobItemUI* item,
+                 const std::shared_ptr<const CommandOrigin>& origin);
+        std::string_view TextOf(const Command& command) const {
+            return std::string_view(texts).substr(command.textStart, command.textLength);
+        }
+        void Clear() {
+            entries.clear();
+            texts.clear();
+        }
     };
     // A node's items as the provider made them: its item (null when none was made, with the
     // provider's answer) and its further items, all kept by the tree.
@@ -132,7 +150,7 @@ private:
     std::vector<Node> nodes_;
     // The first node of each object of each system.
     std::unordered_map<std::pair<std::wstring, GUID>, size_t, NodeKeyHash> nodeIndex_;
-    std::vector<Command> commands_;
+    Commands commands_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;
     std::vector<GUID> commandPath_;
