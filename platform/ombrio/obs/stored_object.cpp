@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace obs {
 
@@ -14,10 +15,13 @@ using standin::store::kRemoved;
 using standin::store::kTextTooLong;
 using standin::store::kTypeMismatch;
 
-// "0x" and eight upper-case hex digits.
-std::wstring Hex(ULONG attribute) {
-    std::wstring text = L"0x00000000";
-    for (size_t i = text.size(); attribute; attribute >>= 4)
+// A message naming an attribute as "0x" and eight upper-case hex digits, made in one buffer.
+std::wstring AboutAttribute(const wchar_t* before, ULONG attribute, const wchar_t* after) {
+    const size_t digitsEnd = std::wcslen(before) + 10;
+    std::wstring text;
+    text.reserve(digitsEnd + std::wcslen(after));
+    text.append(before).append(L"0x00000000").append(after);
+    for (size_t i = digitsEnd; attribute; attribute >>= 4)
         text[--i] = L"0123456789ABCDEF"[attribute & 0xF];
     return text;
 }
@@ -81,8 +85,8 @@ HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType access
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     auto type = TypeOf(attribute);
     if (!type || !Accepts(*type, accessor))
-        return call.Fail(kTypeMismatch,
-                         L"The attribute " + Hex(attribute) + L" does not hold values of this type.");
+        return call.Fail(kTypeMismatch, AboutAttribute(L"The attribute ", attribute,
+                                                       L" does not hold values of this type."));
     return S_OK;
 }
 
@@ -99,7 +103,8 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
         return hr;
     auto found = record->attributes.find(attribute);
     if (found == record->attributes.end())
-        return call.Fail(kNoValue, L"The object holds no value of the attribute " + Hex(attribute) + L".");
+        return call.Fail(kNoValue,
+                         AboutAttribute(L"The object holds no value of the attribute ", attribute, L"."));
     take(found->second);
     return call.Done(S_OK,
                      CallScope::Logging() ? FormatValue(*TypeOf(attribute), found->second) : std::string());
