@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -45,20 +45,45 @@ std::string LibraryName(HINSTANCE instance) {
     return path;
 }
 
-// What the lookups keep of a library that has a resource table: the table's first row of each id, as
-// a scan of the table finds it, and the library's path. The platform reads resources from the mapped
-// image without a search; here a library's table and path are found once, not at every lookup.
+// An index of a table's rows by id, sorted by id, with the first row of each id as a scan of the
+// table finds it: a binary search over contiguous memory.
+template <typename Row> class IdIndex {
+public:
+    IdIndex(const Row* rows, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            entries_.push_back(&rows[i]);
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Row* a, const Row* b) { return a->id < b->id; });
+        entries_.erase(std::unique(entries_.begin(), entries_.end(),
+                                   [](const Row* a, const Row* b) { return a->id == b->id; }),
+                       entries_.end());
+    }
+    const Row* Find(UINT id) const {
+        auto found = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                      [](const Row* row, UINT wanted) { return row->id < wanted; });
+        return found != entries_.end() && (*found)->id == id ? *found : nullptr;
+    }
+
+private:
+    std::vector<const Row*> entries_;
+};
+
+// What the lookups keep of a library that has a resource table: its rows by id and its path. The
+// platform reads resources from the mapped image without a search; here a library's table and path
+// are found once, not at every lookup.
 struct LibraryResources {
+    HINSTANCE instance;
     std::string path;
-    std::unordered_map<UINT, const char*> strings;
-    std::unordered_map<UINT, const standin::IconResource*> icons;
+    IdIndex<standin::StringResource> strings;
+    IdIndex<standin::IconResource> icons;
     // The shared icons handed out by id and size, which stay valid.
-    std::map<std::tuple<UINT, int, int>, HICON> sharedIcons;
+    std::map<std::tuple<UINT, int, int>, HICON> sharedIcons = {};
 };
 
 std::mutex resourceLock;
-std::unordered_map<HINSTANCE, LibraryResources>& Libraries() {
-    static std::unordered_map<HINSTANCE, LibraryResources> libraries;
+// A process has few libraries with resources: they are found by a scan.
+std::vector<LibraryResources>& Libraries() {
+    static std::vector<LibraryResources> libraries;
     return libraries;
 }
 // The loader's count of unloaded libraries when Libraries() was last right: until it changes, a handle
@@ -73,13 +98,8 @@ void ForgetUnloadedLibraries() {
     }
 }
 
-LibraryResources IndexOf(const standin::ResourceTable& table, std::string path) {
-    LibraryResources resources{std::move(path), {}, {}, {}};
-    for (size_t i = 0; i < table.stringCount; ++i)
-        resources.strings.emplace(table.strings[i].id, table.strings[i].text);
-    for (size_t i = 0; i < table.iconCount; ++i)
-        resources.icons.emplace(table.icons[i].id, &table.icons[i]);
-    return resources;
+LibraryResources IndexOf(HINSTANCE instance, const standin::ResourceTable& table, std::string path) {
+    return {instance, std::move(path), {table.strings, table.stringCount}, {table.icons, table.iconCount}};
 }
 
 // Calls use with the library's resources, under resourceLock (use may take iconLock); false when the library
@@ -89,23 +109,29 @@ template <typename Use> bool WithResources(HINSTANCE instance, Use use) {
     {
         std::lock_guard guard(resourceLock);
         ForgetUnloadedLibraries();
-        if (auto found = Libraries().find(instance); found != Libraries().end()) {
-            use(found->second);
-            return true;
-        }
+        for (LibraryResources& library : Libraries())
+            if (library.instance == instance) {
+                use(library);
+                return true;
+            }
     }
     const unsigned long unloaded = standin::UnloadedLibraries();
     const standin::ResourceTable* table = TableOf(instance);
     if (!table)
         return false;
-    LibraryResources resources = IndexOf(*table, LibraryName(instance));
+    LibraryResources resources = IndexOf(instance, *table, LibraryName(instance));
     std::lock_guard guard(resourceLock);
     ForgetUnloadedLibraries();
     if (unloaded != librariesSeenAt) {
         use(resources);
         return true;
     }
-    use(Libraries().try_emplace(instance, std::move(resources)).first->second);
+    for (LibraryResources& library : Libraries())
+        if (library.instance == instance) {
+            use(library);
+            return true;
+        }
+    use(Libraries().emplace_back(std::move(resources)));
     return true;
 }
 
@@ -136,17 +162,17 @@ HICON MakeIcon(HINSTANCE instance, UINT id, int cx, int cy, bool shared) {
     HICON icon = nullptr;
     if (instance) {
         WithResources(instance, [&](LibraryResources& resources) {
-            auto row = resources.icons.find(id);
-            if (row == resources.icons.end())
+            const standin::IconResource* row = resources.icons.Find(id);
+            if (!row)
                 return;
             std::lock_guard guard(iconLock);
             if (!shared) {
-                icon = IconOf(resources.path, *row->second, cx, cy, false);
+                icon = IconOf(resources.path, *row, cx, cy, false);
                 return;
             }
             HICON& kept = resources.sharedIcons[{id, cx, cy}];
             if (!kept)
-                kept = IconOf(resources.path, *row->second, cx, cy, true);
+                kept = IconOf(resources.path, *row, cx, cy, true);
             icon = kept;
         });
     } else if (const standin::IconResource* resource = FindSystemIcon(id)) {
@@ -233,8 +259,8 @@ extern "C" int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer,
     lpBuffer[0] = 0;
     const char* text = nullptr;
     if (!hInstance || !WithResources(hInstance, [&](const LibraryResources& resources) {
-            if (auto found = resources.strings.find(uID); found != resources.strings.end())
-                text = found->second;
+            if (const standin::StringResource* row = resources.strings.Find(uID))
+                text = row->text;
         }))
         return 0;
     if (!text) {
