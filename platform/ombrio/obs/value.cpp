@@ -322,15 +322,13 @@ uint32_t Mix(uint32_t x) {
 
 } // namespace
 
-// Every byte of the GUID reaches the hash, mixed in 32-bit words: i386 multiplies those in one
-// instruction.
+// Every byte of the GUID reaches the hash, mixed in 32-bit words that i386 multiplies in one
+// instruction each, the four independently of one another.
 size_t GuidHash::operator()(const GUID& id) const noexcept {
     uint32_t words[4];
     std::memcpy(words, &id, sizeof words);
-    uint32_t hash = 0;
-    for (uint32_t word : words)
-        hash = Mix(hash ^ word) + 0x9E3779B9u;
-    return hash;
+    return Mix(words[0] * 0x9E3779B1u ^ words[1] * 0x85EBCA77u ^ words[2] * 0xC2B2AE3Du ^
+               words[3] * 0x27D4EB2Fu);
 }
 
 bool GuidLess::operator()(const GUID& a, const GUID& b) const noexcept {
