@@ -124,10 +124,11 @@ std::string Typed(const std::string& text) {
 // remembers their commands.
 class PrintingList : public IobEntryList {
 public:
-    PrintingList(std::ostream& out, IobItemUI* item, std::shared_ptr<const NodeTree::CommandOrigin> origin,
-                 std::string prefix, NodeTree::Commands& commands)
-        : out_(out), item_(item), origin_(std::move(origin)), prefix_(std::move(prefix)),
-          commands_(commands) {}
+    // Each entry's line starts with the indent and the label.
+    PrintingList(NodeTree& tree, IobItemUI* item, std::shared_ptr<const NodeTree::CommandOrigin> origin,
+                 const std::string& indent, const char* label)
+        : out_(tree.out_), item_(item), origin_(std::move(origin)), indent_(indent), label_(label),
+          commands_(tree.commands_), line_(tree.entryLine_), text_(tree.entryText_) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
         if (!*ppv)
@@ -143,7 +144,7 @@ public:
             return std::memcmp(&key, &entry->keyParent, sizeof key) == 0;
         });
         // Each entry is one line, written at once.
-        line_.assign(prefix_);
+        line_.assign(indent_).append(label_);
         if (inSubMenu)
             line_ += "  ";
         if (entry->dwKind == OBCEK_SEPARATOR) {
@@ -183,12 +184,13 @@ private:
     std::ostream& out_;
     IobItemUI* item_;
     std::shared_ptr<const NodeTree::CommandOrigin> origin_;
-    std::string prefix_;
+    const std::string& indent_;
+    const char* label_;
     NodeTree::Commands& commands_;
     std::vector<OBCOMMANDKEY> subMenus_;
-    // Kept from entry to entry, so that their texts need no new buffers.
-    std::string line_;
-    std::string text_;
+    // The tree's, kept from entry to entry, so that the entries' texts need no new buffers.
+    std::string& line_;
+    std::string& text_;
 };
 
 NodeTree::~NodeTree() {
@@ -400,8 +402,6 @@ void NodeTree::Print(IUnknown* object, int depth) {
     const std::string narrowName = named ? Narrow(name) : std::string();
     if (named)
         out_ << indent << "name: \"" << narrowName << "\"\n";
-    const std::wstring itemName = named && name ? std::wstring(name, SysStringLen(name)) : std::wstring();
-    SysFreeString(name);
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
         standin::IconDescription icons;
@@ -420,14 +420,16 @@ void NodeTree::Print(IUnknown* object, int depth) {
         out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
     const auto origin = std::make_shared<const CommandOrigin>(
         CommandOrigin{Typed(narrowName), std::vector<GUID>(shownPath_.rbegin(), shownPath_.rend())});
-    PrintingList mainMenu(out_, item, origin, indent + "main menu: ", commands_);
+    PrintingList mainMenu(*this, item, origin, indent, "main menu: ");
     item->FillMenu(0, &mainMenu);
-    PrintingList menu(out_, item, origin, indent + "menu: ", commands_);
+    PrintingList menu(*this, item, origin, indent, "menu: ");
     item->FillPopupMenu(0, &menu);
-    PrintingList toolbar(out_, item, origin, indent + "toolbar: ", commands_);
+    PrintingList toolbar(*this, item, origin, indent, "toolbar: ");
     item->FillToolbar(0, &toolbar);
-    if (pages_ && pages_->ShowsPagesOf(itemName))
+    if (pages_ &&
+        pages_->ShowsPagesOf(named && name ? std::wstring(name, SysStringLen(name)) : std::wstring()))
         pages_->OpenPages(item);
+    SysFreeString(name);
     item->Release();
 }
 

@@ -151,6 +151,9 @@ private:
     // The first node of each object of each system.
     std::unordered_map<std::pair<std::wstring, GUID>, size_t, NodeKeyHash> nodeIndex_;
     Commands commands_;
+    // The buffers in which the menus' entries are printed.
+    std::string entryLine_;
+    std::string entryText_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;
     std::vector<GUID> commandPath_;
