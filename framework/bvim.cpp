@@ -2,6 +2,7 @@
 
 #include <atlbase.h>
 
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -135,6 +136,31 @@ int CBVIM::Compare(const BVIM& a, const BVIM& b) {
     if (int r = CompareMachines(a.bstrMachine, b.bstrMachine))
         return r;
     return Order(a.lKind, b.lKind);
+}
+
+namespace {
+
+// FNV-1a over 32-bit words.
+size_t HashWord(size_t hash, uint32_t word) {
+    return static_cast<size_t>((hash ^ word) * 0x01000193u);
+}
+
+size_t HashGuid(size_t hash, const GUID& id) {
+    uint32_t words[4];
+    std::memcpy(words, &id, sizeof words);
+    for (uint32_t word : words)
+        hash = HashWord(hash, word);
+    return hash;
+}
+
+} // namespace
+
+size_t CBVIMHash::operator()(const BVIM& record) const {
+    size_t hash = HashGuid(HashGuid(0x811C9DC5u, record.guidType), record.guidObject);
+    if (record.bstrMachine)
+        for (const wchar_t* c = record.bstrMachine; *c; ++c)
+            hash = HashWord(hash, static_cast<uint32_t>(*c));
+    return HashWord(hash, static_cast<uint32_t>(record.lKind));
 }
 
 HRESULT obMonikerFromObject(BVIM& record, IobsObject* object) {

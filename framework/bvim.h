@@ -1,5 +1,5 @@
 // The item record by which Ombrio and the module name a tree node: deep copy, destruction, total
-// order, and records made from stored objects.
+// order, hash, and records made from stored objects.
 #pragma once
 
 #include <obcommon.h>
@@ -28,9 +28,14 @@ public:
 };
 static_assert(sizeof(CBVIM) == 52);
 
-struct CBVIMLess {
+// Records that compare equal hash alike (a null machine name hashes as an empty one).
+struct CBVIMHash {
     using is_transparent = void;
-    bool operator()(const BVIM& a, const BVIM& b) const { return CBVIM::Compare(a, b) < 0; }
+    size_t operator()(const BVIM& record) const;
+};
+struct CBVIMEqual {
+    using is_transparent = void;
+    bool operator()(const BVIM& a, const BVIM& b) const { return CBVIM::Compare(a, b) == 0; }
 };
 
 // The type of a record that names a stored object.

@@ -67,6 +67,29 @@ TEST(ItemRecord, FurtherTypesTakeNoPartInTheOrder) {
     EXPECT_EQ(CBVIM::Compare(a, b), 0);
 }
 
+// The live-item maps find a record by its hash: records that compare equal must hash alike.
+TEST(ItemRecord, EqualRecordsHashAlike) {
+    struct Case {
+        const char* what;
+        CBVIM a, b;
+    };
+    Case cases[] = {
+        {"a null and an empty machine name", Record(kTypeA, kTypeB, nullptr, 3),
+         Record(kTypeA, kTypeB, L"", 3)},
+        {"one machine name in two strings", Record(kTypeA, kTypeB, L"rig", 0),
+         Record(kTypeA, kTypeB, L"rig", 0)},
+        {"different further types", Record(kTypeA, kTypeA, nullptr, 0), Record(kTypeA, kTypeA, nullptr, 0)},
+    };
+    cases[2].b.pTypeGuids = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    cases[2].b.pTypeGuids[0] = kTypeB;
+    cases[2].b.cTypeGuids = 1;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CBVIMEqual()(c.a, c.b)) << c.what;
+        EXPECT_EQ(CBVIMHash()(c.a), CBVIMHash()(c.b)) << c.what;
+    }
+    EXPECT_FALSE(CBVIMEqual()(Record(kTypeA, kTypeB, L"rig", 0), Record(kTypeA, kTypeB, L"rig", 1)));
+}
+
 TEST(ItemRecord, CopyIsDeepAndFreesWhatTheDestinationHeld) {
     long strings = standin::LiveBStrings();
     long blocks = standin::LiveTaskMemoryBlocks();

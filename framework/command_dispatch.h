@@ -29,8 +29,10 @@
 
 #include <afxwin.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 template <class T, class Base> class CobCommandDispatch : public Base {
@@ -94,8 +96,19 @@ public:
     // a GUID wins).
     void BuildCommandStateMap() {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        for (const auto& [key, entry] : GetExecTable())
-            m_commandStates.emplace(key.guidCommand, key.ulInitialState);
+        const ExecTable& table = GetExecTable();
+        m_commandStates.reserve(table.size());
+        for (const auto& [key, entry] : table)
+            m_commandStates.emplace_back(key.guidCommand, key.ulInitialState);
+        // Sorted by GUID, the first of equal GUIDs kept.
+        const auto byGuid = [](const CommandState& a, const CommandState& b) {
+            return GuidBytesLess()(a.first, b.first);
+        };
+        std::stable_sort(m_commandStates.begin(), m_commandStates.end(), byGuid);
+        m_commandStates.erase(
+            std::unique(m_commandStates.begin(), m_commandStates.end(),
+                        [](const CommandState& a, const CommandState& b) { return a.first == b.first; }),
+            m_commandStates.end());
     }
 
 protected:
@@ -155,9 +168,8 @@ private:
 
     HRESULT DispatchGetCommandState(OBCOMMANDKEY key, DWORD* state) {
         EnsureCommandStateMap();
-        auto found = m_commandStates.find(key.guidCommand);
-        if (found != m_commandStates.end()) {
-            *state = found->second;
+        if (const DWORD* found = FindCommandState(key.guidCommand)) {
+            *state = *found;
             return S_OK;
         }
         if (AskRoutes([&](CobCommand* target) { return target->GetCommandState(key, state); }) == S_OK)
@@ -167,10 +179,9 @@ private:
 
     HRESULT DispatchSetCommandState(OBCOMMANDKEY key, DWORD newState, DWORD* oldState) {
         EnsureCommandStateMap();
-        auto found = m_commandStates.find(key.guidCommand);
-        if (found != m_commandStates.end()) {
-            *oldState = found->second;
-            found->second = newState;
+        if (DWORD* found = FindCommandState(key.guidCommand)) {
+            *oldState = *found;
+            *found = newState;
             if (IobHost* host = CobProvider::GetHost())
                 host->NotifyCommandState(CommandOwnerId(), key, newState);
             return S_OK;
@@ -179,6 +190,13 @@ private:
             S_OK)
             return S_OK;
         return Base::SetCommandState(key, newState, oldState);
+    }
+
+    DWORD* FindCommandState(const GUID& command) {
+        auto found = std::lower_bound(
+            m_commandStates.begin(), m_commandStates.end(), command,
+            [](const CommandState& entry, const GUID& id) { return GuidBytesLess()(entry.first, id); });
+        return found != m_commandStates.end() && found->first == command ? &found->second : nullptr;
     }
 
     void EnsureCommandStateMap() {
@@ -233,6 +251,8 @@ private:
         return key.ulLowWord <= key.ulHighWord && table.emplace(key, entry).second;
     }
 
-    std::map<GUID, DWORD, GuidBytesLess> m_commandStates;
+    // Sorted by GUID: one allocation for the item's states, found by binary search.
+    using CommandState = std::pair<GUID, DWORD>;
+    std::vector<CommandState> m_commandStates;
     bool m_commandStatesBuilt = false;
 };

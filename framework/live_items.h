@@ -6,10 +6,10 @@
 
 #include <obitem.h>
 
-#include <map>
+#include <unordered_map>
 
 // An entry whose item pointer is null counts as absent. The maps hold no references.
-typedef std::map<CBVIM, IobItemUI*, CBVIMLess> ObItemMap;
+typedef std::unordered_map<CBVIM, IobItemUI*, CBVIMHash, CBVIMEqual> ObItemMap;
 
 extern CbvCS obProviderLock;
 extern CbvCS obLiveItemsLock;

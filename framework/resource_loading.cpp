@@ -87,8 +87,8 @@ bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
         LoadStringA(obModuleHandles().resourceInstance, static_cast<UINT>(id), buffer, kTextLength);
     }
     WCHAR wide[kWideTextLength];
-    if (!MultiByteToWideChar(CP_ACP, 0, buffer, -1, wide, kWideTextLength))
-        wide[0] = 0;
-    *text = SysAllocString(wide);
+    // The count includes the terminator.
+    const int length = MultiByteToWideChar(CP_ACP, 0, buffer, -1, wide, kWideTextLength);
+    *text = SysAllocStringLen(wide, length > 0 ? static_cast<UINT>(length - 1) : 0);
     return true;
 }

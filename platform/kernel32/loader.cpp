@@ -3,6 +3,7 @@
 #include <standin/kernel32.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@ struct Module {
 };
 
 std::recursive_mutex loaderLock;
+std::atomic<unsigned long> unloadedLibraries{0};
 std::list<Module>& Modules() {
     static std::list<Module> modules;
     return modules;
@@ -228,6 +230,10 @@ void ClearLoadAttempts() {
     Attempts().clear();
 }
 
+unsigned long UnloadedLibraries() {
+    return unloadedLibraries;
+}
+
 HMODULE ModuleHandleForPath(const std::string& windowsPath) {
     std::lock_guard guard(loaderLock);
     for (Module& module : Modules())
@@ -271,6 +277,7 @@ extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     void* library = module->library;
     Modules().remove_if([&](const Module& m) { return &m == module; });
     dlclose(library);
+    ++unloadedLibraries;
     return TRUE;
 }
 

@@ -1,7 +1,9 @@
 // Code pages (the ANSI code page is UTF-8), string helpers and the locale.
 #include <standin/kernel32.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -50,6 +52,29 @@ int EncodeUtf8(wchar_t w, char out[4]) {
     return 4;
 }
 
+// Where the run of ASCII bytes from p ends, found four bytes at a time while none has its top bit set.
+const unsigned char* AsciiRunEnd(const unsigned char* p, const unsigned char* end) {
+    for (uint32_t word; end - p >= 4; p += 4) {
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0x80808080u)
+            break;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+void WidenAscii(const unsigned char* p, size_t count, wchar_t* out) {
+    for (; count >= 4; count -= 4, p += 4, out += 4) {
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
+        out[3] = p[3];
+    }
+    for (size_t i = 0; i < count; ++i)
+        out[i] = p[i];
+}
+
 bool SupportedCodePage(UINT codePage) {
     return codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_UTF8;
 }
@@ -73,15 +98,31 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiBy
     const unsigned char* end = p + length;
     int written = 0;
     while (p < end) {
-        wchar_t w = *p < 0x80 ? *p++ : DecodeUtf8(p, end);
+        if (*p >= 0x80) {
+            const wchar_t w = DecodeUtf8(p, end);
+            if (cchWideChar) {
+                if (written == cchWideChar) {
+                    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+                    return 0;
+                }
+                lpWideCharStr[written] = w;
+            }
+            ++written;
+            continue;
+        }
+        // A run of ASCII bytes is widened as it is.
+        const unsigned char* run = AsciiRunEnd(p, end);
+        const int count = static_cast<int>(run - p);
         if (cchWideChar) {
-            if (written == cchWideChar) {
+            const int fits = std::min(count, cchWideChar - written);
+            WidenAscii(p, static_cast<size_t>(fits), lpWideCharStr + written);
+            if (fits < count) {
                 SetLastError(ERROR_INSUFFICIENT_BUFFER);
                 return 0;
             }
-            lpWideCharStr[written] = w;
         }
-        ++written;
+        written += count;
+        p = run;
     }
     return written;
 }

@@ -46,6 +46,9 @@ struct LoadAttempt {
 };
 std::vector<LoadAttempt> LoadAttempts();
 void ClearLoadAttempts();
+// How many libraries were unloaded so far. While it stays the same, a module handle names the library
+// it named before, so what a caller keeps about that library stays true.
+unsigned long UnloadedLibraries();
 
 // A module handle standing for a module at the given Windows path (code of the calling program),
 // so that tests can give the module code an install folder of their choosing.

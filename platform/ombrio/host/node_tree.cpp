@@ -51,10 +51,15 @@ NodeRecord FromBvim(const BVIM& record) {
     return node;
 }
 
-std::string Narrow(BSTR text) {
-    std::string narrow(text ? std::wcslen(text) : 0, '\0');
+void NarrowInto(BSTR text, std::string& narrow) {
+    narrow.resize(text ? std::wcslen(text) : 0);
     for (size_t i = 0; i < narrow.size(); ++i)
         narrow[i] = static_cast<char>(text[i] < 0x80 ? text[i] : '?');
+}
+
+std::string Narrow(BSTR text) {
+    std::string narrow;
+    NarrowInto(text, narrow);
     return narrow;
 }
 
@@ -95,14 +100,21 @@ std::string ChangeText(const std::wstring& system, const standin::store::Change&
     return text;
 }
 
-// The text of an entry as a user would type it: no '&' marks, lower case (the texts are ASCII).
+// Appends the text of an entry as a user would type it: no '&' marks, lower case (the texts are ASCII).
+void AppendTyped(const std::string& text, std::string& typed) {
+    const size_t start = typed.size();
+    typed.resize(start + text.size());
+    char* const begin = typed.data() + start;
+    char* out = begin;
+    for (const char* in = text.data(), *end = in + text.size(); in != end; ++in)
+        if (*in != '&')
+            *out++ = *in >= 'A' && *in <= 'Z' ? static_cast<char>(*in - 'A' + 'a') : *in;
+    typed.resize(start + static_cast<size_t>(out - begin));
+}
+
 std::string Typed(const std::string& text) {
-    std::string typed(text.size(), '\0');
-    size_t length = 0;
-    for (char c : text)
-        if (c != '&')
-            typed[length++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    typed.resize(length);
+    std::string typed;
+    AppendTyped(text, typed);
     return typed;
 }
 
@@ -112,10 +124,11 @@ std::string Typed(const std::string& text) {
 // remembers their commands.
 class PrintingList : public IobEntryList {
 public:
-    PrintingList(std::ostream& out, IobItemUI* item, std::string itemName, std::vector<GUID> path,
-                 std::string prefix, std::vector<NodeTree::Command>& commands)
-        : out_(out), item_(item), typedItemName_(Typed(itemName)), path_(std::move(path)),
-          prefix_(std::move(prefix)), commands_(commands) {}
+    // Each entry's line starts with the indent and the label.
+    PrintingList(NodeTree& tree, IobItemUI* item, std::shared_ptr<const NodeTree::CommandOrigin> origin,
+                 const std::string& indent, const char* label)
+        : out_(tree.out_), item_(item), origin_(std::move(origin)), indent_(indent), label_(label),
+          commands_(tree.commands_), line_(tree.entryLine_), text_(tree.entryText_) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
         if (!*ppv)
@@ -130,15 +143,21 @@ public:
         const bool inSubMenu = std::any_of(subMenus_.begin(), subMenus_.end(), [&](const OBCOMMANDKEY& key) {
             return std::memcmp(&key, &entry->keyParent, sizeof key) == 0;
         });
-        const std::string level = prefix_ + (inSubMenu ? "  " : "");
+        // Each entry is one line, written at once.
+        line_.assign(indent_).append(label_);
+        if (inSubMenu)
+            line_ += "  ";
         if (entry->dwKind == OBCEK_SEPARATOR) {
-            out_ << level << "----\n";
+            line_ += "----\n";
+            out_ << line_;
             return S_OK;
         }
-        const std::string text = Narrow(entry->bstrText);
+        NarrowInto(entry->bstrText, text_);
+        const std::string& text = text_;
         if (entry->dwKind == OBCEK_SUBMENU) {
             subMenus_.push_back(entry->key);
-            out_ << level << "\"" << text << "\" >\n";
+            line_.append("\"").append(text).append("\" >\n");
+            out_ << line_;
             return S_OK;
         }
         // The command's state, which the item's status handlers may then change.
@@ -154,20 +173,24 @@ public:
             command->Release();
         }
         item_->QueryItemStatus(&status);
-        out_ << level << "\"" << text << "\" " << (status.dwFlags & OBCS_ENABLED ? "enabled" : "disabled")
-             << "\n";
-        commands_.push_back({Typed(text), entry->key, item_, typedItemName_, path_});
+        line_.append("\"").append(text).append(status.dwFlags & OBCS_ENABLED ? "\" enabled\n"
+                                                                             : "\" disabled\n");
+        out_ << line_;
+        commands_.Add(text, entry->key, item_, origin_);
         return S_OK;
     }
 
 private:
     std::ostream& out_;
     IobItemUI* item_;
-    std::string typedItemName_;
-    std::vector<GUID> path_;
-    std::string prefix_;
-    std::vector<NodeTree::Command>& commands_;
+    std::shared_ptr<const NodeTree::CommandOrigin> origin_;
+    const std::string& indent_;
+    const char* label_;
+    NodeTree::Commands& commands_;
     std::vector<OBCOMMANDKEY> subMenus_;
+    // The tree's, kept from entry to entry, so that the entries' texts need no new buffers.
+    std::string& line_;
+    std::string& text_;
 };
 
 NodeTree::~NodeTree() {
@@ -183,12 +206,19 @@ void NodeTree::SetConfiguration(IobsConfiguration* configuration) {
     configuration_ = configuration;
 }
 
+void NodeTree::Commands::Add(const std::string& text, const OBCOMMANDKEY& key, IobItemUI* item,
+                             const std::shared_ptr<const CommandOrigin>& origin) {
+    const size_t start = texts.size();
+    AppendTyped(text, texts);
+    entries.push_back({start, texts.size() - start, key, item, origin});
+}
+
 const NodeTree::Command* NodeTree::FindCommand(const std::string& text) const {
     const size_t qualified = text.find(" > ");
     const std::string itemName = qualified == std::string::npos ? "" : Typed(text.substr(0, qualified));
     const std::string entry = Typed(qualified == std::string::npos ? text : text.substr(qualified + 3));
-    for (const Command& command : commands_)
-        if (command.text == entry && (itemName.empty() || command.itemName == itemName))
+    for (const Command& command : commands_.entries)
+        if (commands_.TextOf(command) == entry && (itemName.empty() || command.origin->itemName == itemName))
             return &command;
     return nullptr;
 }
@@ -207,7 +237,7 @@ bool NodeTree::RunCommand(const std::string& text) {
         });
     const size_t shownBefore = standin::Prompts().size();
     const size_t callsBefore = standin::config::DialogCalls().size();
-    commandPath_ = command->path;
+    commandPath_ = command->origin->path;
     const HRESULT hr = command->item->ExecCommand(command->key);
     commandPath_.clear();
     standin::store::RemoveChangeListener(listener);
@@ -254,7 +284,7 @@ bool NodeTree::Rename(const std::string& name, const std::string& newName) {
 }
 
 void NodeTree::Clear() {
-    commands_.clear();
+    commands_.Clear();
     std::vector<Node> nodes;
     nodes.swap(nodes_);
     nodeIndex_.clear();
@@ -369,11 +399,9 @@ void NodeTree::Print(IUnknown* object, int depth) {
     const std::string indent = Indent(depth);
     BSTR name = nullptr;
     const bool named = item->GetName(&name) == S_OK;
+    const std::string narrowName = named ? Narrow(name) : std::string();
     if (named)
-        out_ << indent << "name: \"" << Narrow(name) << "\"\n";
-    const std::wstring itemName = named && name ? std::wstring(name, SysStringLen(name)) : std::wstring();
-    const std::string typedName = named ? Narrow(name) : std::string();
-    SysFreeString(name);
+        out_ << indent << "name: \"" << narrowName << "\"\n";
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
         standin::IconDescription icons;
@@ -390,15 +418,18 @@ void NodeTree::Print(IUnknown* object, int depth) {
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
         out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
-    std::vector<GUID> path(shownPath_.rbegin(), shownPath_.rend());
-    PrintingList mainMenu(out_, item, typedName, path, indent + "main menu: ", commands_);
+    const auto origin = std::make_shared<const CommandOrigin>(
+        CommandOrigin{Typed(narrowName), std::vector<GUID>(shownPath_.rbegin(), shownPath_.rend())});
+    PrintingList mainMenu(*this, item, origin, indent, "main menu: ");
     item->FillMenu(0, &mainMenu);
-    PrintingList menu(out_, item, typedName, path, indent + "menu: ", commands_);
+    PrintingList menu(*this, item, origin, indent, "menu: ");
     item->FillPopupMenu(0, &menu);
-    PrintingList toolbar(out_, item, typedName, path, indent + "toolbar: ", commands_);
+    PrintingList toolbar(*this, item, origin, indent, "toolbar: ");
     item->FillToolbar(0, &toolbar);
-    if (pages_ && pages_->ShowsPagesOf(itemName))
+    if (pages_ &&
+        pages_->ShowsPagesOf(named && name ? std::wstring(name, SysStringLen(name)) : std::wstring()))
         pages_->OpenPages(item);
+    SysFreeString(name);
     item->Release();
 }
 

@@ -7,10 +7,13 @@
 #include <pages/page_printer.h>
 #include <remote_systems.h>
 
+#include <cstdint>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ombrio {
@@ -24,12 +27,15 @@ struct NodeRecord {
     std::vector<GUID> furtherTypes;
 };
 
-// Orders the nodes' keys: system, then the object's bytes.
-struct NodeKeyLess {
-    bool operator()(const std::pair<std::wstring, GUID>& a, const std::pair<std::wstring, GUID>& b) const {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return std::memcmp(&a.second, &b.second, sizeof(GUID)) < 0;
+// Hashes the nodes' keys: the system's name and the object's bytes.
+struct NodeKeyHash {
+    size_t operator()(const std::pair<std::wstring, GUID>& key) const {
+        size_t hash = std::hash<std::wstring>()(key.first);
+        uint32_t words[4];
+        std::memcpy(words, &key.second, sizeof words);
+        for (uint32_t word : words)
+            hash = (hash ^ word) * 0x01000193u;
+        return hash;
     }
 };
 
@@ -80,12 +86,33 @@ private:
         NodeRecord record;
         IUnknown* item;
     };
-    struct Command {
-        std::string text;
-        OBCOMMANDKEY key;
-        IobItemUI* item; // one of the nodes' items
+    // The item whose menus and toolbar offered commands, shared by its commands.
+    struct CommandOrigin {
         std::string itemName;
         std::vector<GUID> path; // the item's node and the nodes above it
+    };
+    struct Command {
+        // The typed text's place in Commands::texts.
+        size_t textStart;
+        size_t textLength;
+        OBCOMMANDKEY key;
+        IobItemUI* item; // one of the nodes' items
+        std::shared_ptr<const CommandOrigin> origin;
+    };
+    // The commands of the entries shown so far. Their typed texts follow one another in one buffer,
+    // so that remembering an entry's text needs no buffer of its own.
+    struct Commands {
+        std::vector<Command> entries;
+        std::string texts;
+        void Add(const std::string& text, const OBCOMMANDKEY& key, IobItemUI* item,
+                 const std::shared_ptr<const CommandOrigin>& origin);
+        std::string_view TextOf(const Command& command) const {
+            return std::string_view(texts).substr(command.textStart, command.textLength);
+        }
+        void Clear() {
+            entries.clear();
+            texts.clear();
+        }
     };
     // A node's items as the provider made them: its item (null when none was made, with the
     // provider's answer) and its further items, all kept by the tree.
@@ -122,8 +149,11 @@ private:
     pages::PagePrinter* pages_ = nullptr;
     std::vector<Node> nodes_;
     // The first node of each object of each system.
-    std::map<std::pair<std::wstring, GUID>, size_t, NodeKeyLess> nodeIndex_;
-    std::vector<Command> commands_;
+    std::unordered_map<std::pair<std::wstring, GUID>, size_t, NodeKeyHash> nodeIndex_;
+    Commands commands_;
+    // The buffers in which the menus' entries are printed.
+    std::string entryLine_;
+    std::string entryText_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;
     std::vector<GUID> commandPath_;

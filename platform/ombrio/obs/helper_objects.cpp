@@ -65,33 +65,34 @@ private:
 
 class ClassObject final : public Single<IobsClass> {
 public:
-    explicit ClassObject(const ClassInfo& info) : info_(info) {}
+    // Keeps the class's id and base, not its declarations: the catalogue is asked for those.
+    explicit ClassObject(const ClassInfo& info) : id_(info.id), base_(info.base) {}
 
     STDMETHODIMP GetID(GUID* id) override {
-        CallScope call("IobsClass::GetID", IID_IobsClass, kNoSystem, GUID_NULL, info_.id);
+        CallScope call("IobsClass::GetID", IID_IobsClass, kNoSystem, GUID_NULL, id_);
         if (auto hr = call.Injected())
             return *hr;
         if (!id)
             return call.Fail(E_POINTER, L"No place for the class id.");
-        *id = info_.id;
-        return call.Done(S_OK, GuidText(info_.id));
+        *id = id_;
+        return call.Done(S_OK, CallScope::Logging() ? GuidText(id_) : std::string());
     }
 
     STDMETHODIMP GetBaseClass(IobsClass** base) override {
-        CallScope call("IobsClass::GetBaseClass", IID_IobsClass, kNoSystem, GUID_NULL, info_.id);
+        CallScope call("IobsClass::GetBaseClass", IID_IobsClass, kNoSystem, GUID_NULL, id_);
         if (base)
             *base = nullptr;
         if (auto hr = call.Injected())
             return *hr;
         if (!base)
             return call.Fail(E_POINTER, L"No place for the base class.");
-        if (info_.base == GUID_NULL)
+        if (base_ == GUID_NULL)
             return call.Done(S_FALSE);
-        return call.Done(NewClassObject(info_.base, base), GuidText(info_.base));
+        return call.Done(NewClassObject(base_, base), CallScope::Logging() ? GuidText(base_) : std::string());
     }
 
     STDMETHODIMP GetAttributeDefinition(ULONG attribute, IobsAttributeDefinition** definition) override {
-        CallScope call("IobsClass::GetAttributeDefinition", IID_IobsClass, kNoSystem, GUID_NULL, info_.id,
+        CallScope call("IobsClass::GetAttributeDefinition", IID_IobsClass, kNoSystem, GUID_NULL, id_,
                        attribute);
         if (definition)
             *definition = nullptr;
@@ -99,7 +100,7 @@ public:
             return *hr;
         if (!definition)
             return call.Fail(E_POINTER, L"No place for the definition.");
-        if (!Store::Get().Classes().Declares(info_.id, attribute))
+        if (!Store::Get().Classes().Declares(id_, attribute))
             return call.Fail(kNotFound, L"The class declares no such attribute.");
         auto* made = new (std::nothrow) AttributeDefinition(TypeCode(*TypeOf(attribute)));
         if (!made)
@@ -109,7 +110,8 @@ public:
     }
 
 private:
-    ClassInfo info_;
+    GUID id_;
+    GUID base_;
 };
 
 class EnumId final : public Single<IobsEnumID> {

@@ -42,7 +42,7 @@ TEST_F(ModelTest, ReadingAnUnwrittenAttributeFailsAndLeavesTheOutputAlone) {
     EXPECT_EQ(f, 7.0);
     EXPECT_EQ(g, kDataVersion);
     EXPECT_EQ(s, reinterpret_cast<LPWSTR>(0x1234));
-    EXPECT_NE(ErrorDescription().find(L"0xB8C00099"), std::wstring::npos);
+    EXPECT_EQ(ErrorDescription(), L"The object holds no value of the attribute 0xB8C00099.");
 }
 
 TEST_F(ModelTest, ValuesRoundTripByTheirTypeAndTheTypeByteMustMatch) {
@@ -71,7 +71,9 @@ TEST_F(ModelTest, ValuesRoundTripByTheirTypeAndTheTypeByteMustMatch) {
     EXPECT_EQ(i, 5);
     EXPECT_EQ(object->SetString(0x58C00015, L"x"), store::kTypeMismatch);
     EXPECT_EQ(object->GetF64(0x58C00015, &f), store::kTypeMismatch);
+    EXPECT_EQ(ErrorDescription(), L"The attribute 0x58C00015 does not hold values of this type.");
     EXPECT_EQ(object->SetU32(0x12C00001, 1), store::kTypeMismatch);
+    EXPECT_EQ(ErrorDescription(), L"The attribute 0x12C00001 does not hold values of this type.");
 }
 
 TEST_F(ModelTest, WritesAreVisibleAtOnceThroughEveryHandleOfTheConfiguration) {

@@ -8,7 +8,6 @@
 #include <obs.h>
 #include <oleauto.h>
 
-#include <functional>
 #include <unordered_map>
 
 namespace obs {
@@ -125,8 +124,11 @@ private:
     GUID ClassId();
     // The record for a call, or a failure: the object was removed, or the id names another type.
     HRESULT Prepare(CallScope& call, ULONG attribute, ValueType accessor, ObjectRecord*& record);
-    HRESULT Read(const char* method, ULONG attribute, ValueType accessor,
-                 const std::function<void(const Value&)>& take, bool pointerGiven);
+    // Hands the attribute's value to take, called as take(const Value&); only this object's methods
+    // read, so the template is defined where they are.
+    template <class Take>
+    HRESULT Read(const char* method, ULONG attribute, ValueType accessor, const Take& take,
+                 bool pointerGiven);
     HRESULT Write(const char* method, ULONG attribute, ValueType accessor, Value value);
     // The id of one of this configuration's live objects, or a failure.
     HRESULT Member(CallScope& call, IobsObject* object, GUID& id);

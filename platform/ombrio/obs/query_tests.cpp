@@ -1,6 +1,8 @@
 // Queries by class (with derived classes) and terms, and their enumerators.
 #include "testing/store_test.h"
 
+#include <functional>
+
 using namespace store_test;
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace obs {
 
@@ -14,9 +15,14 @@ using standin::store::kRemoved;
 using standin::store::kTextTooLong;
 using standin::store::kTypeMismatch;
 
-std::wstring Hex(ULONG attribute) {
-    wchar_t text[11];
-    std::swprintf(text, 11, L"0x%08lX", attribute);
+// A message naming an attribute as "0x" and eight upper-case hex digits, made in one buffer.
+std::wstring AboutAttribute(const wchar_t* before, ULONG attribute, const wchar_t* after) {
+    const size_t digitsEnd = std::wcslen(before) + 10;
+    std::wstring text;
+    text.reserve(digitsEnd + std::wcslen(after));
+    text.append(before).append(L"0x00000000").append(after);
+    for (size_t i = digitsEnd; attribute; attribute >>= 4)
+        text[--i] = L"0123456789ABCDEF"[attribute & 0xF];
     return text;
 }
 
@@ -79,13 +85,14 @@ HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType access
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     auto type = TypeOf(attribute);
     if (!type || !Accepts(*type, accessor))
-        return call.Fail(kTypeMismatch,
-                         L"The attribute " + Hex(attribute) + L" does not hold values of this type.");
+        return call.Fail(kTypeMismatch, AboutAttribute(L"The attribute ", attribute,
+                                                       L" does not hold values of this type."));
     return S_OK;
 }
 
-HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType accessor,
-                           const std::function<void(const Value&)>& take, bool pointerGiven) {
+template <class Take>
+HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType accessor, const Take& take,
+                           bool pointerGiven) {
     CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
     if (auto hr = call.Injected())
         return *hr;
@@ -96,7 +103,8 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
         return hr;
     auto found = record->attributes.find(attribute);
     if (found == record->attributes.end())
-        return call.Fail(kNoValue, L"The object holds no value of the attribute " + Hex(attribute) + L".");
+        return call.Fail(kNoValue,
+                         AboutAttribute(L"The object holds no value of the attribute ", attribute, L"."));
     take(found->second);
     return call.Done(S_OK,
                      CallScope::Logging() ? FormatValue(*TypeOf(attribute), found->second) : std::string());
@@ -302,17 +310,17 @@ STDMETHODIMP StoredObject::GetReferenceArray(ULONG attribute, ULONG capacity, Io
         "IobsObject::GetReferenceArray", attribute, ValueType::ReferenceArray,
         [&](const Value& v) {
             // Entries naming removed objects read as absent.
-            std::vector<GUID> live;
-            for (const GUID& id : std::get<std::vector<GUID>>(v))
-                if (configuration_.data.Find(id))
-                    live.push_back(id);
+            const std::vector<GUID>& ids = std::get<std::vector<GUID>>(v);
             if (capacity == 0 || !objects) {
-                *count = static_cast<ULONG>(live.size());
+                *count = static_cast<ULONG>(std::count_if(ids.begin(), ids.end(), [&](const GUID& id) {
+                    return configuration_.data.Find(id) != nullptr;
+                }));
                 return;
             }
-            ULONG n = std::min<ULONG>(capacity, static_cast<ULONG>(live.size()));
-            for (ULONG i = 0; i < n; ++i)
-                objects[i] = configuration_.Handle(live[i]);
+            ULONG n = 0;
+            for (auto id = ids.begin(); id != ids.end() && n < capacity; ++id)
+                if (StoredObject* handle = configuration_.Handle(*id))
+                    objects[n++] = handle;
             *count = n;
         },
         count != nullptr);

@@ -311,24 +311,24 @@ std::optional<std::wstring> Wide(std::string_view utf8) {
 
 namespace {
 
-// A 64-bit finalizer in which every input bit reaches every output bit.
-uint64_t Mix(uint64_t x) {
-    x ^= x >> 30;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 27;
-    x *= 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
+// The final mix of a 32-bit hash: every input bit reaches every output bit.
+uint32_t Mix(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x85EBCA6Bu;
+    x ^= x >> 13;
+    x *= 0xC2B2AE35u;
+    return x ^ (x >> 16);
 }
 
 } // namespace
 
-// Every byte of the GUID reaches the hash, also where size_t has 32 bits.
+// Every byte of the GUID reaches the hash, mixed in 32-bit words that i386 multiplies in one
+// instruction each, the four independently of one another.
 size_t GuidHash::operator()(const GUID& id) const noexcept {
-    uint64_t a, b;
-    std::memcpy(&a, &id, 8);
-    std::memcpy(&b, reinterpret_cast<const char*>(&id) + 8, 8);
-    const uint64_t hash = Mix(a ^ Mix(b));
-    return static_cast<size_t>(hash ^ (hash >> 32));
+    uint32_t words[4];
+    std::memcpy(words, &id, sizeof words);
+    return Mix(words[0] * 0x9E3779B1u ^ words[1] * 0x85EBCA77u ^ words[2] * 0xC2B2AE3Du ^
+               words[3] * 0x27D4EB2Fu);
 }
 
 bool GuidLess::operator()(const GUID& a, const GUID& b) const noexcept {
