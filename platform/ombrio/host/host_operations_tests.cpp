@@ -69,13 +69,21 @@ TEST(HostOperations, ASettingsFileGoesOutAndComesBackIntoTheStore) {
 
 TEST(HostOperations, ARemoteControllerIsMappedOnceAndAVirtualBoardRemoved) {
     const std::string output = RunHost({"--run", "Q624 Board 2 > Map to local machine", "--run",
-                                        "Q624 Board 2 > Map to local machine", "--answer", "ok", "--run",
+                                        "Q624 Board 2 > Map to local machine", "--run",
                                         "Virtual Q658 Board 2 > Remove Device", "--answer", "yes"});
     EXPECT_THAT(output,
                 HasSubstr("Ran \"Q624 Board 2 > Map to local machine\": 0x0\n  store: local: created"));
-    EXPECT_THAT(output, HasSubstr("The device selected is already mapped to the local system"));
+    EXPECT_THAT(output, HasSubstr("Not run \"Q624 Board 2 > Map to local machine\": the entry is disabled"))
+        << "a mapped controller offers no second mapping";
     EXPECT_THAT(output, HasSubstr("Delete Device Virtual Q658 Board 2?"));
     EXPECT_THAT(output, HasSubstr("store: local: removed"));
+}
+
+TEST(HostOperations, ADisabledEntryIsNotRun) {
+    // A board that answers the driver cannot be removed: its entry is disabled.
+    const std::string output = RunHost({"--run", "Q624 Board 1 > Remove Device", "--answer", "yes"});
+    EXPECT_THAT(output, HasSubstr("Not run \"Q624 Board 1 > Remove Device\": the entry is disabled"));
+    EXPECT_THAT(output, Not(HasSubstr("Delete Device Q624 Board 1?")));
 }
 
 TEST(HostOperations, TheRemoteRebootTakesThePasswordFromTheInputWithoutShowingIt) {

@@ -118,6 +118,23 @@ std::string Typed(const std::string& text) {
     return typed;
 }
 
+// Whether the item's entry is enabled: the command's state, which the item's status handlers may then
+// change, as Ombrio asks before it shows or runs the entry.
+bool EntryEnabled(IobItemUI* item, const OBCOMMANDKEY& key) {
+    OBCOMMANDSTATUS status{};
+    status.key = key;
+    status.dwFlags = OBCS_ENABLED;
+    IobCommand2* command = nullptr;
+    if (SUCCEEDED(item->QueryInterface(IID_IobCommand2, reinterpret_cast<void**>(&command))) && command) {
+        DWORD state = OBCS_ENABLED;
+        if (command->GetCommandState(key, &state) == S_OK)
+            status.dwFlags = state;
+        command->Release();
+    }
+    item->QueryItemStatus(&status);
+    return (status.dwFlags & OBCS_ENABLED) != 0;
+}
+
 } // namespace
 
 // Prints the entries of a menu, context menu or toolbar, with the state Ombrio asks the item for, and
@@ -160,21 +177,8 @@ public:
             out_ << line_;
             return S_OK;
         }
-        // The command's state, which the item's status handlers may then change.
-        OBCOMMANDSTATUS status{};
-        status.key = entry->key;
-        status.dwFlags = OBCS_ENABLED;
-        IobCommand2* command = nullptr;
-        if (SUCCEEDED(item_->QueryInterface(IID_IobCommand2, reinterpret_cast<void**>(&command))) &&
-            command) {
-            DWORD state = OBCS_ENABLED;
-            if (command->GetCommandState(entry->key, &state) == S_OK)
-                status.dwFlags = state;
-            command->Release();
-        }
-        item_->QueryItemStatus(&status);
-        line_.append("\"").append(text).append(status.dwFlags & OBCS_ENABLED ? "\" enabled\n"
-                                                                             : "\" disabled\n");
+        line_.append("\"").append(text).append(EntryEnabled(item_, entry->key) ? "\" enabled\n"
+                                                                               : "\" disabled\n");
         out_ << line_;
         commands_.Add(text, entry->key, item_, origin_);
         return S_OK;
@@ -227,6 +231,10 @@ bool NodeTree::RunCommand(const std::string& text) {
     const Command* command = FindCommand(text);
     if (!command) {
         out_ << "No command \"" << text << "\"\n";
+        return false;
+    }
+    if (!EntryEnabled(command->item, command->key)) {
+        out_ << "Not run \"" << text << "\": the entry is disabled\n";
         return false;
     }
     std::vector<std::string> changes;
