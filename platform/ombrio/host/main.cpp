@@ -5,9 +5,9 @@
 // and --import the demo exports the local configuration to a package in the staged installation and
 // imports it into the empty configuration of the system "Imported".
 // Exit status: 0; 1 when a file is refused or the export or import fails (the reason is printed);
-// 2 for a wrong command line or an --export onto a file the host has open. Only regular files are
-// read: configuration and settings files of up to 64 MiB, packages of up to 128 MiB, the registry file
-// of up to 1 MiB.
+// 2 for a wrong command line or an --export onto a file the host has open (which stay open while it
+// runs: nothing else writes them meanwhile). Only regular files are read: configuration and settings
+// files of up to 64 MiB, packages of up to 128 MiB, the registry file of up to 1 MiB.
 #include "command_line.h"
 #include "configuration_transfer.h"
 #include "create_new_dialog.h"
@@ -62,9 +62,8 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     tree.SetConfiguration(configuration);
     tree.SetRemoteSystems(&remoteSystems);
     tree.SetRemoteSystemNames(ombrio::RemoteSystemNames(machine));
-    for (const standin::driver::RemoteSystem& system : machine.remoteSystems)
-        if (const auto digest = ombrio::DigestFromHex(system.passwordDigest))
-            remoteSystems.SetPasswordDigest(std::wstring(system.name.begin(), system.name.end()), *digest);
+    for (const auto& [system, digest] : ombrio::RemotePasswordDigests(machine))
+        remoteSystems.SetPasswordDigest(system, digest);
     session.Site().SetTree(&tree);
     session.Host().SetTree(&tree);
     std::cout << "Tree:\n";
@@ -92,14 +91,23 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     tree.SetConfiguration(nullptr);
 }
 
+// The files the host reads and holds open while it runs; the store holds the configuration file, the
+// loader the module.
+std::vector<ombrio::OpenFile> HeldByTheHost(const ombrio::Options& options, const std::string& root) {
+    return {{"the registry file", root + "registry.reg"},
+            {"the machine file",
+             options.machineFile.empty() ? ombrio::DemoMachineFile(root) : options.machineFile},
+            {"the package to import", options.importPackage}};
+}
+
 // A package is never written over a file the host has open.
 bool ExportTargetIsFree(const ombrio::Options& options, const std::string& root) {
     if (options.exportPackage.empty())
         return true;
-    const auto open = ombrio::OpenFileAt({{"the registry file", root + "registry.reg"},
-                                          {"the configuration file", options.configurationFile},
-                                          {"the module", options.modulePath}},
-                                         options.exportPackage);
+    std::vector<ombrio::OpenFile> files = HeldByTheHost(options, root);
+    files.push_back({"the configuration file", options.configurationFile});
+    files.push_back({"the module", options.modulePath});
+    const auto open = ombrio::OpenFileAt(files, options.exportPackage);
     if (open)
         std::cerr << "ombrio: --export " << options.exportPackage << " names " << open->role
                   << ", which the host has open; the package is not written\n";
@@ -140,6 +148,7 @@ int main(int argc, char** argv) {
     }
     if (!ExportTargetIsFree(options, root))
         return 2;
+    const ombrio::HeldFiles held(HeldByTheHost(options, root));
 
     // Whatever asks the user is answered by the listed words and files, a password by standard input,
     // else on the terminal.
