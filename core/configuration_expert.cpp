@@ -5,6 +5,7 @@
 #include "utility/guid_text.h"
 
 #include "core/host_services.h"
+#include "core/item_types.h"
 #include "core/module_paths.h"
 #include "framework/module_handles.h"
 #include "store/obs_exception.h"
@@ -32,10 +33,6 @@ constexpr LONG kSettingsSetKind = 1;
 constexpr DWORD kConfigurationFlags = 0x840;
 constexpr ULONG kBatch = 10;
 constexpr HRESULT kPackageNewer = static_cast<HRESULT>(0x80040419);
-
-constexpr GUID kSettingsSetItemType = GuidFromText("{5EA8BBE1-FA2E-4557-8309-AEC9394226AD}");
-constexpr GUID kExportParentObject = GuidFromText("{445BED7A-A46D-419A-83AF-EB9A5F6E63ED}");
-constexpr GUID kExportParentType = GuidFromText("{029EEF3E-A196-445D-855E-76454BD8237F}");
 
 template <class T> void ReleaseAndClear(T*& p) {
     if (p)
@@ -312,7 +309,7 @@ STDMETHODIMP CAxivaneUIProvider::GetExportSet(BVIM** records, ULONG* count) {
         if (!filled)
             return E_OUTOFMEMORY;
         for (size_t i = 0; i < sets.size(); ++i)
-            FillRecord(filled[i], sets[i], kSettingsSetKind, kSettingsSetItemType);
+            FillRecord(filled[i], sets[i], kSettingsSetKind, ItemType::SettingsSet);
         *records = filled;
         *count = static_cast<ULONG>(sets.size());
         return hr;
@@ -344,7 +341,7 @@ STDMETHODIMP CAxivaneUIProvider::GetExportObjectInfo(BVIM* record, OBOBJECTINFO*
         SysFreeString(name);
         return E_OUTOFMEMORY;
     }
-    FillRecord(*parent, kExportParentObject, 0, kExportParentType);
+    FillRecord(*parent, ItemType::LocalDevicesOwner, 0, ItemType::DeviceCategory);
     info->dwFlags |= kExportObjectFlag;
     info->bstrName = name;
     info->hIcon = LoadModuleIcon(kExportedObjectIcon);

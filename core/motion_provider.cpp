@@ -2,6 +2,7 @@
 #include "utility/guid_text.h"
 
 #include "delay_load/obs.h"
+#include "store/store_ids.h"
 
 #include <string>
 
@@ -28,7 +29,6 @@ BSTR RequiredComponentText() {
 
 constexpr HRESULT kVersionUnreadable = static_cast<HRESULT>(0x80040415);
 constexpr HRESULT kVersionNewer = static_cast<HRESULT>(0x80040417);
-constexpr wchar_t kDataVersionClass[] = L"{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}";
 
 // The version of the data class stored in the configuration; S_OK only when it could be read.
 HRESULT ReadClassVersion(IobsConfiguration* configuration, const CLSID& dataClass, ULONG* version) {
@@ -116,8 +116,7 @@ HRESULT CAxivaneUIProvider::CreateItemUIEx(BVIM* record, IUnknown* parent, ULONG
 HRESULT CAxivaneUIProvider::CheckConfigurationVersion(LPCWSTR systemName, IobsConfiguration* configuration) {
     if (!systemName)
         return S_OK;
-    CLSID dataClass{};
-    CLSIDFromString(kDataVersionClass, &dataClass);
+    const CLSID& dataClass = StoreClass::DataVersion;
     ULONG remoteVersion = 0;
     if (ReadClassVersion(configuration, dataClass, &remoteVersion) != S_OK)
         return kVersionUnreadable;

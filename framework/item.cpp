@@ -7,6 +7,7 @@
 #include "framework/provider.h"
 #include "framework/resource_loading.h"
 #include "store/object_graph.h"
+#include "store/store_ids.h"
 #include "utility/hresult_error.h"
 
 #include <atlbase.h>
@@ -104,7 +105,7 @@ HRESULT CobItemUI::Initialize(const GUID* objectId, IobsObject* object, IobsConf
 
 bool CobItemUI::HasChildren() {
     ULONG count = 0;
-    return m_object && SUCCEEDED(m_object->GetReferenceArray(kChildrenAttribute, 0, nullptr, &count)) &&
+    return m_object && SUCCEEDED(m_object->GetReferenceArray(StoreAttribute::Contains, 0, nullptr, &count)) &&
            count != 0;
 }
 
@@ -121,7 +122,7 @@ STDMETHODIMP CobItemUI::GetName(BSTR* name) {
         return S_FALSE;
     *name = nullptr;
     LPWSTR text = nullptr;
-    HRESULT hr = m_object->GetString(kNameAttribute, &text);
+    HRESULT hr = m_object->GetString(StoreAttribute::Name, &text);
     if (FAILED(hr))
         return hr;
     *name = SysAllocString(text);
@@ -136,7 +137,7 @@ STDMETHODIMP CobItemUI::Rename(LPCWSTR name) {
         return E_POINTER;
     if (!m_object)
         return S_FALSE;
-    HRESULT hr = m_object->SetString(kNameAttribute, name);
+    HRESULT hr = m_object->SetString(StoreAttribute::Name, name);
     if (FAILED(hr))
         return hr;
     hr = m_object->Commit(nullptr);
@@ -445,10 +446,10 @@ HRESULT CobItemUI::AttachExtensions() {
     if (!m_object)
         return S_OK;
     ULONG count = 0;
-    if (FAILED(m_object->GetU32Array(kExtensionsAttribute, 0, nullptr, &count)) || count == 0)
+    if (FAILED(m_object->GetU32Array(StoreAttribute::ExtensionHandlers, 0, nullptr, &count)) || count == 0)
         return S_OK;
     std::vector<ULONG> attributes(count);
-    if (FAILED(m_object->GetU32Array(kExtensionsAttribute, count, attributes.data(), &count)))
+    if (FAILED(m_object->GetU32Array(StoreAttribute::ExtensionHandlers, count, attributes.data(), &count)))
         return S_OK;
     attributes.resize(count);
     for (ULONG attribute : attributes) {
@@ -501,7 +502,7 @@ CobItemUI* CobItemUI::GetLinkedItem(ULONG index) {
         return nullptr;
     std::vector<IobsObjectPtr> linked;
     try {
-        if (FAILED(CollectReferenceArray(m_object, kLinkedItemsAttribute, &linked, TRUE)) ||
+        if (FAILED(CollectReferenceArray(m_object, StoreAttribute::UsedBy, &linked, TRUE)) ||
             index >= linked.size() || !linked[index])
             return nullptr;
         IobItemUI* item = CobProvider::FindItemByObjectId(linked[index].GetID());

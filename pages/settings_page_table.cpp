@@ -43,37 +43,43 @@ constexpr SettingsDialogOperations Operations() {
     };
 }
 
-namespace Class = SettingsClass;
-
-constexpr GUID kADCClasses[] = {Class::ADC, Class::Container};
-constexpr GUID kAxisConfigurationClasses[] = {Class::AxisConfiguration,
-                                              Class::Container,
-                                              Class::Trajectory,
-                                              Class::Q62xSet,
-                                              Class::Q61xSet,
-                                              Class::Q65xSet,
-                                              Class::TwoAxisSet,
-                                              Class::AxisConfigurationExtra1,
-                                              Class::AxisConfigurationExtra2,
-                                              Class::AxisConfigurationExtra3};
-constexpr GUID kBreakpointClasses[] = {Class::BreakpointAndTrigger, Class::Container};
-constexpr GUID kFindReferenceClasses[] = {Class::HomeAndIndex, Class::Trajectory, Class::Container};
-constexpr GUID kHomeClasses[] = {Class::HomeAndIndex, Class::Trajectory, Class::AxisConfiguration,
-                                 Class::Container};
-constexpr GUID kControlLoopClasses[] = {Class::ControlLoop, Class::AxisConfiguration, Class::Container};
-constexpr GUID kDigitalIOClasses[] = {Class::DigitalIO, Class::Container, Class::AxisConfiguration};
-constexpr GUID kEncoderClasses[] = {Class::Encoder, Class::Container, Class::AxisConfiguration};
-constexpr GUID kGearingClasses[] = {Class::Gearing, Class::Container};
-constexpr GUID kIOMappingClasses[] = {Class::AxisSynchronization, Class::AxisDevice1, Class::AxisDevice2,
-                                      Class::AxisDevice3,         Class::AxisDevice4, Class::AxisDevice5,
-                                      Class::AxisDevice6};
-constexpr GUID kControlLoopGroupClasses[] = {Class::ControlLoop, Class::Container};
-constexpr GUID kMotionIOClasses[] = {Class::MotionIO, Class::Container, Class::AxisSynchronization};
-constexpr GUID kPWMClasses[] = {Class::PWM, Class::Container};
-constexpr GUID kAxisConfigurationGroupClasses[] = {Class::AxisConfiguration, Class::Container};
-constexpr GUID kMoveConstraintsClasses[] = {Class::Trajectory, Class::AxisConfiguration, Class::Q62xSet,
-                                            Class::Q61xSet, Class::Q65xSet};
-constexpr GUID kTrajectoryClasses[] = {Class::Trajectory, Class::Container, Class::AxisConfiguration};
+constexpr GUID kADCClasses[] = {StoreClass::ADCSettings, StoreClass::SettingsContainer};
+constexpr GUID kAxisConfigurationClasses[] = {
+    StoreClass::AxisConfiguration,          StoreClass::SettingsContainer,
+    StoreClass::TrajectorySettings,         StoreClass::Q62xLogicalDevice,
+    StoreClass::Q61xLogicalDevice,          StoreClass::Q65xLogicalDevice,
+    StoreClass::TwoAxisLogicalDevice,       SettingsClass::AxisConfigurationExtra1,
+    SettingsClass::AxisConfigurationExtra2, SettingsClass::AxisConfigurationExtra3};
+constexpr GUID kBreakpointClasses[] = {StoreClass::CaptureAndCompareSettings, StoreClass::SettingsContainer};
+constexpr GUID kFindReferenceClasses[] = {StoreClass::HomeIndexSettings, StoreClass::TrajectorySettings,
+                                          StoreClass::SettingsContainer};
+constexpr GUID kHomeClasses[] = {StoreClass::HomeIndexSettings, StoreClass::TrajectorySettings,
+                                 StoreClass::AxisConfiguration, StoreClass::SettingsContainer};
+constexpr GUID kControlLoopClasses[] = {StoreClass::ControlLoopSettings, StoreClass::AxisConfiguration,
+                                        StoreClass::SettingsContainer};
+constexpr GUID kDigitalIOClasses[] = {StoreClass::DigitalIOSettings, StoreClass::SettingsContainer,
+                                      StoreClass::AxisConfiguration};
+constexpr GUID kEncoderClasses[] = {StoreClass::EncoderSettings, StoreClass::SettingsContainer,
+                                    StoreClass::AxisConfiguration};
+constexpr GUID kGearingClasses[] = {StoreClass::GearingSettings, StoreClass::SettingsContainer};
+constexpr GUID kIOMappingClasses[] = {StoreClass::AxisSynchronizationSettings,
+                                      StoreClass::AxisDevices[0],
+                                      StoreClass::AxisDevices[1],
+                                      StoreClass::AxisDevices[2],
+                                      StoreClass::AxisDevices[3],
+                                      StoreClass::AxisDevices[4],
+                                      StoreClass::AxisDevices[5]};
+constexpr GUID kControlLoopGroupClasses[] = {StoreClass::ControlLoopSettings, StoreClass::SettingsContainer};
+constexpr GUID kMotionIOClasses[] = {StoreClass::AxisSettings, StoreClass::SettingsContainer,
+                                     StoreClass::AxisSynchronizationSettings};
+constexpr GUID kPWMClasses[] = {StoreClass::PWMSettings, StoreClass::SettingsContainer};
+constexpr GUID kAxisConfigurationGroupClasses[] = {StoreClass::AxisConfiguration,
+                                                   StoreClass::SettingsContainer};
+constexpr GUID kMoveConstraintsClasses[] = {StoreClass::TrajectorySettings, StoreClass::AxisConfiguration,
+                                            StoreClass::Q62xLogicalDevice, StoreClass::Q61xLogicalDevice,
+                                            StoreClass::Q65xLogicalDevice};
+constexpr GUID kTrajectoryClasses[] = {StoreClass::TrajectorySettings, StoreClass::SettingsContainer,
+                                       StoreClass::AxisConfiguration};
 
 using enum SettingsPage;
 using enum NumberSetter;

@@ -19,10 +19,8 @@
 
 namespace {
 
-constexpr GUID kAxisClasses[] = {
-    GuidFromText("{3057D1BB-8FCA-43F1-BF61-8A955FD25279}"),
-    GuidFromText("{16C07974-1A47-4C71-B84B-E182AEE583E9}"),
-};
+// Of the axis and drive devices of a software controller, the axes.
+constexpr GUID kAxisClasses[] = {StoreClass::AxisDevices[0], StoreClass::AxisDevices[1]};
 constexpr LONG kClosedIcon = 116;
 constexpr LONG kOpenIcon = 122;
 constexpr LONG kClosedErrorIcon = 107;

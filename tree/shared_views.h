@@ -50,7 +50,7 @@ inline constexpr ItemViewRow kFilterView = {
 // The Miscellaneous page under another title.
 inline constexpr ItemViewRow kTorqueView = {
     .page = PageClass::CMiscSettingsDisplay,
-    .viewId = GuidFromText("{809FD6CF-BA91-46B8-8F62-61E59A268CA9}"),
+    .viewId = kMiscellaneousView.viewId,
     .titleId = 323,
     .iconId = 137,
 };

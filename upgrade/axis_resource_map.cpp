@@ -255,10 +255,10 @@ struct ClassResources {
     ULONG encoder, adc, digitalIo; // resources of each kind; 0: the kind is not handled
 };
 constexpr ClassResources kClassResources[] = {
-    {CLASSID_Q65xLogicalDevice, 8, 8, 8, 8},
-    {CLASSID_Q62xLogicalDevice, 2, 4, 4, 4},
-    {CLASSID_Q61xLogicalDevice, 6, 4, 4, 4},
-    {CLASSID_Q69xLogicalDevice, 6, 4, 0, 0},
+    {StoreClass::Q65xLogicalDevice, 8, 8, 8, 8},
+    {StoreClass::Q62xLogicalDevice, 2, 4, 4, 4},
+    {StoreClass::Q61xLogicalDevice, 6, 4, 4, 4},
+    {StoreClass::Q69xLogicalDevice, 6, 4, 0, 0},
 };
 
 // The instances of one kind by resource number, 1 to R, and, by axis object, the instances that keep
@@ -323,11 +323,11 @@ ULONG Assign(IobsObject* axis, ULONG j, const ResourceKind& kind, const Lookup& 
         }
     const ULONG n = static_cast<ULONG>(instances.size());
     for (const IobsObjectPtr& instance : instances)
-        WriteReferences(instance, LayoutAttribute::BackReferences, {container});
+        WriteReferences(instance, StoreAttribute::UsedBy, {container});
     axis->SetU32(kind.axisCounter, assigned);
     if (container) {
         WriteReferences(container, LayoutAttribute::InstanceList, instances);
-        WriteReferences(container, LayoutAttribute::SettingsList, instances);
+        WriteReferences(container, StoreAttribute::Contains, instances);
         container->SetU32Array(LayoutAttribute::InstanceNumbers, n,
                                numbers.empty() ? nullptr : numbers.data());
         container->SetU32(LayoutAttribute::InstanceCount, n);
@@ -339,7 +339,7 @@ ULONG Assign(IobsObject* axis, ULONG j, const ResourceKind& kind, const Lookup& 
 
 LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG, ULONG axisCount, ULONG axisObjects,
                                BOOL useDefaults) {
-    logicalDevice.SetU32(LayoutAttribute::AxisCount, axisCount);
+    logicalDevice.SetU32(StoreAttribute::AxisCount, axisCount);
     const GUID cls = logicalDevice.GetClass().GetID();
     const ClassResources* resources = nullptr;
     for (const ClassResources& entry : kClassResources)
@@ -351,7 +351,7 @@ LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG, ULONG axisCou
         return 0;
     ULONG fetched = 0;
     std::vector<IobsObject*> raw(std::min<ULONG>(axisObjects, 8), nullptr);
-    logicalDevice.GetReferenceArray(LayoutAttribute::AxisList, static_cast<ULONG>(raw.size()), raw.data(),
+    logicalDevice.GetReferenceArray(StoreAttribute::AxisObjects, static_cast<ULONG>(raw.size()), raw.data(),
                                     &fetched);
     std::vector<IobsObjectPtr> axes;
     for (ULONG i = 0; i < std::min<ULONG>(fetched, raw.size()); ++i)
