@@ -1,7 +1,7 @@
 #include "core/motion_provider.h"
 #include "utility/guid_text.h"
 
-#include "delay_load/obs.h"
+#include "delay_load/obs_library.h"
 #include "store/store_ids.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "pages/create_new_wizard.h"
 
 #include "core/page_messages.h"
-#include "delay_load/obs.h"
+#include "delay_load/obs_library.h"
 #include "framework/create_new_category.h"
 #include "framework/create_new_page.h"
 #include "framework/provider.h"

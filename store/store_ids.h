@@ -20,10 +20,6 @@ enum CobsAttributeType : BYTE {
     obsReferenceArray = 0xEE, // Get/SetReferenceArray, Add/RemoveFromReferenceArray
 };
 
-constexpr CobsAttributeType obsAttributeType(ULONG attributeId) {
-    return static_cast<CobsAttributeType>(attributeId >> 24);
-}
-
 namespace StoreAttribute {
 inline constexpr ULONG Name = 0xB8C0000B;              // every class: the name shown for the item
 inline constexpr ULONG Contains = 0xEEC0000C;          // owners: the objects the owner contains

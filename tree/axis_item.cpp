@@ -1,4 +1,4 @@
-#include "tree/pluggable_device.h"
+#include "tree/axis_item.h"
 
 #include "core/help_topics.h"
 #include "core/item_types.h"
@@ -167,7 +167,7 @@ void CPluggableDevice::OnRemoveAxis() {
 void CPluggableDevice::OnBindAxis() {
     {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        CAddAxisWizard wizard("This is ignored", nullptr, 0);
+        CAddAxisWizard wizard;
         wizard.SetBoardID(m_boardId);
         wizard.SetBindAxisNumber(m_settingsNumber);
         wizard.SetMode(CAddAxisWizard::kBindMode);
