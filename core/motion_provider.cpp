@@ -32,14 +32,12 @@ constexpr HRESULT kVersionNewer = static_cast<HRESULT>(0x80040417);
 
 // The version of the data class stored in the configuration; S_OK only when it could be read.
 HRESULT ReadClassVersion(IobsConfiguration* configuration, const CLSID& dataClass, ULONG* version) {
-    IobsConfigurationEx* versions = nullptr;
+    CComPtr<IobsConfigurationEx> versions;
     if (!configuration ||
         FAILED(configuration->QueryInterface(IID_IobsConfigurationEx, reinterpret_cast<void**>(&versions))) ||
         !versions)
         return E_NOINTERFACE;
-    HRESULT hr = versions->GetComponentVersion(dataClass, version);
-    versions->Release();
-    return hr;
+    return versions->GetComponentVersion(dataClass, version);
 }
 
 } // namespace
@@ -121,11 +119,9 @@ HRESULT CAxivaneUIProvider::CheckConfigurationVersion(LPCWSTR systemName, IobsCo
     if (ReadClassVersion(configuration, dataClass, &remoteVersion) != S_OK)
         return kVersionUnreadable;
     ULONG localVersion = 0;
-    IobsConfiguration* local = nullptr;
-    if (SUCCEEDED(obsGetConfiguration(nullptr, 0, &local)) && local) {
-        if (FAILED(ReadClassVersion(local, dataClass, &localVersion)))
-            localVersion = 0;
-        local->Release();
-    }
+    CComPtr<IobsConfiguration> local;
+    if (SUCCEEDED(obsGetConfiguration(nullptr, 0, &local)) && local &&
+        FAILED(ReadClassVersion(local, dataClass, &localVersion)))
+        localVersion = 0;
     return localVersion < remoteVersion ? kVersionNewer : S_OK;
 }

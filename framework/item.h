@@ -176,8 +176,8 @@ protected:
     bool HasChildren();
 
     GUID m_objectId = GUID_NULL;
-    IobsObject* m_object = nullptr;
-    IobsConfiguration* m_configuration = nullptr;
+    CComPtr<IobsObject> m_object;
+    CComPtr<IobsConfiguration> m_configuration;
     DWORD m_state = 0x10;
     LONG m_iconIds[4] = {-1, -1, -1, -1};
     DWORD m_helpId3 = 0;

@@ -87,20 +87,15 @@ CLogicalDevice::CLogicalDevice() : CItemCommandDispatch(kTopicCurrentSettings) {
 }
 
 CLogicalDevice::~CLogicalDevice() {
-    if (m_observer) {
+    if (m_observer)
         DetachItemObserver(m_observer);
-        m_observer->Release();
-    }
 }
 
 void CLogicalDevice::FetchInitServices() {
-    IUnknown* services = nullptr;
+    CComPtr<IUnknown> services;
     if (FAILED(AXVInit_GetServices(&services)) || !services)
         return;
-    IAXVInitServices* initServices = nullptr;
-    services->QueryInterface(__uuidof(IAXVInitServices), reinterpret_cast<void**>(&initServices));
-    services->Release();
-    m_initServices.Attach(initServices);
+    services->QueryInterface(__uuidof(IAXVInitServices), reinterpret_cast<void**>(&m_initServices));
 }
 
 HRESULT CLogicalDevice::Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
@@ -116,7 +111,7 @@ HRESULT CLogicalDevice::Initialize(const GUID* objectId, IobsObject* object, Iob
 }
 
 void CLogicalDevice::AdviseObserver() {
-    m_observer = AdviseItemObserver(this);
+    m_observer.Attach(AdviseItemObserver(this));
 }
 
 // The binding changes only when the device has an object with a current settings set to read: a
@@ -136,14 +131,10 @@ ULONG CLogicalDevice::SetParentRecord(CBVIM record) {
     IobsObject* settingsSet = nullptr;
     const HRESULT hr = deviceObject->GetReference(StoreAttribute::CurrentSettings, &settingsSet);
     if (SUCCEEDED(hr)) {
-        if (m_object)
-            m_object->Release();
-        m_object = settingsSet;
+        m_object.Attach(settingsSet);
     }
     if (configuration) {
-        if (m_configuration)
-            m_configuration->Release();
-        m_configuration = configuration.Detach();
+        m_configuration.Attach(configuration.Detach());
     }
     return static_cast<ULONG>(hr);
 }
@@ -197,11 +188,10 @@ STDMETHODIMP CLogicalDevice::EnumChildren(IEnumBVIM** children) {
                 child->SetParentRecord(m_record);
             }
         }
-        CComObject<CobpEnumBVIMList>* enumerator = CreateBVIMEnumerator();
+        CComPtr<CComObject<CobpEnumBVIMList>> enumerator;
+        enumerator.Attach(CreateBVIMEnumerator());
         enumerator->Init(records.release(), nullptr);
-        const HRESULT hr = enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
-        enumerator->Release();
-        return hr;
+        return enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
     });
 }
 
