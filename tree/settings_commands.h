@@ -63,7 +63,7 @@ struct SettingsCommandIds {
     GUID importSettings;
     GUID exportSettings;
     GUID save;
-    GUID saveToAllAxes = GUID_NULL;
+    GUID saveToAllAxes{};
     GUID refresh;
     GUID resetToDefaults;
     GUID rename;
