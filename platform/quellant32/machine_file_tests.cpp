@@ -74,7 +74,7 @@ TEST_F(MachineFile, DescribesControllersErrorTextsAndRemoteSystems) {
     EXPECT_EQ(machine->errorTexts.at(-70500), "Encoder overflow.");
     ASSERT_EQ(machine->remoteSystems.size(), 1u);
     EXPECT_EQ(machine->remoteSystems[0].name, "LAB-PC");
-    EXPECT_EQ(machine->remoteSystems[0].controllers[0].axes, 4);
+    EXPECT_EQ(machine->remoteSystems[0].controllers[0].board.axes.size(), 4u);
     EXPECT_EQ(machine->remoteSystems[0].controllers[0].state, 1);
     EXPECT_EQ(machine->remoteSystems[0].passwordDigest,
               "ea04ce2fd2f13280316f95f00ab14a32e1a859c5c3c19d7a13676834c1e7516c");

@@ -39,7 +39,9 @@ IobsConfiguration* OpenLocalConfiguration(const std::string& filePath,
                                           const standin::driver::Machine& machine) {
     if (!filePath.empty() && FAILED(standin::store::BackWithFile(L"local", filePath)))
         return nullptr;
-    if (standin::store::ObjectCount(L"local") == 0 && !StoreMachine(machine))
+    // The remote systems are other machines' stores, set up anew at every start; the local system's is
+    // kept in its file.
+    if (!StoreMachine(machine, standin::store::ObjectCount(L"local") == 0))
         return nullptr;
     IobsConfiguration* configuration = nullptr;
     return SUCCEEDED(obsGetConfiguration(nullptr, 0, &configuration)) ? configuration : nullptr;

@@ -2,7 +2,7 @@
 // empty store receives from it, the driver faults a user asks for, and a host that does not start on
 // a machine file it refuses.
 #include "demo_machine.h"
-#include "driver_fault_option.h"
+#include "fault_options.h"
 
 #include <Quellant32.h>
 #include <standin/driver.h>

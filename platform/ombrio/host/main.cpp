@@ -3,9 +3,13 @@
 //          [--remote "connect|disconnect|state SYSTEM"]... [--rename "NAME" "NEW NAME"]...
 //          [--run "[ITEM NAME > ]ENTRY TEXT"]... [--answer WORD]... [--file PATH]...
 //          [--pages ITEM [--pictures FOLDER] [--page-command "ENTRY TEXT"]... [--set CONTROL=VALUE]...]...
-//          [--machine FILE] [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... [--create-new]
+//          [--machine FILE] [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...
+//          [--init-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]...
+//          [--store-fault OPERATION=HRESULT[,object=ID][,call=N][,every]]... [--trace] [--create-new]
 // --machine describes the controllers the driver answers for (the staged demo machine by default);
-// --driver-fault makes calls of the simulated driver fail with a status of the user's choice.
+// --driver-fault, --init-fault and --store-fault make calls of the simulated driver, the initialization
+// library and the store fail with a result of the user's choice, and each failed call is printed;
+// --trace prints every call of the three as it returns.
 // --rename renames the item of that name as the user does in the tree. --run executes the command of a
 // menu, context-menu or toolbar entry of the tree by its text (of the first item of that name when the
 // text begins with it and " > "); what it asks the user is answered by the --answer words in order, its
@@ -25,9 +29,9 @@
 #include "create_new_dialog.h"
 #include "demo_configuration.h"
 #include "demo_machine.h"
-#include "driver_fault_option.h"
 #include "error_text.h"
 #include "guid_text.h"
+#include "machine_options.h"
 #include "node_tree.h"
 #include "open_files.h"
 #include "provider_session.h"
@@ -61,7 +65,7 @@ struct Options {
     std::string pictureFolder;
     std::vector<std::wstring> pageCommands;
     std::string machineFile;
-    std::vector<std::string> driverFaults;
+    ombrio::MachineOptions machine;
     bool createNew = false;
 };
 
@@ -131,10 +135,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.machineFile = WindowsPath(argv[++i]);
         else if (std::strcmp(argv[i], "--create-new") == 0)
             options.createNew = true;
-        else if (std::strcmp(argv[i], "--driver-fault") == 0 && hasValue)
-            options.driverFaults.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--into") == 0 && hasValue)
             options.importSystem = std::wstring(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
+        else if (ombrio::TakeMachineOption(argc, argv, i, options.machine))
+            continue;
         else
             return false;
     }
@@ -240,7 +244,10 @@ int main(int argc, char** argv) {
                      "[--pages ITEM [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]... [--set "
                      "CONTROL=VALUE]...]... "
                      "[--machine FILE] "
-                     "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... [--create-new]\n";
+                     "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... "
+                     "[--init-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... "
+                     "[--store-fault OPERATION=HRESULT[,object=ID][,call=N][,every]]... [--trace] "
+                     "[--create-new]\n";
         return 2;
     }
     if (!ExportTargetIsFree(options, root))
@@ -267,11 +274,10 @@ int main(int argc, char** argv) {
         std::cerr << "Cannot use the machine file: " << problem << "\n";
         return 1;
     }
-    for (const std::string& fault : options.driverFaults)
-        if (!ombrio::InjectDriverFault(fault, &problem)) {
-            std::cerr << "Cannot inject the driver fault: " << problem << "\n";
-            return 2;
-        }
+    if (!ombrio::UseMachineOptions(options.machine, std::cout, &problem)) {
+        std::cerr << "Cannot inject the fault: " << problem << "\n";
+        return 2;
+    }
 
     ombrio::ProviderSession session(options.modulePath, std::cout);
     if (!session.Start())
