@@ -21,10 +21,7 @@ using standin::axvinit::kUnknownBoard;
 
 constexpr ULONG kAxes = 0x58C0001C;
 constexpr ULONG kSettingsAxes = 0x58C000A3;
-constexpr ULONG kMappedBoardId = 0x58C00017;
 constexpr ULONG kMappedBoardType = 0x58C00014;
-constexpr ULONG kRemoteBoardId = 0x58C00013;
-constexpr ULONG kRemoteMachine = 0xB8C00015;
 
 } // namespace
 
