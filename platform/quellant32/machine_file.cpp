@@ -13,6 +13,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -374,12 +375,17 @@ Board ReadBoard(const xmlNode* node, bool remote, LONG* state = nullptr) {
         reader.Read("state", *state, kStatusLowest, LONG_MAX);
     for (const xmlNode* child : Elements(node))
         ReadBoardElement(child, node, board);
+    // A remote controller's axis count gives a plug-in board the axes 1 to N, a software controller
+    // drives bound to them.
     if (reader.Has("axes")) {
-        if (!board.axes.empty())
-            reader.Fail("axes", "is given besides <axis> elements");
+        if (!board.axes.empty() || !board.drives.empty())
+            reader.Fail("axes", "is given besides <axis> or <drive> elements");
         const int axes = reader.Required<int>("axes", 0, 30);
         for (int number = 1; number <= axes; ++number)
-            board.axes.push_back({.number = number});
+            if (board.type == standin::driver::kSoftwareController)
+                board.drives.push_back({.id = static_cast<ULONG>(number), .axis = number});
+            else
+                board.axes.push_back({.number = number});
     }
     if (std::string problem = CheckBoard(board); !problem.empty()) {
         const size_t colon = problem.find(": ");
@@ -512,10 +518,15 @@ void StartElement(void* context, const xmlChar* localName, const xmlChar* prefix
         parser->node->psvi = reinterpret_cast<void*>(static_cast<intptr_t>(parser->input->line));
 }
 
-// A document type declaration stops the parse: a machine file declares no entities.
+// A document type declaration stops the parse: a machine file declares no entities. Its line is that of
+// the declaration's end, before the blanks the parser has skipped after it.
 void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
     auto* parser = static_cast<xmlParserCtxtPtr>(context);
-    static_cast<ParseState*>(parser->_private)->declarationLine = parser->input ? parser->input->line : 0;
+    long line = parser->input ? parser->input->line : 0;
+    if (parser->input && parser->input->cur && parser->input->base)
+        for (const xmlChar* at = parser->input->cur; at > parser->input->base && std::isspace(at[-1]); --at)
+            line -= at[-1] == '\n';
+    static_cast<ParseState*>(parser->_private)->declarationLine = std::max(line, 1L);
     xmlStopParser(parser);
 }
 

@@ -8,7 +8,6 @@
 #include <standin/store.h>
 
 #include <cstdio>
-#include <cstring>
 
 namespace ombrio {
 
@@ -55,21 +54,6 @@ void Report(std::ostream& out, bool trace, bool injected, const char* library, c
 }
 
 } // namespace
-
-bool TakeMachineOption(int argc, char** argv, int& i, MachineOptions& options) {
-    const bool hasValue = i + 1 < argc;
-    if (std::strcmp(argv[i], "--driver-fault") == 0 && hasValue)
-        options.driverFaults.push_back(argv[++i]);
-    else if (std::strcmp(argv[i], "--init-fault") == 0 && hasValue)
-        options.initFaults.push_back(argv[++i]);
-    else if (std::strcmp(argv[i], "--store-fault") == 0 && hasValue)
-        options.storeFaults.push_back(argv[++i]);
-    else if (std::strcmp(argv[i], "--trace") == 0)
-        options.trace = true;
-    else
-        return false;
-    return true;
-}
 
 bool UseMachineOptions(const MachineOptions& options, std::ostream& out, std::string* error) {
     for (const std::string& fault : options.driverFaults)

@@ -16,8 +16,6 @@ struct MachineOptions {
     bool trace = false;                    // --trace
 };
 
-// Takes the option at argv[i], with its value, when it is one of these; i then names its last word.
-bool TakeMachineOption(int argc, char** argv, int& i, MachineOptions& options);
 // Injects the faults asked for and prints to `out` every call a fault failed and, with --trace, every call of
 // the three libraries as it returns. False, with the reason in *error, when a fault is none the libraries can
 // inject.
