@@ -23,6 +23,14 @@ constexpr ULONG kAxes = 0x58C0001C;
 constexpr ULONG kSettingsAxes = 0x58C000A3;
 constexpr ULONG kMappedBoardType = 0x58C00014;
 
+// A commit that fails leaves what was written pending: it is dropped again.
+LONG CommitOrRevert(IobsConfiguration* configuration) {
+    if (SUCCEEDED(configuration->Commit(0, nullptr)))
+        return 0;
+    configuration->Revert();
+    return kStoreFailure;
+}
+
 } // namespace
 
 bool HasController(ULONG board) {
@@ -69,7 +77,8 @@ LONG CheckNewSettingsName(ULONG board, const std::string& name) {
     return holder && holder != current ? kRefusedName : 0;
 }
 
-// Writes the name into the stored settings set; the configuration's next commit makes it durable.
+// Writes the name into the stored settings set and commits it; a commit that fails drops the write
+// again, so that no later commit makes it durable.
 LONG RenameCurrentSettings(ULONG board, const std::string& name) {
     Controller controller = FindController(board);
     if (!controller.object)
@@ -77,7 +86,9 @@ LONG RenameCurrentSettings(ULONG board, const std::string& name) {
     CComPtr<IobsObject> current = CurrentSet(controller.object);
     if (!current)
         return kNoSettings;
-    return SUCCEEDED(current->SetString(kName, Wide(name).c_str())) ? 0 : kStoreFailure;
+    if (FAILED(current->SetString(kName, Wide(name).c_str())))
+        return kStoreFailure;
+    return CommitOrRevert(controller.configuration);
 }
 
 std::optional<ULONG> StoredAttribute(ULONG board, ULONG attribute) {
@@ -110,11 +121,8 @@ LONG SaveWrittenAttributes(ULONG board) {
                 }
                 wrote = true;
             }
-    // A commit that fails leaves what was written pending: it is dropped again.
-    if (FAILED(controller.configuration->Commit(0, nullptr))) {
-        controller.configuration->Revert();
-        return kStoreFailure;
-    }
+    if (LONG status = CommitOrRevert(controller.configuration); status != 0)
+        return status;
     TheLibrary().written.erase(written);
     return 0;
 }
@@ -134,7 +142,7 @@ LONG CopySettings(ULONG board, const std::string& source, const std::string& tar
     ULONG axes = 0;
     if (SUCCEEDED(from->GetU32(kSettingsAxes, &axes)) && FAILED(to->SetU32(kSettingsAxes, axes)))
         return kStoreFailure;
-    return SUCCEEDED(controller.configuration->Commit(0, nullptr)) ? 0 : kStoreFailure;
+    return CommitOrRevert(controller.configuration);
 }
 
 // A mapped device gives the driver a board at its local ID that stands for the remote controller.

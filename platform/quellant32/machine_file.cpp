@@ -265,11 +265,12 @@ standin::driver::SettingsSet ReadSettingsSet(const xmlNode* node, bool software)
             axisReader.Read("kind", axis.containerKind, 0, kHighestSettingsType);
             if (axisReader.Has("class"))
                 axis.axisClass = axisReader.ClassOf("class", standin::machine::kAxisClasses).cls;
-            set.axes.push_back(axis);
+            set.members.push_back(axis);
         } else if (Named(child, "settings")) {
-            Bound(set.settings.size(), kMostDirectSettings, child, "settings of a settings set");
-            set.settings.push_back(ReadStoredObject(ElementReader(child, {"category", "number", "name"}),
-                                                    settingsClasses, "category"));
+            Bound(set.members.size() - numbers.size(), kMostDirectSettings, child,
+                  "settings of a settings set");
+            set.members.push_back(ReadStoredObject(ElementReader(child, {"category", "number", "name"}),
+                                                   settingsClasses, "category"));
         } else {
             UnknownElement(child, node);
         }

@@ -171,20 +171,23 @@ TEST_F(MachineFile, DescribesWhatTheConfigurationHoldsOfEachController) {
     EXPECT_EQ(sets[0].name, "First");
     EXPECT_FALSE(sets[0].current);
     EXPECT_TRUE(sets[1].current);
-    ASSERT_EQ(sets[0].axes.size(), 1u);
-    EXPECT_EQ(sets[0].axes[0].name, "Second");
-    EXPECT_EQ(sets[0].axes[0].containerKind, 5u);
-    ASSERT_EQ(sets[0].settings.size(), 1u);
-    EXPECT_EQ(sets[0].settings[0].cls, standin::GuidFromText("{B6D4CC8C-B36D-47D3-BA8C-157F2A4B833E}"));
-    EXPECT_EQ(sets[0].settings[0].name, "Motion I/O");
-    EXPECT_EQ(sets[0].settings[0].number, 2);
+    ASSERT_EQ(sets[0].members.size(), 2u);
+    const auto& axis = std::get<standin::driver::SettingsAxis>(sets[0].members[0]);
+    EXPECT_EQ(axis.name, "Second");
+    EXPECT_EQ(axis.containerKind, 5u);
+    const auto& settings = std::get<standin::driver::StoredObject>(sets[0].members[1]);
+    EXPECT_EQ(settings.cls, standin::GuidFromText("{B6D4CC8C-B36D-47D3-BA8C-157F2A4B833E}"));
+    EXPECT_EQ(settings.name, "Motion I/O");
+    EXPECT_EQ(settings.number, 2);
     ASSERT_EQ(board.stored.references.size(), 1u);
     EXPECT_EQ(board.stored.references[0].attribute, 0x20C00400u);
     EXPECT_EQ(board.stored.references[0].object.cls,
               standin::GuidFromText("{3D8F52F6-3650-4C92-A163-9AED4B68A42A}"));
-    const auto& softwareAxes = (*machine->boards[1].stored.settingsSets)[0].axes;
-    EXPECT_EQ(softwareAxes[0].axisClass, standin::GuidFromText("{DDBDFA13-FB07-45CE-A0F1-933E36FB0C23}"));
-    EXPECT_FALSE(softwareAxes[1].axisClass) << "the family's axis class";
+    const auto& softwareAxes = (*machine->boards[1].stored.settingsSets)[0].members;
+    EXPECT_EQ(std::get<standin::driver::SettingsAxis>(softwareAxes[0]).axisClass,
+              standin::GuidFromText("{DDBDFA13-FB07-45CE-A0F1-933E36FB0C23}"));
+    EXPECT_FALSE(std::get<standin::driver::SettingsAxis>(softwareAxes[1]).axisClass)
+        << "the family's axis class";
     const standin::driver::RemoteController& remote = machine->remoteSystems[0].controllers[0];
     EXPECT_EQ(remote.board.family, 3000u);
     EXPECT_EQ(remote.board.level, 4u);

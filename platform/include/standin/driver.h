@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace standin::driver {
@@ -66,12 +67,13 @@ struct SettingsAxis {
     std::optional<GUID> axisClass{};
 };
 
-// A settings set of a controller: its axes, then settings objects it holds directly.
+// A settings set of a controller: the members of its list of axis objects, in order, each an axis or
+// a settings object the set holds directly in an axis's place.
+using SettingsMember = std::variant<SettingsAxis, StoredObject>;
 struct SettingsSet {
     std::string name{};
     bool current = false;
-    std::vector<SettingsAxis> axes{};
-    std::vector<StoredObject> settings{};
+    std::vector<SettingsMember> members{};
 };
 
 // An object the controller's object references by a reference attribute of its own.

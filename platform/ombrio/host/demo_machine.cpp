@@ -144,8 +144,8 @@ public:
             // the only ones; a remote controller's sets hold none.
             AddSettingsSet(
                 controller, series,
-                {"Default", true, remote ? std::vector<standin::driver::SettingsAxis>{} : BoardAxes(), {}});
-            AddSettingsSet(controller, series, {"Spare", false, {}, {}});
+                {"Default", true, remote ? std::vector<standin::driver::SettingsMember>{} : BoardAxes()});
+            AddSettingsSet(controller, series, {"Spare", false, {}});
         }
         for (const standin::driver::ControllerReference& reference : board_.stored.references)
             system_.Reference(controller, reference.attribute, AddObject(reference.object));
@@ -166,14 +166,14 @@ private:
     }
 
     // A board's axes: those of a plug-in board, the bound drives of a software controller.
-    std::vector<standin::driver::SettingsAxis> BoardAxes() const {
-        std::vector<standin::driver::SettingsAxis> axes;
+    std::vector<standin::driver::SettingsMember> BoardAxes() const {
+        std::vector<standin::driver::SettingsMember> axes;
         for (const standin::driver::Axis& axis : board_.axes)
-            axes.push_back({axis.number, "Axis " + std::to_string(axis.number)});
+            axes.push_back(standin::driver::SettingsAxis{axis.number, "Axis " + std::to_string(axis.number)});
         for (const standin::driver::Drive& drive : board_.drives)
             if (drive.axis != 0)
-                axes.push_back(
-                    {drive.axis, drive.name.empty() ? "Axis " + std::to_string(drive.axis) : drive.name});
+                axes.push_back(standin::driver::SettingsAxis{
+                    drive.axis, drive.name.empty() ? "Axis " + std::to_string(drive.axis) : drive.name});
         return axes;
     }
 
@@ -198,26 +198,26 @@ private:
         return node;
     }
 
-    // A settings set with its axes and the settings it holds directly; a set that holds nothing has an
-    // empty list of members, as a set whose axes were all removed.
+    // A settings set with its axes and the settings it holds in an axis's place; a set that holds
+    // nothing has an empty list of members, as a set whose axes were all removed.
     void AddSettingsSet(const GUID& controller, const Series& series,
                         const standin::driver::SettingsSet& set) {
-        const GUID object = Add(series.settings,
-                                {{kName, set.name}, {kSettingsAxes, std::to_string(set.axes.size())}}, false);
+        const GUID object = Add(
+            series.settings, {{kName, set.name}, {kSettingsAxes, std::to_string(set.members.size())}}, false);
         system_.Link(controller, object);
         if (set.current)
             system_.Reference(controller, kCurrentSettings, object);
-        std::vector<GUID> axes;
-        for (const standin::driver::SettingsAxis& axis : set.axes) {
-            axes.push_back(AddAxis(axis));
-            system_.Link(object, axes.back());
+        std::vector<GUID> members;
+        for (const standin::driver::SettingsMember& member : set.members) {
+            const auto* axis = std::get_if<standin::driver::SettingsAxis>(&member);
+            members.push_back(axis ? AddAxis(*axis)
+                                   : AddObject(std::get<standin::driver::StoredObject>(member)));
+            system_.Link(object, members.back());
         }
-        if (!set.axes.empty())
-            system_.References(object, kAxisObjects, axes);
-        for (const standin::driver::StoredObject& settings : set.settings)
-            system_.Link(object, AddObject(settings));
-        if (set.axes.empty() && set.settings.empty())
+        if (members.empty())
             system_.References(object, kContains, {});
+        else
+            system_.References(object, kAxisObjects, members);
     }
 
     standin::store::Builder& system_;

@@ -169,6 +169,7 @@ bool NodeTree::RunCommand(const std::string& text) {
         out_ << "Not run \"" << text << "\": the entry is disabled\n";
         return false;
     }
+    out_ << "Running \"" << text << "\"\n";
     std::vector<std::string> changes;
     const ULONG listener = standin::store::AddChangeListener(
         [&](const std::wstring& system, const std::vector<standin::store::Change>& committed) {
@@ -189,6 +190,7 @@ bool NodeTree::RunCommand(const std::string& text) {
     ReportDialogs(callsBefore);
     for (const std::string& change : changes)
         out_ << "  store: " << change << "\n";
+    ReportPending();
     Rebuild();
     return true;
 }
@@ -198,6 +200,15 @@ void NodeTree::ReportDialogs(size_t callsBefore) const {
     for (size_t i = callsBefore; i < calls.size(); ++i)
         out_ << "  dialog: " << calls[i].dialog << " " << calls[i].operation
              << (calls[i].arguments.empty() ? "" : " " + calls[i].arguments) << "\n";
+}
+
+// What a command writes and does not commit, a later commit of anything would make durable.
+void NodeTree::ReportPending() const {
+    std::vector<std::wstring> systems{L"local"};
+    systems.insert(systems.end(), remoteSystemNames_.begin(), remoteSystemNames_.end());
+    for (const std::wstring& system : systems)
+        if (standin::store::HasPendingChanges(system))
+            out_ << "  left pending: changes of " << Narrow(const_cast<wchar_t*>(system.c_str())) << "\n";
 }
 
 bool NodeTree::Rename(const std::string& name, const std::string& newName) {
@@ -210,6 +221,7 @@ bool NodeTree::Rename(const std::string& name, const std::string& newName) {
         const bool named = item->GetName(&current) == S_OK && Narrow(current) == name;
         SysFreeString(current);
         if (named) {
+            out_ << "Renaming \"" << name << "\"\n";
             const HRESULT hr = item->Rename(Widen(newName).c_str());
             BSTR now = nullptr;
             item->GetName(&now);
@@ -218,6 +230,7 @@ bool NodeTree::Rename(const std::string& name, const std::string& newName) {
                  << "\"\n";
             SysFreeString(now);
             item->Release();
+            ReportPending();
             return true;
         }
         item->Release();

@@ -105,6 +105,8 @@ private:
     };
     // What the command changed: the dialogs of the maker's library it used and the store's changes.
     void ReportDialogs(size_t callsBefore) const;
+    // Names each system whose configuration holds changes that were not committed.
+    void ReportPending() const;
     void Print(IUnknown* item, int depth);
     CreatedNode Create(IobProvider* provider, const NodeRecord& record, size_t parent);
     // The further items of the node, made on behalf of its item (none for Ombrio's own nodes).
