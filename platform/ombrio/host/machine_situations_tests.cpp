@@ -1,14 +1,14 @@
 // The situations a machine file sets up, each printed through the host: the machine file of each in
 // machines/ and what the tree shows of it; then what the host keeps between starts and what it runs
 // in one start.
+#include "testing/host_run.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sys/wait.h>
 
 namespace {
 
@@ -16,32 +16,10 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 
-std::string Quoted(const std::string& argument) {
-    std::string quoted = "'";
-    for (char c : argument)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct HostRun {
-    int status;
-    std::string output;
-};
+using host_testing::HostRun;
 
 HostRun RunHost(const std::vector<std::string>& arguments) {
-    std::string command = "timeout 120 " + Quoted(HOST_PATH);
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
-    FILE* pipe = popen((command + " </dev/null 2>&1").c_str(), "r");
-    if (!pipe)
-        return {-1, "cannot start the host"};
-    std::string output;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return host_testing::RunHost(HOST_PATH, arguments);
 }
 
 // The tree as printed, without the host's messages.

@@ -4,43 +4,24 @@
 // with --trace lists the operation's calls, then one run per call fails it (--store-fault). No run leaves
 // changes pending, none loses an object the configuration file held (but those the operation removes), and a
 // run whose committed changes differ from those of the run without the failure tells the user.
+#include "testing/host_run.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& argument) {
-    std::string quoted = "'";
-    for (char c : argument)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string RunHost(const std::vector<std::string>& arguments) {
-    std::string command = "timeout 120 " + Quoted(HOST_PATH);
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
-    FILE* pipe = popen((command + " </dev/null 2>&1").c_str(), "r");
-    if (!pipe)
-        return "cannot start the host";
-    std::string output;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    pclose(pipe);
-    return output;
+    return host_testing::RunHost(HOST_PATH, arguments).output;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
