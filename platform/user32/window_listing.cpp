@@ -1,4 +1,4 @@
-// The listing of a window tree, one line per window.
+// The listing of a window tree, one line per window; a control no one addresses shows its id -1.
 #include <standin/user32.h>
 
 #include <iomanip>
@@ -10,10 +10,10 @@ std::string DescribeWindowTree(HWND root) {
     std::ostringstream out;
     for (const WindowRecord& record : WindowTree(root)) {
         out << std::string(static_cast<size_t>(record.depth) * 2, ' ') << record.className << " id "
-            << record.id << " (" << record.rect.left << ", " << record.rect.top << ", " << record.rect.right
-            << ", " << record.rect.bottom << ") \"" << record.text << "\" style 0x" << std::hex
-            << std::setw(8) << std::setfill('0') << record.style << " ex 0x" << std::setw(8) << record.exStyle
-            << std::dec << std::setfill(' ') << "\n";
+            << static_cast<int>(record.id) << " (" << record.rect.left << ", " << record.rect.top << ", "
+            << record.rect.right << ", " << record.rect.bottom << ") \"" << record.text << "\" style 0x"
+            << std::hex << std::setw(8) << std::setfill('0') << record.style << " ex 0x" << std::setw(8)
+            << record.exStyle << std::dec << std::setfill(' ') << "\n";
     }
     return out.str();
 }
