@@ -5,7 +5,7 @@
 # StandinResources (its size as a 32-bit word, then the bytes) for the stand-in's resource functions.
 # A script error stops the build with the script's file and line. The scripts are UTF-8; the folder
 # of the calling CMakeLists.txt, the project's folder and the INCLUDES folders are searched for what
-# they include.
+# they include. The target's property BV_COMPILED_RESOURCES names the compiled .res file.
 #   bv_resources(target script [INCLUDES folder...])
 find_program(BV_RESOURCE_COMPILER i686-w64-mingw32-windres REQUIRED)
 
@@ -18,33 +18,31 @@ function(bv_resources target script)
   foreach(folder IN ITEMS ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR} LISTS resources_INCLUDES)
     list(APPEND folders -I ${folder})
   endforeach()
-  if(BV_WINDOWS)
-    set(format coff)
-    set(output ${compiled}.obj)
-  else()
-    set(format res)
-    set(output ${compiled})
-  endif()
   add_custom_command(
-    OUTPUT ${output}
-    COMMAND ${BV_RESOURCE_COMPILER} --codepage=65001 ${folders} -O ${format}
-            --preprocessor-arg=-MD --preprocessor-arg=-MF --preprocessor-arg=${output}.d
-            --preprocessor-arg=-MT --preprocessor-arg=${output} ${script} ${output}
+    OUTPUT ${compiled}
+    COMMAND ${BV_RESOURCE_COMPILER} --codepage=65001 ${folders} -O res
+            --preprocessor-arg=-MD --preprocessor-arg=-MF --preprocessor-arg=${compiled}.d
+            --preprocessor-arg=-MT --preprocessor-arg=${compiled} ${script} ${compiled}
     DEPENDS ${script}
-    DEPFILE ${output}.d
+    DEPFILE ${compiled}.d
     COMMENT "Compiling the resources of ${target}"
     VERBATIM)
+  set_property(TARGET ${target} PROPERTY BV_COMPILED_RESOURCES ${compiled})
   if(BV_WINDOWS)
-    # An object library hands its objects on, but not an object it did not compile: its users link this
-    # one themselves.
+    set(object ${compiled}.obj)
+    add_custom_command(
+      OUTPUT ${object}
+      COMMAND ${BV_RESOURCE_COMPILER} -i ${compiled} -O coff -o ${object}
+      DEPENDS ${compiled}
+      VERBATIM)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "OBJECT_LIBRARY")
-      add_custom_target(${target}_${name}_resources DEPENDS ${output})
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      add_custom_target(${target}_${name}_resources DEPENDS ${object})
       add_dependencies(${target} ${target}_${name}_resources)
-      target_link_libraries(${target} INTERFACE ${output})
+      target_link_libraries(${target} INTERFACE ${object})
     else()
-      target_sources(${target} PRIVATE ${output})
-      set_source_files_properties(${output} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+      target_sources(${target} PRIVATE ${object})
+      set_source_files_properties(${object} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
     endif()
     return()
   endif()
@@ -63,4 +61,17 @@ asm(\".section .rodata\\n\"
 " @ONLY)
   target_sources(${target} PRIVATE ${data})
   set_source_files_properties(${data} PROPERTIES OBJECT_DEPENDS ${compiled})
+endfunction()
+
+# A library of resources only, which every program and library that links it carries: an object library
+# of the data in the Linux build; in the Windows build the compiled object itself, which the linker puts
+# into the PE file's resource section (an object library hands on only what it compiled).
+#   bv_resource_library(target script [INCLUDES folder...])
+function(bv_resource_library target script)
+  if(BV_WINDOWS)
+    add_library(${target} INTERFACE)
+  else()
+    add_library(${target} OBJECT)
+  endif()
+  bv_resources(${target} ${script} ${ARGN})
 endfunction()

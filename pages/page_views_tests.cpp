@@ -48,7 +48,7 @@ TEST_F(PageViewTest, ASettingsPageIsItsDialogWithTheTemplatesControls) {
     HWND page = Show(NewView("CADCSettingsDisplay", NewItem(SettingsObject(SettingsClass::ADC, 1))));
     EXPECT_EQ(standin::DescribeWindowTree(page),
               "AfxWnd42 id 0 (0, 0, 640, 480) \"\" style 0x50000000 ex 0x00000000\n"
-              "  #32770 id 0 (0, 0, 640, 480) \"\" style 0x50000440 ex 0x00010000\n"
+              "  #32770 id 0 (0, 0, 640, 480) \"\" style 0x50000444 ex 0x00010000 units 6 x 13\n"
               "    Edit id 1256 (15, 10, 215, 30) \"Axis 1\" style 0x50810080 ex 0x00000004\n"
               "    Static id 1257 (15, 37, 625, 39) \"\" style 0x50000010 ex 0x00000004\n"
               "    Static id -1 (15, 44, 285, 60) \"ADC Settings\" style 0x50000000 ex 0x00000004\n"

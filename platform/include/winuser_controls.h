@@ -97,6 +97,7 @@ typedef struct tagNMHDR {
 // Dialogs made from templates (RT_DIALOG, in dialog units): the template's fixed part (a DLGTEMPLATEEX
 // begins with its version and signature instead), the procedure the default dialog procedure calls
 // first, and the dialog's words in its window's extra bytes.
+#define DS_3DLOOK     0x0004L
 #define DS_SETFONT    0x40L
 #define DS_MODALFRAME 0x80L
 #define DS_CONTROL    0x0400L

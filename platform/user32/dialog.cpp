@@ -127,7 +127,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* bytes, HWND parent, DLGP
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    DWORD style = dialog->style;
+    // Every dialog has the three-dimensional look.
+    DWORD style = dialog->style | DS_3DLOOK;
     DWORD exStyle = dialog->exStyle;
     if (style & DS_CONTROL)
         exStyle |= WS_EX_CONTROLPARENT;
