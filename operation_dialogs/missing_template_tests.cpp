@@ -1,6 +1,6 @@
 // A template the module asks for and does not carry: finding it fails as the platform fails, and the
 // module's dialog ends without having shown anything, so the operation changes nothing.
-#include "pages/change_board_id.h"
+#include "operation_dialogs/change_board_id.h"
 #include "resources/operation_dialog_ids.h"
 
 #include <standin/responder_testing.h>
