@@ -33,6 +33,8 @@ function(bv_add_fuzz_target name)
     add_executable(${target} ${source} $<TARGET_OBJECTS:fuzz_replay_main>)
     add_test(NAME ${target} COMMAND ${target} ${folder}/seeds ${folder}/found)
   endif()
+  # The target includes its reader's headers as the reader's own folder does.
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE fuzz_input ${FUZZ_LIBRARIES})
   target_compile_definitions(${target} PRIVATE ${FUZZ_DEFINITIONS})
   if(FUZZ_ENABLE_EXPORTS)

@@ -17,6 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where the folders are made: in memory where the system offers it, as the readers sync the files
+// they write, which on a disk costs more than the rest of a run.
+fs::path FolderBase() {
+    std::error_code error;
+    if (fs::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    const fs::path temporary = fs::temp_directory_path(error);
+    return error ? fs::path("/tmp") : temporary;
+}
+
 // The process's folders: the input's, and the temporary folder the readers are given. Both are
 // removed when the process ends.
 struct Folders {
@@ -24,8 +34,7 @@ struct Folders {
     fs::path temporary;
     Folders() {
         std::error_code error;
-        const fs::path base = fs::temp_directory_path(error);
-        const fs::path root = (error ? fs::path("/tmp") : base) / ("axivane-fuzz-" + std::to_string(getpid()));
+        const fs::path root = FolderBase() / ("axivane-fuzz-" + std::to_string(getpid()));
         input = root / "input";
         temporary = root / "temporary";
         fs::remove_all(root, error);

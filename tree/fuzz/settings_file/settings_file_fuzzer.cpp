@@ -1,7 +1,8 @@
 // A settings file, read as the device's Import Settings reads it: the store adds the file's objects
 // to the configuration, the header's data version is read, and the first settings set is upgraded
 // from that version to the installed one. A file the store refuses gives its reason and adds
-// nothing; nothing is written beside the file.
+// nothing; nothing is written beside the file. The store's text utilities, which the upgrade binds
+// on first use, are linked, as Ombrio has them loaded.
 #include "fuzz_input.h"
 
 #include "tree/settings_file_header.h"

@@ -30,19 +30,20 @@ namespace {
 constexpr int kBoard = 1;
 constexpr standin::driver::Firmware kFirmware = standin::driver::Firmware::UpdateAdvised;
 
-// The dialog on its page, made once, as the Firmware page keeps it while it is shown.
+// The dialog on its page, made once, as the Firmware page keeps it while it is shown; both live
+// as long as the process, so that nothing of them outlives MFC's own state at exit.
 CQuelDownloadDlg& Dialog() {
     static CQuelDownloadDlg* dialog = [] {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         standin::driver::AddBoard({.id = kBoard, .type = 31, .name = "Q624", .family = 3000, .firmware = kFirmware});
         AfxSetResourceHandle(GetModuleHandleA(nullptr));
-        static CWnd page;
-        fuzzing::Require(page.CreateEx(0, nullptr, "Page", WS_POPUP, CRect(0, 0, 600, 400), nullptr, 0),
+        CWnd* page = new CWnd;
+        fuzzing::Require(page->CreateEx(0, nullptr, "Page", WS_POPUP, CRect(0, 0, 600, 400), nullptr, 0),
                          "the page cannot be made");
         CQuelDownloadDlg* made = CQuelDownloadDlg_New(nullptr);
         made->SetBoardID(kBoard);
         made->BoardIsVirtual(FALSE);
-        fuzzing::Require(made->Create(102, &page), "the download dialog cannot be made");
+        fuzzing::Require(made->Create(102, page), "the download dialog cannot be made");
         return made;
     }();
     return *dialog;
