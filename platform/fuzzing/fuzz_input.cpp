@@ -92,6 +92,10 @@ std::string InputFile::WindowsPath() const {
     return standin::ToWindowsPath(path_);
 }
 
+std::string OwnFile(const std::string& name) {
+    return (Folders::TheFolders().input.parent_path() / name).string();
+}
+
 std::string ArgumentText(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     return text.substr(0, text.find('\0'));

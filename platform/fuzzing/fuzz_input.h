@@ -27,6 +27,9 @@ private:
     std::string path_;
 };
 
+// A file of the target's own (the state it keeps between inputs), outside the folders checked.
+std::string OwnFile(const std::string& name);
+
 // The input as a text handed over as one command-line argument: up to its first zero byte.
 std::string ArgumentText(const uint8_t* data, size_t size);
 

@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)catalogue;
     const fuzzing::InputFile input(data, size, "settings.xml");
     if (!Import(input)) {
-        fuzzing::Require(standin::store::ObjectCount(L"local") == 0 && !standin::store::HasPendingChanges(L"local"),
+        fuzzing::Require(standin::store::ObjectCount(L"local") == 0 &&
+                             !standin::store::HasPendingChanges(L"local"),
                          "a refused settings file added to the configuration");
         return 0;
     }

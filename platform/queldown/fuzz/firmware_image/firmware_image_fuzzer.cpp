@@ -35,7 +35,8 @@ constexpr standin::driver::Firmware kFirmware = standin::driver::Firmware::Updat
 CQuelDownloadDlg& Dialog() {
     static CQuelDownloadDlg* dialog = [] {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        standin::driver::AddBoard({.id = kBoard, .type = 31, .name = "Q624", .family = 3000, .firmware = kFirmware});
+        standin::driver::AddBoard(
+            {.id = kBoard, .type = 31, .name = "Q624", .family = 3000, .firmware = kFirmware});
         AfxSetResourceHandle(GetModuleHandleA(nullptr));
         CWnd* page = new CWnd;
         fuzzing::Require(page->CreateEx(0, nullptr, "Page", WS_POPUP, CRect(0, 0, 600, 400), nullptr, 0),

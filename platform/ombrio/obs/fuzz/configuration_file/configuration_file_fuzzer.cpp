@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzzing::InputFile input(data, size, "configuration.xml");
     if (SUCCEEDED(standin::store::BackWithFile(L"local", input.WindowsPath())))
         return 0;
-    fuzzing::Require(!fuzzing::TakeErrorDescription().empty(), "a refused configuration file gives no reason");
+    fuzzing::Require(!fuzzing::TakeErrorDescription().empty(),
+                     "a refused configuration file gives no reason");
     fuzzing::Require(standin::store::ObjectCount(L"local") == before &&
                          !standin::store::HasPendingChanges(L"local"),
                      "a refused configuration file changed the configuration");
