@@ -1,10 +1,9 @@
 // The download dialog as the firmware page hosts it: created from the calling module's template 102 (this
 // program's), it updates a board from the installed image of its family or from a file the user chooses,
 // and refuses an image that does not fit the board before anything is written.
-#include <QuelDown.h>
+#include "testing/download_template.h"
 
 #include <commctrl.h>
-#include <standin/dialog_resources.h>
 #include <standin/driver.h>
 #include <standin/kernel32.h>
 #include <standin/queldown.h>
@@ -14,20 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-namespace {
-
-const standin::DialogControl kControls[] = {
-    {IDC_QUELDOWN_BOARDS, "SysTreeView32", "", WS_VISIBLE, 0, {0, 0, 180, 300}},
-    {IDC_QUELDOWN_COMPONENTS, "SysListView32", "", WS_VISIBLE | 0x0001, 0, {190, 0, 560, 300}},
-};
-const standin::DialogTemplate kDialogs[] = {
-    {102, "", DS_CONTROL | WS_CHILD | WS_VISIBLE, 0, {564, 352}, BV_DIALOG_CONTROLS(kControls)},
-};
-
-} // namespace
-
-BV_DIALOG_TABLE_WITHOUT_PAGES(kDialogs);
 
 namespace {
 

@@ -3,27 +3,11 @@
 // refuses is refused with a reason and leaves the board and the file as they were.
 #include "fuzz_input.h"
 
-#include <QuelDown.h>
+#include "testing/download_template.h"
 
-#include <commctrl.h>
-#include <standin/dialog_resources.h>
 #include <standin/driver.h>
 #include <standin/queldown.h>
 #include <standin/responder.h>
-
-namespace {
-
-const standin::DialogControl kControls[] = {
-    {IDC_QUELDOWN_BOARDS, "SysTreeView32", "", WS_VISIBLE, 0, {0, 0, 180, 300}},
-    {IDC_QUELDOWN_COMPONENTS, "SysListView32", "", WS_VISIBLE | 0x0001, 0, {190, 0, 560, 300}},
-};
-const standin::DialogTemplate kDialogs[] = {
-    {102, "", DS_CONTROL | WS_CHILD | WS_VISIBLE, 0, {564, 352}, BV_DIALOG_CONTROLS(kControls)},
-};
-
-} // namespace
-
-BV_DIALOG_TABLE_WITHOUT_PAGES(kDialogs);
 
 namespace {
 
