@@ -15,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string typed = "=" + setting.value;
     fuzzing::Require(setting.control <= ombrio::kHighestControlId, "an accepted --set names no control id");
-    fuzzing::Require(text.size() >= typed.size() && text.compare(text.size() - typed.size(), typed.size(), typed) == 0,
+    fuzzing::Require(text.size() >= typed.size() &&
+                         text.compare(text.size() - typed.size(), typed.size(), typed) == 0,
                      "an accepted --set does not keep the value typed after its '='");
-    fuzzing::Require(setting.page.empty() || text.compare(0, setting.page.size() + 1, setting.page + ":") == 0,
+    fuzzing::Require(setting.page.empty() ||
+                         text.compare(0, setting.page.size() + 1, setting.page + ":") == 0,
                      "an accepted --set names a page that its text does not begin with");
     return 0;
 }
