@@ -33,17 +33,16 @@ void ShowErrorDialog(UINT textId) {
     dialog->DoModal();
 }
 
-// Marks the board IDs (1 to 32) that the attribute of the class's objects holds; an ID that cannot be
-// read marks nothing.
+// Marks the board IDs (1 to 32) that the attribute of the class's objects holds. An ID that cannot be
+// read raises the store's error: it may be in use, and a board ID is never given twice.
 void MarkUsedBoardIds(const IobsConfigurationPtr& configuration, const GUID& cls, ULONG attribute,
                       std::bitset<kHighestBoardId + 1>& used) {
     const IobsEnumIDPtr ids = configuration.EnumObjects(configuration.CreateObjectQuery(cls, 1, 0));
     GUID id = GUID_NULL;
     ULONG fetched = 0;
     while (ids.Next(1, &id, &fetched) == S_OK && fetched == 1) {
-        ULONG boardId = 0;
-        if (SUCCEEDED(configuration.GetObject(id)->GetU32(attribute, &boardId)) && boardId >= 1 &&
-            boardId <= kHighestBoardId)
+        const ULONG boardId = configuration.GetObject(id).GetU32(attribute);
+        if (boardId >= 1 && boardId <= kHighestBoardId)
             used.set(boardId);
     }
 }
@@ -83,8 +82,9 @@ std::wstring CMotionDevice::RemoteHardwareAddress() {
     return WithoutSeparators(static_cast<LPCWSTR>(address));
 }
 
-// A remote controller whose identity cannot be read is not mapped, and one mapped already is not
-// mapped twice. When every local board ID is taken nothing is created.
+// A remote controller whose identity cannot be read is not mapped, nor one whose stored identity names
+// no board, and one mapped already is not mapped twice. When every local board ID is taken nothing is
+// created. A store failure is reported.
 void CMotionDevice::OnMapToLocalMachine() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CWaitCursor wait;
@@ -103,8 +103,8 @@ void CMotionDevice::OnMapToLocalMachine() {
         boardType = own.GetU32(StoreAttribute::BoardType);
         controllerId = own.GetGuid(StoreAttribute::ControllerId);
     } catch (const CobsException&) {
-        boardId = 0;
-        boardType = kUnreadBoardType;
+        ShowErrorDialog(kNotMapped);
+        return;
     }
     if (boardType == kUnreadBoardType || boardId == 0)
         return;
