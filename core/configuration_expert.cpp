@@ -11,6 +11,7 @@
 #include "store/store_ids.h"
 #include "upgrade/unique_name.h"
 #include "upgrade/upgrade_dispatcher.h"
+#include "utility/hresult_error.h"
 
 #include <afxwin.h>
 #include <obscomponent.h>
@@ -70,8 +71,8 @@ template <class Operation> HRESULT Guarded(Operation operation) {
         return E_OUTOFMEMORY;
     } catch (const CobsException& error) {
         return error.GetHResult();
-    } catch (long hr) {
-        return hr;
+    } catch (const CHResultError& error) {
+        return error.GetHResult();
     } catch (...) {
         return E_FAIL;
     }

@@ -1,7 +1,6 @@
 #include "core/motion_provider.h"
 #include "utility/guid_text.h"
 
-#include "core/item_type_registry.h"
 #include "delay_load/obs.h"
 
 #include <string>
@@ -59,28 +58,28 @@ GUID CAxivaneUIProvider::GetProviderId(GUID& id) {
 }
 
 bool CAxivaneUIProvider::BuildItemInfoMap() {
-    obBuildItemInfoMap(obItemInfoMap, obItemTypeTable());
+    obBuildItemInfoMap(m_itemInfoMap, m_itemTypeTable);
     return true;
 }
 
 // A build that runs out of memory leaves the registry empty and is tried again on the next request.
 bool CAxivaneUIProvider::EnsureItemInfoMap() {
-    if (obItemInfoMapBuilt)
+    if (m_itemInfoMapBuilt)
         return true;
     try {
-        obItemInfoMapBuilt = BuildItemInfoMap();
+        m_itemInfoMapBuilt = BuildItemInfoMap();
     } catch (...) {
-        obItemInfoMap.DeleteRows();
+        m_itemInfoMap.DeleteRows();
         return false;
     }
-    return obItemInfoMapBuilt != 0;
+    return m_itemInfoMapBuilt;
 }
 
 void CAxivaneUIProvider::GetItemTypes(std::vector<GUID>& types) {
     if (!EnsureItemInfoMap())
         return;
     CobProvider::GetItemTypes(types);
-    for (const auto& row : obItemInfoMap)
+    for (const auto& row : m_itemInfoMap)
         types.push_back(row.first);
 }
 
@@ -92,7 +91,7 @@ HRESULT CAxivaneUIProvider::CreateItemUI(BVIM* record, IUnknown* outer, IUnknown
     if (CobProvider::CreateItemUI(record, outer, item) == S_OK)
         return S_OK;
     try {
-        return DispatchCreateItemUI(record, outer, item, obItemInfoMap, this);
+        return DispatchCreateItemUI(record, outer, item, m_itemInfoMap, this);
     } catch (...) {
         return E_FAIL;
     }
@@ -107,7 +106,7 @@ HRESULT CAxivaneUIProvider::CreateItemUIEx(BVIM* record, IUnknown* parent, ULONG
     if (CobProvider::CreateItemUIEx(record, parent, index, outer, item) == S_OK)
         return S_OK;
     try {
-        return DispatchCreateItemUIEx(record, parent, index, outer, item, obItemInfoMap, this);
+        return DispatchCreateItemUIEx(record, parent, index, outer, item, m_itemInfoMap, this);
     } catch (...) {
         return E_FAIL;
     }

@@ -3,6 +3,7 @@
 
 #include "framework/provider.h"
 #include "framework/resource_loading.h"
+#include "utility/hresult_error.h"
 
 #include <new>
 
@@ -82,8 +83,8 @@ STDMETHODIMP CobCreateNewWizard::GetEntries(GUID category, ULONG* count, OBCREAT
         return S_OK;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
-    } catch (long hr) {
-        return hr;
+    } catch (const CHResultError& error) {
+        return error.GetHResult();
     } catch (...) {
         return E_FAIL;
     }

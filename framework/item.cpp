@@ -7,6 +7,7 @@
 #include "framework/provider.h"
 #include "framework/resource_loading.h"
 #include "store/object_graph.h"
+#include "utility/hresult_error.h"
 
 #include <atlbase.h>
 
@@ -47,7 +48,7 @@ template <class I> void AddRouteOf(IUnknown* handler, CobRouter<I>& router) {
 
 void Check(HRESULT hr) {
     if (FAILED(hr))
-        throw static_cast<long>(hr);
+        throw CHResultError(hr);
 }
 
 } // namespace

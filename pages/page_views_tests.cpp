@@ -1,7 +1,7 @@
+#include "pages/page_services.h"
 #include "pages/settings_pages.h"
 #include "pages/testing/page_fixture.h"
 #include "pages/testing/refused_allocations.h"
-#include "tree/page_classes.h"
 
 #include <standin/user32.h>
 
@@ -65,7 +65,7 @@ TEST_F(PageViewTest, ASettingsPageIsItsDialogWithTheTemplatesControls) {
 // Every page class the tree's items can name has its view.
 TEST_F(PageViewTest, EveryPageClassOfTheTreeHasAView) {
     for (int page = 0; page <= static_cast<int>(PageClass::CMotionDeviceCategoryDisplay); ++page) {
-        CobpItemView* view = CreatePageView(static_cast<PageClass>(page));
+        CobpItemView* view = PagesOfTheModule().createPageView(static_cast<PageClass>(page));
         ASSERT_NE(view, nullptr) << "page class " << page;
         static_cast<IobItemView2*>(view)->Release();
     }

@@ -6,8 +6,8 @@
 #include "framework/provider.h"
 #include "store/obs_pointers.h"
 #include "store/store_ids.h"
-#include "tree/item_observer.h"
 #include "tree/motion_device.h"
+#include "tree/page_services.h"
 #include "tree/settings_commands.h"
 #include "utility/guid_text.h"
 

@@ -1,6 +1,6 @@
 #include "tree/settings_set_classes.h"
 
-#include "core/item_type_table.h"
+#include "core/item_types.h"
 #include "upgrade/logical_device_layouts.h"
 
 #include <Quellant32.h>

@@ -1,5 +1,5 @@
-#include "pages/add_axis_wizard.h"
-#include "pages/testing/dialog_fixture.h"
+#include "operation_dialogs/add_axis_wizard.h"
+#include "operation_dialogs/testing/dialog_fixture.h"
 #include "resources/operation_dialog_ids.h"
 
 #include <afxres.h>

@@ -1,5 +1,5 @@
-#include "pages/change_board_id.h"
-#include "pages/testing/dialog_fixture.h"
+#include "operation_dialogs/change_board_id.h"
+#include "operation_dialogs/testing/dialog_fixture.h"
 #include "resources/operation_dialog_ids.h"
 #include "store/store_ids.h"
 #include "utility/guid_text.h"

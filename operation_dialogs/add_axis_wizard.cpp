@@ -1,6 +1,6 @@
 #include <afxdlgs.h>
 
-#include "pages/add_axis_wizard.h"
+#include "operation_dialogs/add_axis_wizard.h"
 
 CAddAxisWizard::CAddAxisWizard(LPCSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
     : CPropertySheet(pszCaption, pParentWnd, iSelectPage), m_pageOne(*this), m_pageTwo(*this) {

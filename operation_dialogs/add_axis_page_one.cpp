@@ -1,11 +1,11 @@
 #include <afxcmn.h>
 
-#include "pages/add_axis_page_one.h"
+#include "operation_dialogs/add_axis_page_one.h"
 
-#include "pages/add_axis_wizard.h"
-#include "pages/lumora_device_names.h"
-#include "pages/lumora_devices.h"
-#include "pages/module_text.h"
+#include "operation_dialogs/add_axis_wizard.h"
+#include "operation_dialogs/lumora_device_names.h"
+#include "operation_dialogs/lumora_devices.h"
+#include "operation_dialogs/module_text.h"
 #include "resources/operation_dialog_ids.h"
 
 #include <algorithm>

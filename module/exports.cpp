@@ -1,6 +1,8 @@
 // The module's exports, listed in AxivaneUI.def: Ombrio's way in, and an in-process COM server that
-// offers no class.
+// offers no class. Ombrio's way in hands the tree its pages and the provider its item-type table.
 #include "core/motion_provider.h"
+#include "module/item_type_table.h"
+#include "pages/page_services.h"
 
 #include <afxwin.h>
 #include <olectl.h>
@@ -12,10 +14,12 @@ STDAPI obGetProvider(DWORD, IobProvider** out) {
     if (!out)
         return E_POINTER;
     *out = nullptr;
+    RegisterPageServices(PagesOfTheModule());
     CComObject<CAxivaneUIProvider>* provider = nullptr;
     HRESULT hr = CComObject<CAxivaneUIProvider>::CreateInstance(&provider);
     if (FAILED(hr))
         return hr;
+    provider->SetItemTypeTable(ModuleItemTypeTable());
     hr = provider->QueryInterface(IID_IobProvider, reinterpret_cast<void**>(out));
     if (FAILED(hr))
         delete provider;

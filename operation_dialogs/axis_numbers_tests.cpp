@@ -1,4 +1,4 @@
-#include "pages/axis_numbers.h"
+#include "operation_dialogs/axis_numbers.h"
 
 #include <gtest/gtest.h>
 

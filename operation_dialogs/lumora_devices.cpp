@@ -1,6 +1,6 @@
 #include <afxwin.h>
 
-#include "pages/lumora_devices.h"
+#include "operation_dialogs/lumora_devices.h"
 
 #include "delay_load/axivaneconfig.h"
 #include "delay_load/quellant32.h"

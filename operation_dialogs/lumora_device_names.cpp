@@ -1,6 +1,6 @@
-#include "pages/lumora_device_names.h"
+#include "operation_dialogs/lumora_device_names.h"
 
-#include "pages/module_text.h"
+#include "operation_dialogs/module_text.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include <afxwin.h>
 
-#include "pages/module_text.h"
+#include "operation_dialogs/module_text.h"
 
 namespace {
 constexpr int kTextSize = 256;

@@ -5,8 +5,8 @@
 // it is.
 #pragma once
 
-#include "pages/add_axis_page_one.h"
-#include "pages/add_axis_page_two.h"
+#include "operation_dialogs/add_axis_page_one.h"
+#include "operation_dialogs/add_axis_page_two.h"
 
 #include <utility>
 #include <vector>

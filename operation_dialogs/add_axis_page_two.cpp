@@ -1,12 +1,12 @@
 #include <afxcmn.h>
 
-#include "pages/add_axis_page_two.h"
+#include "operation_dialogs/add_axis_page_two.h"
 
 #include "delay_load/axvinit.h"
-#include "pages/add_axis_wizard.h"
-#include "pages/axis_numbers.h"
-#include "pages/lumora_device_names.h"
-#include "pages/lumora_devices.h"
+#include "operation_dialogs/add_axis_wizard.h"
+#include "operation_dialogs/axis_numbers.h"
+#include "operation_dialogs/lumora_device_names.h"
+#include "operation_dialogs/lumora_devices.h"
 #include "resources/operation_dialog_ids.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include <afxwin.h>
 
-#include "pages/change_board_id.h"
+#include "operation_dialogs/change_board_id.h"
 
-#include "pages/module_text.h"
+#include "operation_dialogs/module_text.h"
 #include "resources/operation_dialog_ids.h"
 #include "store/obs_pointers.h"
 #include "store/store_ids.h"
