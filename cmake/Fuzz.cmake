@@ -6,8 +6,8 @@
 # folder in build-fuzz/fuzz/targets.txt and built by the target `fuzzers`. Every other Linux build
 # makes it a test that replays the seeds and the found inputs once.
 #   bv_add_fuzz_target(name LIBRARIES library... [DEFINITIONS definition...] [DEPENDS target...]
-#                      [ENABLE_EXPORTS])
-# ENABLE_EXPORTS makes the program's own tables (dialog templates, ...) visible to the stand-in.
+#                      [RESOURCES script [RESOURCE_INCLUDES folder...]] [ENABLE_EXPORTS])
+# RESOURCES gives the program a resource script of its own (the dialog templates its reader shows).
 set(BV_FUZZ_TARGETS_FILE ${CMAKE_BINARY_DIR}/fuzz/targets.txt)
 file(WRITE ${BV_FUZZ_TARGETS_FILE} "")
 if(BV_FUZZ)
@@ -18,7 +18,7 @@ function(bv_add_fuzz_target name)
   if(BV_WINDOWS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 FUZZ "ENABLE_EXPORTS" "" "LIBRARIES;DEFINITIONS;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 1 FUZZ "ENABLE_EXPORTS" "RESOURCES" "LIBRARIES;DEFINITIONS;DEPENDS;RESOURCE_INCLUDES")
   set(folder ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name})
   set(source ${folder}/${name}_fuzzer.cpp)
   if(BV_FUZZ)
@@ -37,6 +37,9 @@ function(bv_add_fuzz_target name)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE fuzz_input ${FUZZ_LIBRARIES})
   target_compile_definitions(${target} PRIVATE ${FUZZ_DEFINITIONS})
+  if(FUZZ_RESOURCES)
+    bv_resources(${target} ${FUZZ_RESOURCES} INCLUDES ${FUZZ_RESOURCE_INCLUDES})
+  endif()
   if(FUZZ_ENABLE_EXPORTS)
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   endif()

@@ -1,7 +1,7 @@
 // The download dialog as the firmware page hosts it: created from the calling module's template 102 (this
 // program's), it updates a board from the installed image of its family or from a file the user chooses,
 // and refuses an image that does not fit the board before anything is written.
-#include "testing/download_template.h"
+#include <QuelDown.h>
 
 #include <commctrl.h>
 #include <standin/driver.h>

@@ -3,7 +3,7 @@
 // refuses is refused with a reason and leaves the board and the file as they were.
 #include "fuzz_input.h"
 
-#include "testing/download_template.h"
+#include <QuelDown.h>
 
 #include <standin/driver.h>
 #include <standin/queldown.h>

@@ -2,7 +2,7 @@
 // reason, and an accepted one names a function of the driver.
 #include "fuzz_input.h"
 
-#include "driver_fault_option.h"
+#include "fault_options.h"
 
 #include <standin/driver.h>
 
