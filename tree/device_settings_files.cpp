@@ -18,7 +18,6 @@
 #include <afxwin.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -34,6 +33,7 @@ constexpr UINT kImportFailed = 68;
 constexpr UINT kExported = 74;
 constexpr UINT kOtherSeries = 531;
 constexpr UINT kOtherAxisCount = 543;
+constexpr UINT kNewerDataVersion = 603;
 
 constexpr int kTitleSize = 50;
 constexpr int kMisfitTextSize = 1000;
@@ -42,17 +42,16 @@ constexpr DWORD kExportFlags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPR
 constexpr DWORD kImportFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXTENSIONDIFFERENT;
 constexpr char kSettingsFileExtension[] = ".xml";
 
-// The name an imported set takes from its file: the file name without its ".xml"; none for a file
-// name of five characters or fewer, whose set keeps its stored name.
+// The name an imported set takes from its file: the file name without its last four characters when
+// they are its extension (a dot and three characters, as ".xml"); a name without one is taken whole.
+// None for a file name of five characters or fewer, whose set keeps its stored name.
 std::optional<std::wstring> NameFromFile(const std::string& fileName) {
     constexpr size_t kShortestNaming = 6;
+    constexpr size_t kExtensionLength = 4;
     if (fileName.size() < kShortestNaming)
         return std::nullopt;
-    const size_t extension = fileName.size() - 4;
-    const bool xml = std::equal(
-        fileName.begin() + static_cast<std::ptrdiff_t>(extension), fileName.end(), kSettingsFileExtension,
-        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    return FromAnsi(xml ? fileName.substr(0, extension) : fileName);
+    const size_t extension = fileName.size() - kExtensionLength;
+    return FromAnsi(fileName[extension] == '.' ? fileName.substr(0, extension) : fileName);
 }
 
 // Gives the set its back-references again; after a failed attempt the configuration is reverted
@@ -109,11 +108,29 @@ IobsObjectPtr FindImportedSet(const IobsConfigurationPtr& configuration, const I
     return {};
 }
 
+// The data versions of an import: the file's (0 when it names none) and the installed one.
+struct ImportVersions {
+    LONG file = 0;
+    ULONG installed = 0;
+    // Settings of a version the installed software does not know are not imported.
+    bool FileIsNewer() const { return file > 0 && static_cast<ULONG>(file) > installed; }
+};
+
+// Raises CobsException when the installed version cannot be read.
+ImportVersions ReadImportVersions(const IobsConfigurationPtr& configuration, const std::string& path) {
+    ImportVersions versions;
+    versions.file = std::max<LONG>(ReadSettingsFileHeader(path.c_str()), 0);
+    if (const HRESULT hr = GetInstalledDataVersion(configuration, &versions.installed); FAILED(hr))
+        throw CobsException("IobsConfigurationEx::GetComponentVersion", configuration,
+                            __uuidof(IobsConfigurationEx), hr);
+    return versions;
+}
+
 // The store's objects of the file added to the configuration, the settings set among them named after
 // the file, upgraded to the installed data version and committed; none when the file brings no
 // settings set. Every failure raises CobsException; the caller reverts.
 IobsObjectPtr ImportSettingsSet(const IobsConfigurationPtr& configuration, const std::string& path,
-                                const std::string& fileName, GUID& cls) {
+                                const std::string& fileName, const ImportVersions& versions, GUID& cls) {
     CComQIPtr<IobsConfigurationEx> extended(configuration.GetInterfacePtr());
     if (!extended)
         throw CobsException("IobsConfigurationEx", configuration, __uuidof(IobsConfigurationEx),
@@ -128,14 +145,8 @@ IobsObjectPtr ImportSettingsSet(const IobsConfigurationPtr& configuration, const
         return {};
     if (const std::optional<std::wstring> name = NameFromFile(fileName))
         set->SetString(StoreAttribute::Name, name->c_str());
-    const LONG fileVersion = ReadSettingsFileHeader(path.c_str());
-    ULONG installed = 0;
-    if (const HRESULT hr = GetInstalledDataVersion(configuration, &installed); FAILED(hr))
-        throw CobsException("IobsConfigurationEx::GetComponentVersion", extended,
-                            __uuidof(IobsConfigurationEx), hr);
     IobsObject* upgraded = set.Detach();
-    const HRESULT hr =
-        UpgradeLogicalDevice(&upgraded, static_cast<ULONG>(std::max<LONG>(fileVersion, 0)), installed);
+    const HRESULT hr = UpgradeLogicalDevice(&upgraded, static_cast<ULONG>(versions.file), versions.installed);
     set.Attach(upgraded);
     if (FAILED(hr))
         throw CobsException("UpgradeLogicalDevice", set, __uuidof(IobsObject), hr);
@@ -188,6 +199,13 @@ template <class... Arguments> std::string Formatted(const std::string& format, A
     std::vector<char> text(static_cast<size_t>(size) + 1, '\0');
     std::snprintf(text.data(), text.size(), format.c_str(), arguments...);
     return text.data();
+}
+
+void ShowNewerDataVersion(const std::string& fileName, const ImportVersions& versions) {
+    const std::string text =
+        Formatted(LoadMessageText(kNewerDataVersion, kMisfitTextSize), fileName.c_str(),
+                  static_cast<long>(versions.file), static_cast<unsigned long>(versions.installed));
+    MessageBoxA(nullptr, text.c_str(), LoadMessageText(kCaptionError).c_str(), MB_ICONERROR);
 }
 
 void ShowMisfit(const Misfit& misfit, const std::string& fileName, const std::string& setName) {
@@ -277,8 +295,13 @@ void CMotionDevice::OnImportSettings() {
     Misfit misfit;
     std::string setName;
     try {
+        const ImportVersions versions = ReadImportVersions(configuration, path);
+        if (versions.FileIsNewer()) {
+            ShowNewerDataVersion(fileName, versions);
+            return;
+        }
         GUID importedClass = GUID_NULL;
-        set = ImportSettingsSet(configuration, path, fileName, importedClass);
+        set = ImportSettingsSet(configuration, path, fileName, versions, importedClass);
         if (set) {
             IobsObjectPtr device;
             FindDeviceObjectByBoard(device, nullptr);
