@@ -149,7 +149,7 @@ constexpr std::array<SettingsPageRow, kSettingsPageCount> kRows = {{
      kYes,
      kYes,
      BoardOnly,
-     FindReferenceCenter,
+     FindReference,
      {385, 390},
      kNo,
      kYes,
