@@ -109,8 +109,8 @@ constexpr OptionRow kOptions[] = {
     {"--answer", "WORD", 1, "answers the next question: ok, cancel, yes, no, retry, back, next, finish, ...",
      [](Options& o, const char* const* v, std::string& problem) {
          if (!standin::IsAnswerWord(v[0]))
-             return Refuse(problem, "\"" + std::string(v[0]) +
-                                        "\" answers no question (a button's name, or a dialog button's id)");
+             return Refuse(problem, std::string("\"").append(v[0]).append(
+                                        "\" answers no question (a button's name, or a dialog button's id)"));
          o.answers.push_back(v[0]);
          return true;
      }},
@@ -176,7 +176,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         if (!row)
             return Refuse(problem, std::string(argv[i]).rfind("--", 0) == 0
                                        ? std::string("unknown option ") + argv[i]
-                                       : "\"" + std::string(argv[i]) + "\" is no option");
+                                       : std::string("\"").append(argv[i]).append("\" is no option"));
         if (argc - 1 - i < row->valueCount)
             return Refuse(problem, std::string(row->name) + " needs " + row->values);
         for (int value = 1; value <= row->valueCount; ++value)
