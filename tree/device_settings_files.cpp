@@ -1,6 +1,7 @@
 // Settings files: the device's current settings set written to an XML file and read back, also into
 // another controller of the same series, and the choice of the settings set the controller uses. The
-// store writes and parses the file; an import that fails leaves nothing of the file pending.
+// store writes and parses the file; an import that fails leaves nothing of the file in the
+// configuration, also when the upgrade had committed some of its steps.
 #include "tree/motion_device.h"
 
 #include "delay_load/axivaneconfig.h"
@@ -94,18 +95,49 @@ bool ExportSettingsSet(CobsBackReferenceStash& stash, bool throughFileExport, co
 }
 
 // The first settings set of the imported objects, in file order, and its class; none when there is
-// none.
+// none. Every imported object's id goes to `ids`.
 IobsObjectPtr FindImportedSet(const IobsConfigurationPtr& configuration, const IobsEnumIDPtr& imported,
-                              GUID& cls) {
+                              GUID& cls, std::vector<GUID>& ids) {
+    IobsObjectPtr set;
     GUID id = GUID_NULL;
     ULONG fetched = 0;
     while (imported.Next(1, &id, &fetched) == S_OK && fetched == 1) {
+        ids.push_back(id);
+        if (set)
+            continue;
         IobsObjectPtr object = configuration.GetObject(id);
         cls = object.GetClass().GetID();
         if (IsSettingsSetClass(cls))
-            return object;
+            set = std::move(object);
     }
-    return {};
+    return set;
+}
+
+GUID IdOf(IobsObject* object) {
+    GUID id = GUID_NULL;
+    if (object)
+        object->GetID(&id);
+    return id;
+}
+
+// The upgrade commits its steps: when it fails, what the file brought is taken out of the
+// configuration again (the objects still there, and the set the upgrade last had), so that no set of
+// an older data version stays among those of the installed one.
+void DiscardImported(const IobsConfigurationPtr& configuration, std::vector<GUID> ids, const GUID& set) {
+    RevertChanges(configuration);
+    ids.push_back(set);
+    try {
+        for (const GUID& id : ids) {
+            IobsObject* object = nullptr;
+            if (id == GUID_NULL || FAILED(configuration->GetObject(id, &object)) || !object)
+                continue;
+            object->Release();
+            configuration.RemoveObject(id);
+        }
+        configuration.Commit(0);
+    } catch (const CobsException&) {
+        RevertChanges(configuration);
+    }
 }
 
 // The data versions of an import: the file's (0 when it names none) and the installed one.
@@ -140,16 +172,26 @@ IobsObjectPtr ImportSettingsSet(const IobsConfigurationPtr& configuration, const
         FAILED(hr) || !imported)
         throw CobsException("IobsConfigurationEx::ImportFromFile", extended, __uuidof(IobsConfigurationEx),
                             FAILED(hr) ? hr : E_FAIL);
-    IobsObjectPtr set = FindImportedSet(configuration, imported, cls);
+    std::vector<GUID> ids;
+    IobsObjectPtr set = FindImportedSet(configuration, imported, cls, ids);
     if (!set)
         return {};
     if (const std::optional<std::wstring> name = NameFromFile(fileName))
         set->SetString(StoreAttribute::Name, name->c_str());
     IobsObject* upgraded = set.Detach();
-    const HRESULT hr = UpgradeLogicalDevice(&upgraded, static_cast<ULONG>(versions.file), versions.installed);
+    HRESULT hr = E_FAIL;
+    try {
+        hr = UpgradeLogicalDevice(&upgraded, static_cast<ULONG>(versions.file), versions.installed);
+    } catch (const CobsException&) {
+        set.Attach(upgraded);
+        DiscardImported(configuration, std::move(ids), IdOf(set));
+        throw;
+    }
     set.Attach(upgraded);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
+        DiscardImported(configuration, std::move(ids), IdOf(set));
         throw CobsException("UpgradeLogicalDevice", set, __uuidof(IobsObject), hr);
+    }
     configuration.Commit(0);
     return set;
 }

@@ -463,6 +463,22 @@ TEST_F(SettingsFilesTest, AFileOfANewerDataVersionIsRefusedWithBothVersions) {
     }
 }
 
+// The upgrade commits its steps: an upgrade that fails takes out again what the file brought. Here the
+// step to data version 8 cannot make the rebuilt set of a file of version 7.
+TEST_F(SettingsFilesTest, AFileWhoseUpgradeFailsLeavesNothingOfItInTheConfiguration) {
+    CMotionDevice* device = ControllerWithSet(kSeries[0].deviceClass, kSeries[0].setClass);
+    std::filesystem::copy_file(SAMPLES_PATH "/short-motion-io-v7.xml", Posix("old.xml"));
+    const size_t objects = store::ObjectCount(L"local");
+    store::InjectFault({.method = "IobsConfiguration::CreateInstance", .cls = kSeries[0].setClass});
+    responder.MessageBoxAnswer(IDOK);
+    Import(device, "old.xml");
+    store::ClearFaults();
+    EXPECT_EQ(MessageTexts().back(), kImportFailed);
+    EXPECT_EQ(ImportedSet(kSeries[0].setClass), GUID_NULL);
+    EXPECT_EQ(store::ObjectCount(L"local"), objects);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+}
+
 // Through the dispatch, as Ombrio runs the command.
 TEST_F(SettingsFilesTest, AStoreFailureOfTheImportLeavesNothingPending) {
     CMotionDevice* device = ControllerWithSet(kSeries[0].deviceClass, kSeries[0].setClass);
