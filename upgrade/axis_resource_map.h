@@ -22,7 +22,7 @@ public:
     // with the mode, whose result is dropped). 0, or the failure of the service object's fetch or of
     // the first read that fails.
     LONG ReadBoard(ULONG mode);
-    // The axis's row of resource numbers (kind 0 the main table; kinds 1 and 2 the alternative table
+    // The axis's row of resource numbers (kind 0 the plain rows; kinds 1 and 2 the paired rows
     // when the axis's pairing flag of that kind is set) and the number of its resources: none for an
     // axis above the axis count, at most the axis limit. Answers 0.
     ULONG GetResources(ULONG kind, ULONG axis, const ULONG** row, ULONG* n) const;

@@ -32,10 +32,10 @@ struct Sample {
     const char* name;
 };
 constexpr Sample kSamples[] = {
-    {CLASSID_Q62xLogicalDevice, "Q62x bench"},
-    {CLASSID_Q61xLogicalDevice, "Q61x bench"},
-    {CLASSID_Q65xLogicalDevice, "Q65x bench"},
-    {CLASSID_TwoAxisLogicalDevice, "Two-axis bench"},
+    {StoreClass::Q62xLogicalDevice, "Q62x bench"},
+    {StoreClass::Q61xLogicalDevice, "Q61x bench"},
+    {StoreClass::Q65xLogicalDevice, "Q65x bench"},
+    {StoreClass::TwoAxisLogicalDevice, "Two-axis bench"},
 };
 
 HRESULT WriteVersion(IobpcPackage* package, ULONG version) {
@@ -56,7 +56,7 @@ HRESULT WriteSample(ULONG version, const std::string& path) {
     std::vector<GUID> sets;
     for (const Sample& sample : kSamples) {
         const OldLayoutDevice made =
-            AddOldLayoutDevice(builder, sample.cls, sample.name, sample.cls == CLASSID_Q65xLogicalDevice);
+            AddOldLayoutDevice(builder, sample.cls, sample.name, sample.cls == StoreClass::Q65xLogicalDevice);
         int number = 0;
         for (const GUID& instance : Instances(made.containers.at(SettingsRole::Encoder), system))
             builder.Set(instance, 0x58C0001A, std::to_string(++number));
@@ -77,7 +77,7 @@ HRESULT WriteSample(ULONG version, const std::string& path) {
     }
     IobpcPackage* package = nullptr;
     HRESULT hr = ombrio::CreatePackage(&package);
-    const ULONG excluded[] = {LayoutAttribute::BackReferences};
+    const ULONG excluded[] = {StoreAttribute::UsedBy};
     if (SUCCEEDED(hr))
         hr = WriteVersion(package, version);
     if (SUCCEEDED(hr))
@@ -137,7 +137,7 @@ HRESULT WriteVersion7File(const GUID& cls, const char* name, const std::string& 
 // own; the Motion I/O container lists three of its four instances.
 HRESULT WriteShortMotionIo(const std::string& path) {
     return WriteVersion7File(
-        CLASSID_Q62xLogicalDevice, "Short bench", path,
+        StoreClass::Q62xLogicalDevice, "Short bench", path,
         [](store::Builder& builder, const OldLayoutDevice& made, const std::wstring& system) {
             Number(builder, made, SettingsRole::AxisConfiguration, kSampleMark, {"101", "102", "103", "104"},
                    system);
@@ -154,7 +154,7 @@ HRESULT WriteShortMotionIo(const std::string& path) {
 // I/O Settings of the four resources 1, 9, 3 and 3 (taken twice).
 HRESULT WriteOddResources(const std::string& path) {
     return WriteVersion7File(
-        CLASSID_TwoAxisLogicalDevice, "Resource bench", path,
+        StoreClass::TwoAxisLogicalDevice, "Resource bench", path,
         [](store::Builder& builder, const OldLayoutDevice& made, const std::wstring& system) {
             Number(builder, made, SettingsRole::Encoder, 0x58C0001A, {"1", "9"}, system);
             Number(builder, made, SettingsRole::Adc, 0x58C0001A, {"1", "9"}, system);
