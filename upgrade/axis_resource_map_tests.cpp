@@ -138,7 +138,7 @@ protected:
     // Digital I/O total that number times the first Digital I/O instance's width (3 here).
     void ExpectCountersMatchTheContainers() const {
         for (size_t j = 0; j < axes.size(); ++j) {
-            SCOPED_TRACE("axis object " + std::to_string(j));
+            SCOPED_TRACE(testing::Message() << "axis object " << j);
             for (auto [reference, counter] :
                  {std::pair{0x20C0001Cu, 0x58C00021u}, std::pair{0x20C0001Bu, 0x58C00020u},
                   std::pair{0x20C0001Au, 0x58C00024u}}) {

@@ -241,7 +241,7 @@ TEST_F(FullUpgradeTest, AShortContainerGivesTheKindsMovedBeforeItTheirValuesAndT
     for (size_t shortAt = 0; shortAt < std::size(kMoveOrder); ++shortAt) {
         const SettingsRole role = kMoveOrder[shortAt];
         for (size_t kept : {role == SettingsRole::Pwm ? size_t{1} : size_t{3}, size_t{0}}) {
-            SCOPED_TRACE("container " + std::to_string(shortAt) + " keeps " + std::to_string(kept));
+            SCOPED_TRACE(testing::Message() << "container " << shortAt << " keeps " << kept);
             const Built built = BuildShortSet(role, kept);
             const GUID device = Upgrade(built.set.device);
             ASSERT_NE(device, built.set.device);

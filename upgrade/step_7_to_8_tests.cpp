@@ -62,7 +62,7 @@ TEST_F(Step7To8Test, AShortContainerEndsTheMovingAndTheNewObjectStillReplacesThe
     for (size_t shortAt = 0; shortAt < std::size(kMovedKinds); ++shortAt) {
         const bool pwm = kMovedKinds[shortAt].role == SettingsRole::Pwm;
         for (size_t kept : {pwm ? size_t{1} : size_t{3}, size_t{0}}) {
-            SCOPED_TRACE("container " + std::to_string(shortAt) + " keeps " + std::to_string(kept));
+            SCOPED_TRACE(testing::Message() << "container " << shortAt << " keeps " << kept);
             store::Builder builder;
             const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice);
             const GUID user = builder.Add(kMotionController, {}, false);

@@ -229,7 +229,7 @@ TEST(HostOperations, AShortContainerInAnImportedFileStillGivesAWholeSetOfTheInst
     const std::vector<GUID> axes = saved.ListOf(set, kAxisObjects);
     ASSERT_EQ(axes.size(), 4u);
     for (size_t i = 0; i < axes.size(); ++i) {
-        SCOPED_TRACE("axis " + std::to_string(i));
+        SCOPED_TRACE(testing::Message() << "axis " << i);
         const GUID axisConfiguration = saved.At(axes[i], 0x20C00013);
         EXPECT_EQ(saved.Value(axisConfiguration, 0x68C00A01), std::to_string(101 + i)) << "moved";
         EXPECT_EQ(saved.Value(axisConfiguration, kName), "Axis Configuration");
