@@ -4,7 +4,7 @@
 #include "store/store_ids.h"
 #include "utility/guid_text.h"
 
-#include "delay_load/obs.h"
+#include "delay_load/obs_library.h"
 
 #include <standin/controls.h>
 

@@ -64,7 +64,7 @@ TEST_F(DevicePageTest, EachPageHandsItsDialogTheBoardAndPassesOnlyRefreshToGener
 }
 
 TEST_F(DevicePageTest, GeneralPassesTheItemsSubIdAsTheAxisAndTheSoftwareControllersTopic) {
-    CTestSettingsItem* axis = NewItem(SettingsObject(SettingsClass::ADC, 1), 3);
+    CTestSettingsItem* axis = NewItem(SettingsObject(StoreClass::ADCSettings, 1), 3);
     ASSERT_TRUE(standin::driver::AddBoard({.id = 2, .type = standin::driver::kSoftwareController}));
     IobItemView2* view = NewView("CGeneralDisplay", axis);
     Show(view);

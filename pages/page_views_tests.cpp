@@ -45,7 +45,7 @@ TEST_F(PageViewTest, AViewThatCannotBeMadeFailsTheItemsViewsAndReleasesTheOthers
 
 // The ADC Settings page as the host shows it in its page area.
 TEST_F(PageViewTest, ASettingsPageIsItsDialogWithTheTemplatesControls) {
-    HWND page = Show(NewView("CADCSettingsDisplay", NewItem(SettingsObject(SettingsClass::ADC, 1))));
+    HWND page = Show(NewView("CADCSettingsDisplay", NewItem(SettingsObject(StoreClass::ADCSettings, 1))));
     EXPECT_EQ(standin::DescribeWindowTree(page),
               "AfxWnd42 id 0 (0, 0, 640, 480) \"\" style 0x50000000 ex 0x00000000\n"
               "  #32770 id 0 (0, 0, 640, 480) \"\" style 0x50000444 ex 0x00010000 units 6 x 13\n"

@@ -1,6 +1,6 @@
 // Icons: a mask and a colour bitmap, built from bitmaps (copied in at creation and copied out on request)
-// or from an icon resource's picture. An icon loaded from a module's resources remembers the module and
-// the resource id; a shared one belongs to the system and stays valid.
+// or from an icon resource's picture, and drawn through their mask. An icon loaded from a module's
+// resources remembers the module and the resource id; a shared one belongs to the system and stays valid.
 #include "user_state.h"
 
 #include <standin/resources.h>
@@ -203,6 +203,64 @@ extern "C" BOOL WINAPI DestroyIcon(HICON hIcon) {
     DeleteObject(icon->info.hbmMask);
     if (icon->info.hbmColor)
         DeleteObject(icon->info.hbmColor);
+    return TRUE;
+}
+
+namespace {
+
+// The pixels of a bitmap as 32-bit values, top row first; empty when it has none.
+std::vector<RGBQUAD> PixelsOf(HBITMAP bitmap, int width, int height) {
+    std::vector<RGBQUAD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    const int rows =
+        bitmap ? GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS)
+               : 0;
+    ReleaseDC(nullptr, screen);
+    if (rows != height)
+        pixels.clear();
+    return pixels;
+}
+
+} // namespace
+
+// The icon at its own size (no size given) or the size asked for: its colour pixels where the mask is
+// black. A monochrome icon's mask holds the AND rows over the XOR rows.
+extern "C" BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT,
+                                  HBRUSH, UINT diFlags) {
+    ICONINFO info{};
+    if (!GetIconInfo(hIcon, &info))
+        return FALSE;
+    BITMAP mask{};
+    GetObjectA(info.hbmMask, sizeof mask, &mask);
+    const int width = static_cast<int>(mask.bmWidth);
+    const int height = static_cast<int>(info.hbmColor ? mask.bmHeight : mask.bmHeight / 2);
+    const std::vector<RGBQUAD> masks = PixelsOf(info.hbmMask, mask.bmWidth, mask.bmHeight);
+    const std::vector<RGBQUAD> colors =
+        info.hbmColor
+            ? PixelsOf(info.hbmColor, width, height)
+            : std::vector<RGBQUAD>(masks.begin() + static_cast<long>(masks.size() / 2), masks.end());
+    const int cx = cxWidth > 0 ? cxWidth : width;
+    const int cy = cyWidth > 0 ? cyWidth : height;
+    if (!masks.empty() && colors.size() == static_cast<size_t>(width) * height && width > 0 && height > 0)
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x) {
+                const size_t at =
+                    static_cast<size_t>(y * height / cy) * width + static_cast<size_t>(x * width / cx);
+                const bool transparent = masks[at].rgbRed != 0;
+                if ((diFlags & DI_IMAGE) && (!(diFlags & DI_MASK) || !transparent))
+                    SetPixel(hdc, xLeft + x, yTop + y,
+                             RGB(colors[at].rgbRed, colors[at].rgbGreen, colors[at].rgbBlue));
+            }
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
     return TRUE;
 }
 

@@ -1,4 +1,4 @@
-#include "tree/pluggable_device.h"
+#include "tree/axis_item.h"
 
 #include "core/help_topics.h"
 #include "core/item_types.h"
@@ -12,16 +12,15 @@
 #include "tree/board_types.h"
 #include "tree/message_boxes.h"
 #include "tree/settings_commands.h"
+#include "tree/shared_views.h"
 #include "utility/guid_text.h"
 
 #include <afxwin.h>
 
 namespace {
 
-constexpr GUID kAxisClasses[] = {
-    GuidFromText("{3057D1BB-8FCA-43F1-BF61-8A955FD25279}"),
-    GuidFromText("{16C07974-1A47-4C71-B84B-E182AEE583E9}"),
-};
+// Of the axis and drive devices of a software controller, the axes.
+constexpr GUID kAxisClasses[] = {StoreClass::AxisDevices[0], StoreClass::AxisDevices[1]};
 constexpr LONG kClosedIcon = 116;
 constexpr LONG kOpenIcon = 122;
 constexpr LONG kClosedErrorIcon = 107;
@@ -42,10 +41,12 @@ enum : UINT {
 // The axis name buffer of the reconnect record.
 constexpr ULONG kAxisNameSize = 256;
 
-const ItemViewRow kGeneralView = {PageClass::CGeneralDisplay,
-                                  GuidFromText("{B7BF33A3-9E18-4E79-B038-DE4BF8B625FE}"), 1, 335};
-const ItemViewRow kIOMappingView = {PageClass::CIOMappingDisplay,
-                                    GuidFromText("{F824BBB4-9988-4B0E-B817-692EC9434279}"), 307, 790};
+const ItemViewRow kIOMappingView = {
+    .page = PageClass::CIOMappingDisplay,
+    .viewId = GuidFromText("{F824BBB4-9988-4B0E-B817-692EC9434279}"),
+    .titleId = 307,
+    .iconId = 790,
+};
 
 bool Good(LONG axisStatus) {
     return axisStatus == QUEL_SUCCESS || axisStatus == QUEL_W_AXIS_NOT_INITIALIZED;
@@ -166,7 +167,7 @@ void CPluggableDevice::OnRemoveAxis() {
 void CPluggableDevice::OnBindAxis() {
     {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        CAddAxisWizard wizard("This is ignored", nullptr, 0);
+        CAddAxisWizard wizard;
         wizard.SetBoardID(m_boardId);
         wizard.SetBindAxisNumber(m_settingsNumber);
         wizard.SetMode(CAddAxisWizard::kBindMode);
@@ -192,27 +193,16 @@ void CPluggableDevice::OnReconnectAxis() {
 std::span<const ItemCommand<CPluggableDevice>> CPluggableDevice::Commands() {
     using C = SettingsCommand;
     using T = CPluggableDevice;
-    static const ItemCommand<T> commands[] = {
-        SettingsRow<T>(C::Save, GuidFromText("{097C8750-7948-4250-B61A-9BAE3834B100}"), &T::OnSave),
-        SettingsRow<T>(C::Refresh, GuidFromText("{BD8EB594-F628-4946-A1A6-AF1F1D6467F5}"), &T::OnRefresh),
-        SettingsRow<T>(C::ResetToDefaults, GuidFromText("{A47211E7-F306-4DF3-8241-0969CBBE1FB8}"),
-                       &T::OnResetToDefaults),
-        SettingsRow<T>(C::Rename, GuidFromText("{BF4551E7-6CA6-4EE4-90BD-D3E36C26F1E9}"), &T::OnRename),
-        SettingsRow<T>(C::ChangeCurrentSettings, GuidFromText("{9371042B-8691-4F8C-8A29-DBE828975AD4}"),
-                       &T::OnChangeCurrentSettings),
-        SettingsRow<T>(C::ImportSettings, GuidFromText("{4E2E13E5-4DD7-499F-88CF-BE474B3BAF86}"),
-                       &T::OnImportSettings),
-        SettingsRow<T>(C::ExportSettings, GuidFromText("{36E2D93A-DA57-4E31-B4D6-69492F4654CB}"),
-                       &T::OnExportSettings),
-        SettingsRow<T>(C::InitializeDevice, GuidFromText("{B79427AD-42D0-4EA3-9858-3C45A5C577AD}"),
-                       &T::OnInitializeDevice),
-        SettingsRow<T>(C::RemoveAxis, GuidFromText("{00F3780D-36E0-4694-9AC0-3F2D13D91119}"),
-                       &T::OnRemoveAxis),
-        SettingsRow<T>(C::BindAxis, GuidFromText("{0B4C9152-5C33-42C9-8855-E7D8BF55DD67}"), &T::OnBindAxis,
-                       false),
-        SettingsRow<T>(C::ReconnectAxis, GuidFromText("{EC105930-E355-4B35-B99A-B9BFBEFA4724}"),
-                       &T::OnReconnectAxis, false),
-    };
+    static const std::vector<ItemCommand<T>> commands = SettingsCommandTable<T>(
+        kAxisCommandIds,
+        {
+            SettingsRow<T>(C::RemoveAxis, GuidFromText("{00F3780D-36E0-4694-9AC0-3F2D13D91119}"),
+                           &T::OnRemoveAxis),
+            SettingsRow<T>(C::BindAxis, GuidFromText("{0B4C9152-5C33-42C9-8855-E7D8BF55DD67}"),
+                           &T::OnBindAxis, false),
+            SettingsRow<T>(C::ReconnectAxis, GuidFromText("{EC105930-E355-4B35-B99A-B9BFBEFA4724}"),
+                           &T::OnReconnectAxis, false),
+        });
     return commands;
 }
 

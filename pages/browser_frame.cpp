@@ -1,4 +1,4 @@
-#include "pages/hello_window.h"
+#include "pages/browser_frame.h"
 
 #include "core/module_paths.h"
 

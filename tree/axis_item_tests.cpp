@@ -1,4 +1,4 @@
-#include "tree/pluggable_device.h"
+#include "tree/axis_item.h"
 #include "tree/settings_commands.h"
 #include "tree/testing/settings_fixture.h"
 #include "tree/trajectory_settings.h"
