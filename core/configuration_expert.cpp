@@ -16,9 +16,11 @@
 
 #include <afxwin.h>
 #include <obscomponent.h>
+#include <oleauto.h>
 
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -116,6 +118,23 @@ void VisitControllerItems(IobsConfiguration* configuration, IobProviderSite* sit
     }
 }
 
+// Leaves the reason of a package the import refuses in the thread's error object, where Ombrio reads
+// what to tell the user; answers the refusal.
+HRESULT RefusePackage(HRESULT refusal, const std::wstring& reason) {
+    ICreateErrorInfo* create = nullptr;
+    if (FAILED(CreateErrorInfo(&create)) || !create)
+        return refusal;
+    create->SetSource(const_cast<LPOLESTR>(L"AxivaneUI"));
+    create->SetDescription(const_cast<LPOLESTR>(reason.c_str()));
+    IErrorInfo* error = nullptr;
+    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&error))) && error) {
+        SetErrorInfo(0, error);
+        error->Release();
+    }
+    create->Release();
+    return refusal;
+}
+
 // Reads the exported data version from the package's version stream; `version` keeps its value
 // when the package has no such stream. A stream that does not hold the 4 bytes is refused.
 HRESULT ReadExportedVersion(IobpcPackage* package, ULONG& version) {
@@ -127,7 +146,9 @@ HRESULT ReadExportedVersion(IobpcPackage* package, ULONG& version) {
     HRESULT hr = stream->Read(bytes, sizeof bytes, &read);
     stream.Release();
     if (FAILED(hr) || read != sizeof bytes)
-        return FAILED(hr) ? hr : E_FAIL;
+        return RefusePackage(FAILED(hr) ? hr : E_FAIL,
+                             L"The package's data version cannot be read: its version stream does not "
+                             L"hold the 4 bytes of a version.");
     version = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<ULONG>(bytes[3]) << 24;
     return S_OK;
 }
@@ -380,7 +401,10 @@ STDMETHODIMP CAxivaneUIProvider::BeginImport(IobpcPackage* package, DWORD_PTR, D
     if (FAILED(hr))
         return hr;
     if (m_installedDataVersion < exported)
-        return kPackageNewer;
+        return RefusePackage(kPackageNewer, L"The package was exported with data version " +
+                                                std::to_wstring(exported) +
+                                                L", newer than the installed data version " +
+                                                std::to_wstring(m_installedDataVersion) + L".");
     CComPtr<IobsConfiguration> source;
     hr = package->GetConfiguration(&source);
     if (FAILED(hr) || !source)

@@ -53,6 +53,8 @@ constexpr VersionStep kVersionSteps[] = {
 };
 
 template <class... Calls> struct Overloaded : Calls... { using Calls::operator()...; };
+// Spelled out for compilers without deduction for aggregates (clang 14, the fuzz build's).
+template <class... Calls> Overloaded(Calls...) -> Overloaded<Calls...>;
 
 void CallStep(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice,
               IobsConfiguration* configuration) {

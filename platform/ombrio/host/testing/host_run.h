@@ -14,19 +14,28 @@ struct HostRun {
     std::string output;
 };
 
+// The argument in single quotes for the shell, each quote in it closed, escaped and opened again.
 inline std::string Quoted(const std::string& argument) {
-    std::string quoted = "'";
+    std::string quoted(1, '\'');
     for (char c : argument)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+        if (c == '\'')
+            quoted.append("'\\''");
+        else
+            quoted.push_back(c);
+    quoted.push_back('\'');
+    return quoted;
 }
 
 // The host program at `host` with the arguments and no standard input.
 inline HostRun RunHost(const std::string& host, const std::vector<std::string>& arguments) {
-    std::string command = "timeout 120 " + Quoted(host);
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
-    FILE* pipe = popen((command + " </dev/null 2>&1").c_str(), "r");
+    std::string command = "timeout 120 ";
+    command += Quoted(host);
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += Quoted(argument);
+    }
+    command += " </dev/null 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return {-1, "cannot start the host"};
     std::string output;
