@@ -53,12 +53,9 @@ bool HasText(const Picture& picture, const RECT& area) {
     return false;
 }
 
-// Appended piece by piece: GCC 12 at -O3 misreads the concatenation of temporaries as an overlap.
 std::string Text(const RECT& rect) {
-    std::string text = "(";
-    for (const LONG value : {rect.left, rect.top, rect.right, rect.bottom})
-        text.append(text.size() > 1 ? ", " : "").append(std::to_string(value));
-    return text.append(")");
+    return "(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
+           std::to_string(rect.right) + ", " + std::to_string(rect.bottom) + ")";
 }
 
 RECT Intersection(const RECT& a, const RECT& b) {
