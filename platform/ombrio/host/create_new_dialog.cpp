@@ -230,8 +230,8 @@ HRESULT RunCreateNew(IobProvider* provider, std::ostream& out) {
         hr = wizard->Finish(0, 0, 0, &record);
         out << "Finish: " << ResultText(hr) << "\n";
     } else {
-        hr = wizard->Cancel(0);
-        out << "Cancel: " << ResultText(hr) << "\n";
+        out << "Cancel: " << ResultText(wizard->Cancel(0)) << "\n";
+        hr = S_OK;
     }
     DestroyWindow(area);
     PrintBoards(out);

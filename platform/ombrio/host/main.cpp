@@ -10,15 +10,14 @@
 // of up to 1 MiB.
 #include "command_line.h"
 #include "configuration_transfer.h"
-#include "create_new_dialog.h"
 #include "demo_configuration.h"
 #include "demo_machine.h"
 #include "driver_fault_option.h"
 #include "error_text.h"
 #include "guid_text.h"
-#include "node_tree.h"
 #include "open_files.h"
 #include "provider_session.h"
+#include "tree_session.h"
 
 #include <standin/advapi32.h>
 #include <standin/kernel32.h>
@@ -26,7 +25,6 @@
 
 #include <iostream>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -43,53 +41,6 @@ void PrintItemTypes(const std::vector<GUID>& types) {
     std::cout << "Item types: " << (types.empty() ? "none" : std::to_string(types.size())) << "\n";
     for (const GUID& type : types)
         std::cout << "  " << ombrio::GuidText(type) << "\n";
-}
-
-// The provider's own nodes, then the stored objects at the top of the configuration.
-void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuration,
-               const standin::driver::Machine& machine, const std::vector<GUID>& types,
-               const ombrio::Options& options) {
-    ombrio::RemoteSystems remoteSystems(std::cout);
-    ombrio::NodeTree tree(std::cout);
-    ombrio::pages::PagePrinter pages(std::cout);
-    pages.SetPictureFolder(options.pictureFolder);
-    pages.SetCommands(options.pageCommands);
-    pages.SetItemNames(options.pageItems);
-    if (!options.pageItems.empty()) {
-        session.Host().SetPages(&pages);
-        tree.SetPages(&pages);
-    }
-    tree.SetConfiguration(configuration);
-    tree.SetRemoteSystems(&remoteSystems);
-    tree.SetRemoteSystemNames(ombrio::RemoteSystemNames(machine));
-    for (const standin::driver::RemoteSystem& system : machine.remoteSystems)
-        if (const auto digest = ombrio::DigestFromHex(system.passwordDigest))
-            remoteSystems.SetPasswordDigest(std::wstring(system.name.begin(), system.name.end()), *digest);
-    session.Site().SetTree(&tree);
-    session.Host().SetTree(&tree);
-    std::cout << "Tree:\n";
-    for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
-        tree.Show(session.Provider(), node);
-    tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
-    for (const std::wstring& system : ombrio::RemoteSystemNames(machine))
-        tree.ShowOmbrioNode(session.Provider(), ombrio::RemoteDevicesNode(system), "Devices and Interfaces");
-    for (const ombrio::RemoteCommand& command : options.remoteCommands)
-        remoteSystems.Run(command.verb + " " + command.system);
-    for (const auto& [name, newName] : options.renames)
-        tree.Rename(name, newName);
-    for (const ombrio::ControlSetting& setting : options.controlSettings)
-        if (!pages.TypeInto(static_cast<int>(setting.control), setting.value))
-            std::cout << "No open page has a control " << setting.control << "\n";
-    for (const std::string& command : options.entryCommands)
-        tree.RunCommand(command);
-    if (options.createNew)
-        ombrio::RunCreateNew(session.Provider(), std::cout);
-    pages.ClosePages();
-    tree.Clear();
-    session.Host().SetPages(nullptr);
-    session.Host().SetTree(nullptr);
-    session.Site().SetTree(nullptr);
-    tree.SetConfiguration(nullptr);
 }
 
 // A package is never written over a file the host has open.
@@ -123,9 +74,7 @@ bool TransferConfiguration(ombrio::ProviderSession& session, const ombrio::Optio
     return done;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv, ombrio::IndentedOutput& nesting) {
     const std::string root = InstallationRoot();
     ombrio::Options options;
     options.modulePath = root + "Axivane\\Bin\\AxivaneUI.obx";
@@ -140,15 +89,6 @@ int main(int argc, char** argv) {
     }
     if (!ExportTargetIsFree(options, root))
         return 2;
-
-    // Whatever asks the user is answered by the listed words and files, a password by standard input,
-    // else on the terminal.
-    if (!options.answers.empty() || !options.files.empty())
-        standin::SetAnswerSource(standin::AnswersInTurn({standin::ListedFiles(options.files),
-                                                         standin::ListedAnswers(options.answers),
-                                                         standin::PasswordAnswers(std::cin, std::cout)}));
-    else if (isatty(STDIN_FILENO))
-        standin::SetAnswerSource(standin::TerminalAnswers(std::cin, std::cout));
 
     // The installation's registry: where Ombrio's store services and the driver software live.
     if (!standin::LoadRegistryFile(root + "registry.reg"))
@@ -181,11 +121,33 @@ int main(int argc, char** argv) {
         std::cerr << "Cannot open the local configuration" << (reason.empty() ? "" : ": ") << reason << "\n";
         return 1;
     }
-    PrintTree(session, configuration, *machine, types, options);
-    const bool transferred = TransferConfiguration(session, options, root);
+    bool done = true;
+    {
+        ombrio::TreeSession tree(session, configuration, *machine, options, std::cout, &nesting);
+        done = tree.Show(types) && done;
+        done = tree.RunRemoteCommands() && done;
+        done = tree.Rename() && done;
+        done = tree.TypeIntoPages() && done;
+        done = tree.RunCommands() && done;
+        done = tree.CreateNew() && done;
+        done = tree.Close() && done;
+    }
+    done = TransferConfiguration(session, options, root) && done;
     configuration->Release();
 
     HRESULT unload = session.Stop();
     std::cout << "Provider released; DllCanUnloadNow: " << (unload == S_OK ? "S_OK" : "S_FALSE") << "\n";
-    return transferred ? 0 : 1;
+    return done ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The printout nests what an action does below the action.
+    ombrio::IndentedOutput nesting(std::cout.rdbuf());
+    std::cout.rdbuf(&nesting);
+    const int status = Run(argc, argv, nesting);
+    std::cout.flush();
+    std::cout.rdbuf(nesting.Target());
+    return status;
 }

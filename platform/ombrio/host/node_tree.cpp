@@ -1,12 +1,12 @@
 #include "node_tree.h"
 
+#include "action_printout.h"
 #include "guid_text.h"
 
-#include <standin/axivaneconfig.h>
+#include <pages/text.h>
 #include <standin/guid_text.h>
 #include <standin/resources.h>
 #include <standin/responder.h>
-#include <standin/store.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,23 +81,6 @@ std::wstring Widen(const std::string& text) {
 
 std::string Indent(int depth) {
     return std::string(static_cast<size_t>(depth) * 2, ' ');
-}
-
-// A committed change as the host reports it: the system, what happened to which object, and the
-// attributes that changed.
-std::string ChangeText(const std::wstring& system, const standin::store::Change& change) {
-    std::string text = Narrow(const_cast<wchar_t*>(system.c_str())) + ": ";
-    if (change.kind == standin::store::ChangeCreated)
-        return text + "created " + GuidText(change.object);
-    if (change.kind == standin::store::ChangeRemoved)
-        return text + "removed " + GuidText(change.object);
-    text += "changed " + GuidText(change.object);
-    for (ULONG attribute : change.attributes) {
-        char id[16];
-        std::snprintf(id, sizeof id, " 0x%08lX", attribute);
-        text += id;
-    }
-    return text;
 }
 
 // Appends the text of an entry as a user would type it: no '&' marks, lower case (the texts are ASCII).
@@ -237,33 +220,26 @@ bool NodeTree::RunCommand(const std::string& text) {
         out_ << "Not run \"" << text << "\": the entry is disabled\n";
         return false;
     }
-    std::vector<std::string> changes;
-    const ULONG listener = standin::store::AddChangeListener(
-        [&](const std::wstring& system, const std::vector<standin::store::Change>& committed) {
-            for (const standin::store::Change& change : committed)
-                changes.push_back(ChangeText(system, change));
-        });
-    const size_t shownBefore = standin::Prompts().size();
-    const size_t callsBefore = standin::config::DialogCalls().size();
-    commandPath_ = command->origin->path;
-    const HRESULT hr = command->item->ExecCommand(command->key);
-    commandPath_.clear();
-    standin::store::RemoveChangeListener(listener);
-    out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec << "\n";
-    const std::vector<standin::Prompt> shown = standin::Prompts();
-    for (size_t i = shownBefore; i < shown.size(); ++i)
-        out_ << "  shown: " << standin::Describe(shown[i]) << "\n";
-    ReportDialogs(callsBefore);
-    for (const std::string& change : changes)
-        out_ << "  store: " << change << "\n";
-    return true;
+    const bool qualified = text.find(" > ") != std::string::npos;
+    HRESULT hr = S_OK;
+    RunAction("Run \"" + text + "\"" + (qualified ? "" : " of \"" + command->origin->shownName + "\"") + ":",
+              [&] {
+                  commandPath_ = command->origin->path;
+                  hr = command->item->ExecCommand(command->key);
+                  commandPath_.clear();
+                  return "returned " + pages::ResultText(hr);
+              });
+    return SUCCEEDED(hr);
 }
 
-void NodeTree::ReportDialogs(size_t callsBefore) const {
-    const std::vector<standin::config::DialogCall> calls = standin::config::DialogCalls();
-    for (size_t i = callsBefore; i < calls.size(); ++i)
-        out_ << "  dialog: " << calls[i].dialog << " " << calls[i].operation
-             << (calls[i].arguments.empty() ? "" : " " + calls[i].arguments) << "\n";
+void NodeTree::RunAction(const std::string& header, const std::function<std::string()>& action) {
+    if (printout_) {
+        printout_->Run(header, action);
+        return;
+    }
+    out_ << header << "\n";
+    const std::string result = action();
+    out_ << "  " << result << "\n";
 }
 
 bool NodeTree::Rename(const std::string& name, const std::string& newName) {
@@ -275,15 +251,18 @@ bool NodeTree::Rename(const std::string& name, const std::string& newName) {
         const bool named = item->GetName(&current) == S_OK && Narrow(current) == name;
         SysFreeString(current);
         if (named) {
-            const HRESULT hr = item->Rename(Widen(newName).c_str());
-            BSTR now = nullptr;
-            item->GetName(&now);
-            out_ << "Renamed \"" << name << "\" to \"" << newName << "\": 0x" << std::hex
-                 << static_cast<unsigned long>(hr) << std::dec << "; the item is named \"" << Narrow(now)
-                 << "\"\n";
-            SysFreeString(now);
+            HRESULT hr = S_OK;
+            RunAction("Rename \"" + name + "\" to \"" + newName + "\":", [&] {
+                hr = item->Rename(Widen(newName).c_str());
+                BSTR now = nullptr;
+                item->GetName(&now);
+                const std::string result =
+                    "returned " + pages::ResultText(hr) + "; the item is named \"" + Narrow(now) + "\"";
+                SysFreeString(now);
+                return result;
+            });
             item->Release();
-            return true;
+            return SUCCEEDED(hr);
         }
         item->Release();
     }
@@ -426,8 +405,8 @@ void NodeTree::Print(IUnknown* object, int depth) {
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
         out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
-    const auto origin = std::make_shared<const CommandOrigin>(
-        CommandOrigin{Typed(narrowName), std::vector<GUID>(shownPath_.rbegin(), shownPath_.rend())});
+    const auto origin = std::make_shared<const CommandOrigin>(CommandOrigin{
+        Typed(narrowName), narrowName, std::vector<GUID>(shownPath_.rbegin(), shownPath_.rend())});
     PrintingList mainMenu(*this, item, origin, indent, "main menu: ");
     item->FillMenu(0, &mainMenu);
     PrintingList menu(*this, item, origin, indent, "menu: ");
@@ -514,6 +493,24 @@ std::vector<NodeRecord> NodeTree::ContainedObjects(const NodeRecord& record) {
     if (!record.machine.empty() && configuration)
         configuration->Release();
     return records;
+}
+
+// A node's own item may have no name while a further item of the node has one.
+std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) const {
+    for (const Node& node : nodes_) {
+        if (node.record.object != id || node.record.machine != machine)
+            continue;
+        IobItemUI* item = nullptr;
+        if (FAILED(node.item->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
+            continue;
+        BSTR name = nullptr;
+        const std::string narrow = item->GetName(&name) == S_OK ? Narrow(name) : std::string();
+        SysFreeString(name);
+        item->Release();
+        if (!narrow.empty())
+            return narrow;
+    }
+    return std::string();
 }
 
 HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace ombrio {
+
+class ActionPrintout;
 
 // A tree node's record as Ombrio keeps it.
 struct NodeRecord {
@@ -54,6 +57,8 @@ public:
     void SetRemoteSystemNames(std::vector<std::wstring> names) { remoteSystemNames_ = std::move(names); }
     // Opens the property pages of the items it prints that the page area shows; none: no pages.
     void SetPages(pages::PagePrinter* pages) { pages_ = pages; }
+    // Prints what the user's commands and renames do as it happens; none: only their results.
+    void SetPrintout(ActionPrintout* printout) { printout_ = printout; }
     // Asks the provider for the node's item and its further items, prints them, then their children.
     void Show(IobProvider* provider, const NodeRecord& record, int depth = 0);
     // A node of Ombrio's own, served by no item of the provider: it shows only the provider's further
@@ -61,15 +66,17 @@ public:
     void ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name);
     // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
     // the '&' marks aside) on the item that offered it, the first that did or, as "ITEM NAME > ENTRY TEXT",
-    // the first item of that name; false when no entry has that text. Prints what the command showed and
-    // used of the configuration-dialog library, and the changes it committed to the store.
+    // the first item of that name. Prints what the command does through the printout. False when no entry
+    // has that text, when the entry is disabled or when the command fails.
     bool RunCommand(const std::string& text);
     // The object ids of the nodes on the path of the command being run, from its node up; empty
     // outside a command.
     const std::vector<GUID>& CommandPath() const { return commandPath_; }
     // Renames the first item shown so far whose name is `name`, as the user does in the tree; false when
-    // no item has that name.
+    // no item has that name or the item refuses the name.
     bool Rename(const std::string& name, const std::string& newName);
+    // The name of the item of the system's object (the local system's: ""); empty when none is shown.
+    std::string NameOfObject(const std::wstring& machine, const GUID& id) const;
     // Releases every item, after unregistering it.
     void Clear();
     // The items the tree keeps: those of the nodes shown and their further items.
@@ -88,7 +95,8 @@ private:
     };
     // The item whose menus and toolbar offered commands, shared by its commands.
     struct CommandOrigin {
-        std::string itemName;
+        std::string itemName; // as typed: lower case, no '&' marks
+        std::string shownName;
         std::vector<GUID> path; // the item's node and the nodes above it
     };
     struct Command {
@@ -124,8 +132,8 @@ private:
     };
     // The entry of that text, of the item of that name when the text is "ITEM NAME > ENTRY TEXT".
     const Command* FindCommand(const std::string& text) const;
-    // What the command changed: the dialogs of the maker's library it used and the store's changes.
-    void ReportDialogs(size_t callsBefore) const;
+    // Prints the header, the action's steps and its result through the printout.
+    void RunAction(const std::string& header, const std::function<std::string()>& action);
     friend class PrintingList;
     void Print(IUnknown* item, int depth);
     CreatedNode Create(IobProvider* provider, const NodeRecord& record);
@@ -147,6 +155,7 @@ private:
     RemoteSystems* remoteSystems_ = nullptr;
     std::vector<std::wstring> remoteSystemNames_;
     pages::PagePrinter* pages_ = nullptr;
+    ActionPrintout* printout_ = nullptr;
     std::vector<Node> nodes_;
     // The first node of each object of each system.
     std::unordered_map<std::pair<std::wstring, GUID>, size_t, NodeKeyHash> nodeIndex_;

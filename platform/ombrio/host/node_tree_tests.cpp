@@ -216,8 +216,9 @@ TEST_F(DemoTreeTest, ADeviceIsRenamedByItsNameAndABoardThatStopsAnsweringShowsIt
               std::string::npos)
         << Listing();
     EXPECT_TRUE(tree.Rename("Q624 Board 1", "Bench"));
-    EXPECT_NE(out.str().find("Renamed \"Q624 Board 1\" to \"Bench\": 0x0; the item is named \"Bench\""),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find("Rename \"Q624 Board 1\" to \"Bench\":\n  returned S_OK; the item is named \"Bench\""),
+        std::string::npos)
         << out.str();
     EXPECT_FALSE(tree.Rename("No Such Device", "Other"));
 }
