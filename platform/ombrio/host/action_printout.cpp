@@ -2,6 +2,7 @@
 
 #include "guid_text.h"
 
+#include <pages/window_contents.h>
 #include <standin/axivaneconfig.h>
 #include <standin/kernel32.h>
 #include <standin/responder.h>
@@ -76,8 +77,15 @@ struct ActionPrintout::State : standin::PromptObserver {
 
     State(std::ostream& out, IndentedOutput* nesting) : out(out), nesting(nesting) {}
 
+    // A dialog or wizard page is printed with its windows, as the user sees it.
     void Shown(const standin::Prompt& prompt) override {
         out << "shown: " << standin::Describe(prompt) << "\n";
+        const bool windowed =
+            prompt.kind == standin::PromptKind::Dialog || prompt.kind == standin::PromptKind::Wizard;
+        if (!windowed || !IsWindow(prompt.window))
+            return;
+        Nested nested(nesting);
+        out << pages::DescribeWindowContents(prompt.window);
     }
     void Answered(const standin::Prompt& prompt, const standin::Answer& answer, bool given) override {
         Nested nested(nesting);

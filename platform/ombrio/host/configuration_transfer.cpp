@@ -59,7 +59,10 @@ HRESULT ExportConfiguration(IobProvider* provider, const std::string& packagePat
         hr = SavePackage(package, packagePath);
     const std::string reason = FAILED(hr) ? TakeErrorText() : std::string();
     expert->DetachConfiguration();
-    out << "Export of " << exported.count << " settings set(s) to " << packagePath << ": ";
+    if (SUCCEEDED(hr))
+        out << "Export of " << exported.count << " settings set(s) to " << packagePath << ": ";
+    else
+        out << "Export to " << packagePath << " failed: ";
     PrintResult(out, hr, reason);
     return hr;
 }

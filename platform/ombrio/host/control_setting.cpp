@@ -48,6 +48,7 @@ std::optional<standin::Answer> DialogSettings::AnswerTo(const standin::Prompt& p
             continue;
         used_[i] = true;
         refused_ = refused_ || !work.done;
+        Nested nested(nesting_);
         out_ << (prompt.kind == standin::PromptKind::Wizard ? "wizard page \"" + prompt.text
                                                             : "dialog \"" + prompt.caption)
              << "\": " << work.said << "\n";

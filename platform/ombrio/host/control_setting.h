@@ -2,6 +2,8 @@
 // or wizard page.
 #pragma once
 
+#include "indented_output.h"
+
 #include <standin/responder.h>
 
 #include <memory>
@@ -29,13 +31,13 @@ bool ParseControlSetting(const std::string& text, ControlSetting& setting, std::
 
 // The settings that no open page took, for the dialogs and wizard pages that commands show: each works
 // the controls of the first one that has its control (and bears the title it names, if it names one),
-// before `answers` answer the prompt. What it does is printed on `out`.
+// before `answers` answer the prompt. What it does is printed on `out`, below the prompt.
 class DialogSettings : public standin::AnswerSource {
 public:
     DialogSettings(std::vector<ControlSetting> settings, std::shared_ptr<standin::AnswerSource> answers,
-                   std::ostream& out)
+                   std::ostream& out, IndentedOutput* nesting)
         : settings_(std::move(settings)), used_(settings_.size(), false), answers_(std::move(answers)),
-          out_(out) {}
+          out_(out), nesting_(nesting) {}
     std::optional<standin::Answer> AnswerTo(const standin::Prompt& prompt) override;
     // The settings no dialog or wizard page took.
     std::vector<ControlSetting> Unused() const;
@@ -47,6 +49,7 @@ private:
     std::vector<bool> used_;
     std::shared_ptr<standin::AnswerSource> answers_;
     std::ostream& out_;
+    IndentedOutput* nesting_;
     bool refused_ = false;
 };
 

@@ -148,7 +148,7 @@ TEST_F(HostProgramTest, CreateNewAddsAVirtualControllerThroughTheWizardsPages) {
                 HasSubstr("\"Virtual Axivane Devices\" creates {F2F2A584-9F90-4F42-8FD6-91B19548D7F1}"));
     EXPECT_THAT(run.output, HasSubstr("Wizard page 2: FinishPage S_OK"));
     EXPECT_THAT(run.output, HasSubstr("notifies 1494\nFinish: S_OK"));
-    EXPECT_THAT(run.output, HasSubstr("board 4: type 28, virtual, I/O base 0x3e0, interrupt 2989"));
+    EXPECT_THAT(run.output, HasSubstr("board 4: type 28, virtual, I/O base 0x3e0, no interrupt"));
     const HostRun cancelled = RunHost({"--create-new", "--answer", "cancel"});
     EXPECT_THAT(cancelled.output, HasSubstr("Cancel: E_NOTIMPL"));
     EXPECT_THAT(cancelled.output, testing::Not(HasSubstr("board 4:")));

@@ -23,6 +23,7 @@
 #include <standin/kernel32.h>
 #include <standin/responder.h>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -37,10 +38,25 @@ std::string InstallationRoot() {
     return folder.substr(0, folder.rfind('\\') + 1);
 }
 
+// The provider lists a type once for each way it serves it (the local and the remote system's rows):
+// each type is printed once, with the number of times it was listed.
 void PrintItemTypes(const std::vector<GUID>& types) {
-    std::cout << "Item types: " << (types.empty() ? "none" : std::to_string(types.size())) << "\n";
-    for (const GUID& type : types)
-        std::cout << "  " << ombrio::GuidText(type) << "\n";
+    std::vector<std::pair<GUID, int>> distinct;
+    for (const GUID& type : types) {
+        auto found = std::find_if(distinct.begin(), distinct.end(),
+                                  [&](const auto& seen) { return seen.first == type; });
+        if (found == distinct.end())
+            distinct.emplace_back(type, 1);
+        else
+            ++found->second;
+    }
+    std::cout << "Item types: " << (types.empty() ? "none" : std::to_string(distinct.size()));
+    if (distinct.size() != types.size())
+        std::cout << " (listed " << types.size() << " times)";
+    std::cout << "\n";
+    for (const auto& [type, listed] : distinct)
+        std::cout << "  " << ombrio::GuidText(type)
+                  << (listed > 1 ? " (listed " + std::to_string(listed) + " times)" : "") << "\n";
 }
 
 // A package is never written over a file the host has open.

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -158,7 +159,9 @@ TEST_F(DemoTreeTest, ShowsTheWholeTreeOfEachSystemWithNamesIconsStatesMenusAndTo
 // pages come once an axis configuration's views are made again with its page open, and IO Mapping is
 // a drive device's page, and the demo's software controller shows its drives as axes.
 TEST_F(DemoTreeTest, EveryPageOfTheDemoMachineIsShownAsTextAndAsAPictureWithoutAnError) {
-    const std::filesystem::path pictures = std::filesystem::path(testing::TempDir()) / "demo-pages";
+    // A folder of this run's own: other builds' suites may run at the same time.
+    const std::filesystem::path pictures =
+        std::filesystem::path(testing::TempDir()) / ("demo-pages-" + std::to_string(getpid()));
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directories(pictures);
     ombrio::pages::PagePrinter pages(out);
@@ -205,6 +208,7 @@ TEST_F(DemoTreeTest, EveryPageOfTheDemoMachineIsShownAsTextAndAsAPictureWithoutA
                               "Move Constraints",
                               "Trajectory Settings"})
         EXPECT_NE(listing.find(std::string(": \"") + title + "\" view"), std::string::npos) << title;
+    std::filesystem::remove_all(pictures);
 }
 
 TEST_F(DemoTreeTest, ADeviceIsRenamedByItsNameAndABoardThatStopsAnsweringShowsItsErrorIcons) {

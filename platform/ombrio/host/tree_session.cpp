@@ -39,8 +39,8 @@ std::shared_ptr<standin::AnswerSource> AnswersOf(const Options& options) {
 TreeSession::TreeSession(ProviderSession& session, IobsConfiguration* configuration,
                          const standin::driver::Machine& machine, const Options& options, std::ostream& out,
                          IndentedOutput* nesting)
-    : session_(session), machine_(machine), options_(options), out_(out), printout_(out, nesting),
-      remoteSystems_(out), tree_(out), pages_(out), answers_(AnswersOf(options)) {
+    : session_(session), machine_(machine), options_(options), out_(out), nesting_(nesting),
+      printout_(out, nesting), remoteSystems_(out), tree_(out), pages_(out), answers_(AnswersOf(options)) {
     pages_.SetPictureFolder(options.pictureFolder);
     pages_.SetCommands(options.pageCommands);
     pages_.SetItemNames(options.pageItems);
@@ -121,7 +121,7 @@ bool TreeSession::TypeIntoPages() {
         if (!typing.pages)
             waiting.push_back(setting);
     }
-    dialogSettings_ = std::make_shared<DialogSettings>(waiting, answers_, out_);
+    dialogSettings_ = std::make_shared<DialogSettings>(waiting, answers_, out_, nesting_);
     standin::SetAnswerSource(dialogSettings_);
     return done;
 }

@@ -47,6 +47,7 @@ private:
     const standin::driver::Machine& machine_;
     const Options& options_;
     std::ostream& out_;
+    IndentedOutput* nesting_;
     ActionPrintout printout_;
     RemoteSystems remoteSystems_;
     NodeTree tree_;

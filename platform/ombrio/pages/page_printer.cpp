@@ -4,6 +4,7 @@
 #include "entry_list.h"
 #include "page_picture.h"
 #include "text.h"
+#include "window_contents.h"
 
 #include <standin/user32.h>
 
@@ -197,7 +198,7 @@ void PagePrinter::OpenPage(IUnknown* viewObject, const GUID& itemObject) {
         ShowWindow(page->window, SW_SHOW);
         PumpMessages();
         out_ << "  Windows:\n";
-        PrintIndented(out_, standin::DescribeWindowTree(page->window), "    ");
+        PrintIndented(out_, DescribeWindowContents(page->window), "    ");
     }
     page->lists = PrintEntries(viewObject);
     shown_ = nullptr;
@@ -270,7 +271,7 @@ void PagePrinter::Close(OpenView& page) {
     shown_ = &page;
     if (IsWindow(page.window)) {
         out_ << "Page " << page.number << " \"" << Narrow(page.name) << "\" as it is left:\n";
-        PrintIndented(out_, standin::DescribeWindowTree(page.window), "    ");
+        PrintIndented(out_, DescribeWindowContents(page.window), "    ");
     }
     RunCommands(page);
     HWND shown = nullptr;
