@@ -75,12 +75,12 @@ constexpr OptionRow kOptions[] = {
          o.exportPackage = WindowsPath(v[0]);
          return true;
      }},
-    {"--import", "PACKAGE", 1, "imports PACKAGE into the configuration of the system \"Imported\"",
+    {"--import", "PACKAGE", 1, "imports PACKAGE into the local configuration",
      [](Options& o, const char* const* v, std::string&) {
          o.importPackage = WindowsPath(v[0]);
          return true;
      }},
-    {"--into", "SYSTEM", 1, "imports into the configuration of SYSTEM instead (with --import)",
+    {"--into", "SYSTEM", 1, "imports into SYSTEM's: local or a remote system (with --import)",
      [](Options& o, const char* const* v, std::string&) {
          o.importSystem = Wide(v[0]);
          return true;

@@ -25,25 +25,34 @@ std::string Reached(size_t pages) {
     return pages ? ", reaching " + std::to_string(pages) + (pages == 1 ? " page" : " pages")
                  : ", no page open";
 }
-// The page messages by what they ask of the pages.
+// The page messages by what they ask of the pages, with their argument: a number, the new settings
+// name (an ANSI string), or none where it is the address of the answer.
 std::string MessageText(UINT message, WPARAM wParam) {
+    enum class Argument { Number, Text, Address };
     struct Named {
         UINT message;
         const char* name;
+        Argument argument;
     };
-    static const Named kMessages[] = {{WM_USER + 1, "apply"},
-                                      {WM_USER + 2, "refresh"},
-                                      {WM_USER + 3, "reset to defaults"},
-                                      {WM_USER + 4, "settings name changed"},
-                                      {WM_USER + 0x17, "ask the axis type"},
-                                      {WM_USER + 0x19, "feedback type changed"}};
+    static const Named kMessages[] = {{WM_USER + 1, "apply", Argument::Number},
+                                      {WM_USER + 2, "refresh", Argument::Number},
+                                      {WM_USER + 3, "reset to defaults", Argument::Number},
+                                      {WM_USER + 4, "settings name changed", Argument::Text},
+                                      {WM_USER + 0x17, "ask the axis type", Argument::Address},
+                                      {WM_USER + 0x19, "feedback type changed", Argument::Number}};
     char number[48];
-    std::snprintf(number, sizeof number, "view message 0x%x (%lu)", message,
-                  static_cast<unsigned long>(wParam));
-    for (const Named& named : kMessages)
-        if (named.message == message)
-            return std::string(named.name) + " (" + number + ")";
-    return number;
+    std::snprintf(number, sizeof number, "view message 0x%x", message);
+    std::string text = number;
+    const Named* named = nullptr;
+    for (const Named& entry : kMessages)
+        if (entry.message == message)
+            named = &entry;
+    const Argument argument = named ? named->argument : Argument::Number;
+    if (argument == Argument::Number)
+        text += " (" + std::to_string(static_cast<unsigned long>(wParam)) + ")";
+    else if (argument == Argument::Text && wParam)
+        text += std::string(" (\"").append(reinterpret_cast<const char*>(wParam)).append("\")");
+    return named ? std::string(named->name) + " (" + text + ")" : text;
 }
 std::string Narrow(LPCWSTR text) {
     if (!text)
@@ -165,6 +174,8 @@ std::string HostInterface::RecordText(const BVIM* record) const {
 
 STDMETHODIMP HostInterface::RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DWORD_PTR) {
     out_ << "host: refresh node " << ItemText(L"", objectId) << " (" << what << ")\n";
+    if (pages_)
+        pages_->RequestRefresh(objectId);
     return S_OK;
 }
 

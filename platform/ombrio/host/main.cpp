@@ -3,7 +3,8 @@
 // takes them: the registry and the machine, the module and its provider, the local configuration, the
 // tree with the user's actions on it, then the whole-configuration export and import. Without --export
 // and --import the demo exports the local configuration to a package in the staged installation and
-// imports it into the empty configuration of the system "Imported".
+// imports it into the empty configuration of the system "Imported"; --import imports into the local
+// configuration, or that of the --into system.
 // Exit status: 0; 1 when a file is refused or the export or import fails (the reason is printed);
 // 2 for a wrong command line or an --export onto a file the host has open. Only regular files are
 // read: configuration and settings files of up to 64 MiB, packages of up to 128 MiB, the registry file
@@ -59,6 +60,13 @@ void PrintItemTypes(const std::vector<GUID>& types) {
                   << (listed > 1 ? " (listed " + std::to_string(listed) + " times)" : "") << "\n";
 }
 
+// The data dictionary the module reads its data version from: "Data Dictionaries" beside its folder.
+std::string DataDictionaryOf(const std::string& modulePath) {
+    std::string folder = modulePath.substr(0, modulePath.rfind('\\'));
+    folder = folder.substr(0, folder.rfind('\\') + 1);
+    return folder + "Data Dictionaries\\AXVDD.dll";
+}
+
 // A package is never written over a file the host has open.
 bool ExportTargetIsFree(const ombrio::Options& options, const std::string& root) {
     if (options.exportPackage.empty())
@@ -73,21 +81,38 @@ bool ExportTargetIsFree(const ombrio::Options& options, const std::string& root)
     return !open;
 }
 
+// The system whose configuration receives an import: the local system's or a remote one's of the
+// machine; the demo's round trip goes into an empty configuration of its own.
+std::optional<std::wstring> ImportTarget(const ombrio::Options& options,
+                                         const standin::driver::Machine& machine, bool demo) {
+    if (demo)
+        return std::wstring(L"Imported");
+    if (options.importSystem.empty() || options.importSystem == L"local")
+        return std::wstring(L"local");
+    const std::vector<std::wstring> systems = ombrio::RemoteSystemNames(machine);
+    if (std::find(systems.begin(), systems.end(), options.importSystem) != systems.end())
+        return options.importSystem;
+    std::cout << "No system \"" << std::string(options.importSystem.begin(), options.importSystem.end())
+              << "\" to import into: --into takes local or a remote system of the machine\n";
+    return std::nullopt;
+}
+
 // False when the export or the import failed.
 bool TransferConfiguration(ombrio::ProviderSession& session, const ombrio::Options& options,
-                           const std::string& root) {
+                           const standin::driver::Machine& machine, const std::string& root) {
     const bool demo = options.exportPackage.empty() && options.importPackage.empty();
     const std::string package = demo ? root + "demo.package" : options.exportPackage;
     bool done = true;
     if (!package.empty())
         done = SUCCEEDED(ombrio::ExportConfiguration(session.Provider(), package, std::cout));
-    if (demo || !options.importPackage.empty())
-        done = SUCCEEDED(ombrio::ImportConfiguration(
-                   session.Provider(), demo ? package : options.importPackage,
-                   options.importSystem.empty() ? std::wstring(L"Imported") : options.importSystem,
-                   std::cout)) &&
-               done;
-    return done;
+    if (!demo && options.importPackage.empty())
+        return done;
+    const std::optional<std::wstring> target = ImportTarget(options, machine, demo);
+    return target &&
+           SUCCEEDED(ombrio::ImportConfiguration(
+               session.Provider(), demo ? package : options.importPackage, *target, std::cout,
+               ombrio::DataVersionOf(DataDictionaryOf(options.modulePath)))) &&
+           done;
 }
 
 int Run(int argc, char** argv, ombrio::IndentedOutput& nesting) {
@@ -148,7 +173,7 @@ int Run(int argc, char** argv, ombrio::IndentedOutput& nesting) {
         done = tree.CreateNew() && done;
         done = tree.Close() && done;
     }
-    done = TransferConfiguration(session, options, root) && done;
+    done = TransferConfiguration(session, options, *machine, root) && done;
     configuration->Release();
 
     HRESULT unload = session.Stop();

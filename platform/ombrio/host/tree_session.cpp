@@ -121,6 +121,7 @@ bool TreeSession::TypeIntoPages() {
         if (!typing.pages)
             waiting.push_back(setting);
     }
+    pages_.RefreshNodes();
     dialogSettings_ = std::make_shared<DialogSettings>(waiting, answers_, out_, nesting_);
     standin::SetAnswerSource(dialogSettings_);
     return done;
@@ -128,8 +129,10 @@ bool TreeSession::TypeIntoPages() {
 
 bool TreeSession::RunCommands() {
     bool done = true;
-    for (const std::string& command : options_.entryCommands)
+    for (const std::string& command : options_.entryCommands) {
         done = tree_.RunCommand(command) && done;
+        pages_.RefreshNodes();
+    }
     return done;
 }
 

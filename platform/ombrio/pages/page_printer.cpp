@@ -102,6 +102,7 @@ struct PagePrinter::OpenView {
     IobItemView* view = nullptr;
     IUnknown* identity = nullptr;
     GUID itemObject{};
+    OBVIEWID id{};
     int number = 0;
     std::wstring name;
     HWND area = nullptr;
@@ -132,6 +133,12 @@ std::vector<std::wstring> PagePrinter::ItemsNotFound() const {
 }
 
 HRESULT PagePrinter::OpenPages(IUnknown* item) {
+    const HRESULT hr = OpenViews(item, false);
+    RefreshNodes();
+    return hr;
+}
+
+HRESULT PagePrinter::OpenViews(IUnknown* item, bool onlyNew) {
     IobItemUI* itemUI = item ? Query<IobItemUI>(item) : nullptr;
     if (!itemUI) {
         out_ << "Pages: the item offers no item interface\n";
@@ -143,19 +150,63 @@ HRESULT PagePrinter::OpenPages(IUnknown* item) {
     GUID itemObject{};
     itemUI->GetID(&itemObject);
     const HRESULT hr = itemUI->GetViews(OBVIEW_PROPERTYPAGE, &views, &count);
-    itemUI->Release();
     if (FAILED(hr)) {
+        itemUI->Release();
         out_ << "Pages: " << ResultText(hr) << "\n";
         ++failures_;
         return hr;
     }
-    out_ << "Pages: " << count << "\n";
+    if (std::none_of(items_.begin(), items_.end(),
+                     [&](const auto& kept) { return kept.first == itemObject; })) {
+        itemUI->AddRef();
+        items_.emplace_back(itemObject, itemUI);
+    }
+    itemUI->Release();
+    std::vector<IUnknown*> opened;
     for (ULONG i = 0; i < count; ++i) {
-        OpenPage(views[i], itemObject);
-        views[i]->Release();
+        bool shown = false;
+        if (IobItemView* view = onlyNew ? Query<IobItemView>(views[i]) : nullptr) {
+            OBVIEWID id{};
+            view->GetViewID(&id);
+            view->Release();
+            for (const std::unique_ptr<OpenView>& page : open_)
+                shown = shown || (page->itemObject == itemObject && page->id.guidView == id.guidView &&
+                                  page->id.ulWord == id.ulWord);
+        }
+        if (!shown)
+            opened.push_back(views[i]);
+        else
+            views[i]->Release();
+    }
+    out_ << "Pages: " << opened.size() << (onlyNew ? " more" : "") << "\n";
+    for (IUnknown* view : opened) {
+        OpenPage(view, itemObject);
+        view->Release();
     }
     CoTaskMemFree(views);
     return hr;
+}
+
+void PagePrinter::RequestRefresh(const GUID& itemObject) {
+    if (std::find(refreshes_.begin(), refreshes_.end(), itemObject) == refreshes_.end())
+        refreshes_.push_back(itemObject);
+}
+
+void PagePrinter::RefreshNodes() {
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    while (!refreshes_.empty()) {
+        const GUID object = refreshes_.front();
+        refreshes_.erase(refreshes_.begin());
+        const auto item = std::find_if(items_.begin(), items_.end(),
+                                       [&](const auto& kept) { return kept.first == object; });
+        if (item == items_.end() || PagesOf(object).empty())
+            continue;
+        out_ << "Node " << GuidText(object) << " refreshed: its views are asked for again\n";
+        OpenViews(item->second, true);
+    }
+    refreshing_ = false;
 }
 
 void PagePrinter::OpenPage(IUnknown* viewObject, const GUID& itemObject) {
@@ -173,7 +224,7 @@ void PagePrinter::OpenPage(IUnknown* viewObject, const GUID& itemObject) {
     page->number = pageNumber_;
     page->name = NameOf(view);
     page->itemObject = itemObject;
-    OBVIEWID id{};
+    OBVIEWID& id = page->id;
     DWORD flags = 0;
     HICON image = nullptr;
     view->GetViewID(&id);
@@ -253,10 +304,15 @@ size_t PagePrinter::SendToPagesBeside(HWND pageWindow, UINT message, WPARAM wPar
 }
 
 void PagePrinter::ClosePages() {
+    RefreshNodes();
     std::vector<std::unique_ptr<OpenView>> closing = std::move(open_);
     open_.clear();
     for (const std::unique_ptr<OpenView>& page : closing)
         Close(*page);
+    refreshes_.clear();
+    for (const auto& [object, item] : items_)
+        item->Release();
+    items_.clear();
     if (closing.empty())
         return;
     for (size_t i = 0; i < commands_.size(); ++i)

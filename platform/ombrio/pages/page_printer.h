@@ -59,8 +59,16 @@ public:
     // Runs the page commands; by default it prints the header and the result only.
     void SetActionRunner(ActionRunner runner) { runner_ = std::move(runner); }
 
-    // Opens the item's property pages, one after the other. Answers GetViews' result.
+    // Opens the item's property pages, one after the other, then refreshes the nodes asked for meanwhile.
+    // Answers GetViews' result.
     HRESULT OpenPages(IUnknown* item);
+    // IobHost::RefreshNode: Ombrio refreshes the item's node, after which it asks the item for its views
+    // again and shows those it offers anew. Done once the request that asked for it has returned
+    // (RefreshNodes), as Ombrio's message loop does.
+    void RequestRefresh(const GUID& itemObject);
+    // Asks each item whose node was to be refreshed and whose pages are open for its views again, and
+    // opens the views it did not offer before.
+    void RefreshNodes();
     // One page of the item of that object id (none for a view alone); the view keeps its own references.
     void OpenPage(IUnknown* view, const GUID& itemObject = GUID{});
     // The user works the control of that id on each open page that has one, of the page named when
@@ -99,6 +107,8 @@ private:
     void RunCommands(const OpenView& page);
     void WritePicture(HWND window, int number, const std::wstring& name);
     void Close(OpenView& page);
+    // Opens the item's views; with `onlyNew`, only those no open page of the item shows.
+    HRESULT OpenViews(IUnknown* item, bool onlyNew);
     std::vector<OpenView*> PagesOf(const GUID& itemObject);
 
     std::ostream& out_;
@@ -111,6 +121,10 @@ private:
     ActionRunner runner_;
     std::vector<std::string> pictures_;
     std::vector<std::unique_ptr<OpenView>> open_;
+    // The items whose pages were opened (one reference each), and the nodes to refresh.
+    std::vector<std::pair<GUID, IUnknown*>> items_;
+    std::vector<GUID> refreshes_;
+    bool refreshing_ = false;
     int pageNumber_ = 0;
     int failures_ = 0;
     OpenView* shown_ = nullptr; // the page whose window requests are answered

@@ -31,9 +31,10 @@ TEST(HtmlText, IsTheTextABrowserShowsALinePerBlock) {
 
 TEST(WindowContents, ListTheRowsOfListsBelowThemWithTheSelection) {
     InitCommonControls();
-    HWND parent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
-    HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD, 0, 0, 100, 50, parent, reinterpret_cast<HMENU>(1227),
-                                nullptr, nullptr);
+    HWND parent =
+        CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD, 0, 0, 100, 50, parent,
+                                reinterpret_cast<HMENU>(1227), nullptr, nullptr);
     for (const char* row : {"Virtual Q624", "Virtual Q614"})
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
     SendMessageA(list, LB_SETCURSEL, 1, 0);
@@ -60,7 +61,8 @@ TEST(WindowContents, ListTheRowsOfListsBelowThemWithTheSelection) {
                             "    row 1: \"Virtual Q614\" (selected)\n"),
               std::string::npos)
         << contents;
-    EXPECT_NE(contents.find("    row 0: \"Input/Output Range | 3E0 - 3E7\"\n"), std::string::npos) << contents;
+    EXPECT_NE(contents.find("    row 0: \"Input/Output Range | 3E0 - 3E7\"\n"), std::string::npos)
+        << contents;
     DestroyWindow(parent);
 }
 
