@@ -24,8 +24,12 @@ std::string WindowsPath(const std::string& path) {
     return standin::ToWindowsPath(error ? path : absolute.lexically_normal().string());
 }
 
+// In the ANSI code page, as the tree's names are compared.
 std::wstring Wide(const char* text) {
-    return std::wstring(text, text + std::strlen(text));
+    std::wstring wide(std::strlen(text) + 1, L'\0');
+    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+    return wide;
 }
 
 bool Refuse(std::string& problem, const std::string& why) {
@@ -75,14 +79,14 @@ constexpr OptionRow kOptions[] = {
          o.exportPackage = WindowsPath(v[0]);
          return true;
      }},
-    {"--import", "PACKAGE", 1, "imports PACKAGE into the local configuration",
+    {"--import", "PACKAGE", 1, "imports PACKAGE into an empty configuration, \"Imported\", for this run",
      [](Options& o, const char* const* v, std::string&) {
          o.importPackage = WindowsPath(v[0]);
          return true;
      }},
-    {"--into", "SYSTEM", 1, "imports into SYSTEM's: local or a remote system (with --import)",
+    {"--into", "SYSTEM", 1, "imports into local (the --configuration) or a remote system (with --import)",
      [](Options& o, const char* const* v, std::string&) {
-         o.importSystem = Wide(v[0]);
+         o.importSystem = v[0];
          return true;
      }},
     {"--remote", "\"connect|disconnect|state SYSTEM\"", 1, "changes or shows the system's connection",
@@ -109,8 +113,8 @@ constexpr OptionRow kOptions[] = {
     {"--answer", "WORD", 1, "answers the next question: ok, cancel, yes, no, retry, back, next, finish, ...",
      [](Options& o, const char* const* v, std::string& problem) {
          if (!standin::IsAnswerWord(v[0]))
-             return Refuse(problem, "\"" + std::string(v[0]) +
-                                        "\" answers no question (a button's name, or a dialog button's id)");
+             return Refuse(problem, std::string("\"").append(v[0]).append(
+                                        "\" answers no question (a button's name, or a dialog button's id)"));
          o.answers.push_back(v[0]);
          return true;
      }},
@@ -176,7 +180,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         if (!row)
             return Refuse(problem, std::string(argv[i]).rfind("--", 0) == 0
                                        ? std::string("unknown option ") + argv[i]
-                                       : "\"" + std::string(argv[i]) + "\" is no option");
+                                       : std::string("\"").append(argv[i]).append("\" is no option"));
         if (argc - 1 - i < row->valueCount)
             return Refuse(problem, std::string(row->name) + " needs " + row->values);
         for (int value = 1; value <= row->valueCount; ++value)

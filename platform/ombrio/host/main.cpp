@@ -3,12 +3,11 @@
 // takes them: the registry and the machine, the module and its provider, the local configuration, the
 // tree with the user's actions on it, then the whole-configuration export and import. Without --export
 // and --import the demo exports the local configuration to a package in the staged installation and
-// imports it into the empty configuration of the system "Imported"; --import imports into the local
-// configuration, or that of the --into system.
+// imports it into the empty configuration of the system "Imported", as --import does without --into.
 // Exit status: 0; 1 when a file is refused or the export or import fails (the reason is printed);
-// 2 for a wrong command line or an --export onto a file the host has open. Only regular files are
-// read: configuration and settings files of up to 64 MiB, packages of up to 128 MiB, the registry file
-// of up to 1 MiB.
+// 2 for a wrong command line or an --export onto a file the host has open (which stay open while it
+// runs: nothing else writes them meanwhile). Only regular files are read: configuration and settings
+// files of up to 64 MiB, packages of up to 128 MiB, the registry file of up to 1 MiB.
 #include "command_line.h"
 #include "configuration_transfer.h"
 #include "demo_configuration.h"
@@ -67,32 +66,43 @@ std::string DataDictionaryOf(const std::string& modulePath) {
     return folder + "Data Dictionaries\\AXVDD.dll";
 }
 
+// The files the host reads and holds open while it runs; the store holds the configuration file, the
+// loader the module.
+std::vector<ombrio::OpenFile> HeldByTheHost(const ombrio::Options& options, const std::string& root) {
+    return {{"the registry file", root + "registry.reg"},
+            {"the machine file",
+             options.machineFile.empty() ? ombrio::DemoMachineFile(root) : options.machineFile},
+            {"the package to import", options.importPackage}};
+}
+
 // A package is never written over a file the host has open.
 bool ExportTargetIsFree(const ombrio::Options& options, const std::string& root) {
     if (options.exportPackage.empty())
         return true;
-    const auto open = ombrio::OpenFileAt({{"the registry file", root + "registry.reg"},
-                                          {"the configuration file", options.configurationFile},
-                                          {"the module", options.modulePath}},
-                                         options.exportPackage);
+    std::vector<ombrio::OpenFile> files = HeldByTheHost(options, root);
+    files.push_back({"the configuration file", options.configurationFile});
+    files.push_back({"the module", options.modulePath});
+    const auto open = ombrio::OpenFileAt(files, options.exportPackage);
     if (open)
         std::cerr << "ombrio: --export " << options.exportPackage << " names " << open->role
                   << ", which the host has open; the package is not written\n";
     return !open;
 }
 
-// The system whose configuration receives an import: the local system's or a remote one's of the
-// machine; the demo's round trip goes into an empty configuration of its own.
+// The system whose configuration receives an import: without --into (and in the demo's round trip) an
+// empty configuration of its own, "Imported", which lives as long as the host runs; the local system's,
+// kept in the --configuration file; or a remote system's of the machine.
 std::optional<std::wstring> ImportTarget(const ombrio::Options& options,
                                          const standin::driver::Machine& machine, bool demo) {
-    if (demo)
+    if (demo || options.importSystem.empty())
         return std::wstring(L"Imported");
-    if (options.importSystem.empty() || options.importSystem == L"local")
+    if (options.importSystem == "local")
         return std::wstring(L"local");
-    const std::vector<std::wstring> systems = ombrio::RemoteSystemNames(machine);
-    if (std::find(systems.begin(), systems.end(), options.importSystem) != systems.end())
-        return options.importSystem;
-    std::cout << "No system \"" << std::string(options.importSystem.begin(), options.importSystem.end())
+    const std::vector<std::wstring> names = ombrio::RemoteSystemNames(machine);
+    for (size_t i = 0; i < machine.remoteSystems.size() && i < names.size(); ++i)
+        if (machine.remoteSystems[i].name == options.importSystem)
+            return names[i];
+    std::cout << "No system \"" << options.importSystem
               << "\" to import into: --into takes local or a remote system of the machine\n";
     return std::nullopt;
 }
@@ -130,6 +140,7 @@ int Run(int argc, char** argv, ombrio::IndentedOutput& nesting) {
     }
     if (!ExportTargetIsFree(options, root))
         return 2;
+    const ombrio::HeldFiles held(HeldByTheHost(options, root));
 
     // The installation's registry: where Ombrio's store services and the driver software live.
     if (!standin::LoadRegistryFile(root + "registry.reg"))

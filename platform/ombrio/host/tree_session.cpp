@@ -56,9 +56,8 @@ TreeSession::TreeSession(ProviderSession& session, IobsConfiguration* configurat
     tree_.SetConfiguration(configuration);
     tree_.SetRemoteSystems(&remoteSystems_);
     tree_.SetRemoteSystemNames(RemoteSystemNames(machine));
-    for (const standin::driver::RemoteSystem& system : machine.remoteSystems)
-        if (const auto digest = DigestFromHex(system.passwordDigest))
-            remoteSystems_.SetPasswordDigest(std::wstring(system.name.begin(), system.name.end()), *digest);
+    for (const auto& [system, digest] : RemotePasswordDigests(machine))
+        remoteSystems_.SetPasswordDigest(system, digest);
     session.Site().SetTree(&tree_);
     session.Host().SetTree(&tree_);
     // Every question is printed with its answer; one without an answer is cancelled.
@@ -91,10 +90,10 @@ bool TreeSession::Show(const std::vector<GUID>& types) {
 
 bool TreeSession::RunRemoteCommands() {
     bool done = true;
-    const std::vector<std::wstring> systems = RemoteSystemNames(machine_);
     for (const RemoteCommand& command : options_.remoteCommands) {
-        const std::wstring system(command.system.begin(), command.system.end());
-        if (std::find(systems.begin(), systems.end(), system) == systems.end()) {
+        if (std::none_of(
+                machine_.remoteSystems.begin(), machine_.remoteSystems.end(),
+                [&](const standin::driver::RemoteSystem& system) { return system.name == command.system; })) {
             out_ << "No remote system \"" << command.system << "\"\n";
             done = false;
             continue;
