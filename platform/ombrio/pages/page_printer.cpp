@@ -305,15 +305,19 @@ size_t PagePrinter::SendToPagesBeside(HWND pageWindow, UINT message, WPARAM wPar
 
 void PagePrinter::ClosePages() {
     RefreshNodes();
-    std::vector<std::unique_ptr<OpenView>> closing = std::move(open_);
-    open_.clear();
-    for (const std::unique_ptr<OpenView>& page : closing)
-        Close(*page);
+    // Each page stays open until it is closed itself: its commands still reach the pages not yet closed.
+    const bool anyOpen = !open_.empty();
+    refreshing_ = true;
+    while (!open_.empty()) {
+        Close(*open_.front());
+        open_.erase(open_.begin());
+    }
+    refreshing_ = false;
     refreshes_.clear();
     for (const auto& [object, item] : items_)
         item->Release();
     items_.clear();
-    if (closing.empty())
+    if (!anyOpen)
         return;
     for (size_t i = 0; i < commands_.size(); ++i)
         if (!commandOffered_[i]) {

@@ -1,0 +1,74 @@
+// The Windows body: the program is started with CreateProcess, its output read through a pipe.
+#include "../testing/program_run.h"
+
+#include <windows.h>
+
+namespace ombrio::testing {
+
+namespace {
+
+// An argument as the C run-time's command-line parser reads it back.
+std::string Quoted(const std::string& argument) {
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + "\"";
+}
+
+} // namespace
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& folder, int seconds) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE reading = nullptr, writing = nullptr;
+    if (!CreatePipe(&reading, &writing, &inherited, 0))
+        return {-1, "cannot make a pipe"};
+    SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
+    HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                               OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = writing;
+    startup.hStdError = writing;
+    std::string command = Quoted(program);
+    for (const std::string& argument : arguments)
+        command += " " + Quoted(argument);
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        folder.c_str(), &startup, &process);
+    CloseHandle(writing);
+    CloseHandle(input);
+    ProgramRun run;
+    if (!started) {
+        CloseHandle(reading);
+        run.output = "cannot start " + program;
+        return run;
+    }
+    char chunk[4096];
+    DWORD n = 0;
+    while (ReadFile(reading, chunk, sizeof chunk, &n, nullptr) && n > 0)
+        run.output.append(chunk, n);
+    CloseHandle(reading);
+    DWORD status = 0;
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(seconds) * 1000) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process.hProcess, &status))
+        run.status = static_cast<int>(status);
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return run;
+}
+
+} // namespace ombrio::testing
