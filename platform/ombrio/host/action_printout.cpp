@@ -2,6 +2,7 @@
 
 #include "guid_text.h"
 
+#include <pages/text.h>
 #include <pages/window_contents.h>
 #include <standin/axivaneconfig.h>
 #include <standin/kernel32.h>
@@ -17,16 +18,9 @@ namespace ombrio {
 
 namespace {
 
-std::string Narrow(const std::wstring& text) {
-    std::string narrow;
-    for (wchar_t c : text)
-        narrow += static_cast<char>(c < 0x80 ? c : '?');
-    return narrow;
-}
-
 // A committed change: the system, what happened to which object, and the attributes that changed.
 std::string ChangeText(const std::wstring& system, const standin::store::Change& change) {
-    std::string text = Narrow(system) + ": ";
+    std::string text = pages::Narrow(system) + ": ";
     if (change.kind == standin::store::ChangeCreated)
         return text + "created " + GuidText(change.object);
     if (change.kind == standin::store::ChangeRemoved)

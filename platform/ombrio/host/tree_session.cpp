@@ -4,6 +4,7 @@
 #include "demo_configuration.h"
 #include "demo_machine.h"
 
+#include <pages/text.h>
 #include <standin/responder.h>
 
 #include <algorithm>
@@ -13,13 +14,6 @@
 namespace ombrio {
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-    std::string narrow;
-    for (wchar_t c : text)
-        narrow += static_cast<char>(c < 0x80 ? c : '?');
-    return narrow;
-}
 
 // What answers the questions: the --answer words and --file paths, a password by a line of standard
 // input, else the terminal when there is one. The terminal's questions go to standard error, beside the
@@ -84,7 +78,7 @@ bool TreeSession::Show(const std::vector<GUID>& types) {
         tree_.ShowOmbrioNode(session_.Provider(), RemoteDevicesNode(system), "Devices and Interfaces");
     const std::vector<std::wstring> missing = pages_.ItemsNotFound();
     for (const std::wstring& name : missing)
-        out_ << "No item \"" << Narrow(name) << "\" to show the pages of\n";
+        out_ << "No item \"" << pages::Narrow(name) << "\" to show the pages of\n";
     return missing.empty();
 }
 

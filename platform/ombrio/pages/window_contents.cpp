@@ -100,7 +100,8 @@ bool StartsTag(const std::string& tag, const char* name) {
            (tag.size() == length || !std::isalnum(static_cast<unsigned char>(tag[length])));
 }
 
-// The character an entity stands for (&amp; &lt; &gt; &quot; &apos; &nbsp; &#N; &#xN;), as UTF-8.
+// The character an entity stands for (&amp; &lt; &gt; &quot; &apos; &nbsp; &#N; &#xN; of the basic
+// plane), as UTF-8; any other entity stays as it is written.
 std::string Entity(const std::string& name) {
     static const std::pair<const char*, const char*> kNamed[] = {
         {"amp", "&"},  {"lt", "<"},   {"gt", ">"},          {"quot", "\""},
@@ -113,25 +114,12 @@ std::string Entity(const std::string& name) {
     const bool hex = name[1] == 'x' || name[1] == 'X';
     char* end = nullptr;
     const unsigned long code = std::strtoul(name.c_str() + (hex ? 2 : 1), &end, hex ? 16 : 10);
-    if (*end || code == 0 || code > 0x10FFFF)
+    if (*end || code == 0 || code > 0xFFFF)
         return "&" + name + ";";
-    std::string utf8;
-    if (code < 0x80) {
-        utf8 += static_cast<char>(code);
-    } else if (code < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (code >> 6));
-        utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (code >> 12));
-        utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | (code >> 18));
-        utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return utf8;
+    const wchar_t wide = static_cast<wchar_t>(code);
+    char utf8[8] = {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, &wide, 1, utf8, sizeof utf8, nullptr, nullptr);
+    return std::string(utf8, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
 } // namespace
