@@ -1,5 +1,6 @@
 #include "host_services.h"
 
+#include "demo_configuration.h"
 #include "guid_text.h"
 #include "node_tree.h"
 
@@ -158,13 +159,14 @@ STDMETHODIMP HostSite::MakeRecord(BVIM* record) {
 }
 
 std::string HostInterface::ItemText(const std::wstring& machine, const GUID& object) const {
-    const std::string name = tree_ ? tree_->NameOfObject(machine, object) : std::string();
-    if (name.empty())
-        return GuidText(object);
     std::string system;
     for (wchar_t c : machine)
         system += static_cast<char>(c < 0x80 ? c : '?');
-    return "\"" + name + "\"" + (system.empty() ? "" : " on " + system);
+    const std::string on = system.empty() ? "" : " on " + system;
+    if (object == LocalDevicesNode().object || object == RemoteDevicesNode(machine).object)
+        return "Ombrio's \"Devices and Interfaces\"" + on;
+    const std::string name = tree_ ? tree_->NameOfObject(machine, object) : std::string();
+    return name.empty() ? GuidText(object) : "\"" + name + "\"" + on;
 }
 
 std::string HostInterface::RecordText(const BVIM* record) const {
