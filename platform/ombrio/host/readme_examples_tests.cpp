@@ -1,5 +1,6 @@
 // The README's examples, each run as a user runs it: from a folder of its own, "platform/" meaning the
-// repository's and "build/" the build's folder; each ends with status 0.
+// repository's and "build/" the build's folder; each ends with status 0. An example may end with a
+// comment ("  # answers a message box").
 #include "testing/program_run.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,20 @@ TEST(ReadmeExamples, AreThere) {
               (std::vector<std::string>{"--run", "A > B", "--set", "1227=Virtual Q658", "x"}));
 }
 
+// The command line without its comment, and the comment.
+std::pair<std::string, std::string> Commented(const std::string& line) {
+    const size_t comment = line.find("  # ");
+    if (comment == std::string::npos)
+        return {line, ""};
+    return {line.substr(0, comment), line.substr(comment + 4)};
+}
+
 TEST_P(ReadmeExample, EndsWithStatusZero) {
+    const auto [command, comment] = Commented(GetParam());
+    // SYSTEM_DIALOGS: the build's message boxes and file dialogs are the system's.
+    if (SYSTEM_DIALOGS && (comment.find("message box") != std::string::npos ||
+                           comment.find("file dialog") != std::string::npos))
+        GTEST_SKIP() << "the system's message boxes and file dialogs do not answer through the responder";
     // A folder of this run's own: other builds' suites may run the same examples at the same time.
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
@@ -81,11 +95,11 @@ TEST_P(ReadmeExample, EndsWithStatusZero) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::vector<std::string> arguments;
-    for (const std::string& word : Words(GetParam()))
+    for (const std::string& word : Words(command))
         arguments.push_back(Located(word));
     const ombrio::testing::ProgramRun run =
         ombrio::testing::RunProgram(HOST_PATH, arguments, folder.string());
-    EXPECT_EQ(run.status, 0) << "./dev demo" << GetParam() << "\n" << run.output;
+    EXPECT_EQ(run.status, 0) << "./dev demo" << command << "\n" << run.output;
     EXPECT_FALSE(run.output.empty());
     fs::remove_all(folder);
 }

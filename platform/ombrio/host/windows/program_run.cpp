@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace ombrio::testing {
 
 namespace {
@@ -55,17 +57,33 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         run.output = "cannot start " + program;
         return run;
     }
+    // The output is read as it comes, so that a full pipe never holds the program; the time is checked
+    // between reads.
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
     char chunk[4096];
-    DWORD n = 0;
-    while (ReadFile(reading, chunk, sizeof chunk, &n, nullptr) && n > 0)
-        run.output.append(chunk, n);
+    for (bool running = true; running;) {
+        running = WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT;
+        DWORD available = 0;
+        while (PeekNamedPipe(reading, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+            DWORD n = 0;
+            if (!ReadFile(reading, chunk, sizeof chunk, &n, nullptr) || n == 0)
+                break;
+            run.output.append(chunk, n);
+        }
+        if (running && GetTickCount64() > deadline) {
+            TerminateProcess(process.hProcess, 1);
+            run.output += "\n(stopped after " + std::to_string(seconds) + " seconds)";
+            WaitForSingleObject(process.hProcess, INFINITE);
+            CloseHandle(reading);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+            return run;
+        }
+    }
     CloseHandle(reading);
     DWORD status = 0;
-    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(seconds) * 1000) == WAIT_OBJECT_0 &&
-        GetExitCodeProcess(process.hProcess, &status))
+    if (GetExitCodeProcess(process.hProcess, &status))
         run.status = static_cast<int>(status);
-    else
-        TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return run;
