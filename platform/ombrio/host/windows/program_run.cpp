@@ -54,7 +54,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     ProgramRun run;
     if (!started) {
         CloseHandle(reading);
-        run.output = "cannot start " + program;
+        run.output = std::string("cannot start ").append(program);
         return run;
     }
     // The output is read as it comes, so that a full pipe never holds the program; the time is checked
@@ -72,7 +72,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         }
         if (running && GetTickCount64() > deadline) {
             TerminateProcess(process.hProcess, 1);
-            run.output += "\n(stopped after " + std::to_string(seconds) + " seconds)";
+            run.output.append("\n(stopped after ").append(std::to_string(seconds)).append(" seconds)");
             WaitForSingleObject(process.hProcess, INFINITE);
             CloseHandle(reading);
             CloseHandle(process.hThread);
