@@ -139,20 +139,23 @@ bool ActionPrintout::Unanswered() const {
 void ActionPrintout::Run(const std::string& header, const std::function<std::string()>& action) {
     State& state = *state_;
     state.out << header << "\n";
-    Nested nested(state.nesting);
-    std::vector<ChosenFile> outer;
-    outer.swap(state.chosenFiles);
-    ++state.running;
-    const std::string result = action();
-    --state.running;
-    for (const ChosenFile& file : state.chosenFiles) {
-        const FileState after = StateOf(file.path);
-        if (after.size && !(after == file.before))
-            state.out << "file written: " << file.path << " (" << *after.size << " bytes)\n";
-        else
-            state.out << "file not written: " << file.path << "\n";
+    std::string result;
+    {
+        Nested nested(state.nesting);
+        std::vector<ChosenFile> outer;
+        outer.swap(state.chosenFiles);
+        ++state.running;
+        result = action();
+        --state.running;
+        for (const ChosenFile& file : state.chosenFiles) {
+            const FileState after = StateOf(file.path);
+            if (after.size && !(after == file.before))
+                state.out << "file written: " << file.path << " (" << *after.size << " bytes)\n";
+            else
+                state.out << "file not written: " << file.path << "\n";
+        }
+        state.chosenFiles.swap(outer);
     }
-    state.chosenFiles.swap(outer);
     state.out << result << "\n";
 }
 

@@ -23,8 +23,9 @@ public:
     ActionPrintout(const ActionPrintout&) = delete;
     ActionPrintout& operator=(const ActionPrintout&) = delete;
 
-    // Prints the header, runs the action with its steps nested below, then the line the action
-    // answers (its result); files chosen in its save dialogs are reported as written or not.
+    // Prints the header, runs the action with its steps nested below, then the line the action answers
+    // (its result) at the header's level; files chosen in its save dialogs are reported as written or
+    // not.
     void Run(const std::string& header, const std::function<std::string()>& action);
     // How a dialog's operation names the page that holds the dialog's window ("page 3 \"ADC\""); empty
     // for a dialog of no page.

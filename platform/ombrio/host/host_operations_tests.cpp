@@ -82,7 +82,8 @@ TEST(HostOperations, ARemoteControllerIsMappedOnceAndAVirtualBoardRemoved) {
                                         "Q624 Board 2 > Map to local machine", "--run",
                                         "Virtual Q658 Board 2 > Remove Device", "--answer", "yes"},
                                        "", 1);
-    EXPECT_THAT(output, HasSubstr("Run \"Q624 Board 2 > Map to local machine\":\n  store: local: created"));
+    EXPECT_THAT(output,
+                HasSubstr("Running \"Q624 Board 2 > Map to local machine\"\n  store: local: created"));
     EXPECT_THAT(output, HasSubstr("Not run \"Q624 Board 2 > Map to local machine\": the entry is disabled"))
         << "a mapped controller offers no second mapping";
     EXPECT_THAT(output, HasSubstr("Delete Device Virtual Q658 Board 2? [yes/no]\n    answer: yes\n"
@@ -119,11 +120,11 @@ TEST(HostOperations, TheSettingsItemsRunTheirCommandsAndHandTheDeviceCommandsToT
         RunHost({"--run", "Default > Spare", "--run", "Axis Configuration > Initialize Device", "--run",
                  "Z axis > Reconnect Axis", "--answer", "ok", "--run", "Trajectory > Export Settings ...",
                  "--file", file.string(), "--answer", "ok"});
-    EXPECT_THAT(output, HasSubstr("Run \"Default > Spare\":\n  store: local: changed"));
+    EXPECT_THAT(output, HasSubstr("Running \"Default > Spare\"\n  store: local: changed"));
     EXPECT_THAT(output, HasSubstr("  dialog: InitializeProgress Create 435\n"
                                   "  dialog: InitializeProgress InitializeController 1 0\n"
-                                  "  returned S_OK\n"));
-    EXPECT_THAT(output, HasSubstr("Run \"Z axis > Reconnect Axis\":\n"
+                                  "Ran \"Axis Configuration > Initialize Device\": 0x0\n"));
+    EXPECT_THAT(output, HasSubstr("Running \"Z axis > Reconnect Axis\"\n"
                                   "  shown: message box \"Error Reconnecting Axis\""))
         << "the demo's Z axis has no drive on the network";
     EXPECT_THAT(output, HasSubstr("Default exported successfully. [ok]\n    answer: ok\n"

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,9 +61,11 @@ std::string Contents(const fs::path& file) {
 class HostProgramTest : public testing::Test {
 protected:
     void SetUp() override {
+        // A folder of this run's own: other builds' suites may run the same case at the same time.
         folder =
             fs::temp_directory_path() /
-            ("host-program-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("host-program-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(getpid()));
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }

@@ -1,7 +1,7 @@
 // The host's exit status, option by option: 0 when everything asked was done, 1 when something asked
 // could not be done, 2 for a command line the host does not take. Each case runs in a folder of its
 // own, where relative paths are; "SAMPLES/" and "STAGE/" stand for the samples' and the stage's folders.
-#include "testing/program_run.h"
+#include "testing/host_run.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ const StatusCase kCases[] = {
     {"import", {"--import", "broken.xml"}, 1},
     {"import", {"--import", "SAMPLES/settings-v3.package"}, 0},
     {"into", {"--into", "local"}, 2},
-    {"into", {"--import", "SAMPLES/settings-v3.package", "--into", "NOPE"}, 1},
+    {"into", {"--import", "broken.xml", "--into", "LAB-PC"}, 1},
     {"into", {"--import", "SAMPLES/settings-v3.package", "--into", "LAB-PC"}, 0},
     {"remote", {"--remote", ""}, 2},
     {"remote", {"--remote", "reboot LAB-PC"}, 2},
@@ -99,8 +99,7 @@ TEST_P(HostStatus, IsThatOfWhatTheOptionDid) {
     std::ofstream(folder / "empty.xml");
     std::vector<std::string> arguments;
     std::transform(c.arguments.begin(), c.arguments.end(), std::back_inserter(arguments), Located);
-    const ombrio::testing::ProgramRun run =
-        ombrio::testing::RunProgram(HOST_PATH, arguments, folder.string());
+    const host_testing::HostRun run = host_testing::RunHost(HOST_PATH, arguments, folder.string());
     std::string line;
     for (const std::string& argument : c.arguments)
         line += " \"" + argument + "\"";

@@ -12,9 +12,9 @@
 #include "configuration_transfer.h"
 #include "demo_configuration.h"
 #include "demo_machine.h"
-#include "driver_fault_option.h"
 #include "error_text.h"
 #include "guid_text.h"
+#include "machine_options.h"
 #include "open_files.h"
 #include "provider_session.h"
 #include "tree_session.h"
@@ -89,22 +89,22 @@ bool ExportTargetIsFree(const ombrio::Options& options, const std::string& root)
     return !open;
 }
 
-// The system whose configuration receives an import: without --into (and in the demo's round trip) an
-// empty configuration of its own, "Imported", which lives as long as the host runs; the local system's,
-// kept in the --configuration file; or a remote system's of the machine.
-std::optional<std::wstring> ImportTarget(const ombrio::Options& options,
-                                         const standin::driver::Machine& machine, bool demo) {
+// The system whose configuration receives an import: the local system's, kept in the --configuration
+// file; a remote system's of the machine; else (and without --into, and in the demo's round trip) a
+// configuration of its own by that name ("Imported"), which lives as long as the host runs.
+std::wstring ImportTarget(const ombrio::Options& options, const standin::driver::Machine& machine,
+                          bool demo) {
     if (demo || options.importSystem.empty())
-        return std::wstring(L"Imported");
+        return L"Imported";
     if (options.importSystem == "local")
-        return std::wstring(L"local");
+        return L"local";
     const std::vector<std::wstring> names = ombrio::RemoteSystemNames(machine);
     for (size_t i = 0; i < machine.remoteSystems.size() && i < names.size(); ++i)
         if (machine.remoteSystems[i].name == options.importSystem)
             return names[i];
-    std::cout << "No system \"" << options.importSystem
-              << "\" to import into: --into takes local or a remote system of the machine\n";
-    return std::nullopt;
+    std::cout << "The system \"" << options.importSystem
+              << "\" is none of the machine's: its configuration lives as long as the host runs\n";
+    return std::wstring(options.importSystem.begin(), options.importSystem.end());
 }
 
 // False when the export or the import failed.
@@ -117,11 +117,10 @@ bool TransferConfiguration(ombrio::ProviderSession& session, const ombrio::Optio
         done = SUCCEEDED(ombrio::ExportConfiguration(session.Provider(), package, std::cout));
     if (!demo && options.importPackage.empty())
         return done;
-    const std::optional<std::wstring> target = ImportTarget(options, machine, demo);
-    return target &&
-           SUCCEEDED(ombrio::ImportConfiguration(
-               session.Provider(), demo ? package : options.importPackage, *target, std::cout,
-               ombrio::DataVersionOf(DataDictionaryOf(options.modulePath)))) &&
+    return SUCCEEDED(
+               ombrio::ImportConfiguration(session.Provider(), demo ? package : options.importPackage,
+                                           ImportTarget(options, machine, demo), std::cout,
+                                           ombrio::DataVersionOf(DataDictionaryOf(options.modulePath)))) &&
            done;
 }
 
@@ -153,11 +152,10 @@ int Run(int argc, char** argv, ombrio::IndentedOutput& nesting) {
         std::cerr << "Cannot use the machine file: " << problem << "\n";
         return 1;
     }
-    for (const std::string& fault : options.driverFaults)
-        if (!ombrio::InjectDriverFault(fault, &problem)) {
-            std::cerr << "Cannot inject the driver fault: " << problem << "\n";
-            return 2;
-        }
+    if (!ombrio::UseMachineOptions(options.machine, std::cout, &problem)) {
+        std::cerr << "Cannot inject the fault: " << problem << "\n";
+        return 2;
+    }
 
     ombrio::ProviderSession session(options.modulePath, std::cout);
     if (!session.Start())

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -57,21 +56,28 @@ public:
     void SetRemoteSystemNames(std::vector<std::wstring> names) { remoteSystemNames_ = std::move(names); }
     // Opens the property pages of the items it prints that the page area shows; none: no pages.
     void SetPages(pages::PagePrinter* pages) { pages_ = pages; }
-    // Prints what the user's commands and renames do as it happens; none: only their results.
-    void SetPrintout(ActionPrintout* printout) { printout_ = printout; }
     // Asks the provider for the node's item and its further items, prints them, then their children.
     void Show(IobProvider* provider, const NodeRecord& record, int depth = 0);
     // A node of Ombrio's own, served by no item of the provider: it shows only the provider's further
     // items of the node and their children.
     void ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name);
-    // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
-    // the '&' marks aside) on the item that offered it, the first that did or, as "ITEM NAME > ENTRY TEXT",
-    // the first item of that name. Prints what the command does through the printout. False when no entry
-    // has that text, when the entry is disabled or when the command fails.
+    // Runs the command of a menu, context-menu or toolbar entry named by its text (case and the '&'
+    // marks aside), on the first item that offers it now or, as "ITEM NAME > ENTRY TEXT", on the first
+    // item of that name that offers it now: as Ombrio does before it shows a menu, each item is asked
+    // for its entries again. False when no item offers an entry of that text. Prints what the command
+    // showed and used of the configuration-dialog library and the changes it committed to the store,
+    // then the nodes whose children the module asked to rebuild, with their new children. What the
+    // command does is printed through the printout as it happens. False as well when the entry is
+    // disabled or the command fails.
     bool RunCommand(const std::string& text);
+    // Prints what the user's commands and renames do as it happens; none: only their results.
+    void SetPrintout(ActionPrintout* printout) { printout_ = printout; }
     // The object ids of the nodes on the path of the command being run, from its node up; empty
     // outside a command.
     const std::vector<GUID>& CommandPath() const { return commandPath_; }
+    // The module asks Ombrio to list the children of the nodes of that object again (of any system);
+    // the tree does so after the command that asked.
+    void RequestRebuild(const GUID& object) { rebuilds_.push_back(object); }
     // Renames the first item shown so far whose name is `name`, as the user does in the tree; false when
     // no item has that name or the item refuses the name.
     bool Rename(const std::string& name, const std::string& newName);
@@ -80,7 +86,7 @@ public:
     // Releases every item, after unregistering it.
     void Clear();
     // The items the tree keeps: those of the nodes shown and their further items.
-    size_t ItemCount() const { return nodes_.size(); }
+    size_t ItemCount() const;
 
     // The site's requests.
     HRESULT ItemOfObject(const GUID& id, IUnknown** item);
@@ -89,61 +95,42 @@ public:
     HRESULT MakeRecord(BVIM* record);
 
 private:
+    static constexpr size_t kNoParent = static_cast<size_t>(-1);
     struct Node {
         NodeRecord record;
-        IUnknown* item;
-    };
-    // The item whose menus and toolbar offered commands, shared by its commands.
-    struct CommandOrigin {
-        std::string itemName; // as typed: lower case, no '&' marks
-        std::string shownName;
-        std::vector<GUID> path; // the item's node and the nodes above it
-    };
-    struct Command {
-        // The typed text's place in Commands::texts.
-        size_t textStart;
-        size_t textLength;
-        OBCOMMANDKEY key;
-        IobItemUI* item; // one of the nodes' items
-        std::shared_ptr<const CommandOrigin> origin;
-    };
-    // The commands of the entries shown so far. Their typed texts follow one another in one buffer,
-    // so that remembering an entry's text needs no buffer of its own.
-    struct Commands {
-        std::vector<Command> entries;
-        std::string texts;
-        void Add(const std::string& text, const OBCOMMANDKEY& key, IobItemUI* item,
-                 const std::shared_ptr<const CommandOrigin>& origin);
-        std::string_view TextOf(const Command& command) const {
-            return std::string_view(texts).substr(command.textStart, command.textLength);
-        }
-        void Clear() {
-            entries.clear();
-            texts.clear();
-        }
+        IUnknown* item;         // null once its node is gone
+        size_t parent;          // the node whose item listed it; kNoParent at the top and for Ombrio's nodes
+        std::vector<GUID> path; // its node's object and the objects of the nodes above it
     };
     // A node's items as the provider made them: its item (null when none was made, with the
-    // provider's answer) and its further items, all kept by the tree.
+    // provider's answer) and its further items, all kept by the tree, with their places.
     struct CreatedNode {
         NodeRecord record;
         IUnknown* item;
         HRESULT created;
+        size_t index;
         std::vector<IUnknown*> further;
+        std::vector<size_t> furtherIndices;
     };
-    // The entry of that text, of the item of that name when the text is "ITEM NAME > ENTRY TEXT".
-    const Command* FindCommand(const std::string& text) const;
-    // Prints the header, the action's steps and its result through the printout.
+    // Prints the header, the action's steps and the result it answers through the printout.
     void RunAction(const std::string& header, const std::function<std::string()>& action);
-    friend class PrintingList;
+    // Names each system whose configuration holds changes that were not committed.
+    void ReportPending() const;
     void Print(IUnknown* item, int depth);
-    CreatedNode Create(IobProvider* provider, const NodeRecord& record);
+    CreatedNode Create(IobProvider* provider, const NodeRecord& record, size_t parent);
     // The further items of the node, made on behalf of its item (none for Ombrio's own nodes).
-    void CreateFurtherItems(IobProvider* provider, CreatedNode& node);
+    void CreateFurtherItems(IobProvider* provider, CreatedNode& node, size_t parent);
     void Display(IobProvider* provider, const CreatedNode& node, int depth);
     void DisplayFurtherItems(IobProvider* provider, const CreatedNode& node, int depth);
-    // Keeps the node's item (its reference) and binds the item of a remote system's node.
-    void Keep(const NodeRecord& record, IUnknown* item);
-    void ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* item, int depth);
+    // Keeps the node's item (its reference) and binds the item of a remote system's node; answers its
+    // place.
+    size_t Keep(const NodeRecord& record, IUnknown* item, size_t parent);
+    void ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* item, size_t index,
+                      int depth);
+    // Lists the children of the nodes asked for again: makes and prints the items of new children and
+    // releases those of children gone, with everything below them.
+    void Rebuild();
+    void Release(size_t index);
     std::vector<NodeRecord> ListChildren(const NodeRecord& record, IUnknown* item);
     std::vector<NodeRecord> ContainedObjects(const NodeRecord& record);
     // The record of a stored object: the stored-object type and the object's class chain.
@@ -151,6 +138,7 @@ private:
     static HRESULT FillRecord(BVIM* record, const NodeRecord& source);
 
     std::ostream& out_;
+    IobProvider* provider_ = nullptr; // the provider of the nodes shown, kept without a reference
     IobsConfiguration* configuration_ = nullptr;
     RemoteSystems* remoteSystems_ = nullptr;
     std::vector<std::wstring> remoteSystemNames_;
@@ -159,13 +147,12 @@ private:
     std::vector<Node> nodes_;
     // The first node of each object of each system.
     std::unordered_map<std::pair<std::wstring, GUID>, size_t, NodeKeyHash> nodeIndex_;
-    Commands commands_;
-    // The buffers in which the menus' entries are printed.
+    // The buffer in which the menus' entries are printed.
     std::string entryLine_;
-    std::string entryText_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;
     std::vector<GUID> commandPath_;
+    std::vector<GUID> rebuilds_;
 };
 
 } // namespace ombrio

@@ -1,7 +1,7 @@
 // The README's examples, each run as a user runs it: from a folder of its own, "platform/" meaning the
 // repository's and "build/" the build's folder; each ends with status 0. An example may end with a
 // comment ("  # answers a message box").
-#include "testing/program_run.h"
+#include "testing/host_run.h"
 
 #include <gtest/gtest.h>
 
@@ -97,8 +97,7 @@ TEST_P(ReadmeExample, EndsWithStatusZero) {
     std::vector<std::string> arguments;
     for (const std::string& word : Words(command))
         arguments.push_back(Located(word));
-    const ombrio::testing::ProgramRun run =
-        ombrio::testing::RunProgram(HOST_PATH, arguments, folder.string());
+    const host_testing::HostRun run = host_testing::RunHost(HOST_PATH, arguments, folder.string());
     EXPECT_EQ(run.status, 0) << "./dev demo" << command << "\n" << run.output;
     EXPECT_FALSE(run.output.empty());
     fs::remove_all(folder);

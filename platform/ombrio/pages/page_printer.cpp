@@ -414,18 +414,18 @@ void PagePrinter::RunCommands(const OpenView& page) {
             continue;
         }
         HRESULT result = S_OK;
-        const std::string header = pageText + ": run \"" + command + "\":";
+        const std::string header = pageText + ": running \"" + command + "\"";
         const auto run = [&] {
             result = commands->ExecCommand(found->entry.key);
             PumpMessages();
-            return "returned " + ResultText(result);
+            return pageText + ": ran \"" + command + "\": " + ResultText(result);
         };
         if (runner_) {
             runner_(header, run);
         } else {
             out_ << header << "\n";
             const std::string said = run();
-            out_ << "  " << said << "\n";
+            out_ << said << "\n";
         }
         commands->Release();
         commandsFailed_ = commandsFailed_ || FAILED(result);
@@ -435,7 +435,10 @@ void PagePrinter::RunCommands(const OpenView& page) {
 void PagePrinter::WritePicture(HWND window, int number, const std::wstring& name) {
     const std::string path =
         pictureFolder_ + "/page-" + std::to_string(number) + "-" + FileNamePart(name) + ".png";
-    if (IsWindow(window) && WritePagePicture(window, path)) {
+    const Picture picture = IsWindow(window) ? PaintPage(window) : Picture{};
+    if (pictureCheck_ && IsWindow(window))
+        pictureCheck_(window, picture);
+    if (pages::WritePicture(picture, path)) {
         pictures_.push_back(path);
         out_ << "  Picture: " << path << "\n";
     } else {

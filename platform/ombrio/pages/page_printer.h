@@ -11,6 +11,8 @@
 // printer's EnsureViewWindow, and its view messages to SendToPagesOf and SendToPagesBeside.
 #pragma once
 
+#include "page_picture.h"
+
 #include <obitem.h>
 #include <obview.h>
 
@@ -42,6 +44,9 @@ public:
 
     // Pictures go to this folder (a POSIX path) as "page-N-<name>.png"; none when it is empty.
     void SetPictureFolder(std::string posixFolder) { pictureFolder_ = std::move(posixFolder); }
+    // Is shown each picture with its page's window before the picture is written.
+    using PictureCheck = std::function<void(HWND window, const Picture& picture)>;
+    void SetPictureCheck(PictureCheck check) { pictureCheck_ = std::move(check); }
     // The commands to run on each page that offers an entry of that text ('&' marks ignored).
     void SetCommands(std::vector<std::wstring> commands) {
         commands_ = std::move(commands);
@@ -113,6 +118,7 @@ private:
 
     std::ostream& out_;
     std::string pictureFolder_;
+    PictureCheck pictureCheck_;
     std::vector<std::wstring> commands_;
     std::vector<std::wstring> itemNames_;
     std::vector<bool> itemFound_;

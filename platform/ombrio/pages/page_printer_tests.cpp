@@ -181,7 +181,7 @@ TEST_F(PagePrinting, ShowsThePageInAnAreaOfItsOwnAndPrintsItsWindowsAndEntries) 
         "\n      FakeGroup id 1001 (20, 30, 70, 70) \"Limits\"",
         "  Toolbar (S_FALSE):\n    command \"&Save\" {2B9D0C11-7A65-4F1E-9C3B-0D8E6A5F4B21},0 state 2",
         "  Menu (E_NOINTERFACE): none\n",
-        "Page 1 \"ADC Settings\": run \"Save\":\n  returned S_OK\n",
+        "Page 1 \"ADC Settings\": running \"Save\"\nPage 1 \"ADC Settings\": ran \"Save\": S_OK\n",
         "  DestroyViewWindow: S_OK\n",
     };
     for (const std::string& part : expected)
