@@ -71,15 +71,17 @@ struct ActionPrintout::State : standin::PromptObserver {
 
     State(std::ostream& out, IndentedOutput* nesting) : out(out), nesting(nesting) {}
 
-    // A dialog or wizard page is printed with its windows, as the user sees it.
+    // A dialog or wizard page is printed with its windows, as the user sees it; a dialog of the system
+    // that is gone by now with the listing its prompt took.
     void Shown(const standin::Prompt& prompt) override {
         out << "shown: " << standin::Describe(prompt) << "\n";
         const bool windowed =
             prompt.kind == standin::PromptKind::Dialog || prompt.kind == standin::PromptKind::Wizard;
-        if (!windowed || !IsWindow(prompt.window))
-            return;
         Nested nested(nesting);
-        out << pages::DescribeWindowContents(prompt.window);
+        if (windowed && IsWindow(prompt.window))
+            out << pages::DescribeWindowContents(prompt.window);
+        else
+            out << prompt.listing;
     }
     void Answered(const standin::Prompt& prompt, const standin::Answer& answer, bool given) override {
         Nested nested(nesting);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <sstream>
 
 using standin::GuidFromText;
 

@@ -1,6 +1,5 @@
 // The README's examples, each run as a user runs it: from a folder of its own, "platform/" meaning the
-// repository's and "build/" the build's folder; each ends with status 0. An example may end with a
-// comment ("  # answers a message box").
+// repository's and "build/" the build's folder; each ends with status 0.
 #include "testing/host_run.h"
 
 #include <gtest/gtest.h>
@@ -73,20 +72,8 @@ TEST(ReadmeExamples, AreThere) {
               (std::vector<std::string>{"--run", "A > B", "--set", "1227=Virtual Q658", "x"}));
 }
 
-// The command line without its comment, and the comment.
-std::pair<std::string, std::string> Commented(const std::string& line) {
-    const size_t comment = line.find("  # ");
-    if (comment == std::string::npos)
-        return {line, ""};
-    return {line.substr(0, comment), line.substr(comment + 4)};
-}
-
 TEST_P(ReadmeExample, EndsWithStatusZero) {
-    const auto [command, comment] = Commented(GetParam());
-    // SYSTEM_DIALOGS: the build's message boxes and file dialogs are the system's.
-    if (SYSTEM_DIALOGS && (comment.find("message box") != std::string::npos ||
-                           comment.find("file dialog") != std::string::npos))
-        GTEST_SKIP() << "the system's message boxes and file dialogs do not answer through the responder";
+    const std::string& command = GetParam();
     // A folder of this run's own: other builds' suites may run the same examples at the same time.
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
