@@ -158,6 +158,12 @@ TEST_F(HostProgramTest, CreateNewAddsAVirtualControllerThroughTheWizardsPages) {
     const HostRun cancelled = RunHost({"--create-new", "--answer", "cancel"});
     EXPECT_THAT(cancelled.output, HasSubstr("Cancel: E_NOTIMPL"));
     EXPECT_THAT(cancelled.output, testing::Not(HasSubstr("board 4:")));
+    // Back to page one and Next again finish page one twice: the run still adds one board.
+    const HostRun again = RunHost({"--create-new", "--set", "1227=Virtual Q658", "--answer", "next",
+                                   "--answer", "back", "--answer", "next", "--answer", "finish"});
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_THAT(again.output, HasSubstr("board 4: type 34, virtual, I/O base 0x3e0, no interrupt"));
+    EXPECT_THAT(again.output, testing::Not(HasSubstr("board 5:")));
 }
 
 // The staged installation's folders and files.
