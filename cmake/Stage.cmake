@@ -1,13 +1,11 @@
 # The staged installation under the build folder:
 #   stage/Ombrio/                 the host, the store and resource libraries
 #   stage/Axivane/Bin/            the module beside the maker's libraries
-#   stage/Axivane/Help/           the help file, one level above the module
 #   stage/Axivane/Data Dictionaries/
 #   stage/System/                 the stand-in's system libraries
 set(BV_STAGE ${CMAKE_BINARY_DIR}/stage)
 set(BV_STAGE_OMBRIO ${BV_STAGE}/Ombrio)
 set(BV_STAGE_DRIVER ${BV_STAGE}/Axivane/Bin)
-set(BV_STAGE_HELP ${BV_STAGE}/Axivane/Help)
 set(BV_STAGE_DICTIONARIES "${BV_STAGE}/Axivane/Data Dictionaries")
 set(BV_STAGE_SYSTEM ${BV_STAGE}/System)
 #

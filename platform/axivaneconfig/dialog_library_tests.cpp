@@ -190,6 +190,10 @@ TEST_F(DialogLibrary, SettingsDialogIsBuiltFromTheModulesTemplateWithItsNameAndL
               (std::vector<std::string>{"SetBoardID(2)", "SetAxisNumber(1)", "SetIndexNumber(0)",
                                         "SetSettingsName(Default)", "SetIndexNumber(3)", "SetDisplayedName",
                                         "Refresh", "ResetToDefaults"}));
+    dialog->SetAxisNumber(0);
+    dialog->SetDisplayedName();
+    EXPECT_EQ(Text(dialog->m_editSettingsName), "Axis 3 ADC Settings")
+        << "settings given no axis are named by their number, the axis they are for";
     dialog->DestroyWindow();
 }
 

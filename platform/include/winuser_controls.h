@@ -115,6 +115,7 @@ typedef struct tagNMHDR {
 #define CBN_DBLCLK         2
 #define CBN_SETFOCUS       3
 #define CBN_KILLFOCUS      4
+#define CBN_EDITCHANGE     5
 #define CBN_DROPDOWN       7
 #define CBN_CLOSEUP        8
 

@@ -48,7 +48,8 @@ HRESULT DefineDefaults(const GUID& cls, const std::vector<std::pair<ULONG, std::
 void AddSystem(const std::wstring& system);
 // Loads the system's configuration from the file (a Windows path; its objects become the durable
 // state and the file's component versions the configuration's) and makes every later commit write the
-// file. A missing file starts an empty configuration. Fails, changing nothing, on an unreadable file.
+// file. A missing or empty (0-byte) file starts an empty configuration. Fails, changing nothing, on an
+// unreadable file.
 HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath);
 void SetComponentVersion(const std::wstring& system, const GUID& component, ULONG version);
 // Forgets every configuration, listener, fault, log entry and setting. No store object may be alive.

@@ -11,12 +11,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -87,7 +89,9 @@ std::string Report(const std::vector<std::string>& lines, const Operation& opera
             in = true;
         else if (in && line.rfind("Export of", 0) == 0)
             break;
-        if (in && line.rfind("trace: ", 0) != 0 && line.rfind("host: ", 0) != 0)
+        // What an action does is nested below it: the trace and the host's lines at any depth.
+        const std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        if (in && text.rfind("trace: ", 0) != 0 && text.rfind("host: ", 0) != 0)
             report += line + "\n";
     }
     return report;
@@ -105,7 +109,9 @@ std::vector<std::string> Changes(const std::string& report, const std::set<std::
 class StoreFailures : public testing::TestWithParam<Operation> {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("store-failures-" + std::string(GetParam().name));
+        // A folder of this run's own: other builds' suites may run the same case at the same time.
+        folder = fs::temp_directory_path() /
+                 ("store-failures-" + std::string(GetParam().name) + "-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         base = folder / "base.xml";
@@ -154,7 +160,7 @@ TEST_P(StoreFailures, LeaveNothingPendingLoseNothingCommittedAndTellTheUser) {
         else if (in && line.rfind(operation.end, 0) == 0)
             break;
         std::smatch call;
-        static const std::regex storeCall(R"(^trace: store (\S+)\()");
+        static const std::regex storeCall(R"(^ *trace: store (\S+)\()");
         if (std::regex_search(line, call, storeCall)) {
             const int place = ++seen[call[1]];
             if (in)

@@ -4,6 +4,7 @@
 #include <standin/kernel32.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace standin::store {
@@ -81,9 +82,13 @@ void AddSystem(const std::wstring& system) {
 HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath) {
     ConfigurationObject& configuration = Of(system);
     std::string path = ToPosixPath(windowsPath);
+    // An empty file holds no configuration yet, as a missing one.
+    std::error_code error;
+    const bool empty =
+        std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0;
     FileContents contents;
     std::wstring message;
-    HRESULT hr = ReadObjectFile(path, Store::Get().Classes(), contents, message);
+    HRESULT hr = empty ? STG_E_FILENOTFOUND : ReadObjectFile(path, Store::Get().Classes(), contents, message);
     if (hr == STG_E_FILENOTFOUND) {
         configuration.BackWith(path);
         return S_OK;
