@@ -53,16 +53,9 @@ bool HasText(const Picture& picture, const RECT& area) {
     return false;
 }
 
-// Appended piece by piece: GCC 12 misreads the concatenation at -O3.
 std::string Text(const RECT& rect) {
-    std::string text(1, '(');
-    for (LONG edge : {rect.left, rect.top, rect.right, rect.bottom}) {
-        if (text.size() > 1)
-            text += ", ";
-        text += std::to_string(edge);
-    }
-    text += ')';
-    return text;
+    return "(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
+           std::to_string(rect.right) + ", " + std::to_string(rect.bottom) + ")";
 }
 
 RECT Intersection(const RECT& a, const RECT& b) {
