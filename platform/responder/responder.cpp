@@ -130,8 +130,11 @@ std::string FileTypes(const std::string& filter) {
         size_t end = filter.find('|', start);
         if (end == std::string::npos)
             end = filter.size();
-        if (description && end > start)
-            types += (types.empty() ? "" : ", ") + Quoted(filter.substr(start, end - start));
+        if (description && end > start) {
+            if (!types.empty())
+                types += ", ";
+            types += Quoted(filter.substr(start, end - start));
+        }
         start = end + 1;
     }
     return types.empty() ? "none" : types;
