@@ -1,28 +1,33 @@
 // The objects of one system's configuration, with the changes since its last commit.
 //
-// Every write goes straight into the live objects, so every reader sees it at once. The first write
+// Every write goes straight into the live objects, so every reader sees it at once. The first change
 // of an attribute (and every creation and removal) since the last commit is journaled with what it
 // replaced: a commit forgets the journal, a revert plays it backwards. Both cost in proportion to
-// what changed.
+// what changed. A write of the value an attribute already holds changes nothing.
 #pragma once
 
+#include "attribute_list.h"
 #include "value.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace obs {
+
+class StoredObject;
 
 struct ObjectRecord {
     GUID id;
     GUID cls;
     uint64_t sequence; // creation order: the order of enumerations
-    std::map<ULONG, Value> attributes;
+    AttributeList attributes;
     bool checkpointed = true; // no write since the object's last Commit
+    uint32_t created = 0;     // the generation in which the object was created
+    StoredObject* handle = nullptr; // the object's one handle while it is out
 };
 
 // What a commit reports of one object; `kind` is a combination of the ChangeKind bits.
@@ -48,8 +53,17 @@ public:
     uint64_t Erasures() const { return erasures_; }
     ObjectRecord& Create(const GUID& id, const GUID& cls);
     void Remove(const GUID& id);
-    void Write(ObjectRecord& object, ULONG attribute, Value value);
+    // Sets the value; false, and nothing journaled or marked, when the attribute already holds it.
+    bool Write(ObjectRecord& object, ULONG attribute, Value value);
+    // Appends an entry to a reference list, which is made when the object has none.
+    void Append(ObjectRecord& object, ULONG list, const GUID& entry);
     void Checkpoint(ObjectRecord& object) { object.checkpointed = true; }
+
+    // The handle of an object stays with its id while the object is removed, or taken back by a revert,
+    // and returns to the object's record when the object is there again.
+    StoredObject* Handle(const GUID& id) const;
+    // The handle is gone.
+    void Forget(const GUID& id, const StoredObject* handle);
 
     bool HasChanges() const { return !journal_.empty(); }
     // The objects and attributes changed since the last commit, in the order of their first change.
@@ -79,28 +93,26 @@ private:
         std::optional<Value> before;
         std::unique_ptr<ObjectRecord> removed;
     };
-    struct AttributeKey {
-        GUID object;
-        ULONG attribute;
-        bool operator==(const AttributeKey&) const = default;
-    };
-    struct AttributeKeyHash {
-        size_t operator()(const AttributeKey& key) const noexcept {
-            return GuidHash()(key.object) ^ (key.attribute * 0x9E3779B1u);
-        }
-    };
 
     void Index(const ObjectRecord& object);
     void Unindex(const ObjectRecord& object);
+    // The record leaves the objects: its handle waits for it under its id.
+    void Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record);
+    // A record is there again: it takes back the handle of its id.
+    void Returned(ObjectRecord& object);
+    // Journals the value's first change since the last commit, with what it replaces.
+    bool Journaled(ObjectRecord& object, Attribute& current);
 
     std::wstring system_;
     std::unordered_map<GUID, ObjectRecord, GuidHash> objects_;
     std::unordered_map<GUID, std::map<uint64_t, GUID>, GuidHash> byClass_;
+    std::unordered_map<GUID, StoredObject*, GuidHash> waitingHandles_;
     uint64_t nextSequence_ = 1;
     uint64_t erasures_ = 0;
+    // Counts the commits and reverts: what was journaled or created in this generation is part of the
+    // pending changes.
+    uint32_t generation_ = 1;
     std::vector<Undo> journal_;
-    std::unordered_set<AttributeKey, AttributeKeyHash> touched_;
-    std::unordered_set<GUID, GuidHash> created_;
 };
 
 } // namespace obs

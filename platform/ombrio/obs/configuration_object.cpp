@@ -20,15 +20,6 @@ std::wstring Describe(const GUID& id) {
     return *Wide(GuidText(id));
 }
 
-void Append(ConfigurationData& data, ObjectRecord& object, ULONG list, const GUID& id) {
-    std::vector<GUID> entries;
-    auto current = object.attributes.find(list);
-    if (current != object.attributes.end())
-        entries = std::get<std::vector<GUID>>(current->second);
-    entries.push_back(id);
-    data.Write(object, list, std::move(entries));
-}
-
 std::string PosixPath(LPCWSTR path) {
     return standin::ToPosixPath(Utf8(path));
 }
@@ -41,24 +32,24 @@ ConfigurationObject::ConfigurationObject(std::wstring system, bool local)
 ConfigurationObject::~ConfigurationObject() = default;
 
 StoredObject* ConfigurationObject::Handle(const GUID& id) {
-    if (!data.Find(id))
-        return nullptr;
-    StoredObject*& handle = handles_[id];
-    if (!handle)
-        handle = new StoredObject(*this, id);
-    handle->AddRef();
-    return handle;
+    ObjectRecord* record = data.Find(id);
+    return record ? Handle(*record) : nullptr;
+}
+
+StoredObject* ConfigurationObject::Handle(ObjectRecord& record) {
+    if (!record.handle)
+        record.handle = new StoredObject(*this, record);
+    record.handle->AddRef();
+    return record.handle;
 }
 
 void ConfigurationObject::Forget(const StoredObject* handle) {
-    auto found = handles_.find(handle->Id());
-    if (found != handles_.end() && found->second == handle)
-        handles_.erase(found);
+    data.Forget(handle->Id(), handle);
 }
 
 LONG ConfigurationObject::HandleReferences(const GUID& id) const {
-    auto found = handles_.find(id);
-    return found == handles_.end() ? 0 : found->second->References();
+    const StoredObject* handle = data.Handle(id);
+    return handle ? handle->References() : 0;
 }
 
 ObjectRecord* ConfigurationObject::Created(const GUID& cls, const GUID& id, int depth,
@@ -106,13 +97,13 @@ HRESULT ConfigurationObject::AddMembers(ObjectRecord& owner, const ObjectTemplat
                     return hr;
             }
             if (TypeOf(member.attribute) == ValueType::ReferenceArray)
-                Append(data, owner, member.attribute, child->id);
+                data.Append(owner, member.attribute, child->id);
             else if (i == 0)
                 data.Write(owner, member.attribute, child->id);
             if (member.ownerList)
-                Append(data, owner, member.ownerList, child->id);
+                data.Append(owner, member.ownerList, child->id);
             if (member.backList)
-                Append(data, *child, member.backList, owner.id);
+                data.Append(*child, member.backList, owner.id);
         }
     return S_OK;
 }
@@ -156,7 +147,7 @@ namespace {
 // read as empty.
 FileObject Written(const ConfigurationData& data, const ObjectRecord& object) {
     FileObject written{object.id, object.cls, {}};
-    for (const auto& [attribute, value] : object.attributes) {
+    for (const auto& [attribute, journaled, value] : object.attributes) {
         ValueType type = *TypeOf(attribute);
         if (type == ValueType::Reference) {
             GUID target = std::get<GUID>(value);
@@ -372,7 +363,7 @@ STDMETHODIMP ConfigurationObject::CreateInstance(GUID cls, ULONG, IobsObject** o
     ObjectRecord* record = nullptr;
     if (HRESULT hr = NewObject(cls, GUID_NULL, true, message, &record); FAILED(hr))
         return call.Fail(hr, message);
-    *object = Handle(record->id);
+    *object = Handle(*record);
     return call.Done(S_OK, GuidText(record->id));
 }
 
@@ -392,7 +383,7 @@ STDMETHODIMP ConfigurationObject::RemoveObject(GUID id, IUnknown** result) {
 }
 
 STDMETHODIMP ConfigurationObject::GetObject(GUID id, IobsObject** object) {
-    const ObjectRecord* record = data.Find(id);
+    ObjectRecord* record = data.Find(id);
     CallScope call("IobsConfiguration::GetObject", IID_IobsConfiguration, name_, id,
                    record ? record->cls : GUID_NULL);
     if (object)
@@ -403,7 +394,7 @@ STDMETHODIMP ConfigurationObject::GetObject(GUID id, IobsObject** object) {
         return call.Fail(E_POINTER, L"No place for the object.");
     if (!record)
         return call.Fail(kNotFound, L"The object " + Describe(id) + L" is not in the configuration.");
-    *object = Handle(id);
+    *object = Handle(*record);
     return call.Done();
 }
 

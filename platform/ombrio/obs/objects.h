@@ -8,7 +8,6 @@
 #include <obs.h>
 #include <oleauto.h>
 
-#include <unordered_map>
 
 namespace obs {
 
@@ -31,6 +30,7 @@ public:
 
     // The one handle of a live object, with a new reference; null when there is no such object.
     StoredObject* Handle(const GUID& id);
+    StoredObject* Handle(ObjectRecord& record);
     void Forget(const StoredObject* handle);
     LONG HandleReferences(const GUID& id) const;
 
@@ -77,14 +77,16 @@ private:
     std::wstring name_;
     bool local_;
     LONG references_ = 0;
-    std::unordered_map<GUID, StoredObject*, GuidHash> handles_;
 };
 
 // The handle of one stored object. Calls on the handle of a removed object fail.
 class StoredObject final : public IobsObject, public ISupportErrorInfo {
 public:
-    StoredObject(ConfigurationObject& configuration, const GUID& id);
+    StoredObject(ConfigurationObject& configuration, ObjectRecord& record);
     ~StoredObject();
+    // Handles come and go with every object fetched and released: their memory is kept for the next.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory);
     const GUID& Id() const { return id_; }
     ConfigurationObject& Configuration() const { return configuration_; }
     LONG References() const { return references_; }

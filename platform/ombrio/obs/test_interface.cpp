@@ -33,12 +33,7 @@ ObjectRecord& Existing(const std::wstring& system, const GUID& id) {
 }
 
 void WriteList(const std::wstring& system, const GUID& object, ULONG attribute, const GUID& entry) {
-    ObjectRecord& record = Existing(system, object);
-    std::vector<GUID> list;
-    if (auto found = record.attributes.find(attribute); found != record.attributes.end())
-        list = std::get<std::vector<GUID>>(found->second);
-    list.push_back(entry);
-    Of(system).data.Write(record, attribute, std::move(list));
+    Of(system).data.Append(Existing(system, object), attribute, entry);
 }
 
 } // namespace
@@ -245,8 +240,8 @@ std::optional<std::string> CurrentValue(const std::wstring& system, const GUID& 
     const ObjectRecord* record = Record(system, id);
     if (!record)
         return std::nullopt;
-    auto found = record->attributes.find(attribute);
-    return Text(attribute, found == record->attributes.end() ? nullptr : &found->second);
+    const Attribute* found = record->attributes.Find(attribute);
+    return Text(attribute, found ? &found->value : nullptr);
 }
 
 bool HasPendingChanges(const std::wstring& system) {
