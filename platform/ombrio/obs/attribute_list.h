@@ -18,6 +18,7 @@ struct Attribute {
 
 class AttributeList {
 public:
+    using iterator = std::vector<Attribute>::iterator;
     using const_iterator = std::vector<Attribute>::const_iterator;
 
     Attribute* Find(ULONG id) {
@@ -38,6 +39,9 @@ public:
     // Gives back the room that appending left unused.
     void Fit() { entries_.shrink_to_fit(); }
 
+    // The values may change in place; the ids stay.
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
     size_t size() const { return entries_.size(); }

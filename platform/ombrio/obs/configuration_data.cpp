@@ -229,6 +229,17 @@ void ConfigurationData::Revert() {
     MarkDurable();
 }
 
+void ConfigurationData::Clear() {
+    for (auto& [id, object] : objects_)
+        if (object.handle)
+            waitingHandles_[id] = object.handle;
+    objects_ = decltype(objects_)();
+    byClass_ = decltype(byClass_)();
+    journal_ = decltype(journal_)();
+    ++erasures_;
+    ++generation_;
+}
+
 const Value* ConfigurationData::DurableValue(const GUID& id, ULONG attribute) const {
     for (const Undo& undo : journal_) {
         if (undo.object != id)

@@ -25,8 +25,8 @@ struct ObjectRecord {
     GUID cls;
     uint64_t sequence; // creation order: the order of enumerations
     AttributeList attributes;
-    bool checkpointed = true; // no write since the object's last Commit
-    uint32_t created = 0;     // the generation in which the object was created
+    bool checkpointed = true;       // no write since the object's last Commit
+    uint32_t created = 0;           // the generation in which the object was created
     StoredObject* handle = nullptr; // the object's one handle while it is out
 };
 
@@ -71,6 +71,8 @@ public:
     // The changes become durable: the journal is forgotten.
     void MarkDurable();
     void Revert();
+    // Forgets every object and change; the handles wait for their objects.
+    void Clear();
 
     // The value as of the last commit; null when there was none.
     const Value* DurableValue(const GUID& id, ULONG attribute) const;

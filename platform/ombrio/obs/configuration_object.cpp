@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <set>
+#include <unordered_set>
 
 namespace obs {
 
@@ -133,7 +134,7 @@ HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
     if (!data.HasChanges())
         return S_OK;
     if (!file.empty())
-        if (HRESULT hr = WriteObjectFile(file, Contents(), message); FAILED(hr))
+        if (HRESULT hr = WriteObjectFile(file, Text(), message); FAILED(hr))
             return hr;
     std::vector<Change> changes = data.Changes();
     data.MarkDurable();
@@ -142,28 +143,6 @@ HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
 }
 
 namespace {
-
-// An object as written to a file: references to objects that no longer exist are left out, as they
-// read as empty.
-FileObject Written(const ConfigurationData& data, const ObjectRecord& object) {
-    FileObject written{object.id, object.cls, {}};
-    for (const auto& [attribute, journaled, value] : object.attributes) {
-        ValueType type = *TypeOf(attribute);
-        if (type == ValueType::Reference) {
-            GUID target = std::get<GUID>(value);
-            written.attributes.emplace_back(attribute, data.Find(target) ? target : GUID_NULL);
-        } else if (type == ValueType::ReferenceArray) {
-            std::vector<GUID> targets;
-            for (const GUID& target : std::get<std::vector<GUID>>(value))
-                if (data.Find(target))
-                    targets.push_back(target);
-            written.attributes.emplace_back(attribute, std::move(targets));
-        } else {
-            written.attributes.emplace_back(attribute, value);
-        }
-    }
-    return written;
-}
 
 std::vector<Component> ComponentsOf(const ConfigurationData& data) {
     std::vector<Component> components;
@@ -179,36 +158,58 @@ std::vector<Component> ComponentsOf(const ConfigurationData& data) {
     return components;
 }
 
-} // namespace
-
-FileContents ConfigurationObject::Contents() const {
-    FileContents contents{ComponentsOf(data), {}};
-    for (const ObjectRecord* object : data.AllObjects())
-        contents.objects.push_back(Written(data, *object));
-    return contents;
+// The targets of a reference attribute's value, in order; none for other attributes.
+template <class Visit> void ForEachTarget(const Attribute& attribute, const Visit& visit) {
+    if (const auto* target = std::get_if<GUID>(&attribute.value);
+        target && *TypeOf(attribute.id) == ValueType::Reference) {
+        if (*target != GUID_NULL)
+            visit(*target);
+    } else if (const auto* targets = std::get_if<std::vector<GUID>>(&attribute.value)) {
+        for (const GUID& each : *targets)
+            visit(each);
+    }
 }
 
-FileContents ConfigurationObject::Contents(const std::vector<GUID>& roots) const {
-    FileContents contents{ComponentsOf(data), {}};
-    std::set<GUID, GuidLess> seen;
+} // namespace
+
+// References to objects that no longer exist are left out, as they read as empty.
+std::string ConfigurationObject::Text() const {
+    ObjectFileWriter writer(ComponentsOf(data));
+    const std::function<bool(const GUID&)> exists = [&](const GUID& id) { return data.Find(id) != nullptr; };
+    for (const ObjectRecord* object : data.AllObjects())
+        writer.Add(object->id, object->cls, object->attributes, exists);
+    return writer.Finish();
+}
+
+std::vector<const ObjectRecord*>
+ConfigurationObject::Reached(const std::vector<GUID>& roots,
+                             const std::function<bool(ULONG)>& followed) const {
+    std::vector<const ObjectRecord*> reached;
+    std::unordered_set<GUID, GuidHash> seen;
     std::deque<GUID> pending(roots.begin(), roots.end());
     while (!pending.empty()) {
-        GUID id = pending.front();
+        const GUID id = pending.front();
         pending.pop_front();
         const ObjectRecord* object = data.Find(id);
         if (!object || !seen.insert(id).second)
             continue;
-        FileObject written = Written(data, *object);
-        for (const auto& [attribute, value] : written.attributes) {
-            if (const auto* target = std::get_if<GUID>(&value);
-                target && *TypeOf(attribute) == ValueType::Reference && *target != GUID_NULL)
-                pending.push_back(*target);
-            else if (const auto* targets = std::get_if<std::vector<GUID>>(&value))
-                pending.insert(pending.end(), targets->begin(), targets->end());
-        }
-        contents.objects.push_back(std::move(written));
+        reached.push_back(object);
+        for (const Attribute& attribute : object->attributes)
+            if (followed(attribute.id))
+                ForEachTarget(attribute, [&](const GUID& target) {
+                    if (data.Find(target))
+                        pending.push_back(target);
+                });
     }
-    return contents;
+    return reached;
+}
+
+std::string ConfigurationObject::Text(const std::vector<GUID>& roots) const {
+    ObjectFileWriter writer(ComponentsOf(data));
+    const std::function<bool(const GUID&)> exists = [&](const GUID& id) { return data.Find(id) != nullptr; };
+    for (const ObjectRecord* object : Reached(roots, [](ULONG) { return true; }))
+        writer.Add(object->id, object->cls, object->attributes, exists);
+    return writer.Finish();
 }
 
 HRESULT ConfigurationObject::Export(const std::vector<GUID>& roots, LPCWSTR path, std::wstring& message) {
@@ -217,37 +218,75 @@ HRESULT ConfigurationObject::Export(const std::vector<GUID>& roots, LPCWSTR path
             message = L"The object " + Describe(id) + L" to export is not in the configuration.";
             return kNotFound;
         }
-    return WriteObjectFile(PosixPath(path), Contents(roots), message);
+    return WriteObjectFile(PosixPath(path), Text(roots), message);
 }
 
-HRESULT ConfigurationObject::Import(const FileContents& contents, std::vector<GUID>& created, std::wstring&) {
-    std::map<GUID, GUID, GuidLess> renamed;
-    for (const FileObject& object : contents.objects) {
+namespace {
+
+// New ids for objects of another configuration, none of them an id of this one.
+std::unordered_map<GUID, GUID, GuidHash> NewIds(const ConfigurationData& data, size_t count,
+                                                const std::function<GUID(size_t)>& idOf) {
+    std::unordered_map<GUID, GUID, GuidHash> renamed;
+    renamed.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
         GUID id;
         do
             CoCreateGuid(&id);
         while (data.Find(id));
-        renamed[object.id] = id;
+        renamed[idOf(i)] = id;
     }
-    auto rename = [&](const GUID& id) { return id == GUID_NULL ? id : renamed.at(id); };
-    for (const FileObject& source : contents.objects) {
-        ObjectRecord& object = data.Create(renamed[source.id], source.cls);
-        for (const auto& [attribute, value] : source.attributes) {
-            ValueType type = *TypeOf(attribute);
-            if (type == ValueType::Reference) {
-                data.Write(object, attribute, rename(std::get<GUID>(value)));
-            } else if (type == ValueType::ReferenceArray) {
-                std::vector<GUID> targets;
-                for (const GUID& target : std::get<std::vector<GUID>>(value))
-                    targets.push_back(rename(target));
-                data.Write(object, attribute, std::move(targets));
-            } else {
-                data.Write(object, attribute, value);
-            }
-        }
+    return renamed;
+}
+
+// A value of another configuration's object taken by a new one: its references renamed (those
+// `renamed` does not name are dropped), and journaled in none of this configuration's generations.
+void Adopt(Attribute& attribute, const std::unordered_map<GUID, GUID, GuidHash>& renamed) {
+    attribute.journaled = 0;
+    auto to = [&](const GUID& id) {
+        auto found = renamed.find(id);
+        return found == renamed.end() ? GUID_NULL : found->second;
+    };
+    if (auto* target = std::get_if<GUID>(&attribute.value);
+        target && *TypeOf(attribute.id) == ValueType::Reference) {
+        *target = to(*target);
+    } else if (auto* targets = std::get_if<std::vector<GUID>>(&attribute.value)) {
+        size_t kept = 0;
+        for (const GUID& each : *targets)
+            if (GUID renamedId = to(each); renamedId != GUID_NULL)
+                (*targets)[kept++] = renamedId;
+        targets->resize(kept);
+    }
+}
+
+} // namespace
+
+void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& created) {
+    const auto renamed =
+        NewIds(data, contents.objects.size(), [&](size_t i) { return contents.objects[i].id; });
+    created.reserve(created.size() + contents.objects.size());
+    for (FileObject& source : contents.objects) {
+        ObjectRecord& object = data.Create(renamed.at(source.id), source.cls);
+        object.attributes = std::move(source.attributes);
+        for (Attribute& attribute : object.attributes)
+            Adopt(attribute, renamed);
+        object.attributes.Fit();
         created.push_back(object.id);
     }
-    return S_OK;
+}
+
+void ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
+                                   const std::function<bool(ULONG)>& followed, std::vector<GUID>& copied,
+                                   std::vector<GUID>& created) const {
+    const std::vector<const ObjectRecord*> reached = Reached(roots, followed);
+    const auto renamed = NewIds(target.data, reached.size(), [&](size_t i) { return reached[i]->id; });
+    for (const ObjectRecord* source : reached) {
+        ObjectRecord& object = target.data.Create(renamed.at(source->id), source->cls);
+        object.attributes = source->attributes;
+        for (Attribute& attribute : object.attributes)
+            Adopt(attribute, renamed);
+        copied.push_back(source->id);
+        created.push_back(object.id);
+    }
 }
 
 // ---- COM ----
@@ -443,7 +482,7 @@ STDMETHODIMP ConfigurationObject::ImportFromFile(LPCWSTR path, IobsEnumID** obje
     if (HRESULT hr = ReadObjectFile(PosixPath(path), Store::Get().Classes(), contents, message); FAILED(hr))
         return call.Fail(hr, message);
     std::vector<GUID> created;
-    Import(contents, created, message);
+    Import(std::move(contents), created);
     size_t count = created.size();
     NewEnumerator(name_, std::move(created), objects);
     return call.Done(S_OK, Utf8(path) + ": " + std::to_string(count));

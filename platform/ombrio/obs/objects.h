@@ -8,6 +8,7 @@
 #include <obs.h>
 #include <oleauto.h>
 
+#include <functional>
 
 namespace obs {
 
@@ -40,11 +41,19 @@ public:
     // Makes every change durable: writes the backing file first, then forgets the journal and
     // notifies the listeners. A failure changes nothing.
     HRESULT CommitChanges(std::wstring& message);
-    // The objects and everything they reference, as a file.
-    FileContents Contents(const std::vector<GUID>& roots) const;
-    FileContents Contents() const;
+    // The text of the configuration's file.
+    std::string Text() const;
+    // The objects and everything they reference, as the text of a store file.
+    std::string Text(const std::vector<GUID>& roots) const;
     HRESULT Export(const std::vector<GUID>& roots, LPCWSTR path, std::wstring& message);
-    HRESULT Import(const FileContents& contents, std::vector<GUID>& created, std::wstring& message);
+    // The objects of a file as new objects with new ids, in the file's order.
+    void Import(FileContents&& contents, std::vector<GUID>& created);
+    // Copies the roots and every object reached from them through the attributes `followed` takes,
+    // in the order reached, as new objects of the target with new ids; a reference to an object not
+    // copied is dropped.
+    void CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
+                  const std::function<bool(ULONG)>& followed, std::vector<GUID>& copied,
+                  std::vector<GUID>& created) const;
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
@@ -69,6 +78,10 @@ public:
     STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override;
 
 private:
+    // The existing objects among the roots and those reached from them through the attributes
+    // `followed` takes, each once, in the order reached.
+    std::vector<const ObjectRecord*> Reached(const std::vector<GUID>& roots,
+                                             const std::function<bool(ULONG)>& followed) const;
     HRESULT AddMembers(ObjectRecord& owner, const ObjectTemplate& contents, int depth, std::wstring& message);
     HRESULT ApplyDefaults(ObjectRecord& object, int depth, std::wstring& message);
     ObjectRecord* Created(const GUID& cls, const GUID& id, int depth, std::wstring& message);

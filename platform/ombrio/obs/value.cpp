@@ -10,8 +10,6 @@
 #include <locale>
 #include <sstream>
 
-using standin::GuidFromText;
-
 namespace obs {
 
 std::optional<ValueType> TypeOf(ULONG attribute) {
@@ -114,9 +112,13 @@ std::optional<double> Real(std::string_view text) {
     text = Trim(text);
     if (text.empty())
         return std::nullopt;
+    // The plain decimal forms at once; both readings round correctly, so they agree where both read.
+    double value = 0;
+    if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        error == std::errc() && end == text.data() + text.size())
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
     std::istringstream in{std::string(text)};
     in.imbue(std::locale::classic());
-    double value = 0;
     in >> value;
     if (in.fail() || !in.eof() || !std::isfinite(value))
         return std::nullopt;
@@ -244,15 +246,45 @@ std::string GuidText(const GUID& id) {
     return text;
 }
 
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", read in place.
 std::optional<GUID> ParseGuid(std::string_view text) {
     if (text.size() != 38 || text.front() != '{' || text.back() != '}')
         return std::nullopt;
+    uint8_t bytes[16];
+    size_t digits = 0;
     for (size_t i = 1; i < 37; ++i) {
-        bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
+        if (i == 9 || i == 14 || i == 19 || i == 24) {
+            if (text[i] != '-')
+                return std::nullopt;
+            continue;
+        }
+        const int digit = HexDigit(text[i]);
+        if (digit < 0)
             return std::nullopt;
+        bytes[digits / 2] = static_cast<uint8_t>(digits % 2 ? bytes[digits / 2] << 4 | digit : digit);
+        ++digits;
     }
-    return GuidFromText(std::string(text).c_str());
+    GUID id;
+    id.Data1 = static_cast<unsigned long>(bytes[0]) << 24 | static_cast<unsigned long>(bytes[1]) << 16 |
+               static_cast<unsigned long>(bytes[2]) << 8 | bytes[3];
+    id.Data2 = static_cast<unsigned short>(bytes[4] << 8 | bytes[5]);
+    id.Data3 = static_cast<unsigned short>(bytes[6] << 8 | bytes[7]);
+    std::memcpy(id.Data4, bytes + 8, sizeof id.Data4);
+    return id;
 }
 
 std::string Utf8(std::wstring_view text) {

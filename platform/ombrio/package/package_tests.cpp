@@ -266,7 +266,7 @@ TEST_F(PackageTest, MalformedFilesGiveNoPackage) {
     longStream[12 + 16] = 100;
     struct Case {
         std::string bytes;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
         {"", "is not a package: it does not start with a package header"},
@@ -276,7 +276,7 @@ TEST_F(PackageTest, MalformedFilesGiveNoPackage) {
         {longStream, "is not a package: it ends inside stream 1"},
         {twice, "is not a package: stream 2 has the name of an earlier one"},
         {good.substr(0, good.size() - 4) + std::string("\x05\0\0\0<bad>", 9),
-         "cannot be opened: The file Z:\\tmp\\ombrio-package-"},
+         "cannot be opened: The file " + PathOf("bad.obp") + " is not well-formed XML"},
     };
     std::string reason;
     ASSERT_TRUE(ombrio::ParsePackageFile(good, contents, reason));
