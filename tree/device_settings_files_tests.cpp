@@ -157,9 +157,14 @@ protected:
                 return candidate;
         return GUID_NULL;
     }
-    // Exports the current set to the file, answering the save dialog and the success message.
+    // Exports the current set to the file, answering the save dialog (agreeing to replace a file there)
+    // and the success message.
     void Export(CMotionDevice* device, const std::string& name) {
-        responder.SaveFileAnswer(Windows(name)).MessageBoxAnswer(IDOK);
+        const bool exists = std::filesystem::exists(Posix(name));
+        responder.SaveFileAnswer(Windows(name));
+        if (exists)
+            responder.MessageBoxAnswer(IDYES);
+        responder.MessageBoxAnswer(IDOK);
         device->OnExportSettings();
     }
     // Imports the file, answering the open dialog.

@@ -308,22 +308,47 @@ TEST_F(DialogLibrary, ChangeSettingsStoresTheChosenSetAsCurrent) {
     EXPECT_EQ(CurrentSet(controller), spare);
 }
 
+// What the user typed comes back whole; a value of no 32-bit number is refused with a message and the
+// dialog keeps nothing of either box.
 TEST_F(DialogLibrary, ChangeResourceGivesBackWhatTheUserTyped) {
-    user.DialogAction([](const standin::Prompt& prompt) {
-        EXPECT_EQ(Text(GetDlgItem(prompt.window, standin::config::kIoBaseEdit)), "0x3E0");
-        SetWindowTextA(GetDlgItem(prompt.window, standin::config::kIoBaseEdit), "0x208");
-        SetWindowTextA(GetDlgItem(prompt.window, standin::config::kInterruptEdit), "seven");
-        return IDOK;
-    });
-    auto dialog = Make<CChangeResource>("CChangeResource_New", static_cast<CWnd*>(nullptr));
-    dialog->SetBoardID(2);
-    dialog->SetResources(0x3E0, 5);
-    dialog->SetSelection(0);
-    ASSERT_EQ(dialog->DoModal(), IDOK);
-    ULONG base = 0, interrupt = 0;
-    dialog->GetResources(&base, &interrupt);
-    EXPECT_EQ(base, 0x208u);
-    EXPECT_EQ(interrupt, 5u) << "not a number";
+    struct Case {
+        std::string ioBase;
+        std::string interrupt;
+        INT_PTR result;
+        ULONG base, number;
+    };
+    const Case cases[] = {
+        {"0x208", "7", IDOK, 0x208, 7},
+        {"0x208", "seven", IDCANCEL, 0x3E0, 5},
+        {"0x208", "4294967296", IDCANCEL, 0x3E0, 5},
+        {"-1", "7", IDCANCEL, 0x3E0, 5},
+        {"0x" + std::string(300, '0') + "208", "7", IDOK, 0x208, 7},
+    };
+    for (const Case& c : cases) {
+        const std::string& ioBase = c.ioBase;
+        const std::string& interrupt = c.interrupt;
+        user.DialogAction([&](const standin::Prompt& prompt) {
+            EXPECT_EQ(Text(GetDlgItem(prompt.window, standin::config::kIoBaseEdit)), "0x3E0");
+            SetWindowTextA(GetDlgItem(prompt.window, standin::config::kIoBaseEdit), ioBase.c_str());
+            SetWindowTextA(GetDlgItem(prompt.window, standin::config::kInterruptEdit), interrupt.c_str());
+            return IDOK;
+        });
+        if (c.result == IDCANCEL)
+            user.MessageBoxAnswer(IDOK);
+        auto dialog = Make<CChangeResource>("CChangeResource_New", static_cast<CWnd*>(nullptr));
+        dialog->SetBoardID(2);
+        dialog->SetResources(0x3E0, 5);
+        dialog->SetSelection(0);
+        EXPECT_EQ(dialog->DoModal(), c.result) << ioBase << " " << interrupt;
+        ULONG base = 0, number = 0;
+        dialog->GetResources(&base, &number);
+        EXPECT_EQ(base, c.base) << ioBase << " " << interrupt;
+        EXPECT_EQ(number, c.number) << ioBase << " " << interrupt;
+    }
+    const std::vector<standin::Prompt> shown = user.PromptsOf(standin::PromptKind::MessageBox);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "The value of box " + std::to_string(standin::config::kInterruptEdit) +
+                                 " is not kept: it is no number from 0 to 4294967295.");
 }
 
 } // namespace
@@ -431,7 +456,8 @@ TEST_F(DialogLibrary, ASettingsDialogShowsAStoreFailureAndLeavesNothingWritten) 
     const std::vector<standin::Prompt> shown = user.PromptsOf(standin::PromptKind::MessageBox);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, "The settings could not be saved: Injected failure");
-    EXPECT_EQ(shown[1].text, "The settings could not be saved: A value is not a number of its kind.");
+    EXPECT_EQ(shown[1].text, "The settings could not be saved: The value \"twelve\" (6 characters) of box " +
+                                 std::to_string(IDC_AXV_VALUE_1) + " is not a number this setting holds.");
     dialog->DestroyWindow();
 }
 

@@ -5,20 +5,20 @@
 #include <AxivaneConfig.h>
 #include <Quellant32.h>
 
+#include "control_text.h"
 #include "dialog_record.h"
 #include "dialog_store.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace axivaneconfig {
 
 namespace {
-
-void SetControlText(HWND dialog, int control, const std::string& text) {
-    ::SetWindowTextA(::GetDlgItem(dialog, control), text.c_str());
-}
 
 // A modal dialog of the library's own template.
 template <class Interface> class OwnDialog : public Interface {
@@ -125,20 +125,40 @@ public:
         return TRUE;
     }
     // The values typed in, where they are numbers.
+    // Both values or neither: a box that holds no number of 32 bits is refused with a message, and the
+    // dialog ends as cancelled.
     void OnOK() override {
-        Read(standin::config::kIoBaseEdit, m_ioBase);
-        Read(standin::config::kInterruptEdit, m_interrupt);
+        ULONG ioBase = 0, interrupt = 0;
+        for (const auto& [control, value] : {std::pair{standin::config::kIoBaseEdit, &ioBase},
+                                             std::pair{standin::config::kInterruptEdit, &interrupt}})
+            if (!Read(control, *value)) {
+                ::MessageBoxA(m_hWnd,
+                              ("The value of box " + std::to_string(control) +
+                               " is not kept: it is no number from 0 to 4294967295.")
+                                  .c_str(),
+                              "Axivane Configuration", MB_OK | MB_ICONERROR);
+                EndDialog(IDCANCEL);
+                return;
+            }
+        m_ioBase = ioBase;
+        m_interrupt = interrupt;
         CDialog::OnOK();
     }
 
 private:
-    void Read(int control, ULONG& value) const {
-        char text[32] = {};
-        ::GetWindowTextA(::GetDlgItem(m_hWnd, control), text, sizeof text);
+    // The box's number, decimal or 0x hexadecimal; false for any other text.
+    bool Read(int control, ULONG& value) const {
+        const std::string text = ControlText(m_hWnd, control);
+        if (text.empty() || text[0] == '-' || text[0] == '+' ||
+            std::isspace(static_cast<unsigned char>(text[0])))
+            return false;
         char* end = nullptr;
-        const unsigned long number = std::strtoul(text, &end, 0);
-        if (*text && !*end)
-            value = number;
+        errno = 0;
+        const unsigned long long number = std::strtoull(text.c_str(), &end, 0);
+        if (*end || errno || number > 0xFFFFFFFFull)
+            return false;
+        value = static_cast<ULONG>(number);
+        return true;
     }
 
     ULONG m_ioBase = 0;

@@ -6,6 +6,7 @@
 // what the driver reports of the board.
 #include <AxivaneConfig.h>
 
+#include "control_text.h"
 #include "controller_store.h"
 #include "dialog_record.h"
 #include "dialog_store.h"
@@ -18,10 +19,6 @@
 namespace axivaneconfig {
 
 namespace {
-
-void SetControlText(HWND dialog, int control, const std::string& text) {
-    ::SetWindowTextA(::GetDlgItem(dialog, control), text.c_str());
-}
 
 void AttachControl(CWnd& control, int id, CWnd* dialog) {
     if (::GetDlgItem(dialog->m_hWnd, id))
@@ -146,9 +143,10 @@ protected:
     virtual void AttachLines() = 0;
     void OnUserCommand(int control, UINT code) override {
         if (control == IDC_AXV_SETTINGS_NAME && code == EN_CHANGE) {
-            char text[256] = {};
-            this->m_editSettingsName.GetWindowText(text, sizeof text);
-            m_typedName = text;
+            std::string text = ControlText(this->m_hWnd, IDC_AXV_SETTINGS_NAME);
+            if (!KeepsTypedName(this->m_hWnd, text))
+                return;
+            m_typedName = std::move(text);
             this->Report(static_cast<int>(reinterpret_cast<INT_PTR>(m_typedName.c_str())),
                          AXV_CALLBACK_NAME_CHANGED);
             return;

@@ -8,6 +8,7 @@
 // feedback type (4). A store failure is shown to the user and leaves nothing written.
 #include <AxivaneConfig.h>
 
+#include "control_text.h"
 #include "dialog_record.h"
 #include "dialog_store.h"
 #include "settings_values.h"
@@ -97,25 +98,30 @@ protected:
         if (!configuration)
             return;
         HRESULT hr = S_OK;
+        size_t refused = 0;
         std::vector<CComPtr<IobsObject>> objects = toAllAxes
                                                        ? SettingsObjects(m_board, m_values.settingsClass)
                                                        : std::vector<CComPtr<IobsObject>>{SettingsObject()};
         for (IobsObject* object : objects)
             for (size_t i = 0; object && SUCCEEDED(hr) && i < std::size(kValueControls); ++i)
-                hr = WriteValue(object, m_values.attributes[i], ValueText(i));
+                if (FAILED(hr = WriteValue(object, m_values.attributes[i], ValueText(i))))
+                    refused = i;
         if (SUCCEEDED(hr))
             hr = configuration->Commit(0, nullptr);
         if (FAILED(hr)) {
-            const std::string reason =
-                hr == E_INVALIDARG ? "A value is not a number of its kind." : ErrorDescription(hr);
+            const std::string reason = hr == E_INVALIDARG ? RefusedValue(refused) : ErrorDescription(hr);
             configuration->Revert();
             ShowError("The settings could not be saved: " + reason);
         }
     }
-    std::string ControlText(int control) const {
-        char text[256] = {};
-        ::GetWindowTextA(::GetDlgItem(this->m_hWnd, control), text, sizeof text);
-        return text;
+    std::string ControlText(int control) const { return axivaneconfig::ControlText(this->m_hWnd, control); }
+    // Why the value box's text was not stored, with as much of the text as a message shows.
+    std::string RefusedValue(size_t index) const {
+        constexpr size_t kShown = 40;
+        const std::string text = ValueText(index);
+        const std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+        return "The value \"" + shown + "\" (" + std::to_string(text.size()) + " characters) of box " +
+               std::to_string(kValueControls[index]) + " is not a number this setting holds.";
     }
     // A value box was edited by the user.
     virtual void OnValueEdited(size_t) {}
@@ -199,7 +205,10 @@ private:
     }
     void OnControlNotification(int control, UINT code) {
         if (control == IDC_AXV_SETTINGS_NAME && code == EN_CHANGE) {
-            m_typedName = ControlText(control);
+            std::string text = ControlText(control);
+            if (!KeepsTypedName(this->m_hWnd, text))
+                return;
+            m_typedName = std::move(text);
             Report(static_cast<int>(reinterpret_cast<INT_PTR>(m_typedName.c_str())),
                    AXV_CALLBACK_NAME_CHANGED);
             return;

@@ -3,6 +3,7 @@
 #include <standin/responder.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -26,18 +27,60 @@ std::string WithDefaultExtension(std::string path, LPCSTR extension) {
     return path += extension;
 }
 
+// A path holds at most MAX_PATH - 1 characters.
+bool TooLong(const std::string& path) {
+    return path.size() >= MAX_PATH;
+}
+
+// Whether something is at the path (also a file that cannot be read).
+bool Exists(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return true;
+    }
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_PARAMETER;
+}
+
+// The dialog stays open until the user chooses a path it takes, or cancels: a path that is too long is
+// refused with a message, and an existing file for saving, when the caller asks (OFN_OVERWRITEPROMPT),
+// is replaced only once the user agrees.
+std::optional<std::string> ChosenPath(LPOPENFILENAMEA ofn, standin::PromptKind kind) {
+    const std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : "";
+    for (;;) {
+        standin::Prompt prompt{kind,  ofn->hwndOwner, {},
+                               title, ofn->Flags,     ofn->lpstrFile ? ofn->lpstrFile : ""};
+        prompt.directory = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
+        prompt.filter = FilterText(ofn->lpstrFilter);
+        prompt.extension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
+        const standin::Answer answer = standin::Ask(prompt);
+        if (answer.result != IDOK)
+            return std::nullopt;
+        const std::string path = WithDefaultExtension(answer.text, ofn->lpstrDefExt);
+        if (TooLong(path)) {
+            MessageBoxA(ofn->hwndOwner,
+                        (path + "\nThe path is too long: it has " + std::to_string(path.size()) +
+                         " characters, and a path holds at most " + std::to_string(MAX_PATH - 1) + ".")
+                            .c_str(),
+                        title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (kind == standin::PromptKind::SaveFile && (ofn->Flags & OFN_OVERWRITEPROMPT) && Exists(path) &&
+            MessageBoxA(ofn->hwndOwner, (path + " already exists.\nDo you want to replace it?").c_str(),
+                        "Confirm Save As", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            continue;
+        return path;
+    }
+}
+
 BOOL Choose(LPOPENFILENAMEA ofn, standin::PromptKind kind) {
     lastError = 0;
-    standin::Prompt prompt{kind,       ofn->hwndOwner,
-                           {},         ofn->lpstrTitle ? ofn->lpstrTitle : "",
-                           ofn->Flags, ofn->lpstrFile ? ofn->lpstrFile : ""};
-    prompt.directory = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
-    prompt.filter = FilterText(ofn->lpstrFilter);
-    prompt.extension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
-    const standin::Answer answer = standin::Ask(prompt);
-    if (answer.result != IDOK)
+    const std::optional<std::string> chosen = ChosenPath(ofn, kind);
+    if (!chosen)
         return FALSE;
-    const std::string path = WithDefaultExtension(answer.text, ofn->lpstrDefExt);
+    const std::string& path = *chosen;
     if (!ofn->lpstrFile || path.size() + 1 > ofn->nMaxFile) {
         lastError = FNERR_BUFFERTOOSMALL;
         return FALSE;

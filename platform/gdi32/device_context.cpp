@@ -56,11 +56,12 @@ HDC CreateDeviceDC(HBITMAP surface, POINT origin, const RECT& visible) {
     dc.origin = origin;
     dc.visible = gdi::IsEmpty(visible) ? RECT{0, 0, 0, 0} : visible;
     dc.state.brush = gdi::StockBrush();
+    dc.state.font = gdi::StockFont(SYSTEM_FONT);
     return gdi::AddDC(std::move(dc));
 }
 } // namespace standin
 
-// A memory DC starts with the stock 1 x 1 monochrome bitmap selected.
+// A memory DC starts with the stock 1 x 1 monochrome bitmap and the system font selected.
 extern "C" HDC WINAPI CreateCompatibleDC(HDC hdc) {
     std::lock_guard guard(gdi::Lock());
     if (hdc && !gdi::DCOf(hdc)) {
@@ -71,6 +72,7 @@ extern "C" HDC WINAPI CreateCompatibleDC(HDC hdc) {
     dc.memory = true;
     dc.state.bitmap = gdi::StockBitmap();
     dc.state.brush = gdi::StockBrush();
+    dc.state.font = gdi::StockFont(SYSTEM_FONT);
     return gdi::AddDC(std::move(dc));
 }
 
@@ -317,4 +319,26 @@ extern "C" COLORREF WINAPI GetTextColor(HDC hdc) {
         return TRUE;
     });
     return color;
+}
+
+// OPAQUE text fills its cells with the background colour first; TRANSPARENT text leaves them.
+extern "C" int WINAPI SetBkMode(HDC hdc, int mode) {
+    int previous = 0;
+    if (mode != TRANSPARENT && mode != OPAQUE)
+        return 0;
+    WithState(hdc, [&](gdi::DCState& state) {
+        previous = state.backgroundMode;
+        state.backgroundMode = mode;
+        return TRUE;
+    });
+    return previous;
+}
+
+extern "C" int WINAPI GetBkMode(HDC hdc) {
+    int mode = 0;
+    WithState(hdc, [&](gdi::DCState& state) {
+        mode = state.backgroundMode;
+        return TRUE;
+    });
+    return mode;
 }

@@ -5,14 +5,6 @@
 
 namespace {
 
-// Writes a pixel of a DC (device coordinates) when it lies in the drawable part. Colours written to a
-// monochrome bitmap become the nearer of black and white.
-void Put(gdi::DC& dc, gdi::Bitmap& target, const RECT& drawable, int x, int y, COLORREF color) {
-    if (x < drawable.left || x >= drawable.right || y < drawable.top || y >= drawable.bottom)
-        return;
-    target.At(x + dc.origin.x, y + dc.origin.y) = target.IsMonochrome() ? gdi::ToMonochrome(color) : color;
-}
-
 bool Get(const gdi::DC& dc, gdi::Bitmap& source, int x, int y, COLORREF& color) {
     if (!source.Contains(x + dc.origin.x, y + dc.origin.y))
         return false;
@@ -37,11 +29,7 @@ bool Fill(HDC hdc, int x, int y, int w, int h, COLORREF color) {
     if (!target)
         return false;
     const RECT area = gdi::ToDeviceRect(dc->state, RECT{x, y, x + w, y + h});
-    const RECT drawable = gdi::DrawableRect(*dc);
-    const RECT filled = gdi::Intersection(area, drawable);
-    for (int py = filled.top; py < filled.bottom; ++py)
-        for (int px = filled.left; px < filled.right; ++px)
-            Put(*dc, *target, drawable, px, py, color);
+    gdi::FillDevice(*dc, *target, gdi::DrawableRect(*dc), area, color);
     return true;
 }
 
@@ -101,8 +89,8 @@ extern "C" BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc,
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px)
             if (auto [present, color] = copied[static_cast<size_t>(py) * width + px]; present)
-                Put(*target, *to, drawable, area.left + px, area.top + py,
-                    Convert(color, *source, *from, *target, *to));
+                gdi::Put(*target, *to, drawable, area.left + px, area.top + py,
+                         Convert(color, *source, *from, *target, *to));
     return TRUE;
 }
 
@@ -132,6 +120,6 @@ extern "C" COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     if (device.x < drawable.left || device.x >= drawable.right || device.y < drawable.top ||
         device.y >= drawable.bottom)
         return CLR_INVALID;
-    Put(*dc, *bitmap, drawable, device.x, device.y, color & 0xFFFFFF);
+    gdi::Put(*dc, *bitmap, drawable, device.x, device.y, color & 0xFFFFFF);
     return bitmap->IsMonochrome() ? gdi::ToMonochrome(color) : color & 0xFFFFFF;
 }

@@ -64,6 +64,10 @@ Region* RegionOf(HGDIOBJ handle) {
     Object* object = ObjectOf(handle);
     return object ? std::get_if<Region>(object) : nullptr;
 }
+Font* FontOf(HGDIOBJ handle) {
+    Object* object = ObjectOf(handle);
+    return object ? std::get_if<Font>(object) : nullptr;
+}
 DC* DCOf(HDC handle) {
     auto it = TheTables().dcs.find(reinterpret_cast<ULONG_PTR>(handle));
     return it == TheTables().dcs.end() ? nullptr : &it->second;
@@ -149,6 +153,36 @@ RECT ToDeviceRect(const DCState& state, const RECT& logical) {
     const POINT topLeft = ToDevice(state, POINT{logical.left, logical.top});
     const POINT bottomRight = ToDevice(state, POINT{logical.right, logical.bottom});
     return Normalised(RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+}
+
+void Put(DC& dc, Bitmap& target, const RECT& drawable, int x, int y, COLORREF color) {
+    if (x < drawable.left || x >= drawable.right || y < drawable.top || y >= drawable.bottom)
+        return;
+    target.At(x + dc.origin.x, y + dc.origin.y) = target.IsMonochrome() ? ToMonochrome(color) : color;
+}
+
+// A monochrome bitmap takes the colour where the coverage is at least half.
+void Blend(DC& dc, Bitmap& target, const RECT& drawable, int x, int y, COLORREF color, BYTE coverage) {
+    if (coverage == 0 || x < drawable.left || x >= drawable.right || y < drawable.top || y >= drawable.bottom)
+        return;
+    COLORREF& pixel = target.At(x + dc.origin.x, y + dc.origin.y);
+    if (target.IsMonochrome()) {
+        if (coverage >= 128)
+            pixel = ToMonochrome(color);
+        return;
+    }
+    const auto mix = [coverage](int under, int over) {
+        return (under * (255 - coverage) + over * coverage + 127) / 255;
+    };
+    pixel = RGB(mix(GetRValue(pixel), GetRValue(color)), mix(GetGValue(pixel), GetGValue(color)),
+                mix(GetBValue(pixel), GetBValue(color)));
+}
+
+void FillDevice(DC& dc, Bitmap& target, const RECT& drawable, const RECT& area, COLORREF color) {
+    const RECT filled = Intersection(area, drawable);
+    for (int y = filled.top; y < filled.bottom; ++y)
+        for (int x = filled.left; x < filled.right; ++x)
+            Put(dc, target, drawable, x, y, color);
 }
 
 RECT Normalised(const RECT& rect) {

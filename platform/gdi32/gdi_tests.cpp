@@ -1,39 +1,15 @@
+#include "testing/canvas.h"
+
 #include <standin/gdi32.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using gdi_testing::Canvas;
+
 constexpr COLORREF red = RGB(255, 0, 0);
 constexpr COLORREF blue = RGB(0, 0, 255);
-
-// A memory DC with a 32-bit bitmap of its own, filled black.
-class Canvas {
-public:
-    Canvas(int width, int height) : dc(CreateCompatibleDC(nullptr)) {
-        HDC screen = standin::CreateDeviceDC(standin::CreateSurface(1, 1), POINT{0, 0}, RECT{0, 0, 1, 1});
-        bitmap = CreateCompatibleBitmap(screen, width, height);
-        DeleteDC(screen);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~Canvas() {
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    void Fill(RECT rect, COLORREF color) {
-        HBRUSH brush = CreateSolidBrush(color);
-        HGDIOBJ old = SelectObject(dc, brush);
-        PatBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATCOPY);
-        SelectObject(dc, old);
-        DeleteObject(brush);
-    }
-    COLORREF Pixel(int x, int y) const { return standin::BitmapPixel(bitmap, x, y); }
-
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-};
 
 TEST(DeviceContexts, AFreshMemoryDCMakesMonochromeBitmapsAndHoldsOneBitmapAtATime) {
     HDC dc = CreateCompatibleDC(nullptr);

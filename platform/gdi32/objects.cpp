@@ -174,11 +174,17 @@ extern "C" HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         dc->state.brush = h;
         return previous;
     }
+    if (std::holds_alternative<gdi::Font>(*object)) {
+        HGDIOBJ previous = dc->state.font;
+        dc->state.font = h;
+        return previous;
+    }
     guard.unlock();
     return reinterpret_cast<HGDIOBJ>(static_cast<ULONG_PTR>(SelectClipRgn(hdc, static_cast<HRGN>(h))));
 }
 
-// A bitmap selected into a device context cannot be deleted; the system's objects stay.
+// A bitmap selected into a device context cannot be deleted; the system's objects stay. A DC whose
+// font is deleted draws with the system font.
 extern "C" BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     std::lock_guard guard(gdi::Lock());
     gdi::Object* object = gdi::ObjectOf(ho);
@@ -194,9 +200,13 @@ extern "C" BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     return TRUE;
 }
 
-// Describes bitmaps only.
-extern "C" int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
+namespace {
+
+// Describes bitmaps and fonts.
+int Describe(HANDLE h, int c, LPVOID pv, bool wide) {
     std::lock_guard guard(gdi::Lock());
+    if (int answer = 0; gdi::DescribeFont(h, c, pv, wide, answer))
+        return answer;
     gdi::Bitmap* bitmap = gdi::BitmapOf(h);
     if (!bitmap) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -211,4 +221,14 @@ extern "C" int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
         nullptr};
     std::memcpy(pv, &description, sizeof description);
     return sizeof(BITMAP);
+}
+
+} // namespace
+
+extern "C" int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
+    return Describe(h, c, pv, false);
+}
+
+extern "C" int WINAPI GetObjectW(HANDLE h, int c, LPVOID pv) {
+    return Describe(h, c, pv, true);
 }

@@ -31,6 +31,7 @@
 #define STG_E_NOMOREFILES         ((HRESULT)0x80030012L)
 #define STG_E_INVALIDPOINTER      ((HRESULT)0x80030009L)
 #define STG_E_MEDIUMFULL          ((HRESULT)0x80030070L)
+#define STG_E_SHAREVIOLATION      ((HRESULT)0x80030020L)
 #define DISP_E_EXCEPTION          ((HRESULT)0x80020009L)
 
 #define ERROR_SUCCESS                 0L
@@ -53,6 +54,7 @@
 #define ERROR_DISCARDED               157L
 #define ERROR_NOT_LOCKED              158L
 #define ERROR_ALREADY_EXISTS          183L
+#define ERROR_BAD_EXE_FORMAT          193L
 #define ERROR_MORE_DATA               234L
 #define ERROR_NO_MORE_ITEMS           259L
 #define ERROR_NOT_OWNER               288L

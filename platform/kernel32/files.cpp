@@ -1,7 +1,7 @@
 // Files by Windows path over POSIX descriptors. A file handle is a kernel object of the handle table;
-// the share modes of the open handles of one file are honoured; access is checked against the file's
-// permission bits for every caller, the superuser included, as the platform's access lists bind
-// administrators too.
+// the share modes of the open handles of one file are honoured, also by a replacement of the file; access is
+// checked against the file's permission bits for every caller, the superuser included, as the platform's
+// access lists bind administrators too.
 #include "kernel_objects.h"
 
 #include <standin/kernel32.h>
@@ -45,19 +45,24 @@ DWORD ShareNeededFor(DWORD access) {
            ((access & GENERIC_WRITE) ? FILE_SHARE_WRITE : 0);
 }
 
-bool SharingAllows(const struct stat& info, DWORD access, DWORD share) {
+// Every open handle of the file, for a check of their share modes.
+template <class Check> bool AllOpenHandles(const struct stat& info, Check check) {
     auto& files = OpenFiles();
     std::erase_if(files, [](const std::weak_ptr<File>& file) { return file.expired(); });
     for (const std::weak_ptr<File>& weak : files) {
         std::shared_ptr<File> file = weak.lock();
-        if (!file || !file->SameFile(info))
-            continue;
-        const DWORD needed = ShareNeededFor(access);
-        const DWORD granted = ShareNeededFor(file->access);
-        if ((file->share & needed) != needed || (share & granted) != granted)
+        if (file && file->SameFile(info) && !check(*file))
             return false;
     }
     return true;
+}
+
+bool SharingAllows(const struct stat& info, DWORD access, DWORD share) {
+    const DWORD needed = ShareNeededFor(access);
+    return AllOpenHandles(info, [&](const File& file) {
+        const DWORD granted = ShareNeededFor(file.access);
+        return (file.share & needed) == needed && (share & granted) == granted;
+    });
 }
 
 // The permission bits that apply to the caller: the owner's, the group's or everyone else's.
@@ -157,6 +162,10 @@ std::shared_ptr<File> FileOf(HANDLE handle) {
 
 } // namespace
 
+bool kernel::SharingAllowsReplacing(const struct stat& file) {
+    return AllOpenHandles(file, [](const File& open) { return (open.share & FILE_SHARE_DELETE) != 0; });
+}
+
 extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                                      LPSECURITY_ATTRIBUTES, DWORD dwCreationDisposition, DWORD, HANDLE) {
     if (!lpFileName || !*lpFileName || !ValidDisposition(dwCreationDisposition, dwDesiredAccess))
@@ -183,10 +192,14 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
         return Fail(MissingError(posix));
     }
 
+    // Without waiting: opening a FIFO would wait for its other end.
     const int descriptor =
-        open(posix.c_str(), OpenFlags(dwDesiredAccess, dwCreationDisposition, exists), 0666);
+        open(posix.c_str(), OpenFlags(dwDesiredAccess, dwCreationDisposition, exists) | O_NONBLOCK, 0666);
     if (descriptor < 0)
-        return Fail(errno == ENOENT ? MissingError(posix) : ErrorOf(errno));
+        return Fail(errno == ENOENT  ? MissingError(posix)
+                    : errno == ENXIO ? ERROR_ACCESS_DENIED
+                                     : ErrorOf(errno));
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     fstat(descriptor, &info);
     auto file = std::make_shared<File>(descriptor, dwDesiredAccess, dwShareMode, info);
     OpenFiles().push_back(file);

@@ -1,11 +1,14 @@
+#include <standin/held_file.h>
 #include <standin/kernel32.h>
 #include <standin/kernel_objects.h>
+#include <standin/whole_files.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -180,6 +183,39 @@ TEST_F(Files, ShareModesOfOpenHandlesDecideLaterOpens) {
         << "a new handle must share what the open ones do";
     CloseHandle(reader);
     CloseHandle(secondReader);
+}
+
+// A file held as programs hold the files they use is read by others, but neither opened for writing
+// nor replaced while it is held: it stays whole, and no temporary file is left beside it. Once it is
+// released, it is replaced.
+TEST_F(Files, AHeldFileIsNeitherWrittenNorReplacedUntilReleased) {
+    Put("held.xml", "configuration");
+    standin::HeldFile held;
+    ASSERT_TRUE(held.Hold(PathOf("held.xml")));
+    EXPECT_EQ(Open("held.xml", GENERIC_WRITE, OPEN_EXISTING, FILE_SHARE_READ | FILE_SHARE_WRITE),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    const standin::FileResult replaced = standin::ReplaceWholeFile((folder / "held.xml").string(), "package");
+    EXPECT_EQ(replaced.status, standin::FileStatus::InUse);
+    EXPECT_EQ(replaced.reason, "cannot be written: it is open and not shared for writing");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(Contents("held.xml"), "configuration");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    HANDLE reader = Open("held.xml", GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+    CloseHandle(reader);
+    EXPECT_FALSE(standin::HeldFile().Hold(PathOf("missing.xml")));
+    held.Release();
+    EXPECT_TRUE(standin::ReplaceWholeFile((folder / "held.xml").string(), "package").Ok());
+    EXPECT_EQ(Contents("held.xml"), "package");
+}
+
+// Opening a FIFO does not wait for its other end.
+TEST_F(Files, OpeningAFifoDoesNotWait) {
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    HANDLE fifo = Open("fifo", GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ);
+    EXPECT_NE(fifo, INVALID_HANDLE_VALUE);
+    CloseHandle(fifo);
 }
 
 TEST_F(Files, PathsAreWindowsPathsOnDriveZ) {

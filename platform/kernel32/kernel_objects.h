@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace kernel {
 
@@ -36,6 +37,10 @@ std::shared_ptr<Object> Find(HANDLE handle);
 template <class T> std::shared_ptr<T> FindAs(HANDLE handle) {
     return std::dynamic_pointer_cast<T>(Find(handle));
 }
+
+// Whether the file (as stat answered it) may be replaced or removed: every handle open on it shares
+// it for deletion, as the platform asks of a rename over a file. Call with the lock held.
+bool SharingAllowsReplacing(const struct stat& file);
 
 namespace detail {
 std::shared_ptr<Object> FindNamed(const char* name);

@@ -1,5 +1,10 @@
 // Libraries by Windows path over dlopen: the search order, reference counts, DllMain, and exports by
-// name or by ordinal through a library's export table.
+// name or by ordinal through a library's export table. An image is checked before it is mapped (a
+// damaged one is refused with ERROR_BAD_EXE_FORMAT and its reason in the debugger output), and a
+// loaded library's file is held open, so that it cannot be written or replaced while it is loaded.
+#include "image_check.h"
+
+#include <standin/held_file.h>
 #include <standin/kernel32.h>
 
 #include <algorithm>
@@ -8,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <list>
 #include <map>
@@ -29,6 +35,7 @@ struct Module {
     // where the resources and exports of a library are found without one.
     std::map<std::string, void*, std::less<>> symbols = {};
     std::optional<const standin::ExportTable*> exports = {};
+    standin::HeldFile file = {};
 };
 
 std::recursive_mutex loaderLock;
@@ -129,6 +136,20 @@ void* OwnSymbol(void* library, const char* name) {
     return address;
 }
 
+// Whether the file's image may be mapped; a damaged one is named with its reason in the debugger output.
+bool SoundImage(const std::string& real) {
+    const int descriptor = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::optional<std::string> problem = descriptor < 0
+                                                   ? std::optional<std::string>("the file cannot be read")
+                                                   : kernel::ImageProblem(descriptor);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (problem)
+        OutputDebugStringA(
+            (standin::ToWindowsPath(real) + " is no valid library: " + *problem + "\n").c_str());
+    return !problem;
+}
+
 HMODULE Open(const std::string& posix) {
     char resolved[PATH_MAX];
     std::string real = realpath(posix.c_str(), resolved) ? resolved : posix;
@@ -137,6 +158,12 @@ HMODULE Open(const std::string& posix) {
             ++module.references;
             return reinterpret_cast<HMODULE>(&module);
         }
+    standin::HeldFile file;
+    file.Hold(standin::ToWindowsPath(real));
+    if (!SoundImage(real)) {
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
+    }
     void* library = dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         if (std::getenv("BV_DEBUG_OUTPUT"))
@@ -148,6 +175,8 @@ HMODULE Open(const std::string& posix) {
     module.library = library;
     module.windowsPath = standin::ToWindowsPath(real);
     module.realPath = real;
+    module.file.Hold(standin::ToWindowsPath(real));
+    file.Release();
     auto handle = reinterpret_cast<HMODULE>(&module);
     if (auto entry = reinterpret_cast<PDLLMAIN>(OwnSymbol(library, "DllMain"));
         entry && !entry(handle, DLL_PROCESS_ATTACH, nullptr)) {

@@ -1,3 +1,5 @@
+#include "kernel_objects.h"
+
 #include <standin/whole_files.h>
 
 #include <cerrno>
@@ -18,6 +20,11 @@ constexpr int kMostTemporaryNames = 100;
 
 FileResult Failure(FileStatus status, std::string reason) {
     return {status, std::move(reason)};
+}
+
+FileResult InUse() {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return Failure(FileStatus::InUse, "cannot be written: it is open and not shared for writing");
 }
 
 FileResult SystemFailure(const char* what, int error) {
@@ -149,6 +156,11 @@ FileResult ReplaceWholeFile(const std::string& posixPath, const std::string& byt
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
         return Failure(FileStatus::NotRegular, "is not a regular file");
+    if (exists) {
+        std::lock_guard guard(kernel::Lock());
+        if (!kernel::SharingAllowsReplacing(existing))
+            return InUse();
+    }
     std::string temporary;
     Descriptor file(CreateTemporary(target, temporary));
     if (file.Get() < 0)
@@ -160,8 +172,17 @@ FileResult ReplaceWholeFile(const std::string& posixPath, const std::string& byt
         written = false;
         error = errno;
     }
-    if (written && std::rename(temporary.c_str(), target.c_str()) == 0)
-        return {};
+    if (written) {
+        // The file may have been opened while the temporary one was written.
+        std::lock_guard guard(kernel::Lock());
+        struct stat now;
+        if (::stat(target.c_str(), &now) == 0 && !kernel::SharingAllowsReplacing(now)) {
+            ::unlink(temporary.c_str());
+            return InUse();
+        }
+        if (std::rename(temporary.c_str(), target.c_str()) == 0)
+            return {};
+    }
     if (written)
         error = errno;
     ::unlink(temporary.c_str());

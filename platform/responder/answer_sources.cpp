@@ -6,22 +6,61 @@
 
 #include <iostream>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 namespace {
 
-// One line of input as the answer to a password prompt; nothing at the end of the input.
+// A password holds at most this many characters, as the system's logon does.
+constexpr size_t kLongestPassword = 256;
+
+// What is wrong with a password line, or nothing: a NUL would cut it short where it is handed on as a
+// text, and a line beyond the bound is no password anyone types.
+std::optional<std::string> PasswordProblem(const std::string& line, bool longer) {
+    if (longer)
+        return "it is longer than " + std::to_string(kLongestPassword) + " characters";
+    if (line.find('\0') != std::string::npos)
+        return "it holds a NUL character";
+    return std::nullopt;
+}
+
+// Reads the rest of a line, keeping at most `most` characters (a UTF-8 sequence counted once, at most
+// four bytes each); true when the line held more, whose rest is then skipped unkept.
+bool ReadBoundedLine(std::istream& in, std::string& line, size_t most) {
+    size_t characters = 0;
+    for (int c = in.get(); c != std::char_traits<char>::eof() && c != '\n'; c = in.get()) {
+        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if ((starts && ++characters > most) || line.size() == most * 4) {
+            SecureZeroMemory(line.data(), line.size());
+            line.clear();
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
+    return false;
+}
+
+// One line of input as the answer to a password prompt; nothing at the end of the input. A line that
+// is no password is refused at once with a message, as if the prompt was cancelled.
 std::optional<standin::Answer> ReadPassword(const standin::Prompt& prompt, std::istream& in,
                                             std::ostream& out) {
     out << standin::Describe(prompt) << "\n> " << std::flush;
     std::string line;
+    line.reserve(kLongestPassword * 4);
+    bool longer = false;
     {
         HiddenTyping hidden(in);
-        if (!std::getline(in, line))
+        if (in.peek() == std::char_traits<char>::eof())
             return std::nullopt;
+        longer = ReadBoundedLine(in, line, kLongestPassword);
     }
     out << "\n";
-    std::optional<standin::Answer> answer = standin::ParseAnswer(prompt, line);
+    const std::optional<std::string> problem = PasswordProblem(line, longer);
+    std::optional<standin::Answer> answer =
+        problem ? standin::Answer{IDCANCEL, {}} : standin::ParseAnswer(prompt, line);
+    if (problem)
+        out << "The password is refused: " << *problem << ".\n";
     SecureZeroMemory(line.data(), line.size());
     return answer;
 }

@@ -305,4 +305,16 @@ std::optional<Answer> ParseAnswer(const Prompt& prompt, std::string_view word) {
     return std::nullopt;
 }
 
+bool IsAnswerWord(std::string_view word) {
+    for (const Button& entry : messageBoxButtons)
+        if (SameWord(word, entry.name))
+            return true;
+    for (const Button& entry : wizardButtons)
+        if (SameWord(word, entry.name))
+            return true;
+    return !word.empty() && word.size() <= 9 &&
+           word.find_first_not_of("0123456789") == std::string_view::npos &&
+           std::atoi(std::string(word).c_str()) > 0;
+}
+
 } // namespace standin

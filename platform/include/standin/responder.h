@@ -100,6 +100,9 @@ std::string Describe(const Prompt& prompt);
 // "next", "finish" or "cancel" for a wizard; "ok" or "cancel" for help, the shell and the reboot; the
 // password, or "cancel", for a password.
 std::optional<Answer> ParseAnswer(const Prompt& prompt, std::string_view word);
+// Whether the word answers a prompt of some kind, other than a path or a password: the name of a
+// message-box or wizard button, or the id of a dialog's button.
+bool IsAnswerWord(std::string_view word);
 
 // The host's sources: the terminal asks on out and reads one line of in per prompt (again until the
 // line is an answer; nothing at the end of the input), a password without echo when in is the standard

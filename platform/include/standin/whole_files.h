@@ -3,7 +3,9 @@
 // Reading takes regular files only, of at most a given size: a directory, a FIFO or a device (which
 // could block or never end) and a larger file are refused unread. Replacing writes a temporary file
 // beside the file and renames it over the file only once all was written: the file keeps its
-// permission bits, and a symbolic link stays in place while the file it names is replaced.
+// permission bits, and a symbolic link stays in place while the file it names is replaced. A file that
+// a program holds open without sharing it for replacement (standin/held_file.h) is not replaced: the
+// status is InUse and the thread's last error ERROR_SHARING_VIOLATION.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +13,12 @@
 
 namespace standin {
 
-enum class FileStatus { Done, Missing, Denied, NotRegular, TooLarge, DiskFull, Failed };
+enum class FileStatus { Done, Missing, Denied, InUse, NotRegular, TooLarge, DiskFull, Failed };
 
 struct FileResult {
     FileStatus status = FileStatus::Done;
     // What went wrong, to follow the file's name: "is not a regular file", "is larger than 64 MiB",
-    // "cannot be opened: Permission denied".
+    // "cannot be opened: Permission denied", "cannot be written: it is open and not shared for writing".
     std::string reason;
     bool Ok() const { return status == FileStatus::Done; }
 };

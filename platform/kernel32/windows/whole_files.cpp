@@ -27,8 +27,9 @@ std::string ErrorText(DWORD error) {
     case ERROR_PATH_NOT_FOUND:
         return "No such file or directory";
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
         return "Permission denied";
+    case ERROR_SHARING_VIOLATION:
+        return "it is open and not shared for writing";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "No space left on device";
@@ -44,10 +45,11 @@ std::string ErrorText(DWORD error) {
 
 FileResult SystemFailure(const char* what, DWORD error) {
     const FileStatus status =
-        error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND     ? FileStatus::Missing
-        : error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? FileStatus::Denied
-        : error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL      ? FileStatus::DiskFull
-                                                                           : FileStatus::Failed;
+        error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileStatus::Missing
+        : error == ERROR_ACCESS_DENIED                                 ? FileStatus::Denied
+        : error == ERROR_SHARING_VIOLATION                             ? FileStatus::InUse
+        : error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL  ? FileStatus::DiskFull
+                                                                       : FileStatus::Failed;
     return Failure(status, std::string(what) + ": " + ErrorText(error));
 }
 

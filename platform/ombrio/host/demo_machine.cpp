@@ -216,4 +216,13 @@ std::vector<std::wstring> RemoteSystemNames(const standin::driver::Machine& mach
     return names;
 }
 
+std::vector<std::pair<std::wstring, PasswordDigest>>
+RemotePasswordDigests(const standin::driver::Machine& machine) {
+    std::vector<std::pair<std::wstring, PasswordDigest>> digests;
+    for (const standin::driver::RemoteSystem& system : machine.remoteSystems)
+        if (const std::optional<PasswordDigest> digest = DigestFromHex(system.passwordDigest))
+            digests.emplace_back(Wide(system.name), *digest);
+    return digests;
+}
+
 } // namespace ombrio

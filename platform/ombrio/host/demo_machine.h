@@ -2,6 +2,8 @@
 // that an empty store receives from it.
 #pragma once
 
+#include "password_digest.h"
+
 #include <standin/driver.h>
 
 #include <optional>
@@ -20,5 +22,9 @@ std::optional<standin::driver::Machine> SetUpMachine(const std::string& windowsP
 bool StoreMachine(const standin::driver::Machine& machine);
 // The remote systems Ombrio reaches: those of the machine.
 std::vector<std::wstring> RemoteSystemNames(const standin::driver::Machine& machine);
+// The digest of the password each remote system's reboot needs, under the system's name as
+// RemoteSystemNames gives it; the systems that need none are left out.
+std::vector<std::pair<std::wstring, PasswordDigest>>
+RemotePasswordDigests(const standin::driver::Machine& machine);
 
 } // namespace ombrio

@@ -28,4 +28,20 @@ std::string TakeErrorText() {
     return text;
 }
 
+std::string LoadFailureText(DWORD error) {
+    switch (error) {
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_BAD_FORMAT:
+        return "the file is not a valid library (its image is damaged or not built for this system)";
+    case ERROR_MOD_NOT_FOUND:
+        return "the file, or a library it needs, is not found";
+    case ERROR_DLL_INIT_FAILED:
+        return "the library's initialisation failed";
+    case ERROR_ACCESS_DENIED:
+        return "the file cannot be read";
+    default:
+        return "the loader refused it";
+    }
+}
+
 } // namespace ombrio

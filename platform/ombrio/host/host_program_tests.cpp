@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,15 +29,16 @@ std::string Quoted(const std::string& argument) {
     return quoted + "'";
 }
 
-// The host with the arguments, its standard output and error together; a run that does not end
-// within its time is stopped and fails.
-HostRun RunHost(const std::vector<std::string>& arguments) {
-    std::string command = "timeout 60 " + Quoted(HOST_PATH);
+// The host with the arguments, its standard output and error together, its standard input read from
+// the file `input` (none when empty); a run that does not end within its time is stopped and fails.
+HostRun RunHost(const std::vector<std::string>& arguments, const std::string& input = "/dev/null",
+                const std::string& host = HOST_PATH) {
+    std::string command = "timeout 60 " + Quoted(host);
     for (const std::string& argument : arguments) {
         command += ' ';
         command += Quoted(argument);
     }
-    FILE* pipe = popen((command + " </dev/null 2>&1").c_str(), "r");
+    FILE* pipe = popen((command + " <" + Quoted(input) + " 2>&1").c_str(), "r");
     if (!pipe)
         return {-1, "cannot start the host"};
     std::string output;
@@ -152,6 +155,208 @@ TEST_F(HostProgramTest, CreateNewAddsAVirtualControllerThroughTheWizardsPages) {
     const HostRun cancelled = RunHost({"--create-new", "--answer", "cancel"});
     EXPECT_THAT(cancelled.output, HasSubstr("Cancel: E_NOTIMPL"));
     EXPECT_THAT(cancelled.output, testing::Not(HasSubstr("board 4:")));
+}
+
+// The staged installation's folders and files.
+fs::path StageFolder() {
+    return fs::path(HOST_PATH).parent_path().parent_path();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The module's export of a settings set onto a file the host holds open fails and says so, and the
+// file stays byte for byte as it was: the configuration, the registry file, the machine file, the
+// package being imported and the module. A package is not exported onto them either.
+TEST_F(HostProgramTest, ASettingsExportOntoAnOpenFileFailsAndLeavesItWhole) {
+    const std::string configuration = PathOf("configuration.xml");
+    const std::string machine = PathOf("machine.xml");
+    const std::string package = PathOf("imported.package");
+    fs::copy_file(StageFolder() / "Ombrio" / "demo-machine.xml", machine);
+    ASSERT_EQ(RunHost({"--configuration", configuration, "--machine", machine, "--export", package}).status,
+              0);
+    const std::vector<std::string> uses = {"--configuration", configuration, "--machine",
+                                           machine,           "--import",    package};
+    for (const std::string& target : {configuration, (StageFolder() / "registry.reg").string(), machine,
+                                      package, std::string(MODULE_PATH)}) {
+        const std::string before = Contents(target);
+        std::vector<std::string> arguments = uses;
+        arguments.insert(arguments.end(), {"--run", "Q624 Board 1 > Export Settings ...", "--file", target,
+                                           "--answer", "yes", "--answer", "ok"});
+        const HostRun run = RunHost(arguments);
+        EXPECT_THAT(run.output, HasSubstr(" already exists.\nDo you want to replace it? [yes/no]")) << target;
+        EXPECT_THAT(run.output,
+                    HasSubstr("Export Failed !! An unexpected error occurred while Exporting Settings."))
+            << target;
+        EXPECT_TRUE(Contents(target) == before) << target << " changed";
+    }
+    const std::pair<std::string, const char*> packages[] = {{machine, "the machine file"},
+                                                            {package, "the package to import"}};
+    for (const auto& [target, role] : packages) {
+        std::vector<std::string> arguments = uses;
+        arguments.insert(arguments.end(), {"--export", target});
+        const std::string before = Contents(target);
+        const HostRun run = RunHost(arguments);
+        EXPECT_EQ(run.status, 2) << target;
+        EXPECT_THAT(run.output, HasSubstr(std::string(" names ") + role + ", which the host has open"));
+        EXPECT_TRUE(Contents(target) == before) << target << " changed";
+    }
+}
+
+// The save dialog asks before it replaces a file: "no" keeps the file and asks again, "yes" replaces it.
+TEST_F(HostProgramTest, AnExportAsksBeforeReplacingAFile) {
+    const std::string file = PathOf("settings.xml");
+    std::ofstream(file) << "kept";
+    const std::vector<std::string> export_ = {"--run", "Q624 Board 1 > Export Settings ...", "--file", file};
+    std::vector<std::string> refused = export_;
+    refused.insert(refused.end(), {"--answer", "no", "--answer", "cancel"});
+    const HostRun kept = RunHost(refused);
+    EXPECT_THAT(kept.output, HasSubstr("settings.xml already exists.\nDo you want to replace it?"));
+    EXPECT_THAT(kept.output, testing::Not(HasSubstr("exported successfully")));
+    EXPECT_EQ(Contents(file), "kept");
+    std::vector<std::string> agreed = export_;
+    agreed.insert(agreed.end(), {"--answer", "yes", "--answer", "ok"});
+    EXPECT_THAT(RunHost(agreed).output, HasSubstr("Default exported successfully."));
+    EXPECT_THAT(Contents(file), HasSubstr("<component id="));
+}
+
+// A path longer than a path holds is refused by the file dialog with a message, and nothing is written.
+TEST_F(HostProgramTest, APathLongerThanAPathHoldsIsRefused) {
+    const std::string file = PathOf((std::string(260, 'x') + ".xml").c_str());
+    const HostRun run = RunHost({"--run", "Q624 Board 1 > Export Settings ...", "--file", file, "--answer",
+                                 "ok", "--answer", "cancel"});
+    EXPECT_THAT(run.output, HasSubstr("\nThe path is too long: it has "));
+    EXPECT_THAT(run.output, HasSubstr(" characters, and a path holds at most 259."));
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("exported successfully")));
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A remote system's password is known by the system's exact name, whatever its characters; a line
+// with a NUL, or longer than a password holds, is refused at once and the system is not rebooted.
+TEST_F(HostProgramTest, ARemotePasswordIsFoundByTheSystemsExactNameAndALineThatIsNoneIsRefused) {
+    const std::string demo = Contents(StageFolder() / "Ombrio" / "demo-machine.xml");
+    const std::pair<const char*, std::string> inputs[] = {
+        {"right", "lab-admin\n"},
+        {"wrong", "guess\n"},
+        {"nul", std::string("lab-admin\0zz\n", 13)},
+        {"long", std::string(1 << 20, 'a') + "\n"},
+    };
+    for (const auto& [name, text] : inputs)
+        std::ofstream(PathOf(name), std::ios::binary) << text;
+    const std::string machine = PathOf("machine.xml");
+    const std::vector<std::string> changeBoardId = {
+        "--machine", machine,    "--run", "Q624 Board 2 > Change Board ID...", "--answer", "ok", "--answer",
+        "yes",       "--answer", "ok"};
+    for (const char* system : {"L\xC3\x84"
+                               "B-PC",
+                               "LAB PC \xE2\x9C\x93"}) {
+        std::ofstream(machine) << Replaced(demo, "LAB-PC", system);
+        const std::string reboot = std::string("shown: reboot of \"") + system + "\"";
+        EXPECT_THAT(RunHost(changeBoardId, PathOf("right")).output, HasSubstr(reboot)) << system;
+        const HostRun wrong = RunHost(changeBoardId, PathOf("wrong"));
+        EXPECT_THAT(wrong.output, HasSubstr("The password you entered is incorrect.")) << system;
+        EXPECT_THAT(wrong.output, testing::Not(HasSubstr(reboot))) << system;
+    }
+    std::ofstream(machine) << demo;
+    const std::pair<const char*, const char*> refused[] = {
+        {"nul", "The password is refused: it holds a NUL character."},
+        {"long", "The password is refused: it is longer than 256 characters."},
+    };
+    for (const auto& [input, said] : refused) {
+        const HostRun run = RunHost(changeBoardId, PathOf(input));
+        EXPECT_THAT(run.output, HasSubstr(said)) << input;
+        EXPECT_THAT(run.output, testing::Not(HasSubstr("shown: reboot of"))) << input;
+    }
+}
+
+// A copy of the module cut short, with garbage program headers, or no library at all.
+void WriteDamagedModules(const fs::path& folder) {
+    const std::string module = Contents(MODULE_PATH);
+    std::ofstream(folder / "cut.obx", std::ios::binary) << module.substr(0, 5000);
+    std::string garbage = module;
+    uint32_t headers = 0;
+    uint16_t count = 0;
+    std::memcpy(&headers, garbage.data() + 28, sizeof headers);
+    std::memcpy(&count, garbage.data() + 44, sizeof count);
+    for (size_t i = 0; i < size_t{count} * 32; ++i)
+        garbage[headers + i] = static_cast<char>((i * 131 + 17) & 0xFF);
+    std::ofstream(folder / "garbage.obx", std::ios::binary) << garbage;
+    std::ofstream(folder / "text.obx") << "not a library";
+}
+
+// A damaged library is refused before it is mapped, with the file and the reason: the module, and the
+// data dictionary that the registry's driver folder names.
+TEST_F(HostProgramTest, ADamagedLibraryIsRefusedWithItsFileAndReason) {
+    WriteDamagedModules(folder);
+    for (const char* name : {"cut.obx", "garbage.obx", "text.obx"}) {
+        const HostRun run = RunHost({"--module", PathOf(name)});
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_THAT(run.output, HasSubstr("Cannot load Z:" + Replaced(PathOf(name), "/", "\\") +
+                                          ": the file is not a valid library"))
+            << name;
+        EXPECT_THAT(run.output, HasSubstr("(error 193)")) << name;
+    }
+
+    // An installation of its own: the host and its registry file, whose driver folder holds a data
+    // dictionary cut short; the rest is the staged one's.
+    const fs::path installation = folder / "installation";
+    fs::create_directories(installation / "Ombrio");
+    fs::create_directories(installation / "Axivane" / "Data Dictionaries");
+    fs::copy_file(HOST_PATH, installation / "Ombrio" / "ombrio");
+    fs::permissions(installation / "Ombrio" / "ombrio", fs::perms::owner_all);
+    fs::copy_file(StageFolder() / "Ombrio" / "demo-machine.xml",
+                  installation / "Ombrio" / "demo-machine.xml");
+    fs::create_directory_symlink(StageFolder() / "Axivane" / "Bin", installation / "Axivane" / "Bin");
+    const std::string dictionary = Contents(StageFolder() / "Axivane" / "Data Dictionaries" / "AXVDD.dll");
+    std::ofstream(installation / "Axivane" / "Data Dictionaries" / "AXVDD.dll", std::ios::binary)
+        << dictionary.substr(0, 5000);
+    const std::string registry = Contents(StageFolder() / "registry.reg");
+    const std::string pathLine =
+        registry.substr(registry.find("\"Path\"="),
+                        registry.find('\n', registry.find("\"Path\"=")) - registry.find("\"Path\"="));
+    const std::string windowsFolder = Replaced("Z:" + (installation / "Axivane").string() + "/", "/", "\\\\");
+    const std::string value =
+        "the registry value \"Path\" of HKEY_LOCAL_MACHINE\\SOFTWARE\\Brevantis\\Axivane\\CurrentVersion";
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"Path\"=\"" + windowsFolder + "\"", "the data dictionary " +
+                                                   Replaced(windowsFolder, "\\\\", "\\") +
+                                                   "Data Dictionaries\\AXVDD.dll, which " + value +
+                                                   " names, cannot be loaded: it is no valid library"},
+        {"\"Path\"=\"Z:\\\\nowhere\\\\\"", "Z:\\nowhere\\Data Dictionaries\\AXVDD.dll, which " + value +
+                                               " names, cannot be loaded: it is not found"},
+        {"", "no data dictionary is installed: " + value + " is missing"},
+    };
+    for (const auto& [line, said] : cases) {
+        std::ofstream(installation / "registry.reg") << Replaced(registry, pathLine, line);
+        const HostRun run = RunHost({}, "/dev/null", (installation / "Ombrio" / "ombrio").string());
+        EXPECT_EQ(run.status, 1) << line;
+        EXPECT_THAT(run.output, HasSubstr("Cannot open the local configuration: The class ")) << line;
+        EXPECT_THAT(run.output, HasSubstr(said)) << line;
+    }
+}
+
+// A value typed into a page is read whole: "1" and 299 zeros is stored as 1e299; a value that no
+// setting holds ("1" and 400 zeros) is refused with a message naming it, and nothing is stored.
+TEST_F(HostProgramTest, ATypedValueIsReadWholeOrRefused) {
+    const std::string configuration = PathOf("configuration.xml");
+    const std::vector<std::string> save = {"--configuration", configuration, "--pages",
+                                           "Trajectory",      "--run",       "Trajectory > Save"};
+    std::vector<std::string> large = save;
+    large.insert(large.end(), {"--set", "1601=1" + std::string(299, '0')});
+    EXPECT_EQ(RunHost(large).status, 0);
+    const std::string stored = Contents(configuration);
+    EXPECT_THAT(stored, HasSubstr(">1.0000000000000001e+299</f64>"));
+    std::vector<std::string> tooLarge = save;
+    tooLarge.insert(tooLarge.end(),
+                    {"--set", "1601=1" + std::string(400, '0'), "--answer", "ok", "--answer", "ok"});
+    const HostRun refused = RunHost(tooLarge);
+    EXPECT_THAT(refused.output,
+                HasSubstr("The settings could not be saved: The value \"1" + std::string(39, '0') +
+                          "...\" (401 characters) of box 1601 is not a number this setting holds."));
+    EXPECT_TRUE(Contents(configuration) == stored) << "the configuration changed";
 }
 
 } // namespace

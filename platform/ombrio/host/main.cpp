@@ -1,26 +1,14 @@
-// The host: loads the motion provider module as Ombrio does and runs it on the demo machine.
-//   ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] [--import PACKAGE [--into SYSTEM]]
-//          [--remote "connect|disconnect|state SYSTEM"]... [--rename "NAME" "NEW NAME"]...
-//          [--run "[ITEM NAME > ]ENTRY TEXT"]... [--answer WORD]... [--file PATH]...
-//          [--pages ITEM [--pictures FOLDER] [--page-command "ENTRY TEXT"]... [--set CONTROL=VALUE]...]...
-//          [--machine FILE] [--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... [--create-new]
-// --machine describes the controllers the driver answers for (the staged demo machine by default);
-// --driver-fault makes calls of the simulated driver fail with a status of the user's choice.
-// --rename renames the item of that name as the user does in the tree. --run executes the command of a
-// menu, context-menu or toolbar entry of the tree by its text (of the first item of that name when the
-// text begins with it and " > "); what it asks the user is answered by the --answer words in order, its
-// file dialogs by the --file paths in order, a password by a line of standard input (never a word of the
-// command line), else on the terminal. --pages shows the property pages of the items of that
-// name; they stay open while --set types a text into the control of that id on each open page and the
-// --run commands run, and are printed again before they close. --create-new opens Ombrio's Create New
-// dialog for the motion devices category and runs the wizard of its entry; its pages are answered by
-// the --answer words too.
-// Without --export and --import the demo exports the local configuration to a package in the staged
-// installation and imports it into the empty configuration of the system "Imported".
+// The host: loads the motion provider module as Ombrio does and runs it on the demo machine. Its options
+// are those of command_line.cpp (ombrio --help lists them). The steps follow the order in which Ombrio
+// takes them: the registry and the machine, the module and its provider, the local configuration, the
+// tree with the user's actions on it, then the whole-configuration export and import. Without --export
+// and --import the demo exports the local configuration to a package in the staged installation and
+// imports it into the empty configuration of the system "Imported".
 // Exit status: 0; 1 when a file is refused or the export or import fails (the reason is printed);
-// 2 for a wrong command line, an empty file or system name, or an --export onto a file the host has
-// open. Only regular files are read: configuration and settings files of up to 64 MiB, packages of
-// up to 128 MiB, the registry file of up to 1 MiB.
+// 2 for a wrong command line or an --export onto a file the host has open (which stay open while it
+// runs: nothing else writes them meanwhile). Only regular files are read: configuration and settings
+// files of up to 64 MiB, packages of up to 128 MiB, the registry file of up to 1 MiB.
+#include "command_line.h"
 #include "configuration_transfer.h"
 #include "create_new_dialog.h"
 #include "demo_configuration.h"
@@ -36,34 +24,11 @@
 #include <standin/kernel32.h>
 #include <standin/responder.h>
 
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <unistd.h>
 
 namespace {
-
-struct Options {
-    std::string modulePath;
-    std::string configurationFile;
-    std::string exportPackage;
-    std::string importPackage;
-    std::wstring importSystem = L"Imported";
-    // Run while the tree's items live, in order.
-    std::vector<std::string> remoteCommands;
-    std::vector<std::pair<std::string, std::string>> renames;
-    std::vector<std::string> entryCommands;
-    std::vector<std::string> answers;
-    std::vector<std::string> files;
-    // The items whose pages are shown, by name, and what the user types into the pages' controls.
-    std::vector<std::wstring> pageItems;
-    std::vector<std::pair<int, std::string>> controlTexts;
-    std::string pictureFolder;
-    std::vector<std::wstring> pageCommands;
-    std::string machineFile;
-    std::vector<std::string> driverFaults;
-    bool createNew = false;
-};
 
 // The installation's root: the folder above Ombrio's own.
 std::string InstallationRoot() {
@@ -72,73 +37,6 @@ std::string InstallationRoot() {
     std::string folder = path;
     folder = folder.substr(0, folder.rfind('\\'));
     return folder.substr(0, folder.rfind('\\') + 1);
-}
-
-// A path given on the command line, as a Windows path.
-std::string WindowsPath(const char* path) {
-    return path[0] == '/' ? standin::ToWindowsPath(path) : path;
-}
-
-// Options whose value names a file, a folder or a system: an empty one would be taken for none.
-bool NeedsName(const char* option) {
-    for (const char* named : {"--module", "--configuration", "--export", "--import", "--into", "--pictures",
-                              "--machine", "--file"})
-        if (std::strcmp(option, named) == 0)
-            return true;
-    return false;
-}
-
-// "1601=12": the control id and the text typed into it.
-std::pair<int, std::string> ControlText(const char* option) {
-    const char* equals = std::strchr(option, '=');
-    return {std::atoi(std::string(option, equals).c_str()), equals + 1};
-}
-
-bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (hasValue && !*argv[i + 1] && NeedsName(argv[i])) {
-            std::cerr << "ombrio: " << argv[i] << " needs a value that is not empty\n";
-            return false;
-        }
-        if (std::strcmp(argv[i], "--module") == 0 && hasValue)
-            options.modulePath = WindowsPath(argv[++i]);
-        else if (std::strcmp(argv[i], "--configuration") == 0 && hasValue)
-            options.configurationFile = WindowsPath(argv[++i]);
-        else if (std::strcmp(argv[i], "--export") == 0 && hasValue)
-            options.exportPackage = WindowsPath(argv[++i]);
-        else if (std::strcmp(argv[i], "--import") == 0 && hasValue)
-            options.importPackage = WindowsPath(argv[++i]);
-        else if (std::strcmp(argv[i], "--remote") == 0 && hasValue)
-            options.remoteCommands.push_back(argv[++i]);
-        else if (std::strcmp(argv[i], "--rename") == 0 && i + 2 < argc)
-            options.renames.emplace_back(argv[i + 1], argv[i + 2]), i += 2;
-        else if (std::strcmp(argv[i], "--run") == 0 && hasValue)
-            options.entryCommands.push_back(argv[++i]);
-        else if (std::strcmp(argv[i], "--answer") == 0 && hasValue)
-            options.answers.push_back(argv[++i]);
-        else if (std::strcmp(argv[i], "--file") == 0 && hasValue)
-            options.files.push_back(WindowsPath(argv[++i]));
-        else if (std::strcmp(argv[i], "--pages") == 0 && hasValue)
-            options.pageItems.emplace_back(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
-        else if (std::strcmp(argv[i], "--set") == 0 && hasValue && std::strchr(argv[i + 1], '='))
-            options.controlTexts.push_back(ControlText(argv[++i]));
-        else if (std::strcmp(argv[i], "--pictures") == 0 && hasValue)
-            options.pictureFolder = argv[++i];
-        else if (std::strcmp(argv[i], "--page-command") == 0 && hasValue)
-            options.pageCommands.emplace_back(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
-        else if (std::strcmp(argv[i], "--machine") == 0 && hasValue)
-            options.machineFile = WindowsPath(argv[++i]);
-        else if (std::strcmp(argv[i], "--create-new") == 0)
-            options.createNew = true;
-        else if (std::strcmp(argv[i], "--driver-fault") == 0 && hasValue)
-            options.driverFaults.push_back(argv[++i]);
-        else if (std::strcmp(argv[i], "--into") == 0 && hasValue)
-            options.importSystem = std::wstring(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1])), ++i;
-        else
-            return false;
-    }
-    return true;
 }
 
 void PrintItemTypes(const std::vector<GUID>& types) {
@@ -150,7 +48,7 @@ void PrintItemTypes(const std::vector<GUID>& types) {
 // The provider's own nodes, then the stored objects at the top of the configuration.
 void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuration,
                const standin::driver::Machine& machine, const std::vector<GUID>& types,
-               const Options& options) {
+               const ombrio::Options& options) {
     ombrio::RemoteSystems remoteSystems(std::cout);
     ombrio::NodeTree tree(std::cout);
     ombrio::pages::PagePrinter pages(std::cout);
@@ -164,9 +62,8 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     tree.SetConfiguration(configuration);
     tree.SetRemoteSystems(&remoteSystems);
     tree.SetRemoteSystemNames(ombrio::RemoteSystemNames(machine));
-    for (const standin::driver::RemoteSystem& system : machine.remoteSystems)
-        if (const auto digest = ombrio::DigestFromHex(system.passwordDigest))
-            remoteSystems.SetPasswordDigest(std::wstring(system.name.begin(), system.name.end()), *digest);
+    for (const auto& [system, digest] : ombrio::RemotePasswordDigests(machine))
+        remoteSystems.SetPasswordDigest(system, digest);
     session.Site().SetTree(&tree);
     session.Host().SetTree(&tree);
     std::cout << "Tree:\n";
@@ -175,14 +72,13 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
     for (const std::wstring& system : ombrio::RemoteSystemNames(machine))
         tree.ShowOmbrioNode(session.Provider(), ombrio::RemoteDevicesNode(system), "Devices and Interfaces");
-    for (const std::string& command : options.remoteCommands)
-        if (!remoteSystems.Run(command))
-            std::cout << "Not a remote command: " << command << "\n";
+    for (const ombrio::RemoteCommand& command : options.remoteCommands)
+        remoteSystems.Run(command.verb + " " + command.system);
     for (const auto& [name, newName] : options.renames)
         tree.Rename(name, newName);
-    for (const auto& [control, text] : options.controlTexts)
-        if (!pages.TypeInto(control, text))
-            std::cout << "No open page has a control " << control << "\n";
+    for (const ombrio::ControlSetting& setting : options.controlSettings)
+        if (!pages.TypeInto(static_cast<int>(setting.control), setting.value))
+            std::cout << "No open page has a control " << setting.control << "\n";
     for (const std::string& command : options.entryCommands)
         tree.RunCommand(command);
     if (options.createNew)
@@ -195,14 +91,23 @@ void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuratio
     tree.SetConfiguration(nullptr);
 }
 
+// The files the host reads and holds open while it runs; the store holds the configuration file, the
+// loader the module.
+std::vector<ombrio::OpenFile> HeldByTheHost(const ombrio::Options& options, const std::string& root) {
+    return {{"the registry file", root + "registry.reg"},
+            {"the machine file",
+             options.machineFile.empty() ? ombrio::DemoMachineFile(root) : options.machineFile},
+            {"the package to import", options.importPackage}};
+}
+
 // A package is never written over a file the host has open.
-bool ExportTargetIsFree(const Options& options, const std::string& root) {
+bool ExportTargetIsFree(const ombrio::Options& options, const std::string& root) {
     if (options.exportPackage.empty())
         return true;
-    const auto open = ombrio::OpenFileAt({{"the registry file", root + "registry.reg"},
-                                          {"the configuration file", options.configurationFile},
-                                          {"the module", options.modulePath}},
-                                         options.exportPackage);
+    std::vector<ombrio::OpenFile> files = HeldByTheHost(options, root);
+    files.push_back({"the configuration file", options.configurationFile});
+    files.push_back({"the module", options.modulePath});
+    const auto open = ombrio::OpenFileAt(files, options.exportPackage);
     if (open)
         std::cerr << "ombrio: --export " << options.exportPackage << " names " << open->role
                   << ", which the host has open; the package is not written\n";
@@ -210,7 +115,7 @@ bool ExportTargetIsFree(const Options& options, const std::string& root) {
 }
 
 // False when the export or the import failed.
-bool TransferConfiguration(ombrio::ProviderSession& session, const Options& options,
+bool TransferConfiguration(ombrio::ProviderSession& session, const ombrio::Options& options,
                            const std::string& root) {
     const bool demo = options.exportPackage.empty() && options.importPackage.empty();
     const std::string package = demo ? root + "demo.package" : options.exportPackage;
@@ -218,10 +123,11 @@ bool TransferConfiguration(ombrio::ProviderSession& session, const Options& opti
     if (!package.empty())
         done = SUCCEEDED(ombrio::ExportConfiguration(session.Provider(), package, std::cout));
     if (demo || !options.importPackage.empty())
-        done =
-            SUCCEEDED(ombrio::ImportConfiguration(session.Provider(), demo ? package : options.importPackage,
-                                                  options.importSystem, std::cout)) &&
-            done;
+        done = SUCCEEDED(ombrio::ImportConfiguration(
+                   session.Provider(), demo ? package : options.importPackage,
+                   options.importSystem.empty() ? std::wstring(L"Imported") : options.importSystem,
+                   std::cout)) &&
+               done;
     return done;
 }
 
@@ -229,22 +135,20 @@ bool TransferConfiguration(ombrio::ProviderSession& session, const Options& opti
 
 int main(int argc, char** argv) {
     const std::string root = InstallationRoot();
-    Options options;
+    ombrio::Options options;
     options.modulePath = root + "Axivane\\Bin\\AxivaneUI.obx";
-    if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "usage: ombrio [--module PATH] [--configuration FILE] [--export PACKAGE] "
-                     "[--import PACKAGE [--into SYSTEM]] [--remote \"connect|disconnect|state SYSTEM\"]... "
-                     "[--rename \"NAME\" \"NEW NAME\"]... [--run \"[ITEM NAME > ]ENTRY TEXT\"]... [--answer "
-                     "WORD]... "
-                     "[--file PATH]... "
-                     "[--pages ITEM [--pictures FOLDER] [--page-command \"ENTRY TEXT\"]... [--set "
-                     "CONTROL=VALUE]...]... "
-                     "[--machine FILE] "
-                     "[--driver-fault FUNCTION=STATUS[,board=ID][,call=N][,every]]... [--create-new]\n";
+    std::string problem;
+    if (!ombrio::ParseCommandLine(argc, argv, options, problem)) {
+        std::cerr << "ombrio: " << problem << " (ombrio --help lists the options)\n";
         return 2;
+    }
+    if (options.help) {
+        ombrio::PrintHelp(std::cout);
+        return 0;
     }
     if (!ExportTargetIsFree(options, root))
         return 2;
+    const ombrio::HeldFiles held(HeldByTheHost(options, root));
 
     // Whatever asks the user is answered by the listed words and files, a password by standard input,
     // else on the terminal.
@@ -260,7 +164,6 @@ int main(int argc, char** argv) {
         return 1;
 
     // The machine the driver simulates, and the failures asked for; the host does not start without.
-    std::string problem;
     std::optional<standin::driver::Machine> machine = ombrio::SetUpMachine(
         options.machineFile.empty() ? ombrio::DemoMachineFile(root) : options.machineFile, &problem);
     if (!machine) {

@@ -36,4 +36,13 @@ std::optional<OpenFile> OpenFileAt(const std::vector<OpenFile>& files, const std
     return std::nullopt;
 }
 
+HeldFiles::HeldFiles(const std::vector<OpenFile>& files) {
+    for (const OpenFile& file : files) {
+        if (file.windowsPath.empty())
+            continue;
+        held_.push_back(std::make_unique<standin::HeldFile>());
+        held_.back()->Hold(file.windowsPath);
+    }
+}
+
 } // namespace ombrio

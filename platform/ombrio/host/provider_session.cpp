@@ -1,5 +1,6 @@
 #include "provider_session.h"
 
+#include "error_text.h"
 #include "guid_text.h"
 
 namespace ombrio {
@@ -16,7 +17,9 @@ ProviderSession::~ProviderSession() {
 bool ProviderSession::Start() {
     module_ = LoadLibraryExA(modulePath_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module_) {
-        out_ << "Cannot load " << modulePath_ << " (error " << GetLastError() << ")\n";
+        const DWORD error = GetLastError();
+        out_ << "Cannot load " << modulePath_ << ": " << LoadFailureText(error) << " (error " << error
+             << ")\n";
         return false;
     }
     out_ << "Loaded " << modulePath_ << "\n";

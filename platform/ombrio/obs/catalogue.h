@@ -67,6 +67,14 @@ public:
     const ObjectTemplate* Template(const GUID& cls) const;
     const std::vector<Component>& Components() const { return components_; }
     bool Empty() const { return classes_.empty(); }
+    // Why no data dictionary gave the classes ("the data dictionary Z:\...\AXVDD.dll cannot be
+    // loaded ..."), for the messages of what the catalogue lacks; empty when one did.
+    const std::wstring& Problem() const { return problem_; }
+    void SetProblem(std::wstring problem) { problem_ = std::move(problem); }
+    // " (...: the reason)" when the catalogue has a problem, to follow a message of a class it lacks.
+    std::wstring ProblemNote() const {
+        return problem_.empty() ? std::wstring() : L" (the store has no classes: " + problem_ + L")";
+    }
 
 private:
     bool ValidMembers(const ObjectTemplate& contents) const;
@@ -75,6 +83,7 @@ private:
     std::unordered_map<GUID, ObjectTemplate, GuidHash> templates_;
     std::map<ULONG, std::wstring> common_;
     std::vector<Component> components_;
+    std::wstring problem_;
 };
 
 } // namespace obs

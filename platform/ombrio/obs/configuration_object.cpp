@@ -112,7 +112,8 @@ HRESULT ConfigurationObject::AddMembers(ObjectRecord& owner, const ObjectTemplat
 HRESULT ConfigurationObject::NewObject(const GUID& cls, const GUID& id, bool defaults, std::wstring& message,
                                        ObjectRecord** out) {
     if (!Store::Get().Classes().Find(cls)) {
-        message = L"The class " + Describe(cls) + L" is not in the store's catalogue.";
+        message = L"The class " + Describe(cls) + L" is not in the store's catalogue" +
+                  Store::Get().Classes().ProblemNote() + L".";
         return kUnknownClass;
     }
     size_t before = data.Size();
@@ -130,12 +131,22 @@ HRESULT ConfigurationObject::NewObject(const GUID& cls, const GUID& id, bool def
     return S_OK;
 }
 
+void ConfigurationObject::BackWith(const std::string& posixPath) {
+    file = posixPath;
+    heldFile_.Hold(standin::ToWindowsPath(posixPath));
+}
+
 HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
     if (!data.HasChanges())
         return S_OK;
-    if (!file.empty())
-        if (HRESULT hr = WriteObjectFile(file, Text(), message); FAILED(hr))
+    if (!file.empty()) {
+        // The store lets go of its file only to replace it.
+        heldFile_.Release();
+        const HRESULT hr = WriteObjectFile(file, Text(), message);
+        heldFile_.Hold(standin::ToWindowsPath(file));
+        if (FAILED(hr))
             return hr;
+    }
     std::vector<Change> changes = data.Changes();
     data.MarkDurable();
     Store::Get().Notify(name_, changes);

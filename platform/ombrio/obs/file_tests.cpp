@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <standin/guid_text.h>
@@ -234,7 +235,10 @@ TEST_F(FileTest, TextsHaveABoundedLength) {
         const std::wstring longest(store::kLongestText, filler);
         ASSERT_EQ(device->SetString(kName, longest.c_str()), S_OK);
         ASSERT_EQ(local->Commit(0, nullptr), S_OK);
-        ASSERT_EQ(store::BackWithFile(L"copy", standin::ToWindowsPath(folder + "/machine.xml")), S_OK);
+        // Another configuration reads a copy: the file itself is held by the configuration it backs.
+        std::filesystem::copy_file(folder + "/machine.xml", folder + "/copy.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(store::BackWithFile(L"copy", standin::ToWindowsPath(folder + "/copy.xml")), S_OK);
         EXPECT_EQ(store::DurableValue(L"copy", tree.device, kName).value_or("").size(), longest.size());
     }
     EXPECT_EQ(device->SetString(kName, std::wstring(store::kLongestText + 1, L'a').c_str()),

@@ -7,6 +7,7 @@
 
 #include <obs.h>
 #include <oleauto.h>
+#include <standin/held_file.h>
 
 #include <functional>
 
@@ -25,6 +26,9 @@ public:
 
     ConfigurationData data;
     std::string file; // the backing file (a POSIX path); empty for none
+    // Makes the file the backing file and holds it open while it is, as Ombrio holds its configuration:
+    // nobody else writes or replaces it.
+    void BackWith(const std::string& posixPath);
     const std::wstring& Name() const { return name_; }
     LONG References() const { return references_; }
     bool IsLocal() const { return local_; }
@@ -88,6 +92,7 @@ private:
     HRESULT ExportFrom(const char* method, REFIID iid, ULONG count, const GUID* objectIds, LPCWSTR path);
 
     std::wstring name_;
+    standin::HeldFile heldFile_;
     bool local_;
     LONG references_ = 0;
 };

@@ -16,23 +16,48 @@ namespace {
 constexpr char kAxivaneKey[] = "SOFTWARE\\Brevantis\\Axivane\\CurrentVersion";
 constexpr char kDictionary[] = "Data Dictionaries\\AXVDD.dll";
 
-// "Path" of the driver software's key followed by the data dictionary's place below it.
-std::string DictionaryFromRegistry() {
+constexpr char kPathValue[] =
+    "the registry value \"Path\" of HKEY_LOCAL_MACHINE\\SOFTWARE\\Brevantis\\Axivane\\CurrentVersion";
+
+// "Path" of the driver software's key followed by the data dictionary's place below it; empty, with
+// the reason in `problem`, when the value is missing or no folder.
+std::string DictionaryFromRegistry(std::string& problem) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAxivaneKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAxivaneKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        problem = std::string(kPathValue) + " is missing: its key is not in the registry";
         return {};
+    }
     char path[MAX_PATH] = {};
     DWORD size = sizeof path - 1, type = 0;
     LONG status = RegQueryValueExA(key, "Path", nullptr, &type, reinterpret_cast<BYTE*>(path), &size);
     RegCloseKey(key);
-    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+        problem = std::string(kPathValue) + (status == ERROR_MORE_DATA ? " is longer than a path"
+                                             : status != ERROR_SUCCESS ? " is missing"
+                                                                       : " is not a text");
         return {};
+    }
     std::string folder(path, strnlen(path, size));
-    if (folder.empty())
+    if (folder.empty()) {
+        problem = std::string(kPathValue) + " is empty";
         return {};
+    }
     if (folder.back() != '\\')
         folder += '\\';
     return folder + kDictionary;
+}
+
+// Why the library did not load, as the loader tells it.
+std::string LoadFailure(DWORD error) {
+    switch (error) {
+    case ERROR_MOD_NOT_FOUND:
+        return "it is not found";
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_BAD_FORMAT:
+        return "it is no valid library";
+    default:
+        return "error " + std::to_string(error);
+    }
 }
 
 void Debug(const std::string& line) {
@@ -94,14 +119,23 @@ std::wstring Store::Key(const std::wstring& system) {
 
 void Store::LoadCatalogue() {
     catalogueLoaded_ = true;
-    std::string path = dataDictionaryPath.empty() ? DictionaryFromRegistry() : dataDictionaryPath;
+    std::string problem;
+    const bool registered = dataDictionaryPath.empty();
+    std::string path = registered ? DictionaryFromRegistry(problem) : dataDictionaryPath;
+    // The reason is kept for the messages of what the catalogue lacks, and shown to a debugger.
+    auto fail = [&](const std::string& reason) {
+        Debug("obs: " + reason + "\n");
+        catalogue_.SetProblem(Wide(reason).value_or(std::wstring()));
+    };
     if (path.empty()) {
-        Debug("obs: no data dictionary is installed\n");
+        fail("no data dictionary is installed: " + problem);
         return;
     }
+    const std::string named =
+        "the data dictionary " + path + (registered ? std::string(", which ") + kPathValue + " names," : "");
     HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!library) {
-        Debug("obs: cannot load the data dictionary " + path + "\n");
+        fail(named + " cannot be loaded: " + LoadFailure(GetLastError()));
         return;
     }
     auto describe = reinterpret_cast<OBS_GET_AS_COMPONENT>(GetProcAddress(library, "obsGetAsComponent"));
@@ -110,9 +144,9 @@ void Store::LoadCatalogue() {
         describe(&component);
         std::wstring message;
         if (FAILED(catalogue_.Load(component, message)))
-            Debug("obs: the data dictionary " + path + " is inconsistent: " + Utf8(message) + "\n");
+            fail(named + " is inconsistent: " + Utf8(message));
     } else {
-        Debug("obs: the data dictionary " + path + " has no obsGetAsComponent\n");
+        fail(named + " has no obsGetAsComponent");
     }
     // The catalogue points into the library's data: it stays loaded.
 }

@@ -80,7 +80,7 @@ HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath)
     std::wstring message;
     HRESULT hr = ReadObjectFile(path, Store::Get().Classes(), contents, message);
     if (hr == STG_E_FILENOTFOUND) {
-        configuration.file = path;
+        configuration.BackWith(path);
         return S_OK;
     }
     if (FAILED(hr)) {
@@ -99,7 +99,7 @@ HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath)
     for (const Component& component : contents.components)
         data.components[component.id] = component.version;
     data.MarkDurable();
-    configuration.file = path;
+    configuration.BackWith(path);
     return S_OK;
 }
 
@@ -178,8 +178,11 @@ GUID Builder::Add(const GUID& cls, const std::vector<std::pair<ULONG, std::strin
                   const GUID& id) {
     std::wstring message;
     ObjectRecord* record = nullptr;
-    if (FAILED(Of(system_).NewObject(cls, id, defaults, message, &record)))
+    if (FAILED(Of(system_).NewObject(cls, id, defaults, message, &record))) {
+        // The reason also stays in the error object, for a caller that only learns of the failure.
+        SetStoreError(IID_IobsConfiguration, message);
         throw std::invalid_argument(Utf8(message));
+    }
     GUID created = record->id;
     for (const auto& [attribute, text] : values)
         Set(created, attribute, text);

@@ -46,7 +46,9 @@ std::wstring FileMessage(const std::string& path, const standin::FileResult& res
 
 HRESULT WriteFailure(const std::string& path, const standin::FileResult& result, std::wstring& message) {
     message = FileMessage(path, result);
-    return result.status == standin::FileStatus::DiskFull ? STG_E_MEDIUMFULL : STG_E_ACCESSDENIED;
+    return result.status == standin::FileStatus::DiskFull ? STG_E_MEDIUMFULL
+           : result.status == standin::FileStatus::InUse  ? STG_E_SHAREVIOLATION
+                                                          : STG_E_ACCESSDENIED;
 }
 
 HRESULT ReadFailure(const std::string& path, const standin::FileResult& result, std::wstring& message) {
@@ -129,7 +131,7 @@ private:
         if (!objectId || !classId || *objectId == GUID_NULL)
             return Bad(node, L"an object without a valid id and class", message);
         if (!catalogue_.Find(*classId))
-            return Bad(node, L"the class " + W(*cls) + L" is unknown", message);
+            return Bad(node, L"the class " + W(*cls) + L" is unknown" + catalogue_.ProblemNote(), message);
         if (!ids_.insert(*objectId).second)
             return Bad(node, L"the object " + W(*id) + L" appears twice", message);
         FileObject object{*objectId, *classId, {}};

@@ -123,17 +123,22 @@ STDMETHODIMP RemoteConnection::GetPassword(IobRemoteSystem*, BSTR* password) {
     *password = nullptr;
     standin::Prompt prompt{standin::PromptKind::Password, nullptr, {}, Narrow(systemName_), 0, {}};
     standin::Answer answer = standin::Ask(prompt);
-    if (answer.result == IDOK) {
-        const int size = MultiByteToWideChar(CP_ACP, 0, answer.text.c_str(), -1, nullptr, 0);
-        std::wstring wide(size > 0 ? static_cast<size_t>(size) : 1, L'\0');
+    // A NUL would cut the password short where it is handed on as a text: such an answer is refused.
+    const bool whole = answer.text.find('\0') == std::string::npos;
+    if (answer.result == IDOK && whole) {
+        const int length = static_cast<int>(answer.text.size());
+        const int size = MultiByteToWideChar(CP_ACP, 0, answer.text.data(), length, nullptr, 0);
+        std::wstring wide(size > 0 ? static_cast<size_t>(size) : 0, L'\0');
         if (size > 0)
-            MultiByteToWideChar(CP_ACP, 0, answer.text.c_str(), -1, wide.data(), size);
-        *password = SysAllocString(wide.c_str());
+            MultiByteToWideChar(CP_ACP, 0, answer.text.data(), length, wide.data(), size);
+        *password = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
         SecureZeroMemory(wide.data(), wide.size() * sizeof(wchar_t));
     }
     SecureZeroMemory(answer.text.data(), answer.text.size());
     if (answer.result != IDOK)
         return E_ABORT;
+    if (!whole)
+        return E_INVALIDARG;
     return *password ? S_OK : E_OUTOFMEMORY;
 }
 
