@@ -65,7 +65,8 @@ void Reset();
 HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
                     const std::vector<ULONG>& excluded, IobsConfiguration* target, std::vector<GUID>& copied,
                     std::vector<GUID>& created);
-// The text of the store file that exporting the objects writes (with everything they reference).
+// The text of the store file that exporting the objects writes (with everything they reference);
+// those that are not in the configuration are left out.
 HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots, std::string& text);
 // Brings the objects of a store file's text, of any size, into the configuration as new uncommitted
 // objects with new ids, as importing the file does; `shown` names the text in the reason of a failure,

@@ -36,6 +36,8 @@ public:
         if (at != entries_.end() && at->id == id)
             entries_.erase(at);
     }
+    // The attributes, sorted by id and each once, in memory of their own size.
+    template <class Iterator> void Assign(Iterator first, Iterator last) { entries_.assign(first, last); }
     // Gives back the room that appending left unused.
     void Fit() { entries_.shrink_to_fit(); }
 

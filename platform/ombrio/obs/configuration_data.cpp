@@ -32,14 +32,45 @@ const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
     return found == objects_.end() ? nullptr : &found->second;
 }
 
+namespace {
+
+auto BySequence(std::vector<std::pair<uint64_t, GUID>>& members, uint64_t sequence) {
+    return std::lower_bound(members.begin(), members.end(), sequence,
+                            [](const auto& member, uint64_t wanted) { return member.first < wanted; });
+}
+
+} // namespace
+
+// New objects come last; an object taken back by a revert returns to its place.
 void ConfigurationData::Index(const ObjectRecord& object) {
-    byClass_[object.cls][object.sequence] = object.id;
+    ClassMembers& ofClass = byClass_[object.cls];
+    auto& members = ofClass.members;
+    if (members.empty() || members.back().first < object.sequence) {
+        members.emplace_back(object.sequence, object.id);
+        return;
+    }
+    auto at = BySequence(members, object.sequence);
+    if (at != members.end() && at->first == object.sequence) {
+        ofClass.removed -= at->second == GUID_NULL ? 1 : 0;
+        at->second = object.id;
+    } else {
+        members.insert(at, {object.sequence, object.id});
+    }
 }
 
 void ConfigurationData::Unindex(const ObjectRecord& object) {
     auto found = byClass_.find(object.cls);
-    if (found != byClass_.end())
-        found->second.erase(object.sequence);
+    if (found == byClass_.end())
+        return;
+    ClassMembers& ofClass = found->second;
+    auto at = BySequence(ofClass.members, object.sequence);
+    if (at == ofClass.members.end() || at->first != object.sequence || at->second == GUID_NULL)
+        return;
+    at->second = GUID_NULL;
+    if (++ofClass.removed > ofClass.members.size() / 2) {
+        std::erase_if(ofClass.members, [](const auto& member) { return member.second == GUID_NULL; });
+        ofClass.removed = 0;
+    }
 }
 
 void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record) {
@@ -83,7 +114,7 @@ ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls) {
     auto [at, added] = objects_.try_emplace(id);
     ObjectRecord& object = at->second;
     StoredObject* handle = object.handle; // a record made anew under its id keeps its handle
-    object = ObjectRecord{id, cls, nextSequence_++, {}, false, generation_, handle};
+    object = ObjectRecord{id, cls, nextSequence_++, {}, generation_, generation_, handle};
     if (added)
         Returned(object);
     Index(object);
@@ -116,7 +147,7 @@ bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value
     Attribute* current = object.attributes.Find(attribute);
     if (current && Same(current->value, value))
         return false;
-    object.checkpointed = false;
+    object.written = generation_;
     if (current) {
         Journaled(object, *current);
         current->value = std::move(value);
@@ -135,7 +166,7 @@ void ConfigurationData::Append(ObjectRecord& object, ULONG list, const GUID& ent
         Write(object, list, std::vector<GUID>{entry});
         return;
     }
-    object.checkpointed = false;
+    object.written = generation_;
     Journaled(object, *current);
     std::get<std::vector<GUID>>(current->value).push_back(entry);
 }
@@ -188,10 +219,8 @@ std::vector<Change> ConfigurationData::Changes() const {
     return reported;
 }
 
+// What was written before becomes checkpointed with the new generation.
 void ConfigurationData::MarkDurable() {
-    for (const Undo& undo : journal_)
-        if (ObjectRecord* object = Find(undo.object))
-            object->checkpointed = true;
     journal_.clear();
     if (journal_.capacity() > kKeptJournalRoom)
         journal_ = decltype(journal_)();
@@ -272,7 +301,9 @@ std::vector<GUID> ConfigurationData::ObjectsOf(const std::vector<GUID>& classes)
     for (const GUID& cls : classes) {
         auto index = byClass_.find(cls);
         if (index != byClass_.end())
-            found.insert(found.end(), index->second.begin(), index->second.end());
+            for (const auto& member : index->second.members)
+                if (member.second != GUID_NULL)
+                    found.push_back(member);
     }
     if (classes.size() > 1)
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -25,9 +25,12 @@ struct ObjectRecord {
     GUID cls;
     uint64_t sequence; // creation order: the order of enumerations
     AttributeList attributes;
-    bool checkpointed = true;       // no write since the object's last Commit
+    uint32_t written = 0;           // the generation of its last write since its last Commit; 0: none
     uint32_t created = 0;           // the generation in which the object was created
     StoredObject* handle = nullptr; // the object's one handle while it is out
+    // A traversal's marks: the traversal that reached the object last, and where in its order.
+    mutable uint32_t visit = 0;
+    mutable uint32_t place = 0;
 };
 
 // What a commit reports of one object; `kind` is a combination of the ChangeKind bits.
@@ -57,7 +60,9 @@ public:
     bool Write(ObjectRecord& object, ULONG attribute, Value value);
     // Appends an entry to a reference list, which is made when the object has none.
     void Append(ObjectRecord& object, ULONG list, const GUID& entry);
-    void Checkpoint(ObjectRecord& object) { object.checkpointed = true; }
+    void Checkpoint(ObjectRecord& object) { object.written = 0; }
+    // No write since the object's last Commit, or the configuration's last commit or revert.
+    bool Checkpointed(const ObjectRecord& object) const { return object.written != generation_; }
 
     // The handle of an object stays with its id while the object is removed, or taken back by a revert,
     // and returns to the object's record when the object is there again.
@@ -83,6 +88,8 @@ public:
     // Every object, in creation order.
     std::vector<const ObjectRecord*> AllObjects() const;
     size_t Size() const { return objects_.size(); }
+    // The mark of a new traversal of the objects (ObjectRecord::visit).
+    uint32_t NewVisit() const { return ++visits_; }
 
     // Data-component versions ({A1491D3D-...}: the settings' data version).
     std::map<GUID, ULONG, GuidLess> components;
@@ -107,13 +114,20 @@ private:
 
     std::wstring system_;
     std::unordered_map<GUID, ObjectRecord, GuidHash> objects_;
-    std::unordered_map<GUID, std::map<uint64_t, GUID>, GuidHash> byClass_;
+    // The objects of each class by creation order; a removed object's entry reads GUID_NULL until
+    // the removed ones are more than half and are dropped.
+    struct ClassMembers {
+        std::vector<std::pair<uint64_t, GUID>> members;
+        size_t removed = 0;
+    };
+    std::unordered_map<GUID, ClassMembers, GuidHash> byClass_;
     std::unordered_map<GUID, StoredObject*, GuidHash> waitingHandles_;
     uint64_t nextSequence_ = 1;
     uint64_t erasures_ = 0;
     // Counts the commits and reverts: what was journaled or created in this generation is part of the
     // pending changes.
     uint32_t generation_ = 1;
+    mutable uint32_t visits_ = 0;
     std::vector<Undo> journal_;
 };
 

@@ -3,9 +3,8 @@
 #include <standin/kernel32.h>
 
 #include <cstring>
-#include <deque>
 #include <set>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace obs {
 
@@ -147,7 +146,8 @@ HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
         if (FAILED(hr))
             return hr;
     }
-    std::vector<Change> changes = data.Changes();
+    // Only listeners are told what changed.
+    std::vector<Change> changes = Store::Get().listeners.empty() ? std::vector<Change>() : data.Changes();
     data.MarkDurable();
     Store::Get().Notify(name_, changes);
     return S_OK;
@@ -192,26 +192,27 @@ std::string ConfigurationObject::Text() const {
     return writer.Finish();
 }
 
+// The order is that of a breadth-first walk: the roots, then what the first reached references, and
+// so on; each object is marked as it is reached, with its place.
 std::vector<const ObjectRecord*>
 ConfigurationObject::Reached(const std::vector<GUID>& roots,
                              const std::function<bool(ULONG)>& followed) const {
+    const uint32_t visit = data.NewVisit();
     std::vector<const ObjectRecord*> reached;
-    std::unordered_set<GUID, GuidHash> seen;
-    std::deque<GUID> pending(roots.begin(), roots.end());
-    while (!pending.empty()) {
-        const GUID id = pending.front();
-        pending.pop_front();
+    auto reach = [&](const GUID& id) {
         const ObjectRecord* object = data.Find(id);
-        if (!object || !seen.insert(id).second)
-            continue;
+        if (!object || object->visit == visit)
+            return;
+        object->visit = visit;
+        object->place = static_cast<uint32_t>(reached.size());
         reached.push_back(object);
-        for (const Attribute& attribute : object->attributes)
+    };
+    for (const GUID& root : roots)
+        reach(root);
+    for (size_t next = 0; next < reached.size(); ++next)
+        for (const Attribute& attribute : reached[next]->attributes)
             if (followed(attribute.id))
-                ForEachTarget(attribute, [&](const GUID& target) {
-                    if (data.Find(target))
-                        pending.push_back(target);
-                });
-    }
+                ForEachTarget(attribute, reach);
     return reached;
 }
 
@@ -235,35 +236,26 @@ HRESULT ConfigurationObject::Export(const std::vector<GUID>& roots, LPCWSTR path
 namespace {
 
 // New ids for objects of another configuration, none of them an id of this one.
-std::unordered_map<GUID, GUID, GuidHash> NewIds(const ConfigurationData& data, size_t count,
-                                                const std::function<GUID(size_t)>& idOf) {
-    std::unordered_map<GUID, GUID, GuidHash> renamed;
-    renamed.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        GUID id;
+std::vector<GUID> NewIds(const ConfigurationData& data, size_t count) {
+    std::vector<GUID> ids(count);
+    for (GUID& id : ids)
         do
             CoCreateGuid(&id);
         while (data.Find(id));
-        renamed[idOf(i)] = id;
-    }
-    return renamed;
+    return ids;
 }
 
-// A value of another configuration's object taken by a new one: its references renamed (those
-// `renamed` does not name are dropped), and journaled in none of this configuration's generations.
-void Adopt(Attribute& attribute, const std::unordered_map<GUID, GUID, GuidHash>& renamed) {
+// A value of another configuration's object taken by a new one: its references renamed (to GUID_NULL
+// when `renamed` answers so: dropped), and journaled in none of this configuration's generations.
+template <class Renamed> void Adopt(Attribute& attribute, const Renamed& renamed) {
     attribute.journaled = 0;
-    auto to = [&](const GUID& id) {
-        auto found = renamed.find(id);
-        return found == renamed.end() ? GUID_NULL : found->second;
-    };
     if (auto* target = std::get_if<GUID>(&attribute.value);
         target && *TypeOf(attribute.id) == ValueType::Reference) {
-        *target = to(*target);
+        *target = *target == GUID_NULL ? GUID_NULL : renamed(*target);
     } else if (auto* targets = std::get_if<std::vector<GUID>>(&attribute.value)) {
         size_t kept = 0;
         for (const GUID& each : *targets)
-            if (GUID renamedId = to(each); renamedId != GUID_NULL)
+            if (GUID renamedId = renamed(each); renamedId != GUID_NULL)
                 (*targets)[kept++] = renamedId;
         targets->resize(kept);
     }
@@ -272,30 +264,43 @@ void Adopt(Attribute& attribute, const std::unordered_map<GUID, GUID, GuidHash>&
 } // namespace
 
 void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& created) {
-    const auto renamed =
-        NewIds(data, contents.objects.size(), [&](size_t i) { return contents.objects[i].id; });
+    const std::vector<GUID> ids = NewIds(data, contents.objects.size());
+    std::unordered_map<GUID, GUID, GuidHash> renamed;
+    renamed.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        renamed.emplace(contents.objects[i].id, ids[i]);
+    auto rename = [&](const GUID& id) { return renamed.at(id); }; // the file names only its own objects
     created.reserve(created.size() + contents.objects.size());
-    for (FileObject& source : contents.objects) {
-        ObjectRecord& object = data.Create(renamed.at(source.id), source.cls);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        FileObject& source = contents.objects[i];
+        ObjectRecord& object = data.Create(ids[i], source.cls);
         object.attributes = std::move(source.attributes);
         for (Attribute& attribute : object.attributes)
-            Adopt(attribute, renamed);
+            Adopt(attribute, rename);
         object.attributes.Fit();
         created.push_back(object.id);
     }
 }
 
+// A reference to an object of the walk is renamed to its copy's id by the object's place.
 void ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
                                    const std::function<bool(ULONG)>& followed, std::vector<GUID>& copied,
                                    std::vector<GUID>& created) const {
     const std::vector<const ObjectRecord*> reached = Reached(roots, followed);
-    const auto renamed = NewIds(target.data, reached.size(), [&](size_t i) { return reached[i]->id; });
-    for (const ObjectRecord* source : reached) {
-        ObjectRecord& object = target.data.Create(renamed.at(source->id), source->cls);
-        object.attributes = source->attributes;
+    const std::vector<GUID> ids = NewIds(target.data, reached.size());
+    const uint32_t visit = reached.empty() ? 0 : reached.front()->visit;
+    auto rename = [&](const GUID& id) {
+        const ObjectRecord* object = data.Find(id);
+        return object && object->visit == visit ? ids[object->place] : GUID_NULL;
+    };
+    copied.reserve(copied.size() + reached.size());
+    created.reserve(created.size() + reached.size());
+    for (size_t i = 0; i < reached.size(); ++i) {
+        ObjectRecord& object = target.data.Create(ids[i], reached[i]->cls);
+        object.attributes = reached[i]->attributes;
         for (Attribute& attribute : object.attributes)
-            Adopt(attribute, renamed);
-        copied.push_back(source->id);
+            Adopt(attribute, rename);
+        copied.push_back(reached[i]->id);
         created.push_back(object.id);
     }
 }

@@ -311,7 +311,7 @@ bool HasPendingChanges(const std::wstring& system) {
 
 bool IsCheckpointed(const std::wstring& system, const GUID& id) {
     const ObjectRecord* record = Record(system, id);
-    return record && record->checkpointed;
+    return record && Of(system).data.Checkpointed(*record);
 }
 
 size_t ObjectCount(const std::wstring& system) {

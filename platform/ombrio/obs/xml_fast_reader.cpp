@@ -6,6 +6,7 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
@@ -17,8 +18,12 @@ namespace {
 // A text run longer than this is left to the thorough reading, which has libxml2's limit on text nodes.
 constexpr size_t kLongestRun = XML_MAX_TEXT_LENGTH / 2;
 
-std::string_view View(const xmlChar* text) {
-    return reinterpret_cast<const char*>(text);
+// Whether the parser's name is the name, compared up to the first difference or the terminator.
+bool Is(const xmlChar* name, std::string_view expected) {
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (name[i] != static_cast<xmlChar>(expected[i]))
+            return false;
+    return name[expected.size()] == 0;
 }
 
 bool Blank(std::string_view text) {
@@ -31,10 +36,10 @@ class Attributes {
 public:
     Attributes(int count, const xmlChar** attributes) : count_(count), attributes_(attributes) {}
     // The first attribute of the name, as the tree's xmlGetProp finds it.
-    std::optional<std::string_view> Find(const char* name) const {
+    std::optional<std::string_view> Find(std::string_view name) const {
         for (int i = 0; i < count_; ++i) {
             const xmlChar** attribute = attributes_ + 5 * i;
-            if (std::strcmp(reinterpret_cast<const char*>(attribute[0]), name) == 0)
+            if (Is(attribute[0], name))
                 return std::string_view(reinterpret_cast<const char*>(attribute[3]),
                                         static_cast<size_t>(attribute[4] - attribute[3]));
         }
@@ -57,17 +62,11 @@ private:
 
 class FastReader {
 public:
-    FastReader(const Catalogue& catalogue, xmlParserCtxtPtr parser) : catalogue_(catalogue), parser_(parser) {}
+    FastReader(const Catalogue& catalogue, xmlParserCtxtPtr parser)
+        : catalogue_(catalogue), parser_(parser) {}
 
-    bool Read(std::string_view text, FileContents& contents) {
-        // In pieces, so that the parser holds a piece of the text at a time.
-        constexpr size_t kPiece = 256u << 10;
-        for (size_t at = 0; at < text.size() && !stopped_; at += kPiece) {
-            const size_t piece = std::min(kPiece, text.size() - at);
-            xmlParseChunk(parser_, text.data() + at, static_cast<int>(piece), 0);
-        }
-        if (!stopped_)
-            xmlParseChunk(parser_, nullptr, 0, 1);
+    bool Read(FileContents& contents) {
+        xmlParseDocument(parser_);
         if (stopped_ || !parser_->wellFormed || read_.components.empty() || !ReferencesHeld())
             return false;
         contents = std::move(read_);
@@ -84,20 +83,19 @@ public:
         const Attributes attributes(count, values);
         if (prefix || uri || namespaces || !attributes.Plain())
             return Stop();
-        const std::string_view element = View(name);
         switch (depth_++) {
         case 0:
-            if (element != "obsData")
+            if (!Is(name, "obsData"))
                 Stop();
             return;
         case 1:
-            return element == "component" ? StartComponent(attributes)
-                   : element == "object"  ? StartObject(attributes)
-                                          : Stop();
+            return Is(name, "object")      ? StartObject(attributes)
+                   : Is(name, "component") ? StartComponent(attributes)
+                                           : Stop();
         case 2:
-            return inObject_ ? StartValue(element, attributes) : Stop();
+            return inObject_ ? StartValue(name, attributes) : Stop();
         case 3:
-            if (type_ != ValueType::ReferenceArray || element != "to")
+            if (type_ != ValueType::ReferenceArray || !Is(name, "to"))
                 return Stop();
             entry_.clear();
             return;
@@ -110,8 +108,7 @@ public:
         run_ = 0;
         switch (--depth_) {
         case 1:
-            inObject_ = false;
-            return;
+            return inObject_ ? EndObject() : void();
         case 2:
             return EndValue();
         case 3:
@@ -164,20 +161,35 @@ private:
             return Stop();
         read_.objects.push_back({*objectId, *classId, {}});
         inObject_ = true;
+        values_.clear();
     }
 
-    void StartValue(std::string_view element, const Attributes& attributes) {
+    // The object takes its values, in memory of their own size.
+    void EndObject() {
+        inObject_ = false;
+        read_.objects.back().attributes.Assign(std::make_move_iterator(values_.begin()),
+                                               std::make_move_iterator(values_.end()));
+    }
+
+    // The store writes an object's attributes in order: one out of order (or twice) is left to the
+    // thorough reading.
+    void StartValue(const xmlChar* element, const Attributes& attributes) {
         auto id = attributes.Find("id");
         auto attribute = id ? ParseAttributeId(*id) : std::nullopt;
         auto type = attribute ? TypeOf(*attribute) : std::nullopt;
-        if (!type || element != ElementOf(*type) || read_.objects.back().attributes.Find(*attribute))
+        if (!type || (!values_.empty() && values_.back().id >= *attribute))
+            return Stop();
+        if (!Is(element, ElementOf(*type)))
             return Stop();
         attribute_ = *attribute;
         type_ = *type;
-        auto hex = type_ == ValueType::String ? attributes.Find("hex") : std::nullopt;
-        hex_ = hex ? std::optional<std::string>(*hex) : std::nullopt;
         value_.clear();
-        targets_.clear();
+        if (type_ == ValueType::ReferenceArray)
+            targets_.clear();
+        hex_.reset();
+        if (type_ == ValueType::String)
+            if (auto hex = attributes.Find("hex"))
+                hex_.emplace(*hex);
     }
 
     void EndEntry() {
@@ -199,7 +211,7 @@ private:
             value = ParseValue(type_, value_);
         if (!value || !FitsStore(*value))
             return Stop();
-        read_.objects.back().attributes.Insert(attribute_, std::move(*value));
+        values_.push_back({attribute_, 0, std::move(*value)});
     }
 
     static std::optional<Value> AsGuid(std::optional<GUID> id) {
@@ -239,6 +251,7 @@ private:
     std::string value_;
     std::string entry_;
     std::vector<GUID> targets_;
+    std::vector<Attribute> values_; // of the object being read
 };
 
 void OnStart(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri, int namespaces,
@@ -293,14 +306,17 @@ bool ReadStoreFileFast(std::string_view text, const Catalogue& catalogue, FileCo
     handler.internalSubset = OnSubset;
     handler.externalSubset = OnSubset;
     handler.serror = OnError;
-    std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(
-        xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr));
-    if (!parser)
+    if (text.size() > static_cast<size_t>(INT_MAX))
         return false;
+    std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(
+        xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())));
+    if (!parser || !parser->sax)
+        return false;
+    *parser->sax = handler;
     xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET);
     FastReader reader(catalogue, parser.get());
     parser->_private = &reader;
-    return reader.Read(text, contents);
+    return reader.Read(contents);
 }
 
 } // namespace obs

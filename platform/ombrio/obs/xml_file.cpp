@@ -145,7 +145,7 @@ private:
             auto type = attribute ? TypeOf(*attribute) : std::nullopt;
             if (!type)
                 return Bad(child, L"an attribute without a valid id", message);
-            if (!Named(child, ElementOf(*type)))
+            if (!Named(child, ElementOf(*type).data()))
                 return Bad(child, L"the attribute " + W(*attributeText) + L" holds a value of the wrong type",
                            message);
             if (!seen.insert(*attribute).second)

@@ -1,32 +1,10 @@
 #include "xml_format.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace obs {
 
 namespace {
-
-struct TypeName {
-    ValueType type;
-    const char* element;
-};
-constexpr TypeName kTypeNames[] = {
-    {ValueType::U32, "u32"},       {ValueType::I32, "i32"},
-    {ValueType::F64, "f64"},       {ValueType::String, "string"},
-    {ValueType::Guid, "guid"},     {ValueType::Reference, "ref"},
-    {ValueType::U32Array, "u32s"}, {ValueType::ReferenceArray, "refs"},
-};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The value of `digits` hex digits, or none.
 std::optional<uint32_t> HexNumber(std::string_view digits) {
@@ -42,10 +20,25 @@ std::optional<uint32_t> HexNumber(std::string_view digits) {
 
 } // namespace
 
-const char* ElementOf(ValueType type) {
-    for (const TypeName& entry : kTypeNames)
-        if (entry.type == type)
-            return entry.element;
+std::string_view ElementOf(ValueType type) {
+    switch (type) {
+    case ValueType::U32:
+        return "u32";
+    case ValueType::I32:
+        return "i32";
+    case ValueType::F64:
+        return "f64";
+    case ValueType::String:
+        return "string";
+    case ValueType::Guid:
+        return "guid";
+    case ValueType::Reference:
+        return "ref";
+    case ValueType::U32Array:
+        return "u32s";
+    case ValueType::ReferenceArray:
+        return "refs";
+    }
     return "";
 }
 
@@ -59,8 +52,14 @@ std::string AttributeText(ULONG attribute) {
 std::optional<ULONG> ParseAttributeId(std::string_view text) {
     if (text.size() != 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
         return std::nullopt;
-    auto value = HexNumber(text.substr(2));
-    return value ? std::optional<ULONG>(*value) : std::nullopt;
+    ULONG value = 0;
+    int invalid = 0;
+    for (size_t i = 2; i < 10; ++i) {
+        const int digit = HexDigit(text[i]);
+        invalid |= digit;
+        value = value << 4 | static_cast<ULONG>(digit & 0xF);
+    }
+    return invalid < 0 ? std::nullopt : std::optional<ULONG>(value);
 }
 
 std::string ComponentText(const GUID& id) {

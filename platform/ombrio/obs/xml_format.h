@@ -11,7 +11,7 @@
 namespace obs {
 
 // The element name of a value type ("u32", "refs", ...).
-const char* ElementOf(ValueType type);
+std::string_view ElementOf(ValueType type);
 // "0x" and eight upper-case hex digits.
 std::string AttributeText(ULONG attribute);
 // Exactly "0x" (or "0X") and eight hex digits.

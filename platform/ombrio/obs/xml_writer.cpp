@@ -75,7 +75,7 @@ void ObjectFileWriter::Add(const GUID& id, const GUID& cls, const AttributeList&
 
 void ObjectFileWriter::Value(ULONG attribute, ValueType type, const obs::Value& value,
                              const std::function<bool(const GUID&)>& kept) {
-    const char* element = ElementOf(type);
+    const std::string_view element = ElementOf(type);
     text_.append("  <").append(element).append(" id=\"").append(AttributeText(attribute)).append("\"");
     switch (type) {
     case ValueType::ReferenceArray: {

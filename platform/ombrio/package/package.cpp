@@ -255,7 +255,7 @@ public:
             hr = standin::store::CopyObjects(configuration_, roots, flags & OBPC_WITH_REFERENCED, {}, target,
                                              kept, created);
             if (SUCCEEDED(hr))
-                hr = HandOutCopies(count, objects, target, kept, created, copies);
+                hr = HandOutCopies(count, objects, target, roots, created, copies);
             if (FAILED(hr)) {
                 ReleaseAll(copies, count);
                 for (const GUID& id : created)
@@ -268,21 +268,13 @@ public:
         }
     }
 
-    // For the package file.
+    // For the package file: the objects brought in that are still there, and what they reference.
     HRESULT Contents(PackageFileContents& contents) {
         for (const auto& [name, bytes] : streams_)
             contents.streams.emplace_back(name, *bytes);
-        std::vector<GUID> live;
-        for (const GUID& id : objects_) {
-            IobsObject* object = nullptr;
-            if (SUCCEEDED(configuration_->GetObject(id, &object)) && object)
-                live.push_back(id);
-            if (object)
-                object->Release();
-        }
-        if (live.empty())
+        if (objects_.empty())
             return S_OK;
-        return standin::store::ObjectFileText(configuration_, live, contents.objectFile);
+        return standin::store::ObjectFileText(configuration_, objects_, contents.objectFile);
     }
 
     // The objects come from the file's own bytes; `windowsPath` names the file in a failure's reason.
@@ -312,12 +304,13 @@ private:
         return S_OK;
     }
 
+    // The copies come first in the order of the roots.
     static HRESULT HandOutCopies(ULONG count, IobsObject** objects, IobsConfiguration* target,
-                                 const std::vector<GUID>& kept, const std::vector<GUID>& created,
+                                 const std::vector<GUID>& roots, const std::vector<GUID>& created,
                                  IobsObject** copies) {
         std::map<GUID, GUID, GuidLess> copyOf;
-        for (size_t i = 0; i < kept.size(); ++i)
-            copyOf[kept[i]] = created[i];
+        for (size_t i = 0; i < roots.size(); ++i)
+            copyOf[roots[i]] = created[i];
         for (ULONG i = 0; i < count; ++i) {
             GUID id;
             if (!objects[i] || FAILED(objects[i]->GetID(&id)))
