@@ -4,9 +4,6 @@
 
 #include <vector>
 
-CItemInfoMap obItemInfoMap;
-LONG obItemInfoMapBuilt = 0;
-
 bool GuidLess::operator()(const GUID& a, const GUID& b) const {
     if (a.Data1 != b.Data1)
         return a.Data1 < b.Data1;

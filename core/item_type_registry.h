@@ -41,10 +41,10 @@ struct ItemTypeRows {
     // Makes the row's item-info object: primary flag, owner object GUID, and bind stored object (which
     // only rows of CobpItemUIInfoT have).
     CItemInfo* (*makeRow)(ULONG primary, const GUID& owner, bool bindStoredObject);
-    ULONG primary;
-    bool bindStoredObject;
-    ItemSystem system;
-    GUID owner;
+    ULONG primary = 1;
+    bool bindStoredObject = false;
+    ItemSystem system = ItemSystem::Any;
+    GUID owner = GUID_NULL;
 };
 
 template <class T> CItemInfo* obItemUIRow(ULONG primary, const GUID& owner, bool bindStoredObject) {
@@ -57,9 +57,6 @@ template <class T> CItemInfo* obBindableItemRow(ULONG primary, const GUID& owner
 }
 CItemInfo* obProviderRow(ULONG primary, const GUID& owner, bool);
 
-// The module's table (item_type_table.cpp).
-std::span<const ItemTypeRows> obItemTypeTable();
-
 // Inserts the rows of the table's lines, in order, into the map.
 void obBuildItemInfoMap(CItemInfoMap& map, std::span<const ItemTypeRows> table);
 
@@ -67,7 +64,3 @@ HRESULT DispatchCreateItemUI(const BVIM* record, IUnknown* outer, IUnknown** out
                              CAxivaneUIProvider* provider);
 HRESULT DispatchCreateItemUIEx(const BVIM* record, IUnknown* parent, ULONG index, IUnknown* outer,
                                IUnknown** out, CItemInfoMap& map, CAxivaneUIProvider* provider);
-
-// The module's registry, built on first need by the provider.
-extern CItemInfoMap obItemInfoMap;
-extern LONG obItemInfoMapBuilt;

@@ -1,8 +1,8 @@
 #include "core/motion_provider.h"
 #include "utility/guid_text.h"
 
-#include "core/item_type_registry.h"
-#include "delay_load/obs.h"
+#include "delay_load/obs_library.h"
+#include "store/store_ids.h"
 
 #include <string>
 
@@ -29,18 +29,15 @@ BSTR RequiredComponentText() {
 
 constexpr HRESULT kVersionUnreadable = static_cast<HRESULT>(0x80040415);
 constexpr HRESULT kVersionNewer = static_cast<HRESULT>(0x80040417);
-constexpr wchar_t kDataVersionClass[] = L"{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}";
 
 // The version of the data class stored in the configuration; S_OK only when it could be read.
 HRESULT ReadClassVersion(IobsConfiguration* configuration, const CLSID& dataClass, ULONG* version) {
-    IobsConfigurationEx* versions = nullptr;
+    CComPtr<IobsConfigurationEx> versions;
     if (!configuration ||
         FAILED(configuration->QueryInterface(IID_IobsConfigurationEx, reinterpret_cast<void**>(&versions))) ||
         !versions)
         return E_NOINTERFACE;
-    HRESULT hr = versions->GetComponentVersion(dataClass, version);
-    versions->Release();
-    return hr;
+    return versions->GetComponentVersion(dataClass, version);
 }
 
 } // namespace
@@ -59,28 +56,28 @@ GUID CAxivaneUIProvider::GetProviderId(GUID& id) {
 }
 
 bool CAxivaneUIProvider::BuildItemInfoMap() {
-    obBuildItemInfoMap(obItemInfoMap, obItemTypeTable());
+    obBuildItemInfoMap(m_itemInfoMap, m_itemTypeTable);
     return true;
 }
 
 // A build that runs out of memory leaves the registry empty and is tried again on the next request.
 bool CAxivaneUIProvider::EnsureItemInfoMap() {
-    if (obItemInfoMapBuilt)
+    if (m_itemInfoMapBuilt)
         return true;
     try {
-        obItemInfoMapBuilt = BuildItemInfoMap();
+        m_itemInfoMapBuilt = BuildItemInfoMap();
     } catch (...) {
-        obItemInfoMap.DeleteRows();
+        m_itemInfoMap.DeleteRows();
         return false;
     }
-    return obItemInfoMapBuilt != 0;
+    return m_itemInfoMapBuilt;
 }
 
 void CAxivaneUIProvider::GetItemTypes(std::vector<GUID>& types) {
     if (!EnsureItemInfoMap())
         return;
     CobProvider::GetItemTypes(types);
-    for (const auto& row : obItemInfoMap)
+    for (const auto& row : m_itemInfoMap)
         types.push_back(row.first);
 }
 
@@ -92,7 +89,7 @@ HRESULT CAxivaneUIProvider::CreateItemUI(BVIM* record, IUnknown* outer, IUnknown
     if (CobProvider::CreateItemUI(record, outer, item) == S_OK)
         return S_OK;
     try {
-        return DispatchCreateItemUI(record, outer, item, obItemInfoMap, this);
+        return DispatchCreateItemUI(record, outer, item, m_itemInfoMap, this);
     } catch (...) {
         return E_FAIL;
     }
@@ -107,7 +104,7 @@ HRESULT CAxivaneUIProvider::CreateItemUIEx(BVIM* record, IUnknown* parent, ULONG
     if (CobProvider::CreateItemUIEx(record, parent, index, outer, item) == S_OK)
         return S_OK;
     try {
-        return DispatchCreateItemUIEx(record, parent, index, outer, item, obItemInfoMap, this);
+        return DispatchCreateItemUIEx(record, parent, index, outer, item, m_itemInfoMap, this);
     } catch (...) {
         return E_FAIL;
     }
@@ -117,17 +114,14 @@ HRESULT CAxivaneUIProvider::CreateItemUIEx(BVIM* record, IUnknown* parent, ULONG
 HRESULT CAxivaneUIProvider::CheckConfigurationVersion(LPCWSTR systemName, IobsConfiguration* configuration) {
     if (!systemName)
         return S_OK;
-    CLSID dataClass{};
-    CLSIDFromString(kDataVersionClass, &dataClass);
+    const CLSID& dataClass = StoreClass::DataVersion;
     ULONG remoteVersion = 0;
     if (ReadClassVersion(configuration, dataClass, &remoteVersion) != S_OK)
         return kVersionUnreadable;
     ULONG localVersion = 0;
-    IobsConfiguration* local = nullptr;
-    if (SUCCEEDED(obsGetConfiguration(nullptr, 0, &local)) && local) {
-        if (FAILED(ReadClassVersion(local, dataClass, &localVersion)))
-            localVersion = 0;
-        local->Release();
-    }
+    CComPtr<IobsConfiguration> local;
+    if (SUCCEEDED(obsGetConfiguration(nullptr, 0, &local)) && local &&
+        FAILED(ReadClassVersion(local, dataClass, &localVersion)))
+        localVersion = 0;
     return localVersion < remoteVersion ? kVersionNewer : S_OK;
 }

@@ -3,6 +3,7 @@
 // configuration expert works on.
 #pragma once
 
+#include "core/item_type_registry.h"
 #include "framework/provider.h"
 #include "utility/guid_text.h"
 
@@ -30,7 +31,10 @@ public:
     HRESULT CreateItemUIEx(BVIM* record, IUnknown* parent, ULONG index, IUnknown* outer,
                            IUnknown** item) override;
 
-    // Inserts the rows of the module's table into the registry.
+    // The table whose rows the registry is built from on first need; the module's entry hands it over
+    // before Ombrio asks for an item.
+    void SetItemTypeTable(std::span<const ItemTypeRows> table) { m_itemTypeTable = table; }
+    // Inserts the rows of the table into the registry.
     bool BuildItemInfoMap();
     // S_OK unless the named system's stored data are of a newer class version than the local ones.
     HRESULT CheckConfigurationVersion(LPCWSTR systemName, IobsConfiguration* configuration);
@@ -75,9 +79,12 @@ protected:
     // Opens the system's configuration as the attached one.
     HRESULT Attach(LPCWSTR systemName);
 
-    IobpcPackage* m_importPackage = nullptr;
-    IobsConfiguration* m_sourceConfiguration = nullptr;
-    IobsConfiguration* m_attachedConfiguration = nullptr;
+    std::span<const ItemTypeRows> m_itemTypeTable;
+    CItemInfoMap m_itemInfoMap;
+    bool m_itemInfoMapBuilt = false;
+    CComPtr<IobpcPackage> m_importPackage;
+    CComPtr<IobsConfiguration> m_sourceConfiguration;
+    CComPtr<IobsConfiguration> m_attachedConfiguration;
     LONG m_attachedWithSystemName = 0;
     ULONG m_installedDataVersion = 0;
     ULONG m_exportedDataVersion = 0;

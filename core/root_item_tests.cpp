@@ -1,7 +1,7 @@
 #include "core/root_item.h"
 #include "utility/guid_text.h"
 
-#include "core/item_type_table.h"
+#include "core/item_types.h"
 #include "core/motion_provider.h"
 #include "framework/module_handles.h"
 #include "framework/testing/fake_commands.h"
@@ -31,6 +31,15 @@ using testing_support::RecordingEntryList;
 constexpr char kDriverKey[] = "SOFTWARE\\Brevantis\\Axivane\\CurrentVersion";
 constexpr char kHelpControlKey[] = "CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32";
 
+// The root item's line of the module's item-type table.
+const GUID kRootNode[] = {ItemType::Root};
+const ItemTypeRows kRootItemTable[] = {
+    {.types = kRootNode,
+     .makeRow = obItemUIRow<CAxivaneUIProviderItem>,
+     .primary = 1,
+     .owner = kAxivaneProviderId},
+};
+
 // The provider of a test, initialised with recording host objects; its registry creates the root item.
 class RootItemTest : public ::testing::Test {
 protected:
@@ -39,6 +48,7 @@ protected:
         obModuleHandles().resourceInstance = GetModuleHandleA(nullptr);
         CComObject<CAxivaneUIProvider>::CreateInstance(&provider);
         provider->AddRef();
+        provider->SetItemTypeTable(kRootItemTable);
         provider->Initialize(static_cast<IUnknown*>(&site), 0, static_cast<IUnknown*>(&host), 0);
         item = CreateRootItem(kAxivaneProviderId);
         ASSERT_NE(item, nullptr);

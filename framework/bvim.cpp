@@ -1,4 +1,5 @@
 #include "framework/bvim.h"
+#include "utility/hresult_error.h"
 
 #include <atlbase.h>
 
@@ -189,8 +190,8 @@ HRESULT obMonikerFromObject(BVIM& record, IobsObject* object) {
         std::string machine;
         try {
             machine = obGetObjectMachineName(object);
-        } catch (HRESULT failure) {
-            return failure;
+        } catch (const CHResultError& failure) {
+            return failure.GetHResult();
         }
         bool loopback = machine.find("127.0.0.1") != std::string::npos;
         bool realTimeTarget = machine.find("127.0.0.1::RT::") != std::string::npos;
@@ -213,16 +214,16 @@ std::string obGetObjectMachineName(IobsObject* object) {
     CComPtr<IobsConfiguration> owner;
     HRESULT hr = object->GetConfiguration(&owner);
     if (FAILED(hr))
-        throw hr;
+        throw CHResultError(hr);
     if (!owner)
-        throw HRESULT(E_FAIL);
+        throw CHResultError(E_FAIL);
     CComQIPtr<IobsConfiguration> configuration(static_cast<IUnknown*>(owner));
     if (!configuration)
-        throw HRESULT(E_NOINTERFACE);
+        throw CHResultError(E_NOINTERFACE);
     LPWSTR wide = nullptr;
     hr = configuration->GetMachineName(&wide);
     if (FAILED(hr))
-        throw hr;
+        throw CHResultError(hr);
     if (!wide)
         return {};
     int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);

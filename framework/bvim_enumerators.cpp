@@ -1,4 +1,5 @@
 #include "framework/bvim_enumerators.h"
+#include "utility/hresult_error.h"
 
 // With a count of 0 nothing is copied: the caller's array may have no room.
 STDMETHODIMP CobpEnumSingleBVIM::Next(ULONG celt, BVIM* rgelt, ULONG* pceltFetched) {
@@ -40,7 +41,7 @@ template <class Enumerator> CComObject<Enumerator>* CreateEnumerator() {
     CComObject<Enumerator>* enumerator = nullptr;
     const HRESULT hr = CComObject<Enumerator>::CreateInstance(&enumerator);
     if (FAILED(hr) || !enumerator)
-        throw static_cast<long>(FAILED(hr) ? hr : E_OUTOFMEMORY);
+        throw CHResultError(FAILED(hr) ? hr : E_OUTOFMEMORY);
     enumerator->AddRef();
     return enumerator;
 }

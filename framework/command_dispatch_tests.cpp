@@ -4,6 +4,7 @@
 #include "framework/testing/fake_commands.h"
 #include "framework/testing/fake_host.h"
 #include "store/obs_exception.h"
+#include "utility/hresult_error.h"
 
 #include <standin/mfc.h>
 
@@ -100,7 +101,7 @@ public:
 
     void OnSave() { log.push_back("OnSave"); }
     void OnThrow() { throw CobsException("IobsObject::GetU32", nullptr, IID_IobsObject, E_ACCESSDENIED); }
-    void OnUpdateThrow(OBCOMMANDSTATUS*) { throw static_cast<long>(E_OUTOFMEMORY); }
+    void OnUpdateThrow(OBCOMMANDSTATUS*) { throw CHResultError(E_OUTOFMEMORY); }
     void OnCopyFrom(ULONG word) { log.push_back("OnCopyFrom " + std::to_string(word)); }
     void OnCopyFromFar(ULONG word) { log.push_back("OnCopyFromFar " + std::to_string(word)); }
     void OnUpdateRecord(OBCOMMANDSTATUS* status) { Seen("record", status->dwFlags, 0); }

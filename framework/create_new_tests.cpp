@@ -5,6 +5,7 @@
 #include "framework/item_info.h"
 #include "framework/provider.h"
 #include "framework/testing/fake_host.h"
+#include "utility/hresult_error.h"
 
 #include <standin/com.h>
 #include <standin/mfc.h>
@@ -325,7 +326,7 @@ public:
     ~CTestPageWindow() override { ++windowLog.deleted; }
     HWND CreatePage(HWND parent) {
         if (windowLog.throwOnCreate)
-            throw static_cast<long>(E_OUTOFMEMORY);
+            throw CHResultError(E_OUTOFMEMORY);
         CreateEx(0, nullptr, "Add controller", WS_CHILD, CRect(0, 0, 300, 200), FromHandle(parent), 0);
         return m_hWnd;
     }

@@ -1,6 +1,7 @@
 #include "framework/exception_result.h"
 
 #include "store/obs_exception.h"
+#include "utility/hresult_error.h"
 
 #include <exception>
 #include <new>
@@ -10,8 +11,8 @@ HRESULT obCurrentExceptionResult() {
         throw;
     } catch (const CobsException& error) {
         return FAILED(error.GetHResult()) ? error.GetHResult() : E_FAIL;
-    } catch (long hr) {
-        return FAILED(hr) ? static_cast<HRESULT>(hr) : E_FAIL;
+    } catch (const CHResultError& error) {
+        return FAILED(error.GetHResult()) ? error.GetHResult() : E_FAIL;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {

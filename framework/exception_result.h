@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-// Call inside a catch block: a store failure answers its own HRESULT, a thrown HRESULT (a long) itself,
+// Call inside a catch block: a store failure answers its own HRESULT, a thrown CHResultError its HRESULT,
 // a failed allocation E_OUTOFMEMORY, anything else E_FAIL.
 HRESULT obCurrentExceptionResult();
 

@@ -1,6 +1,7 @@
 #include "framework/exception_result.h"
 
 #include "store/obs_exception.h"
+#include "utility/hresult_error.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ TEST(ExceptionResult, EachKindOfExceptionAnswersItsFailure) {
                   throw CobsException("IobsObject::GetU32", nullptr, IID_IUnknown, E_ACCESSDENIED);
               }),
               E_ACCESSDENIED);
-    EXPECT_EQ(obGuardedCall([]() -> HRESULT { throw static_cast<long>(E_INVALIDARG); }), E_INVALIDARG);
-    EXPECT_EQ(obGuardedCall([]() -> HRESULT { throw static_cast<long>(S_FALSE); }), E_FAIL)
+    EXPECT_EQ(obGuardedCall([]() -> HRESULT { throw CHResultError(E_INVALIDARG); }), E_INVALIDARG);
+    EXPECT_EQ(obGuardedCall([]() -> HRESULT { throw CHResultError(S_FALSE); }), E_FAIL)
         << "a thrown success is still a failure of the call";
     EXPECT_EQ(obGuardedCall([]() -> HRESULT { throw std::bad_alloc(); }), E_OUTOFMEMORY);
     EXPECT_EQ(obGuardedCall([]() -> HRESULT { throw std::runtime_error("x"); }), E_FAIL);

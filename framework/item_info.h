@@ -7,6 +7,7 @@
 #include "framework/item_registration.h"
 #include "framework/live_items.h"
 #include "framework/provider.h"
+#include "utility/hresult_error.h"
 
 #include <afxwin.h>
 #include <atlbase.h>
@@ -96,11 +97,11 @@ public:
             CComPolyObject<T>* object = nullptr;
             HRESULT hr = CComPolyObject<T>::CreateInstance(outer, &object);
             if (FAILED(hr) || !object)
-                throw static_cast<long>(FAILED(hr) ? hr : E_FAIL);
+                throw CHResultError(FAILED(hr) ? hr : E_FAIL);
             hr = object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&created));
             if (FAILED(hr) || !created) {
                 delete object;
-                throw static_cast<long>(FAILED(hr) ? hr : E_FAIL);
+                throw CHResultError(FAILED(hr) ? hr : E_FAIL);
             }
             *out = created;
             obSetItemRecord(&object->m_contained, record);

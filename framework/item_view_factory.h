@@ -6,15 +6,16 @@
 #pragma once
 
 #include "framework/item_view_t.h"
+#include "utility/hresult_error.h"
 
 #include <atlcom.h>
 
-// A new view with one reference; a failed creation is thrown as its HRESULT (a long).
+// A new view with one reference; a failed creation is thrown as a CHResultError.
 template <class T> CComObject<CobpItemViewT<T>>* CreateItemView() {
     CComObject<CobpItemViewT<T>>* view = nullptr;
     const HRESULT hr = CComObject<CobpItemViewT<T>>::CreateInstance(&view);
     if (FAILED(hr) || !view)
-        throw static_cast<long>(FAILED(hr) ? hr : E_OUTOFMEMORY);
+        throw CHResultError(FAILED(hr) ? hr : E_OUTOFMEMORY);
     view->AddRef();
     return view;
 }

@@ -14,9 +14,10 @@ namespace {
 constexpr DWORD kPageStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
 // The classes whose changes reach the Sequence page.
-constexpr GUID kSequenceClasses[] = {
-    SettingsClass::HomeAndIndex, SettingsClass::Trajectory, SettingsClass::Container, SettingsClass::Q62xSet,
-    SettingsClass::Q61xSet,      SettingsClass::Q65xSet,    SettingsClass::LumoraSet};
+constexpr GUID kSequenceClasses[] = {StoreClass::HomeIndexSettings,  StoreClass::TrajectorySettings,
+                                     StoreClass::SettingsContainer,  StoreClass::Q62xLogicalDevice,
+                                     StoreClass::Q61xLogicalDevice,  StoreClass::Q65xLogicalDevice,
+                                     StoreClass::LumoraLogicalDevice};
 
 // The dialog and its one control take the whole page.
 void FillPage(CDialog* dialog, CWnd& control, int cx, int cy) {
@@ -196,8 +197,8 @@ bool CFindSequenceSettingsDisplay::PassesFilter(const GUID& objectId) {
         return false;
     const GUID changedClass = changed.GetClass().GetID();
     const GUID ownClass = own.GetClass().GetID();
-    if (changedClass == SettingsClass::HomeAndIndex &&
-        objectId != (ownClass == SettingsClass::Container ? parentId : ownId))
+    if (changedClass == StoreClass::HomeIndexSettings &&
+        objectId != (ownClass == StoreClass::SettingsContainer ? parentId : ownId))
         return false;
     return !IsIgnoredClass(changedClass);
 }

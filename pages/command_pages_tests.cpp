@@ -136,10 +136,10 @@ TEST_F(CommandPageTest, TheVectorSpacesPageRefreshesOnAnySettingsSetButNotOnARen
     EXPECT_EQ(DialogOperations("CCoordinateSpaceDlg"), std::vector<std::string>{"Refresh()"});
     standin::config::ClearDialogCalls();
     site.NotifyChange(settingsSet, OBCHANGE_MODIFIED, {StoreAttribute::Name});
-    site.NotifyChange(SettingsObject(SettingsClass::ADC, 1), OBCHANGE_MODIFIED, {0x58C00A01});
+    site.NotifyChange(SettingsObject(StoreClass::ADCSettings, 1), OBCHANGE_MODIFIED, {0x58C00A01});
     EXPECT_TRUE(DialogOperations("CCoordinateSpaceDlg").empty());
     store::Builder builder;
-    const GUID other = builder.Add(SettingsClass::Q62xSet, {{StoreAttribute::Name, "Other"}});
+    const GUID other = builder.Add(StoreClass::Q62xLogicalDevice, {{StoreAttribute::Name, "Other"}});
     ASSERT_EQ(builder.Commit(), S_OK);
     site.NotifyChange(other, OBCHANGE_MODIFIED, {0x58C000A3});
     EXPECT_EQ(DialogOperations("CCoordinateSpaceDlg"), std::vector<std::string>{"Refresh()"})
@@ -157,10 +157,10 @@ TEST_F(CommandPageTest, TheSequencePageFollowsNamesAxesAndItsOwnHomeAndIndexSett
     EXPECT_EQ(DialogOperations("FindReferenceSettingsDlg"),
               std::vector<std::string>{"RefreshOnAxesChanged()"});
     standin::config::ClearDialogCalls();
-    site.NotifyChange(SettingsObject(SettingsClass::HomeAndIndex, 1), OBCHANGE_MODIFIED, {0x58C00A01});
-    site.NotifyChange(SettingsObject(SettingsClass::ADC, 1), OBCHANGE_MODIFIED, {0x58C00A01});
+    site.NotifyChange(SettingsObject(StoreClass::HomeIndexSettings, 1), OBCHANGE_MODIFIED, {0x58C00A01});
+    site.NotifyChange(SettingsObject(StoreClass::ADCSettings, 1), OBCHANGE_MODIFIED, {0x58C00A01});
     EXPECT_TRUE(DialogOperations("FindReferenceSettingsDlg").empty());
-    site.NotifyChange(SettingsObject(SettingsClass::Trajectory, 1), OBCHANGE_MODIFIED, {0x58C00A01});
+    site.NotifyChange(SettingsObject(StoreClass::TrajectorySettings, 1), OBCHANGE_MODIFIED, {0x58C00A01});
     EXPECT_EQ(DialogOperations("FindReferenceSettingsDlg"), std::vector<std::string>{"Refresh()"});
     standin::config::ClearDialogCalls();
     site.NotifyChange(kUnknownCommand, OBCHANGE_MODIFIED, {0x58C00A01});

@@ -64,7 +64,7 @@ TEST_F(DevicePageTest, EachPageHandsItsDialogTheBoardAndPassesOnlyRefreshToGener
 }
 
 TEST_F(DevicePageTest, GeneralPassesTheItemsSubIdAsTheAxisAndTheSoftwareControllersTopic) {
-    CTestSettingsItem* axis = NewItem(SettingsObject(SettingsClass::ADC, 1), 3);
+    CTestSettingsItem* axis = NewItem(SettingsObject(StoreClass::ADCSettings, 1), 3);
     ASSERT_TRUE(standin::driver::AddBoard({.id = 2, .type = standin::driver::kSoftwareController}));
     IobItemView2* view = NewView("CGeneralDisplay", axis);
     Show(view);
@@ -93,8 +93,8 @@ TEST_F(DevicePageTest, TheGeneralPageIsItsDialogWithTheTemplatesControls) {
     HWND page = Show(NewView("CGeneralDisplay", NewDevice()));
     EXPECT_EQ(standin::DescribeWindowTree(page),
               "AfxWnd42 id 0 (0, 0, 640, 480) \"\" style 0x56000000 ex 0x00000000\n"
-              "  #32770 id 0 (0, 0, 640, 480) \"\" style 0x50000400 ex 0x00000000\n"
-              "    SysListView32 id 1208 (0, 0, 640, 480) \"\" style 0x50810009 ex 0x00000000\n"
+              "  #32770 id 0 (0, 0, 640, 480) \"\" style 0x50000444 ex 0x00010000 units 6 x 13\n"
+              "    SysListView32 id 1208 (0, 0, 640, 480) \"\" style 0x50810009 ex 0x00000004\n"
               "      SysHeader32 id 0 (0, 0, 450, 20) \"\" style 0x50000000 ex 0x00000000\n");
 }
 

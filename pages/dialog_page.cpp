@@ -1,6 +1,7 @@
 #include "pages/dialog_page.h"
 
 #include "framework/exception_result.h"
+#include "utility/hresult_error.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void CDialogPage::ConnectObserver() {
     CComObject<CMotionOmbrioObserver>* observer = nullptr;
     const HRESULT hr = CComObject<CMotionOmbrioObserver>::CreateInstance(&observer);
     if (FAILED(hr) || !observer)
-        throw static_cast<long>(FAILED(hr) ? hr : E_OUTOFMEMORY);
+        throw CHResultError(FAILED(hr) ? hr : E_OUTOFMEMORY);
     observer->AddRef();
     m_pObserver = observer;
     m_pObserver->Advise();

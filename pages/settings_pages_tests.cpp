@@ -287,7 +287,7 @@ TEST_F(SettingsPageTest, TheNameCallbackCarriesThePageWindowWhereThePageRecordsI
 TEST_F(SettingsPageTest, TheMoveConstraintsPageIgnoresContainersAndSeesTheSeriesSettingsSets) {
     ShowNamedPage(SettingsPageRowOf(SettingsPage::MoveConstraints), false);
     store::Builder builder;
-    const GUID container = builder.Add(SettingsClass::Container, {{StoreAttribute::SettingsType, "3"}});
+    const GUID container = builder.Add(StoreClass::SettingsContainer, {{StoreAttribute::SettingsType, "3"}});
     builder.Link(settingsSet, container);
     ASSERT_EQ(builder.Commit(), S_OK);
     site.NotifyChange(container, OBCHANGE_MODIFIED, {0x58C00A01});
@@ -297,7 +297,7 @@ TEST_F(SettingsPageTest, TheMoveConstraintsPageIgnoresContainersAndSeesTheSeries
 }
 
 TEST_F(SettingsPageTest, TheAxisConfigurationPageAnswersTheAxisTypeAndRelaysTheFeedbackType) {
-    CTestSettingsItem* item = NewItem(SettingsObject(SettingsClass::AxisConfiguration, 1));
+    CTestSettingsItem* item = NewItem(SettingsObject(StoreClass::AxisConfiguration, 1));
     HWND page = Show(NewView("CAxisConfigurationDisplay", item));
     EXPECT_EQ(item->refreshes, 1) << "once the dialog exists";
     ULONG axisType = 7;
@@ -312,13 +312,13 @@ TEST_F(SettingsPageTest, TheAxisConfigurationPageAnswersTheAxisTypeAndRelaysTheF
     ASSERT_EQ(HostCallsAt(18).size(), 1u);
     EXPECT_EQ(HostCallsAt(18)[0].message, PageMessage::FeedbackTypeChanged);
     EXPECT_EQ(HostCallsAt(18)[0].wParam, 3u);
-    site.NotifyChange(SettingsObject(SettingsClass::AxisConfiguration, 2), OBCHANGE_MODIFIED, {0x58C00A01});
+    site.NotifyChange(SettingsObject(StoreClass::AxisConfiguration, 2), OBCHANGE_MODIFIED, {0x58C00A01});
     EXPECT_EQ(item->refreshes, 3) << "the edit's item change, then the store change";
 }
 
 TEST_F(SettingsPageTest, TheStepperSettingsPagePassesTheFeedbackTypeToItsDialog) {
-    HWND page = Show(
-        NewView("CStepperSettingsDisplay", NewItem(SettingsObject(SettingsClass::AxisConfiguration, 1))));
+    HWND page =
+        Show(NewView("CStepperSettingsDisplay", NewItem(SettingsObject(StoreClass::AxisConfiguration, 1))));
     SendMessageA(page, PageMessage::FeedbackTypeChanged, 3, 0);
     EXPECT_EQ(CountOf(DialogOperations("CStepperSettingsDlg"), "FeedbackTypeChagnedUpdate(3)"), 1);
 }

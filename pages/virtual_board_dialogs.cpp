@@ -3,7 +3,7 @@
 #include "core/module_paths.h"
 #include "delay_load/axivaneconfig.h"
 #include "delay_load/quellant32.h"
-#include "pages/module_text.h"
+#include "operation_dialogs/module_text.h"
 #include "pages/virtual_board_pages.h"
 #include "resources/wizard_controls.h"
 

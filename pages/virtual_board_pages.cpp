@@ -113,7 +113,7 @@ HWND CAddMotionDeviceOne::CreatePage(HWND parent) {
     auto* dialog = new CWizardOne;
     m_pDialog = dialog;
     dialog->SetOwner(this);
-    dialog->Create(kWizardOneTemplate, this);
+    dialog->Create(IDD_WIZARD_MODELS, this);
     CaptureDialogLayout({&dialog->m_models, &dialog->m_rule});
     return m_hWnd;
 }
@@ -167,7 +167,7 @@ HWND CAddMotionDeviceTwo::CreatePage(HWND parent) {
     CreatePageWindow(parent);
     auto* dialog = new CWizardTwo;
     m_pDialog = dialog;
-    dialog->Create(kWizardTwoTemplate, this);
+    dialog->Create(IDD_WIZARD_RESOURCES, this);
     CaptureDialogLayout({&dialog->m_resources, &dialog->m_rule});
     if (::IsWindow(dialog->m_changeSettings.m_hWnd)) {
         dialog->m_changeSettings.GetWindowRect(&m_button);

@@ -3,7 +3,7 @@
 // for only when the reboot without one is refused; it is handed to the reboot once and then wiped.
 #include "tree/motion_device.h"
 
-#include "pages/change_board_id.h"
+#include "operation_dialogs/change_board_id.h"
 #include "store/store_ids.h"
 #include "tree/device_store.h"
 #include "tree/message_boxes.h"

@@ -1,10 +1,10 @@
 #include "tree/device_category.h"
 
-#include "core/item_type_table.h"
+#include "core/item_types.h"
 #include "tree/motion_device.h"
 #include "tree/remote_observer.h"
 #include "tree/secondary_items.h"
-#include "tree/testing/test_page_links.h"
+#include "tree/testing/recording_pages.h"
 #include "tree/testing/tree_fixture.h"
 
 #include <obview.h>

@@ -1,7 +1,7 @@
 // The device's children: its current settings set, then its further objects.
 #include "tree/motion_device.h"
 
-#include "core/item_type_table.h"
+#include "core/item_types.h"
 #include "delay_load/axvinit.h"
 #include "delay_load/quellant32.h"
 #include "framework/bvim_enumerators.h"

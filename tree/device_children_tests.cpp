@@ -1,4 +1,4 @@
-#include "core/item_type_table.h"
+#include "core/item_types.h"
 #include "tree/testing/device_fixture.h"
 
 #include <optional>

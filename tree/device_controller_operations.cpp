@@ -5,7 +5,7 @@
 
 #include "delay_load/axivaneconfig.h"
 #include "delay_load/quellant32.h"
-#include "pages/add_axis_wizard.h"
+#include "operation_dialogs/add_axis_wizard.h"
 #include "resources/operation_dialog_ids.h"
 #include "tree/message_boxes.h"
 #include "tree/motion_device.h"
@@ -140,7 +140,7 @@ void CMotionDevice::OnAddAxis() {
             return;
         quel_reset_Q624(DriverBoard());
     }
-    CAddAxisWizard wizard("This is ignored", nullptr, 0);
+    CAddAxisWizard wizard;
     wizard.SetBoardID(m_boardId);
     wizard.DoModal();
     ApplyBoardConfiguration(m_boardId);

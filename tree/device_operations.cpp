@@ -3,7 +3,7 @@
 // device and the initialization library's service object.
 #include "tree/motion_device.h"
 
-#include "core/item_type_table.h"
+#include "core/item_types.h"
 #include "delay_load/axivaneconfig.h"
 #include "delay_load/axvinit.h"
 #include "delay_load/quellant32.h"

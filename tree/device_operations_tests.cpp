@@ -1,6 +1,6 @@
 #include "tree/motion_device.h"
 
-#include "core/item_type_table.h"
+#include "core/item_types.h"
 #include "tree/message_boxes.h"
 #include "tree/testing/tree_fixture.h"
 

@@ -159,7 +159,7 @@ Misfit CheckFit(const IobsObjectPtr& set, const GUID& importedClass, const IobsO
                 ULONG driverFamily) {
     Misfit misfit;
     misfit.expectedClass = device ? GetSettingsClassForDeviceType(device.GetClass().GetID()) : GUID_NULL;
-    if (importedClass == CLASSID_LumoraLogicalDevice) {
+    if (importedClass == StoreClass::LumoraLogicalDevice) {
         misfit.setClass = importedClass;
         std::vector<IobsObjectPtr> axes;
         CollectReferenceArray(set, StoreAttribute::AxisObjects, &axes, TRUE);

@@ -2,6 +2,7 @@
 
 #include "framework/provider.h"
 #include "framework/resource_loading.h"
+#include "tree/page_services.h"
 
 #include <obview.h>
 

@@ -4,6 +4,8 @@
 
 #include "tree/page_classes.h"
 
+#include <objbase.h>
+
 #include <vector>
 
 class CobItemUI;
@@ -19,5 +21,5 @@ struct ItemViewRow {
 bool RequestsPropertyViews(ULONG kind);
 
 // Appends the row's view, owned by the item, with the factory's reference; a row whose page class the
-// module has no page of adds nothing. A failed creation is thrown as its HRESULT (a long).
+// module has no page of adds nothing. A failed creation is thrown as a CHResultError.
 void AppendItemView(CobItemUI* owner, const ItemViewRow& row, std::vector<IUnknown*>& views);

@@ -1,9 +1,6 @@
-// The page classes whose views the tree's items create, and the factory that the pages supply for
-// them. The items name a page by its class; the pages library, above the tree, makes the view of
-// that class (CreateItemView<T>) and links it into whatever links the items' views.
+// The page classes whose views the tree's items create. The items name a page by its class; the pages
+// library, above the tree, makes the view of that class (tree/page_services.h).
 #pragma once
-
-#include "framework/item_view.h"
 
 // One enumerator per page class, named after the class.
 enum class PageClass {
@@ -41,7 +38,3 @@ enum class PageClass {
     CMotionContainerDisplay,
     CMotionDeviceCategoryDisplay,
 };
-
-// A new view of a page of the class with one reference, still without its view information; a failed
-// creation is thrown as its HRESULT (a long). Null when the module has no page of that class.
-CobpItemView* CreatePageView(PageClass page);

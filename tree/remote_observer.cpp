@@ -4,6 +4,7 @@
 #include "framework/provider.h"
 #include "store/store_ids.h"
 #include "tree/motion_device.h"
+#include "utility/hresult_error.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void CMotionDevice::AdviseRemoteObserver() {
     CComObject<CRemoteMotionObserver>* observer = nullptr;
     const HRESULT created = CComObject<CRemoteMotionObserver>::CreateInstance(&observer);
     if (FAILED(created) || !observer)
-        throw static_cast<long>(FAILED(created) ? created : E_OUTOFMEMORY);
+        throw CHResultError(FAILED(created) ? created : E_OUTOFMEMORY);
     observer->AddRef();
     m_observer = observer;
     CobProvider* provider = CobProvider::GetInstance();

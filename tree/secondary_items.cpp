@@ -1,6 +1,6 @@
 #include "tree/secondary_items.h"
 
-#include "core/item_type_table.h"
+#include "core/item_types.h"
 #include "framework/bvim_enumerators.h"
 #include "framework/exception_result.h"
 #include "framework/provider.h"

@@ -11,20 +11,22 @@
 
 namespace {
 
-// Rows at (axes in use - 1) x W + (axis - 1), W entries each, filled up with 0.
-constexpr ULONG kFourMain[16][4] = {
+// The resource numbers of each axis of a controller with four or eight axes, and those of an axis
+// whose pairing flag of the kind is set: rows at (axes in use - 1) x W + (axis - 1), W entries each, filled
+// up with 0.
+constexpr ULONG kFourAxisRows[16][4] = {
     {1, 2, 3, 4}, {},     {},  {},  //
     {1, 3},       {2, 4}, {},  {},  //
     {1},          {2, 4}, {3}, {},  //
     {1},          {2},    {3}, {4}, //
 };
-constexpr ULONG kFourAlternative[16][4] = {
+constexpr ULONG kFourAxisPairedRows[16][4] = {
     {1, 2, 3, 4}, {},     {}, {}, //
     {1, 3},       {2, 4}, {}, {}, //
     {1, 3},       {2, 4}, {}, {}, //
     {1, 3},       {2, 4}, {}, {}, //
 };
-constexpr ULONG kEightMain[64][8] = {
+constexpr ULONG kEightAxisRows[64][8] = {
     {1, 2, 3, 4, 5, 6, 7, 8},
     {},
     {},
@@ -90,7 +92,7 @@ constexpr ULONG kEightMain[64][8] = {
     {7},
     {8}, //
 };
-constexpr ULONG kEightAlternative[64][8] = {
+constexpr ULONG kEightAxisPairedRows[64][8] = {
     {1, 2, 3, 4, 5, 6, 7, 8},
     {},
     {},
@@ -159,15 +161,15 @@ constexpr ULONG kEightAlternative[64][8] = {
 
 struct Tables {
     ULONG width;
-    const ULONG* main;
-    const ULONG* alternative;
+    const ULONG* rows;
+    const ULONG* pairedRows; // for an axis whose pairing flag of the kind is set
 };
 
 std::optional<Tables> TablesOf(ULONG controllerType) {
     if (controllerType == 2 || controllerType == 6 || controllerType == 10)
-        return Tables{4, &kFourMain[0][0], &kFourAlternative[0][0]};
+        return Tables{4, &kFourAxisRows[0][0], &kFourAxisPairedRows[0][0]};
     if (controllerType == 8)
-        return Tables{8, &kEightMain[0][0], &kEightAlternative[0][0]};
+        return Tables{8, &kEightAxisRows[0][0], &kEightAxisPairedRows[0][0]};
     return std::nullopt;
 }
 
@@ -184,12 +186,12 @@ const ULONG* CAxisResourceMap::SelectRow(ULONG kind, ULONG axis) const {
     if (!tables || kind > 2 || axis < 1 || axis > tables->width || m_axisCount < 1 ||
         m_axisCount > tables->width)
         return nullptr;
-    const ULONG* table = tables->main;
+    const ULONG* table = tables->rows;
     if (kind != 0) {
         const ULONG flagAxis = axis == 1 || axis == 2 || axis == 5 || axis == 6 ? axis : axis - 2;
         const std::vector<ULONG>& flags = kind == 1 ? m_kind1Flags : m_kind2Flags;
         if (flagAxis < flags.size() && flags[flagAxis] != 0)
-            table = tables->alternative;
+            table = tables->pairedRows;
     }
     return table + ((m_axisCount - 1) * tables->width + (axis - 1)) * tables->width;
 }
@@ -255,10 +257,10 @@ struct ClassResources {
     ULONG encoder, adc, digitalIo; // resources of each kind; 0: the kind is not handled
 };
 constexpr ClassResources kClassResources[] = {
-    {CLASSID_Q65xLogicalDevice, 8, 8, 8, 8},
-    {CLASSID_Q62xLogicalDevice, 2, 4, 4, 4},
-    {CLASSID_Q61xLogicalDevice, 6, 4, 4, 4},
-    {CLASSID_Q69xLogicalDevice, 6, 4, 0, 0},
+    {StoreClass::Q65xLogicalDevice, 8, 8, 8, 8},
+    {StoreClass::Q62xLogicalDevice, 2, 4, 4, 4},
+    {StoreClass::Q61xLogicalDevice, 6, 4, 4, 4},
+    {StoreClass::Q69xLogicalDevice, 6, 4, 0, 0},
 };
 
 // The instances of one kind by resource number, 1 to R, and, by axis object, the instances that keep
@@ -323,11 +325,11 @@ ULONG Assign(IobsObject* axis, ULONG j, const ResourceKind& kind, const Lookup& 
         }
     const ULONG n = static_cast<ULONG>(instances.size());
     for (const IobsObjectPtr& instance : instances)
-        WriteReferences(instance, LayoutAttribute::BackReferences, {container});
+        WriteReferences(instance, StoreAttribute::UsedBy, {container});
     axis->SetU32(kind.axisCounter, assigned);
     if (container) {
         WriteReferences(container, LayoutAttribute::InstanceList, instances);
-        WriteReferences(container, LayoutAttribute::SettingsList, instances);
+        WriteReferences(container, StoreAttribute::Contains, instances);
         container->SetU32Array(LayoutAttribute::InstanceNumbers, n,
                                numbers.empty() ? nullptr : numbers.data());
         container->SetU32(LayoutAttribute::InstanceCount, n);
@@ -339,7 +341,7 @@ ULONG Assign(IobsObject* axis, ULONG j, const ResourceKind& kind, const Lookup& 
 
 LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG, ULONG axisCount, ULONG axisObjects,
                                BOOL useDefaults) {
-    logicalDevice.SetU32(LayoutAttribute::AxisCount, axisCount);
+    logicalDevice.SetU32(StoreAttribute::AxisCount, axisCount);
     const GUID cls = logicalDevice.GetClass().GetID();
     const ClassResources* resources = nullptr;
     for (const ClassResources& entry : kClassResources)
@@ -351,7 +353,7 @@ LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG, ULONG axisCou
         return 0;
     ULONG fetched = 0;
     std::vector<IobsObject*> raw(std::min<ULONG>(axisObjects, 8), nullptr);
-    logicalDevice.GetReferenceArray(LayoutAttribute::AxisList, static_cast<ULONG>(raw.size()), raw.data(),
+    logicalDevice.GetReferenceArray(StoreAttribute::AxisObjects, static_cast<ULONG>(raw.size()), raw.data(),
                                     &fetched);
     std::vector<IobsObjectPtr> axes;
     for (ULONG i = 0; i < std::min<ULONG>(fetched, raw.size()); ++i)

@@ -11,7 +11,7 @@ public:
     // From given numbers: every pairing flag clear.
     CAxisResourceMap(ULONG axisCount, ULONG axisLimit, ULONG controllerType);
 
-    // The axis's row of resource numbers (kind 0 the main table; kinds 1 and 2 the alternative table
+    // The axis's row of resource numbers (kind 0 the plain rows; kinds 1 and 2 the paired rows
     // when the axis's pairing flag of that kind is set) and the number of its resources: none for an
     // axis above the axis count, at most the axis limit. Answers 0.
     ULONG GetResources(ULONG kind, ULONG axis, const ULONG** row, ULONG* n) const;

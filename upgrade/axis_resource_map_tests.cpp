@@ -39,16 +39,16 @@ protected:
     // A new Q62x device whose axis objects' containers hold instances with these resource numbers.
     void Build(const std::vector<std::vector<int>>& numbers) {
         store::Builder builder;
-        device = builder.Add(CLASSID_Q62xLogicalDevice, {}, true);
+        device = builder.Add(StoreClass::Q62xLogicalDevice, {}, true);
         ASSERT_EQ(builder.Commit(), S_OK);
-        axes = ListOf(device, LayoutAttribute::AxisList);
+        axes = ListOf(device, StoreAttribute::AxisObjects);
         for (size_t j = 0; j < axes.size(); ++j)
             for (ULONG reference : {0x20C0001A, 0x20C0001B, 0x20C0001C}) {
                 const GUID container = ListOf(axes[j], reference)[0];
                 std::vector<GUID> instances;
                 for (int number : numbers[j])
                     instances.push_back(builder.Add(
-                        CLASSID_SettingsContainer,
+                        StoreClass::SettingsContainer,
                         {{reference == 0x20C0001A ? 0x58C00020u : 0x58C0001Au, std::to_string(number)},
                          {0x58C00021, "3"}},
                         false));
@@ -71,17 +71,17 @@ TEST_F(RedistributionTest, TwoAxesInUseShareTheFourResources) {
     const GUID three = InstancesOf(2, 0x20C0001C)[0];
     const GUID one = InstancesOf(0, 0x20C0001C)[0];
     EXPECT_EQ(Redistribute(), 0);
-    EXPECT_EQ(Value(device, LayoutAttribute::AxisCount), "2");
+    EXPECT_EQ(Value(device, StoreAttribute::AxisCount), "2");
     EXPECT_EQ(InstancesOf(0, 0x20C0001C), (std::vector<GUID>{one, three}));
     for (ULONG reference : {0x20C0001A, 0x20C0001B, 0x20C0001C}) {
         const GUID container = ListOf(axes[0], reference)[0];
         EXPECT_EQ(Value(container, LayoutAttribute::InstanceNumbers), "{1,3}");
         EXPECT_EQ(Value(container, LayoutAttribute::InstanceCount), "2");
-        EXPECT_EQ(ListOf(container, LayoutAttribute::SettingsList), Instances(container));
+        EXPECT_EQ(ListOf(container, StoreAttribute::Contains), Instances(container));
         EXPECT_EQ(Value(ListOf(axes[1], reference)[0], LayoutAttribute::InstanceNumbers), "{2,4}");
         EXPECT_EQ(InstancesOf(3, reference), std::vector<GUID>{});
     }
-    EXPECT_EQ(ListOf(three, LayoutAttribute::BackReferences), ListOf(axes[0], 0x20C0001C));
+    EXPECT_EQ(ListOf(three, StoreAttribute::UsedBy), ListOf(axes[0], 0x20C0001C));
     for (ULONG counter : {0x58C00021, 0x58C00020, 0x58C00024})
         EXPECT_EQ(Value(axes[0], counter), "2");
     EXPECT_EQ(Value(axes[0], 0x58C0001F), "6");

@@ -17,8 +17,8 @@ struct Built {
 // An old-layout settings set of data version 0, the current settings of a controller.
 Built BuildSet(const GUID& cls, const std::wstring& system = L"local") {
     store::Builder builder(system);
-    Built built{AddOldLayoutDevice(builder, cls, "Rig", cls == CLASSID_Q65xLogicalDevice),
-                builder.Add(kMotionController, {{LayoutAttribute::Name, "Board 1"}}, false)};
+    Built built{AddOldLayoutDevice(builder, cls, "Rig", cls == StoreClass::Q65xLogicalDevice),
+                builder.Add(kMotionController, {{StoreAttribute::Name, "Board 1"}}, false)};
     builder.Link(built.controller, built.set.device)
         .Reference(built.controller, 0x20C00014, built.set.device);
     auto numbered = [&](SettingsRole role, ULONG attribute) {
@@ -46,7 +46,7 @@ protected:
         device->Release();
         return result;
     }
-    static std::vector<GUID> Axes(const GUID& device) { return ListOf(device, LayoutAttribute::AxisList); }
+    static std::vector<GUID> Axes(const GUID& device) { return ListOf(device, StoreAttribute::AxisObjects); }
     static GUID At(const GUID& object, ULONG reference) {
         const std::vector<GUID> target = ListOf(object, reference);
         return target.empty() ? GUID_NULL : target[0];
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(FullUpgradeTest, AQ62xSetEndsInTheNewLayoutWithEveryStepsValues) {
-    const Built built = BuildSet(CLASSID_Q62xLogicalDevice);
+    const Built built = BuildSet(StoreClass::Q62xLogicalDevice);
     const std::vector<GUID> oldMotionIo = Instances(built.set.containers.at(SettingsRole::MotionIo));
     const std::vector<GUID> oldEncoders = Instances(built.set.containers.at(SettingsRole::Encoder));
     const std::vector<GUID> oldPwm = Instances(built.set.containers.at(SettingsRole::Pwm));
@@ -65,21 +65,21 @@ TEST_F(FullUpgradeTest, AQ62xSetEndsInTheNewLayoutWithEveryStepsValues) {
     EXPECT_FALSE(store::Exists(L"local", built.set.device));
     for (const auto& [role, container] : built.set.containers)
         EXPECT_FALSE(store::Exists(L"local", container)) << static_cast<int>(role);
-    EXPECT_EQ(Object(device).GetClass().GetID(), CLASSID_Q62xLogicalDevice);
-    EXPECT_EQ(Value(device, LayoutAttribute::Name), "Rig");
+    EXPECT_EQ(Object(device).GetClass().GetID(), StoreClass::Q62xLogicalDevice);
+    EXPECT_EQ(Value(device, StoreAttribute::Name), "Rig");
     EXPECT_EQ(At(built.controller, 0x20C00014), device);
-    EXPECT_EQ(ListOf(built.controller, LayoutAttribute::SettingsList), std::vector<GUID>{device});
+    EXPECT_EQ(ListOf(built.controller, StoreAttribute::Contains), std::vector<GUID>{device});
     EXPECT_EQ(Value(device, 0x58C00037), "1") << "the step 4 to 5 value, carried over";
     EXPECT_EQ(Value(device, 0x58C000A3), "4");
     EXPECT_EQ(Value(device, 0xE2C0406A), "(none)") << "an empty pair list sets no flags";
 
     const std::vector<GUID> axes = Axes(device);
     ASSERT_EQ(axes.size(), 4u);
-    EXPECT_EQ(ListOf(device, LayoutAttribute::SettingsList), axes);
+    EXPECT_EQ(ListOf(device, StoreAttribute::Contains), axes);
     for (ULONG i = 0; i < 4; ++i) {
         const GUID motionIo = At(axes[i], 0x20C00014);
         EXPECT_EQ(motionIo, oldMotionIo[i]);
-        EXPECT_EQ(Value(motionIo, LayoutAttribute::Name), "Motion I/O Settings");
+        EXPECT_EQ(Value(motionIo, StoreAttribute::Name), "Motion I/O Settings");
         EXPECT_EQ(Value(motionIo, 0x58C00103), i == 1 ? "1" : "2");
         EXPECT_EQ(Value(motionIo, 0x68C000D7), "10");
         EXPECT_EQ(Value(motionIo, 0x58C000FF), "0") << "the pre-fix";
@@ -92,29 +92,29 @@ TEST_F(FullUpgradeTest, AQ62xSetEndsInTheNewLayoutWithEveryStepsValues) {
         EXPECT_EQ(Value(oldEncoders[i], 0x58C00030), "4");
         EXPECT_EQ(Value(At(axes[i], 0x20C00015), 0x68C00041), "1000");
         EXPECT_NE(At(axes[i], 0x20C00034), GUID_NULL) << "the per-axis synchronization settings";
-        EXPECT_EQ(ListOf(motionIo, LayoutAttribute::BackReferences), std::vector<GUID>{axes[i]});
+        EXPECT_EQ(ListOf(motionIo, StoreAttribute::UsedBy), std::vector<GUID>{axes[i]});
     }
     EXPECT_EQ(Instances(At(axes[0], 0x20C0001D)), oldPwm);
     EXPECT_FALSE(store::HasPendingChanges(L"local"));
 }
 
 TEST_F(FullUpgradeTest, EachOtherClassEndsInItsNewLayout) {
-    const Built q61x = BuildSet(CLASSID_Q61xLogicalDevice);
+    const Built q61x = BuildSet(StoreClass::Q61xLogicalDevice);
     const GUID q61xDevice = Upgrade(q61x.set.device);
-    EXPECT_EQ(Object(q61xDevice).GetClass().GetID(), CLASSID_Q61xLogicalDevice);
+    EXPECT_EQ(Object(q61xDevice).GetClass().GetID(), StoreClass::Q61xLogicalDevice);
     EXPECT_EQ(Value(q61xDevice, 0x58C00037), "0");
     for (const GUID& axis : Axes(q61xDevice)) {
         EXPECT_EQ(At(axis, 0x20C00017), GUID_NULL) << "no Gearing Settings";
         EXPECT_EQ(Value(At(axis, 0x20C00014), 0x68C00300), "0");
     }
 
-    const Built q65x = BuildSet(CLASSID_Q65xLogicalDevice);
+    const Built q65x = BuildSet(StoreClass::Q65xLogicalDevice);
     const GUID q65xDevice = Upgrade(q65x.set.device);
     const std::vector<GUID> q65xAxes = Axes(q65xDevice);
     ASSERT_EQ(q65xAxes.size(), 8u);
     for (const GUID& axis : q65xAxes) {
         const GUID loops = At(axis, 0x20C00018);
-        EXPECT_EQ(Value(loops, LayoutAttribute::Name), "Control Loop Settings");
+        EXPECT_EQ(Value(loops, StoreAttribute::Name), "Control Loop Settings");
         EXPECT_EQ(Instances(loops).size(), 2u);
         EXPECT_EQ(Value(At(axis, 0x20C00013), 0x58C00052), "3") << "step 8 to 9";
         EXPECT_EQ(Value(At(axis, 0x20C00014), 0x58C00133), "1") << "step 9 to 10";
@@ -122,10 +122,10 @@ TEST_F(FullUpgradeTest, EachOtherClassEndsInItsNewLayout) {
         EXPECT_EQ(Value(At(axis, 0x20C00013), 0x68C00012), "16");
     }
 
-    const Built twoAxis = BuildSet(CLASSID_TwoAxisLogicalDevice);
+    const Built twoAxis = BuildSet(StoreClass::TwoAxisLogicalDevice);
     const std::vector<GUID> digitalIo = Instances(twoAxis.set.containers.at(SettingsRole::DigitalIo));
     const GUID twoAxisDevice = Upgrade(twoAxis.set.device);
-    EXPECT_EQ(Object(twoAxisDevice).GetClass().GetID(), CLASSID_Q62xLogicalDevice);
+    EXPECT_EQ(Object(twoAxisDevice).GetClass().GetID(), StoreClass::Q62xLogicalDevice);
     EXPECT_EQ(Value(twoAxisDevice, 0x58C000A3), "2");
     const std::vector<GUID> axes = Axes(twoAxisDevice);
     ASSERT_EQ(axes.size(), 4u);
@@ -141,8 +141,8 @@ TEST_F(FullUpgradeTest, EachOtherClassEndsInItsNewLayout) {
 // A store failure at the n-th call of a whole upgrade leaves the configuration as the last successful
 // commit left it: nothing pending, the caller's pointer on a whole settings set of either layout.
 TEST_F(FullUpgradeTest, AStoreFailureAtAnyCallLeavesTheLastCommittedState) {
-    for (const GUID& cls : {CLASSID_Q62xLogicalDevice, CLASSID_Q61xLogicalDevice, CLASSID_Q65xLogicalDevice,
-                            CLASSID_TwoAxisLogicalDevice}) {
+    for (const GUID& cls : {StoreClass::Q62xLogicalDevice, StoreClass::Q61xLogicalDevice,
+                            StoreClass::Q65xLogicalDevice, StoreClass::TwoAxisLogicalDevice}) {
         const std::wstring baseline = L"walk-baseline";
         const Built reference = BuildSet(cls, baseline);
         {
@@ -187,7 +187,7 @@ TEST_F(FullUpgradeTest, AStoreFailureAtAnyCallLeavesTheLastCommittedState) {
                 store::DurableValue(system, built.set.device, 0x5AC00009) == std::nullopt;
             EXPECT_TRUE(refusedByNameCheck || !store::HasPendingChanges(system)) << "call " << n;
             EXPECT_TRUE(store::IsDurable(system, id)) << "call " << n;
-            EXPECT_TRUE(store::CurrentValue(system, id, LayoutAttribute::Name) ==
+            EXPECT_TRUE(store::CurrentValue(system, id, StoreAttribute::Name) ==
                         std::optional<std::string>("Rig"))
                 << "call " << n << ": the settings set keeps its name, never an empty default";
         }

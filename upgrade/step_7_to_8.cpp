@@ -21,10 +21,10 @@ struct RebuildParameters {
     ULONG digitalIoInstances;
 };
 constexpr RebuildParameters kRebuilds[] = {
-    {CLASSID_Q62xLogicalDevice, &PrepareStep7To8_Q62x, CLASSID_Q62xLogicalDevice, 4, 4, 4},
-    {CLASSID_Q61xLogicalDevice, &PrepareStep7To8_Q61x, CLASSID_Q61xLogicalDevice, 4, 4, 4},
-    {CLASSID_Q65xLogicalDevice, &PrepareStep7To8_Q65x, CLASSID_Q65xLogicalDevice, 8, 8, 8},
-    {CLASSID_TwoAxisLogicalDevice, &PrepareStep7To8_TwoAxis, CLASSID_Q62xLogicalDevice, 4, 2, 4},
+    {StoreClass::Q62xLogicalDevice, &PrepareStep7To8_Q62x, StoreClass::Q62xLogicalDevice, 4, 4, 4},
+    {StoreClass::Q61xLogicalDevice, &PrepareStep7To8_Q61x, StoreClass::Q61xLogicalDevice, 4, 4, 4},
+    {StoreClass::Q65xLogicalDevice, &PrepareStep7To8_Q65x, StoreClass::Q65xLogicalDevice, 8, 8, 8},
+    {StoreClass::TwoAxisLogicalDevice, &PrepareStep7To8_TwoAxis, StoreClass::Q62xLogicalDevice, 4, 2, 4},
 };
 
 // The containers whose instances move straight onto the axes, named after their kind.
@@ -115,7 +115,7 @@ void MoveNamed(IobsConfiguration* configuration, const Move& move, const std::ve
     for (size_t i = 0; i < move.instances.size(); ++i) {
         const IobsObjectPtr replaced = ReadReference(axes[i], target);
         axes[i]->SetReference(target, move.instances[i]);
-        move.instances[i]->SetString(LayoutAttribute::Name, move.name);
+        move.instances[i]->SetString(StoreAttribute::Name, move.name);
         if (replaced)
             RemoveObject(configuration, replaced);
     }
@@ -159,18 +159,18 @@ void MoveAll(IobsObject* old, IobsConfiguration* configuration, std::vector<Move
 // settings where those were the old object.
 void RepointUsers(IobsObject* old, IobsObject* replacement) {
     const std::optional<GUID> oldId = ReadObjectId(old);
-    const std::vector<IobsObjectPtr> users = ReadAllReferences(old, LayoutAttribute::BackReferences);
+    const std::vector<IobsObjectPtr> users = ReadAllReferences(old, StoreAttribute::UsedBy);
     if (!oldId || users.empty())
         return;
-    WriteReferences(replacement, LayoutAttribute::BackReferences, users);
+    WriteReferences(replacement, StoreAttribute::UsedBy, users);
     for (const IobsObjectPtr& user : users) {
-        std::vector<IobsObjectPtr> list = ReadAllReferences(user, LayoutAttribute::SettingsList);
-        if (ReadObjectId(ReadReference(user, LayoutAttribute::CurrentSettings)) == oldId)
-            user->SetReference(LayoutAttribute::CurrentSettings, replacement);
+        std::vector<IobsObjectPtr> list = ReadAllReferences(user, StoreAttribute::Contains);
+        if (ReadObjectId(ReadReference(user, StoreAttribute::CurrentSettings)) == oldId)
+            user->SetReference(StoreAttribute::CurrentSettings, replacement);
         for (IobsObjectPtr& entry : list)
             if (ReadObjectId(entry) == oldId)
                 entry = replacement;
-        WriteReferences(user, LayoutAttribute::SettingsList, list);
+        WriteReferences(user, StoreAttribute::Contains, list);
     }
 }
 
@@ -183,12 +183,12 @@ IobsObjectPtr ControlLoopOf(IobsObject* axis) {
         return loop;
     IobsClassPtr cls;
     cls.Attach(raw);
-    return cls.GetID() == CLASSID_SettingsContainer ? FirstInstance(loop) : loop;
+    return cls.GetID() == StoreClass::SettingsContainer ? FirstInstance(loop) : loop;
 }
 
 void MigrateAxis(IobsObject* axis, const GUID& cls) {
     const IobsObjectPtr motionIo = ReadReference(axis, AxisReference(SettingsRole::MotionIo));
-    if (cls != CLASSID_Q61xLogicalDevice)
+    if (cls != StoreClass::Q61xLogicalDevice)
         MigrateControlLoopValues(motionIo, ControlLoopOf(axis));
     MigrateMotionIoValues(motionIo, ReadReference(axis, AxisReference(SettingsRole::MotionIoTarget)));
     MigrateTrajectoryValues(ReadReference(axis, AxisReference(SettingsRole::Trajectory)));
@@ -207,7 +207,7 @@ const RebuildParameters* FindRebuild(const GUID& cls) {
 
 // The new object's axes: E of them, all present; else none.
 std::vector<IobsObjectPtr> ExpectedAxes(IobsObject* replacement, ULONG expected) {
-    std::vector<IobsObjectPtr> axes = ReadReferences(replacement, LayoutAttribute::AxisList, expected);
+    std::vector<IobsObjectPtr> axes = ReadReferences(replacement, StoreAttribute::AxisObjects, expected);
     return axes.size() == expected ? axes : std::vector<IobsObjectPtr>{};
 }
 
@@ -216,15 +216,15 @@ std::vector<IobsObjectPtr> ExpectedAxes(IobsObject* replacement, ULONG expected)
 void UpgradeStep7To8(IobsObject** ppLogicalDevice, IobsConfiguration* configuration, GUID classId) {
     const RebuildParameters* p = FindRebuild(classId);
     IobsObject* old = *ppLogicalDevice;
-    if (!p || ReferenceCount(old, LayoutAttribute::AxisList) >= 1)
+    if (!p || ReferenceCount(old, StoreAttribute::AxisObjects) >= 1)
         return;
     p->prepare(old);
     const IobsObjectPtr replacement = CreateObject(configuration, p->newClass);
     if (!replacement)
         return;
     configuration->Commit(0, nullptr);
-    if (const std::optional<std::wstring> name = ReadString(old, LayoutAttribute::Name))
-        replacement->SetString(LayoutAttribute::Name, name->c_str());
+    if (const std::optional<std::wstring> name = ReadString(old, StoreAttribute::Name))
+        replacement->SetString(StoreAttribute::Name, name->c_str());
 
     // Everything that could stop the rebuild is checked before the old object changes: on a shortfall
     // the new object goes and the old one stays as it was.
@@ -238,8 +238,8 @@ void UpgradeStep7To8(IobsObject** ppLogicalDevice, IobsConfiguration* configurat
     }
     MigrateLogicalDeviceFlags(old, replacement);
     MigrateSynchronizationSettings(classId, p->newClass, old, replacement);
-    if (classId == CLASSID_TwoAxisLogicalDevice)
-        replacement->SetU32(LayoutAttribute::AxisCount, kTwoAxisCount);
+    if (classId == StoreClass::TwoAxisLogicalDevice)
+        replacement->SetU32(StoreAttribute::AxisCount, kTwoAxisCount);
     MoveAll(old, configuration, *moves, axes);
     RelinkLogicalDevice(replacement);
     RepointUsers(old, replacement);
@@ -249,6 +249,6 @@ void UpgradeStep7To8(IobsObject** ppLogicalDevice, IobsConfiguration* configurat
 
     for (ULONG i = 0; i < p->movedAxes; ++i)
         MigrateAxis(axes[i], classId);
-    if (classId == CLASSID_TwoAxisLogicalDevice)
+    if (classId == StoreClass::TwoAxisLogicalDevice)
         RedistributeAxisResources(replacement, 0, kTwoAxisCount, p->expectedAxes, TRUE);
 }

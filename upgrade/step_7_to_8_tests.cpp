@@ -27,16 +27,16 @@ protected:
 
 TEST_F(Step7To8Test, AShortContainerStopsTheRebuildBeforeTheOldObjectChanges) {
     store::Builder builder;
-    const OldLayoutDevice made = AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice);
+    const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice);
     const GUID motionIo = made.containers.at(SettingsRole::MotionIo);
     builder.References(motionIo, LayoutAttribute::InstanceList,
                        {Instances(motionIo)[0], Instances(motionIo)[1], Instances(motionIo)[2]});
     ASSERT_EQ(builder.Commit(), S_OK);
     const size_t objects = store::ObjectCount(L"local");
-    EXPECT_EQ(Rebuild(made.device, CLASSID_Q62xLogicalDevice), made.device);
+    EXPECT_EQ(Rebuild(made.device, StoreClass::Q62xLogicalDevice), made.device);
     for (const auto& [role, container] : made.containers) {
         EXPECT_TRUE(store::Exists(L"local", container));
-        EXPECT_EQ(ListOf(made.device, *OldLayoutContainerReference(CLASSID_Q62xLogicalDevice, role)),
+        EXPECT_EQ(ListOf(made.device, *OldLayoutContainerReference(StoreClass::Q62xLogicalDevice, role)),
                   std::vector<GUID>{container});
     }
     EXPECT_EQ(Instances(made.containers.at(SettingsRole::Encoder)).size(), 4u) << "no list was emptied";
@@ -45,47 +45,47 @@ TEST_F(Step7To8Test, AShortContainerStopsTheRebuildBeforeTheOldObjectChanges) {
 
 TEST_F(Step7To8Test, OnlyUsersWhoseCurrentSettingsWereTheOldObjectAreRepointed) {
     store::Builder builder;
-    const OldLayoutDevice made = AddOldLayoutDevice(builder, CLASSID_Q61xLogicalDevice);
-    const GUID other = builder.Add(CLASSID_Q61xLogicalDevice, {{LayoutAttribute::Name, "Other"}}, false);
+    const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q61xLogicalDevice);
+    const GUID other = builder.Add(StoreClass::Q61xLogicalDevice, {{StoreAttribute::Name, "Other"}}, false);
     const GUID current = builder.Add(kMotionController, {}, false);
     const GUID notCurrent = builder.Add(kMotionController, {}, false);
-    builder.References(current, LayoutAttribute::SettingsList, {made.device, made.device})
+    builder.References(current, StoreAttribute::Contains, {made.device, made.device})
         .Reference(current, 0x20C00014, made.device)
-        .References(notCurrent, LayoutAttribute::SettingsList, {other, made.device})
+        .References(notCurrent, StoreAttribute::Contains, {other, made.device})
         .Reference(notCurrent, 0x20C00014, other)
-        .References(made.device, LayoutAttribute::BackReferences, {current, notCurrent});
+        .References(made.device, StoreAttribute::UsedBy, {current, notCurrent});
     ASSERT_EQ(builder.Commit(), S_OK);
-    const GUID rebuilt = Rebuild(made.device, CLASSID_Q61xLogicalDevice);
+    const GUID rebuilt = Rebuild(made.device, StoreClass::Q61xLogicalDevice);
     ASSERT_NE(rebuilt, made.device);
-    EXPECT_EQ(ListOf(current, LayoutAttribute::SettingsList), (std::vector<GUID>{rebuilt, rebuilt}));
+    EXPECT_EQ(ListOf(current, StoreAttribute::Contains), (std::vector<GUID>{rebuilt, rebuilt}));
     EXPECT_EQ(ListOf(current, 0x20C00014), std::vector<GUID>{rebuilt});
-    EXPECT_EQ(ListOf(notCurrent, LayoutAttribute::SettingsList), (std::vector<GUID>{other, rebuilt}));
+    EXPECT_EQ(ListOf(notCurrent, StoreAttribute::Contains), (std::vector<GUID>{other, rebuilt}));
     EXPECT_EQ(ListOf(notCurrent, 0x20C00014), std::vector<GUID>{other}) << "its current settings stay";
-    EXPECT_EQ(ListOf(rebuilt, LayoutAttribute::BackReferences), (std::vector<GUID>{current, notCurrent}));
-    for (const GUID& axis : ListOf(rebuilt, LayoutAttribute::AxisList))
+    EXPECT_EQ(ListOf(rebuilt, StoreAttribute::UsedBy), (std::vector<GUID>{current, notCurrent}));
+    for (const GUID& axis : ListOf(rebuilt, StoreAttribute::AxisObjects))
         EXPECT_EQ(ListOf(axis, 0x20C00017), std::vector<GUID>{}) << "no Gearing Settings";
 }
 
 TEST_F(Step7To8Test, TheMovesReplaceEveryDefaultAndAnAlreadyRebuiltDeviceIsLeftAlone) {
     store::Builder builder;
-    const OldLayoutDevice made = AddOldLayoutDevice(builder, CLASSID_Q65xLogicalDevice, "Rig", true);
+    const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q65xLogicalDevice, "Rig", true);
     ASSERT_EQ(builder.Commit(), S_OK);
     const std::vector<GUID> gearing = Instances(made.containers.at(SettingsRole::Gearing));
     const std::vector<GUID> pwm = Instances(made.containers.at(SettingsRole::Pwm));
-    const GUID rebuilt = Rebuild(made.device, CLASSID_Q65xLogicalDevice);
-    const std::vector<GUID> axes = ListOf(rebuilt, LayoutAttribute::AxisList);
+    const GUID rebuilt = Rebuild(made.device, StoreClass::Q65xLogicalDevice);
+    const std::vector<GUID> axes = ListOf(rebuilt, StoreAttribute::AxisObjects);
     ASSERT_EQ(axes.size(), 8u);
     for (size_t i = 0; i < axes.size(); ++i) {
         EXPECT_EQ(ListOf(axes[i], 0x20C00017), std::vector<GUID>{gearing[i]}) << "from the old 0x20C00018";
-        EXPECT_EQ(Value(gearing[i], LayoutAttribute::Name), "Gearing Settings");
-        EXPECT_EQ(ListOf(gearing[i], LayoutAttribute::BackReferences), std::vector<GUID>{axes[i]});
+        EXPECT_EQ(Value(gearing[i], StoreAttribute::Name), "Gearing Settings");
+        EXPECT_EQ(ListOf(gearing[i], StoreAttribute::UsedBy), std::vector<GUID>{axes[i]});
     }
     EXPECT_EQ(Instances(ListOf(axes[0], 0x20C0001D)[0]), pwm);
-    EXPECT_EQ(ListOf(rebuilt, LayoutAttribute::SettingsList), axes);
+    EXPECT_EQ(ListOf(rebuilt, StoreAttribute::Contains), axes);
 
     const size_t objects = store::ObjectCount(L"local");
     store::StartCallLog();
-    EXPECT_EQ(Rebuild(rebuilt, CLASSID_Q65xLogicalDevice), rebuilt);
+    EXPECT_EQ(Rebuild(rebuilt, StoreClass::Q65xLogicalDevice), rebuilt);
     EXPECT_EQ(Calls("IobsObject::SetU32"), 0) << "not even the pre-fix runs";
     EXPECT_EQ(store::ObjectCount(L"local"), objects);
 }
@@ -97,7 +97,7 @@ TEST_F(Step7To8Test, TheFindReferenceCheckClearsPositiveLimitsOnlyWithOneInstanc
     };
     for (const Case& c : {Case{"0", "0"}, Case{"3.5", "0"}, Case{"-2", "-2"}}) {
         store::Builder builder;
-        const OldLayoutDevice made = AddOldLayoutDevice(builder, CLASSID_TwoAxisLogicalDevice);
+        const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::TwoAxisLogicalDevice);
         for (const GUID& instance : Instances(made.containers.at(SettingsRole::FindReference)))
             builder.Set(instance, 0x68C00080, c.limit);
         ASSERT_EQ(builder.Commit(), S_OK);
@@ -109,10 +109,10 @@ TEST_F(Step7To8Test, TheFindReferenceCheckClearsPositiveLimitsOnlyWithOneInstanc
             << "the check writes only where the limit was above 0";
         EXPECT_EQ(Value(Instances(made.containers.at(SettingsRole::DigitalIo))[3], 0x58C00021), "8");
         EXPECT_EQ(Value(made.containers.at(SettingsRole::Encoder), 0x58C00013), "4");
-        EXPECT_EQ(Value(made.device, LayoutAttribute::AxisCount), "2");
+        EXPECT_EQ(Value(made.device, StoreAttribute::AxisCount), "2");
     }
     store::Builder builder;
-    const OldLayoutDevice three = AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice);
+    const OldLayoutDevice three = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice);
     const GUID findReference = three.containers.at(SettingsRole::FindReference);
     std::vector<GUID> instances = Instances(findReference);
     instances.pop_back();
@@ -129,10 +129,10 @@ class MigrationTest : public UpgradeFixture {};
 TEST_F(MigrationTest, CopiesKeepTheirIdsApartAndAFailedReadWritesNothing) {
     store::Builder builder;
     const GUID motionIo =
-        builder.Add(CLASSID_SettingsContainer, {{0x68C00029, "6"}, {0x68C0002E, "7"}}, false);
-    const GUID loop = builder.Add(CLASSID_ControlLoopSettings, {{0x68C00016, "99"}}, false);
-    const GUID trajectory = builder.Add(CLASSID_SettingsContainer, {{0x58C00070, "5"}}, false);
-    const GUID other = builder.Add(CLASSID_SettingsContainer, {{0x58C00070, "1"}}, false);
+        builder.Add(StoreClass::SettingsContainer, {{0x68C00029, "6"}, {0x68C0002E, "7"}}, false);
+    const GUID loop = builder.Add(StoreClass::ControlLoopSettings, {{0x68C00016, "99"}}, false);
+    const GUID trajectory = builder.Add(StoreClass::SettingsContainer, {{0x58C00070, "5"}}, false);
+    const GUID other = builder.Add(StoreClass::SettingsContainer, {{0x58C00070, "1"}}, false);
     ASSERT_EQ(builder.Commit(), S_OK);
     MigrateControlLoopValues(Object(motionIo), Object(loop));
     EXPECT_EQ(Value(loop, 0x68C0002E), "6");
@@ -151,29 +151,29 @@ class RelinkTest : public UpgradeFixture {};
 
 TEST_F(RelinkTest, AContainerCountBeyondItsListStopsThatAxisAndACountOfZeroLeavesItAlone) {
     store::Builder builder;
-    const GUID device = builder.Add(CLASSID_Q62xLogicalDevice, {}, true);
+    const GUID device = builder.Add(StoreClass::Q62xLogicalDevice, {}, true);
     ASSERT_EQ(builder.Commit(), S_OK);
-    const std::vector<GUID> axes = ListOf(device, LayoutAttribute::AxisList);
+    const std::vector<GUID> axes = ListOf(device, StoreAttribute::AxisObjects);
     const GUID digitalIo = ListOf(axes[0], 0x20C0001A)[0];
     const GUID adc = ListOf(axes[1], 0x20C0001B)[0];
     builder.Set(digitalIo, LayoutAttribute::InstanceCount, "4000000000")
         .Set(adc, LayoutAttribute::InstanceCount, "0")
-        .References(adc, LayoutAttribute::SettingsList, {axes[3]});
+        .References(adc, StoreAttribute::Contains, {axes[3]});
     ASSERT_EQ(builder.Commit(), S_OK);
     EXPECT_EQ(RelinkLogicalDevice(Object(device)), TRUE);
-    EXPECT_EQ(ListOf(device, LayoutAttribute::SettingsList), axes);
-    EXPECT_EQ(ListOf(digitalIo, LayoutAttribute::SettingsList), std::vector<GUID>{});
-    EXPECT_EQ(ListOf(axes[0], LayoutAttribute::SettingsList).size(), 8u) << "stopped after Digital I/O";
-    EXPECT_EQ(ListOf(adc, LayoutAttribute::SettingsList), std::vector<GUID>{axes[3]});
-    EXPECT_EQ(ListOf(axes[1], LayoutAttribute::SettingsList).size(), 11u);
+    EXPECT_EQ(ListOf(device, StoreAttribute::Contains), axes);
+    EXPECT_EQ(ListOf(digitalIo, StoreAttribute::Contains), std::vector<GUID>{});
+    EXPECT_EQ(ListOf(axes[0], StoreAttribute::Contains).size(), 8u) << "stopped after Digital I/O";
+    EXPECT_EQ(ListOf(adc, StoreAttribute::Contains), std::vector<GUID>{axes[3]});
+    EXPECT_EQ(ListOf(axes[1], StoreAttribute::Contains).size(), 11u);
     const GUID encoder = ListOf(axes[2], 0x20C0001C)[0];
-    EXPECT_EQ(ListOf(encoder, LayoutAttribute::SettingsList), Instances(encoder));
-    EXPECT_EQ(ListOf(Instances(encoder)[0], LayoutAttribute::BackReferences), std::vector<GUID>{encoder});
+    EXPECT_EQ(ListOf(encoder, StoreAttribute::Contains), Instances(encoder));
+    EXPECT_EQ(ListOf(Instances(encoder)[0], StoreAttribute::UsedBy), std::vector<GUID>{encoder});
 }
 
 TEST_F(RelinkTest, AFailingLinkEndsTheRebuildWithFalse) {
     store::Builder builder;
-    const GUID device = builder.Add(CLASSID_Q62xLogicalDevice, {}, true);
+    const GUID device = builder.Add(StoreClass::Q62xLogicalDevice, {}, true);
     ASSERT_EQ(builder.Commit(), S_OK);
     store::InjectFault({.method = "IobsObject::AddToReferenceArray", .nth = 3});
     EXPECT_EQ(RelinkLogicalDevice(Object(device)), FALSE);

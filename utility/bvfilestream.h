@@ -10,7 +10,7 @@
 class CbvFileStream;
 // A stream on the file, or null when it cannot be opened. create: the file is made anew (emptied
 // when it exists); otherwise write opens or creates it and read alone opens an existing file. Throws
-// the HRESULT (as a long) when the stream cannot be made.
+// the HRESULT (a CHResultError) when the stream cannot be made.
 CbvFileStream* bvCreateFileStream(const std::string& path, bool create, bool read, bool write);
 // The same, the file being created or opened with the security attributes (tried once more without
 // them when that fails).

@@ -1,11 +1,13 @@
-// Failed COM results as exceptions: the failure code is thrown as a long.
+// Failed COM results as exceptions: the failure code is thrown as a CHResultError.
 #pragma once
+
+#include "utility/hresult_error.h"
 
 #include <windows.h>
 
 class CbvHResult;
 
-// Stores hr in the holder; throws hr (as a long) when it is a failure code.
+// Stores hr in the holder; throws it when it is a failure code.
 void bvCheckHResult(CbvHResult& holder, HRESULT hr);
 
 // Holds the last result; assigning a failure code throws it.
@@ -26,5 +28,5 @@ private:
 inline void bvCheckHResult(CbvHResult& holder, HRESULT hr) {
     holder.m_hr = hr;
     if (FAILED(hr))
-        throw static_cast<long>(hr);
+        throw CHResultError(hr);
 }

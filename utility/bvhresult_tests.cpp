@@ -15,8 +15,8 @@ TEST(CheckHResult, SuccessCodesAreStoredAndFailuresThrown) {
             try {
                 bvCheckHResult(holder, c.hr);
                 ADD_FAILURE() << std::hex << c.hr << " did not throw";
-            } catch (long thrown) {
-                EXPECT_EQ(thrown, c.hr);
+            } catch (const CHResultError& thrown) {
+                EXPECT_EQ(thrown.GetHResult(), c.hr);
             }
         } else {
             EXPECT_NO_THROW(bvCheckHResult(holder, c.hr)) << std::hex << c.hr;
@@ -33,8 +33,8 @@ TEST(CheckHResult, HolderStartsAtSuccessAndChecksWhatIsAssigned) {
     try {
         hr = E_FAIL;
         FAIL() << "E_FAIL did not throw";
-    } catch (long thrown) {
-        EXPECT_EQ(thrown, -2147467259L);
+    } catch (const CHResultError& thrown) {
+        EXPECT_EQ(thrown.GetHResult(), -2147467259L);
     }
 }
 

@@ -7,7 +7,7 @@
 
 class CbvMemoryStream;
 // An empty memory stream with one reference (global: over global memory); throws the HRESULT
-// (as a long) when it cannot be made.
+// (a CHResultError) when it cannot be made.
 CbvMemoryStream* bvCreateMemoryStream(bool global);
 
 // The stream's size is the size of its storage: writing grows the storage by doubling it, so a

@@ -6,7 +6,7 @@
 #include <atlcom.h>
 
 class CbvNULLStream;
-// A null stream with one reference; throws the HRESULT (as a long) when it cannot be made.
+// A null stream with one reference; throws the HRESULT (a CHResultError) when it cannot be made.
 CbvNULLStream* bvCreateNullStream();
 
 class CbvNULLStream : public CComObjectRootEx<CComMultiThreadModel>, public IbvStream {

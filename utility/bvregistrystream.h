@@ -8,7 +8,7 @@
 
 class CbvRegistryStream;
 // A registry stream loaded from the value (empty when it cannot be read), with one reference;
-// throws the HRESULT (as a long) when it cannot be made.
+// throws the HRESULT (a CHResultError) when it cannot be made.
 CbvRegistryStream* bvCreateRegistryStream(const std::string& keyName, const std::string& valueName);
 
 // The value is written back when the stream is destroyed, and only when something was written to it:

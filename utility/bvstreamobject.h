@@ -5,7 +5,7 @@
 
 #include <atlcom.h>
 
-// Throws the HRESULT (as a long) when the object cannot be made.
+// Throws the HRESULT (a CHResultError) when the object cannot be made.
 template <class T> T* bvNewStreamObject() {
     CComObject<T>* object = nullptr;
     CbvHResult hr;

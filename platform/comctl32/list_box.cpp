@@ -1,6 +1,8 @@
 // List boxes and combo boxes: lists of texts with item data and a current selection. A combo box's
-// window text is the text of its selected item; its list drops down and closes.
+// window text is the text of its selected item; its list drops down and closes. A list box paints its
+// items, the selected one highlighted; a combo box paints its closed field with the drop-down button.
 #include "control_state.h"
+#include "painting.h"
 #include <standin/controls.h>
 
 #include <cstring>
@@ -114,6 +116,12 @@ LRESULT ListMessage(ListState& state, const ListMessages& m, UINT message, WPARA
     return 0;
 }
 
+// Whether the message changes what the list shows.
+bool ChangesItems(const ListMessages& m, UINT message) {
+    return message == m.add || message == m.insert || message == m.remove || message == m.reset ||
+           message == m.setSelection;
+}
+
 // A combo box shows its selected item's text.
 void ShowSelection(HWND combo, const ListState& state) {
     const std::string text = state.selection >= 0 ? state.items[state.selection].text : std::string();
@@ -146,11 +154,50 @@ bool IsComboBox(HWND hwnd) {
     return strcasecmp(name, "ComboBox") == 0;
 }
 
+// The items one line of the font each from the top, inside the sunken border.
+void PaintListBox(HWND hwnd, HDC dc, const RECT& client) {
+    const RECT inside = controls::ClientEdge(hwnd, dc, client);
+    controls::Fill(dc, inside, controls::IsEnabled(hwnd) ? COLOR_WINDOW : COLOR_3DFACE);
+    const ListState& state = Lists::Of(hwnd);
+    const int height = controls::LineHeight(hwnd);
+    for (size_t i = 0; i < state.items.size(); ++i) {
+        const RECT row{inside.left, inside.top + static_cast<LONG>(i) * height, inside.right,
+                       inside.top + static_cast<LONG>(i + 1) * height};
+        if (row.top >= inside.bottom)
+            break;
+        const bool selected = static_cast<int>(i) == state.selection;
+        if (selected)
+            controls::Fill(dc, row, COLOR_HIGHLIGHT);
+        controls::Text(hwnd, dc, state.items[i].text,
+                       RECT{row.left + 2, row.top, row.right, std::min(row.bottom, inside.bottom)},
+                       DT_SINGLELINE | DT_NOPREFIX, selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    }
+}
+
+// The closed field: as high as a line of the font and its margins, whatever the window's height (the
+// rest is where the list drops down); the selected text and the button with its arrow at the right.
+void PaintComboBox(HWND hwnd, HDC dc, const RECT& client) {
+    RECT field{client.left, client.top, client.right,
+               std::min(client.bottom, client.top + controls::LineHeight(hwnd) + 8)};
+    DrawEdge(dc, &field, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    const bool enabled = controls::IsEnabled(hwnd);
+    controls::Fill(dc, field, enabled ? COLOR_WINDOW : COLOR_3DFACE);
+    RECT button{std::max(field.left, field.right - GetSystemMetrics(SM_CXVSCROLL)), field.top, field.right,
+                field.bottom};
+    const RECT text{field.left + 2, field.top, button.left - 1, field.bottom};
+    controls::Text(hwnd, dc, controls::WindowText(hwnd), text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+                   COLOR_WINDOWTEXT);
+    DrawEdge(dc, &button, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    controls::DownArrow(dc, button, enabled);
+}
+
 } // namespace
 
 namespace controls {
 
 LRESULT CALLBACK ListBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result; CommonMessage(hwnd, message, wParam, lParam, PaintListBox, result))
+        return result;
     if (message == WM_NCDESTROY) {
         Lists::Forget(hwnd);
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -161,8 +208,11 @@ LRESULT CALLBACK ListBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         LB_SETITEMDATA, LB_FINDSTRINGEXACT, HasStyle(hwnd, LBS_SORT)};
     bool handled = false;
     const LRESULT result = ListMessage(Lists::Of(hwnd), m, message, wParam, lParam, handled);
-    if (handled)
+    if (handled) {
+        if (ChangesItems(m, message))
+            InvalidateRect(hwnd, nullptr, TRUE);
         return result;
+    }
     if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
         if (HasStyle(hwnd, LBS_NOTIFY))
             NotifyCommand(hwnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
@@ -172,6 +222,8 @@ LRESULT CALLBACK ListBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT CALLBACK ComboBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result; CommonMessage(hwnd, message, wParam, lParam, PaintComboBox, result))
+        return result;
     if (message == WM_NCDESTROY) {
         Lists::Forget(hwnd);
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -186,6 +238,8 @@ LRESULT CALLBACK ComboBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     if (handled) {
         if (message == CB_SETCURSEL || message == CB_RESETCONTENT || message == CB_DELETESTRING)
             ShowSelection(hwnd, state);
+        if (ChangesItems(m, message))
+            InvalidateRect(hwnd, nullptr, TRUE);
         return result;
     }
     switch (message) {

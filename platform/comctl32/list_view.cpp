@@ -1,7 +1,9 @@
 // The list view in report view: columns under a header, rows of texts with a parameter and a state
 // (selection, focus, check box), and the notifications of state changes. Rows are laid out under the
-// header at a fixed height, columns side by side by their widths.
+// header at a fixed height, columns side by side by their widths. It paints its rows (with their
+// check boxes and grid lines) and its header paints the columns' buttons.
 #include "control_state.h"
+#include "painting.h"
 #include <standin/controls.h>
 
 #include <numeric>
@@ -305,11 +307,96 @@ LRESULT Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool& han
     return 0;
 }
 
+// Whether the message changes what the list or its header shows.
+bool ChangesView(UINT message) {
+    switch (message) {
+    case LVM_INSERTITEMA:
+    case LVM_SETITEMA:
+    case LVM_SETITEMTEXTA:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case LVM_INSERTCOLUMNA:
+    case LVM_DELETECOLUMN:
+    case LVM_SETCOLUMNWIDTH:
+    case LVM_SETITEMSTATE:
+    case LVM_SETEXTENDEDLISTVIEWSTYLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A row's cells, each text from a margin inside its column; the selected row highlighted while it is
+// shown selected (always, with LVS_SHOWSELALWAYS, as the picture has no focus).
+void PaintRow(HWND hwnd, HDC dc, const ListViewState& list, int item, const RECT& inside) {
+    const Row& row = list.rows[item];
+    RECT rect = RowRect(list, item);
+    OffsetRect(&rect, inside.left, inside.top);
+    const bool selected = (row.state & LVIS_SELECTED) && controls::HasStyle(hwnd, LVS_SHOWSELALWAYS);
+    const bool checkBoxes = (list.extendedStyle & LVS_EX_CHECKBOXES) != 0;
+    for (size_t column = 0; column < list.columns.size(); ++column) {
+        RECT cell{rect.left + ColumnLeft(list, static_cast<int>(column)), rect.top,
+                  rect.left + ColumnLeft(list, static_cast<int>(column) + 1), rect.bottom};
+        if (column == 0 && checkBoxes) {
+            const POINT box{cell.left + 2, (cell.top + cell.bottom - controls::kCheckBoxSize) / 2};
+            controls::CheckBox(dc, box, ((row.state & LVIS_STATEIMAGEMASK) >> 12) == 2,
+                               controls::IsEnabled(hwnd));
+            cell.left += controls::kCheckBoxSize + 4;
+        }
+        const bool highlighted = selected && (column == 0 || (list.extendedStyle & LVS_EX_FULLROWSELECT));
+        if (highlighted)
+            controls::Fill(dc, cell, COLOR_HIGHLIGHT);
+        const std::string text = column < row.texts.size() ? row.texts[column] : std::string();
+        controls::Text(hwnd, dc, text, RECT{cell.left + 6, cell.top, cell.right - 2, cell.bottom},
+                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
+                       highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    }
+    if (list.extendedStyle & LVS_EX_GRIDLINES) {
+        controls::Fill(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, COLOR_3DLIGHT);
+        for (size_t column = 1; column <= list.columns.size(); ++column) {
+            const int x = rect.left + ColumnLeft(list, static_cast<int>(column)) - 1;
+            controls::Fill(dc, RECT{x, rect.top, x + 1, rect.bottom}, COLOR_3DLIGHT);
+        }
+    }
+}
+
+void PaintListView(HWND hwnd, HDC dc, const RECT& client) {
+    const RECT inside = controls::ClientEdge(hwnd, dc, client);
+    controls::Fill(dc, inside, COLOR_WINDOW);
+    const ListViewState& list = ListViews::Of(hwnd);
+    for (int item = 0; item < static_cast<int>(list.rows.size()); ++item)
+        if (RowRect(list, item).top + inside.top < inside.bottom)
+            PaintRow(hwnd, dc, list, item, inside);
+}
+
+// The columns' buttons side by side, each raised with its text from a margin, and the face beyond them.
+void PaintHeader(HWND hwnd, HDC dc, const RECT& client) {
+    controls::Fill(dc, client, COLOR_3DFACE);
+    const ListViewState* list = ListViews::Find(GetParent(hwnd));
+    if (!list)
+        return;
+    for (size_t column = 0; column < list->columns.size(); ++column) {
+        RECT button{ColumnLeft(*list, static_cast<int>(column)), client.top,
+                    ColumnLeft(*list, static_cast<int>(column) + 1), client.bottom};
+        const RECT text{button.left + 6, button.top, button.right - 4, button.bottom};
+        DrawEdge(dc, &button, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        controls::Text(hwnd, dc, list->columns[column].text, text,
+                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS, COLOR_BTNTEXT);
+    }
+}
+
 } // namespace
 
 namespace controls {
 
 LRESULT CALLBACK ListViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result; CommonMessage(hwnd, message, wParam, lParam, PaintListView, result)) {
+        // The header shows the list's font.
+        if (message == WM_SETFONT)
+            if (const ListViewState* list = ListViews::Find(hwnd); list && list->header)
+                SendMessageA(list->header, WM_SETFONT, wParam, lParam);
+        return result;
+    }
     if (message == WM_CREATE) {
         CreateHeader(hwnd);
         return 0;
@@ -320,11 +407,18 @@ LRESULT CALLBACK ListViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     }
     bool handled = false;
     const LRESULT result = Message(hwnd, message, wParam, lParam, handled);
+    if (handled && ChangesView(message)) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        if (const ListViewState* list = ListViews::Find(hwnd); list && list->header)
+            InvalidateRect(list->header, nullptr, TRUE);
+    }
     return handled ? result : DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 // The header answers from the columns of the list view it belongs to.
 LRESULT CALLBACK HeaderProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result; CommonMessage(hwnd, message, wParam, lParam, PaintHeader, result))
+        return result;
     if (message == HDM_GETITEMCOUNT) {
         const ListViewState* list = ListViews::Find(GetParent(hwnd));
         return list ? static_cast<LRESULT>(list->columns.size()) : 0;

@@ -11,6 +11,8 @@ LRESULT CALLBACK ComboBoxProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ListViewProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK HeaderProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK TreeViewProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ProgressBarProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK TabControlProcedure(HWND, UINT, WPARAM, LPARAM);
 } // namespace controls
 
 namespace {
@@ -20,10 +22,16 @@ struct ControlClass {
     WNDPROC procedure;
 };
 const ControlClass kClasses[] = {
-    {"Button", controls::ButtonProcedure},     {"Edit", controls::EditProcedure},
-    {"Static", controls::StaticProcedure},     {"ListBox", controls::ListBoxProcedure},
-    {"ComboBox", controls::ComboBoxProcedure}, {WC_LISTVIEWA, controls::ListViewProcedure},
-    {WC_HEADERA, controls::HeaderProcedure},   {WC_TREEVIEWA, controls::TreeViewProcedure},
+    {"Button", controls::ButtonProcedure},
+    {"Edit", controls::EditProcedure},
+    {"Static", controls::StaticProcedure},
+    {"ListBox", controls::ListBoxProcedure},
+    {"ComboBox", controls::ComboBoxProcedure},
+    {WC_LISTVIEWA, controls::ListViewProcedure},
+    {WC_HEADERA, controls::HeaderProcedure},
+    {WC_TREEVIEWA, controls::TreeViewProcedure},
+    {PROGRESS_CLASSA, controls::ProgressBarProcedure},
+    {WC_TABCONTROLA, controls::TabControlProcedure},
 };
 
 bool RegisterControlClasses() {

@@ -1,5 +1,7 @@
-// The tree view: items with a text and a parameter under a parent, in order, and a selected item.
+// The tree view: items with a text and a parameter under a parent, in order, and a selected item. It
+// paints every item a line each, indented by its depth, the selected one highlighted.
 #include "control_state.h"
+#include "painting.h"
 
 #include <algorithm>
 #include <vector>
@@ -78,11 +80,51 @@ HTREEITEM Next(TreeState& tree, UINT code, HTREEITEM item) {
     return nullptr;
 }
 
+constexpr int kIndent = 19;
+
+// The items from the top, each under its parent (all expanded), from its depth's indent.
+void PaintItems(HWND hwnd, HDC dc, const TreeState& tree, const std::vector<HTREEITEM>& items, int depth,
+                const RECT& inside, int& top, int lineHeight) {
+    for (HTREEITEM item : items) {
+        if (top >= inside.bottom)
+            return;
+        const Node& node = tree.nodes.at(item);
+        const int left = inside.left + 2 + depth * kIndent;
+        const bool selected = item == tree.selected;
+        RECT text{left, top, inside.right, top + lineHeight};
+        if (selected) {
+            RECT measured = text;
+            HGDIOBJ previous = SelectObject(dc, controls::FontOf(hwnd));
+            DrawTextA(dc, node.text.c_str(), -1, &measured, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+            SelectObject(dc, previous);
+            controls::Fill(dc, RECT{left, top, measured.right + 4, top + lineHeight}, COLOR_HIGHLIGHT);
+        }
+        text.left += 2;
+        controls::Text(hwnd, dc, node.text, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+                       selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+        top += lineHeight;
+        PaintItems(hwnd, dc, tree, node.children, depth + 1, inside, top, lineHeight);
+    }
+}
+
+void PaintTree(HWND hwnd, HDC dc, const RECT& client) {
+    const RECT inside = controls::ClientEdge(hwnd, dc, client);
+    controls::Fill(dc, inside, COLOR_WINDOW);
+    const TreeState& tree = Trees::Of(hwnd);
+    int top = inside.top;
+    PaintItems(hwnd, dc, tree, tree.roots, 0, inside, top, controls::LineHeight(hwnd) + 3);
+}
+
 } // namespace
 
 namespace controls {
 
 LRESULT CALLBACK TreeViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result; CommonMessage(hwnd, message, wParam, lParam, PaintTree, result))
+        return result;
+    if (message == TVM_INSERTITEMA || message == TVM_DELETEITEM || message == TVM_SELECTITEM ||
+        message == TVM_SETITEMA)
+        InvalidateRect(hwnd, nullptr, TRUE);
     if (message == WM_NCDESTROY) {
         Trees::Forget(hwnd);
         return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -1,12 +1,15 @@
-// Common controls: the list view with its header, the tree view and image lists.
+// Common controls: the list view with its header, the tree view, the progress bar, the tab control and
+// image lists.
 #pragma once
 
 #include <windows.h>
 #include <winuser_controls.h>
 
-#define WC_LISTVIEWA "SysListView32"
-#define WC_TREEVIEWA "SysTreeView32"
-#define WC_HEADERA   "SysHeader32"
+#define WC_LISTVIEWA    "SysListView32"
+#define WC_TREEVIEWA    "SysTreeView32"
+#define WC_HEADERA      "SysHeader32"
+#define PROGRESS_CLASSA "msctls_progress32"
+#define WC_TABCONTROLA  "SysTabControl32"
 
 #define NM_FIRST     (0U - 0U)
 #define NM_CLICK     (NM_FIRST - 2)
@@ -173,6 +176,34 @@ typedef struct tagTVINSERTSTRUCTA {
     HTREEITEM hInsertAfter;
     TVITEMA item;
 } TVINSERTSTRUCTA, *LPTVINSERTSTRUCTA;
+
+// Progress bar.
+#define PBM_SETRANGE   (WM_USER + 1)
+#define PBM_SETPOS     (WM_USER + 2)
+#define PBM_DELTAPOS   (WM_USER + 3)
+#define PBM_SETSTEP    (WM_USER + 4)
+#define PBM_STEPIT     (WM_USER + 5)
+#define PBM_SETRANGE32 (WM_USER + 6)
+#define PBM_GETPOS     (WM_USER + 8)
+
+// Tab control.
+#define TCIF_TEXT          0x0001
+#define TCM_FIRST          0x1300
+#define TCM_GETITEMCOUNT   (TCM_FIRST + 4)
+#define TCM_DELETEALLITEMS (TCM_FIRST + 9)
+#define TCM_GETCURSEL      (TCM_FIRST + 11)
+#define TCM_SETCURSEL      (TCM_FIRST + 12)
+#define TCM_INSERTITEMA    (TCM_FIRST + 7)
+
+typedef struct tagTCITEMA {
+    UINT mask;
+    DWORD dwState;
+    DWORD dwStateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+} TCITEMA, *LPTCITEMA;
 
 // Image lists.
 DECLARE_HANDLE(HIMAGELIST);

@@ -122,6 +122,7 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define CS_VREDRAW     0x0001
 #define CS_HREDRAW     0x0002
 #define CS_DBLCLKS     0x0008
+#define CS_SAVEBITS    0x0800
 #define CS_GLOBALCLASS 0x4000
 
 #define GWL_WNDPROC    (-4)
@@ -277,6 +278,8 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define WM_SHOWWINDOW        0x0018
 #define WM_SETCURSOR         0x0020
 #define WM_MOUSEACTIVATE     0x0021
+#define WM_SETFONT           0x0030
+#define WM_GETFONT           0x0031
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED  0x0047
 #define WM_NOTIFY            0x004E
@@ -320,6 +323,40 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define WM_PAINT             0x000F
 #define WM_USER              0x0400
 #define WM_APP               0x8000
+
+#define DT_TOP          0x00000000
+#define DT_LEFT         0x00000000
+#define DT_CENTER       0x00000001
+#define DT_RIGHT        0x00000002
+#define DT_VCENTER      0x00000004
+#define DT_BOTTOM       0x00000008
+#define DT_WORDBREAK    0x00000010
+#define DT_SINGLELINE   0x00000020
+#define DT_NOCLIP       0x00000100
+#define DT_CALCRECT     0x00000400
+#define DT_NOPREFIX     0x00000800
+#define DT_END_ELLIPSIS 0x00008000
+#define DT_HIDEPREFIX   0x00100000
+
+#define BDR_RAISEDOUTER 0x0001
+#define BDR_SUNKENOUTER 0x0002
+#define BDR_RAISEDINNER 0x0004
+#define BDR_SUNKENINNER 0x0008
+#define EDGE_RAISED     (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define EDGE_SUNKEN     (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_ETCHED     (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+#define EDGE_BUMP       (BDR_RAISEDOUTER | BDR_SUNKENINNER)
+#define BF_LEFT         0x0001
+#define BF_TOP          0x0002
+#define BF_RIGHT        0x0004
+#define BF_BOTTOM       0x0008
+#define BF_RECT         (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+#define BF_MIDDLE       0x0800
+#define BF_ADJUST       0x2000
+
+#define DI_MASK   0x0001
+#define DI_IMAGE  0x0002
+#define DI_NORMAL 0x0003
 
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE   0x0001
@@ -459,6 +496,11 @@ HDC WINAPI GetDC(HWND hWnd);
 HDC WINAPI GetWindowDC(HWND hWnd);
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+BOOL WINAPI DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
+BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
+                       UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 
 DWORD WINAPI GetSysColor(int nIndex);
 HBRUSH WINAPI GetSysColorBrush(int nIndex);
@@ -469,6 +511,7 @@ BOOL WINAPI SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcS
 BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL WINAPI SetRectEmpty(LPRECT lprc);
 BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy);
+BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy);
 BOOL WINAPI IsRectEmpty(const RECT* lprc);
 BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2);
@@ -481,7 +524,12 @@ BOOL WINAPI MessageBeep(UINT uType);
 int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 }
 
-// Resources: strings and icons.
+// Resources: their types, strings and icons.
+#define RT_ICON         MAKEINTRESOURCEA(3)
+#define RT_DIALOG       MAKEINTRESOURCEA(5)
+#define RT_STRING       MAKEINTRESOURCEA(6)
+#define RT_GROUP_ICON   MAKEINTRESOURCEA(14)
+#define RT_HTML         MAKEINTRESOURCEA(23)
 #define IMAGE_BITMAP    0
 #define IMAGE_ICON      1
 #define IMAGE_CURSOR    2

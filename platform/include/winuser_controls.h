@@ -23,8 +23,11 @@ typedef struct tagNMHDR {
 #define BS_AUTOCHECKBOX    0x00000003L
 #define BS_RADIOBUTTON     0x00000004L
 #define BS_GROUPBOX        0x00000007L
+#define BS_3STATE          0x00000005L
+#define BS_AUTO3STATE      0x00000006L
 #define BS_AUTORADIOBUTTON 0x00000009L
 #define BS_TYPEMASK        0x0000000FL
+#define BS_MULTILINE       0x00002000L
 #define BN_CLICKED         0
 #define BN_DOUBLECLICKED   5
 #define BM_GETCHECK        0x00F0
@@ -32,9 +35,14 @@ typedef struct tagNMHDR {
 #define BM_CLICK           0x00F5
 #define BST_UNCHECKED      0x0000
 #define BST_CHECKED        0x0001
+#define BST_INDETERMINATE  0x0002
 
 #define ES_LEFT        0x0000L
 #define ES_AUTOHSCROLL 0x0080L
+#define ES_CENTER      0x0001L
+#define ES_RIGHT       0x0002L
+#define ES_MULTILINE   0x0004L
+#define ES_PASSWORD    0x0020L
 #define ES_READONLY    0x0800L
 #define EN_SETFOCUS    0x0100
 #define EN_KILLFOCUS   0x0200
@@ -42,11 +50,27 @@ typedef struct tagNMHDR {
 #define EM_SETSEL      0x00B1
 #define EM_LIMITTEXT   0x00C5
 
-#define SS_LEFT       0x00000000L
-#define SS_ICON       0x00000003L
-#define SS_BLACKFRAME 0x00000007L
-#define SS_ETCHEDHORZ 0x00000010L
-#define SS_SUNKEN     0x00001000L
+#define SS_LEFT           0x00000000L
+#define SS_CENTER         0x00000001L
+#define SS_RIGHT          0x00000002L
+#define SS_ICON           0x00000003L
+#define SS_BLACKRECT      0x00000004L
+#define SS_GRAYRECT       0x00000005L
+#define SS_WHITERECT      0x00000006L
+#define SS_BLACKFRAME     0x00000007L
+#define SS_GRAYFRAME      0x00000008L
+#define SS_WHITEFRAME     0x00000009L
+#define SS_SIMPLE         0x0000000BL
+#define SS_LEFTNOWORDWRAP 0x0000000CL
+#define SS_ETCHEDHORZ     0x00000010L
+#define SS_ETCHEDVERT     0x00000011L
+#define SS_ETCHEDFRAME    0x00000012L
+#define SS_TYPEMASK       0x0000001FL
+#define SS_NOPREFIX       0x00000080L
+#define SS_CENTERIMAGE    0x00000200L
+#define SS_SUNKEN         0x00001000L
+#define STM_SETICON       0x0170
+#define STM_GETICON       0x0171
 
 #define LBS_NOTIFY         0x0001L
 #define LBS_SORT           0x0002L
@@ -94,6 +118,40 @@ typedef struct tagNMHDR {
 #define CBN_DROPDOWN       7
 #define CBN_CLOSEUP        8
 
+// Dialogs made from templates (RT_DIALOG, in dialog units): the template's fixed part (a DLGTEMPLATEEX
+// begins with its version and signature instead), the procedure the default dialog procedure calls
+// first, and the dialog's words in its window's extra bytes.
+#define DS_3DLOOK     0x0004L
 #define DS_SETFONT    0x40L
 #define DS_MODALFRAME 0x80L
 #define DS_CONTROL    0x0400L
+
+#pragma pack(push, 2)
+typedef struct {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    WORD cdit;
+    short x;
+    short y;
+    short cx;
+    short cy;
+} DLGTEMPLATE;
+#pragma pack(pop)
+typedef DLGTEMPLATE* LPDLGTEMPLATEA;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+#define DWLP_MSGRESULT 0
+#define DWLP_DLGPROC   4
+#define DWLP_USER      8
+#define DLGWINDOWEXTRA 30
+
+extern "C" {
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam);
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam);
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult);
+BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
+LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
+}

@@ -1,10 +1,11 @@
 // The HTML view: records each load and builds the document's window chain one level per message-loop
 // pass, as a browser creates its windows once the document exists. The innermost document window shows
-// a context menu (counted) on a right click, unless someone handles the click first.
+// a context menu (counted) on a right click, unless someone handles the click first, and paints the
+// browser's sunken frame with the document's text laid out inside.
+#include "html_document.h"
 #include "mfc_internal.h"
 
 #include <afxhtml.h>
-#include <standin/dialog_resources.h>
 #include <standin/mfc.h>
 
 #include <mutex>
@@ -20,15 +21,99 @@ std::mutex recordLock;
 std::vector<standin::HtmlNavigation> navigations;
 int contextMenus = 0;
 
+bool IsInnermost(HWND hwnd) {
+    char name[32] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    return std::string(name) == kDocumentClasses[standin::kHtmlDocumentDepth - 1];
+}
+
+// The document of the view that the innermost document window belongs to: its last load.
+std::string DocumentOf(HWND document) {
+    HWND view = document;
+    for (int level = 0; level < standin::kHtmlDocumentDepth && view; ++level)
+        view = GetParent(view);
+    std::lock_guard guard(recordLock);
+    for (auto it = navigations.rbegin(); it != navigations.rend(); ++it)
+        if (it->view == view)
+            return it->document;
+    return {};
+}
+
+// The fonts of the page: the GUI font for the text, bold for headings, larger for the first level.
+struct PageFonts {
+    PageFonts() {
+        LOGFONTA font{};
+        GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+        text = CreateFontIndirectA(&font);
+        font.lfWeight = FW_BOLD;
+        heading = CreateFontIndirectA(&font);
+        font.lfHeight = font.lfHeight * 7 / 4;
+        title = CreateFontIndirectA(&font);
+    }
+    ~PageFonts() {
+        DeleteObject(text);
+        DeleteObject(heading);
+        DeleteObject(title);
+    }
+    PageFonts(const PageFonts&) = delete;
+    PageFonts& operator=(const PageFonts&) = delete;
+    HFONT For(const mfc::HtmlBlock& block) const {
+        if (block.kind != mfc::HtmlBlock::heading)
+            return text;
+        return block.level == 1 ? title : heading;
+    }
+
+    HFONT text;
+    HFONT heading;
+    HFONT title;
+};
+
+// The blocks one under the other from the page's margin, each broken into lines at spaces; a rule is
+// an etched line across.
+void PaintDocument(HWND hwnd, HDC dc) {
+    RECT page{};
+    ::GetClientRect(hwnd, &page);
+    DrawEdge(dc, &page, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    FillRect(dc, &page, GetSysColorBrush(COLOR_WINDOW));
+    const PageFonts fonts;
+    const int margin = 10;
+    int top = page.top + margin;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    HGDIOBJ previous = SelectObject(dc, fonts.text);
+    for (const mfc::HtmlBlock& block : mfc::HtmlBlocks(DocumentOf(hwnd))) {
+        if (top >= page.bottom)
+            break;
+        if (block.kind == mfc::HtmlBlock::rule) {
+            RECT line{page.left + margin, top, page.right - margin, top + 2};
+            DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP | BF_BOTTOM);
+            top += 2 + margin / 2;
+            continue;
+        }
+        const int indent = block.kind == mfc::HtmlBlock::listItem ? 2 * margin : 0;
+        RECT area{page.left + margin + indent, top, page.right - margin, page.bottom};
+        SelectObject(dc, fonts.For(block));
+        top += DrawTextA(dc, block.text.c_str(), static_cast<int>(block.text.size()), &area,
+                         DT_WORDBREAK | DT_NOPREFIX) +
+               margin / 2;
+    }
+    SelectObject(dc, previous);
+}
+
 LRESULT CALLBACK DocumentProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_RBUTTONUP) {
         SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
         return 0;
     }
+    if (message == WM_PAINT && IsInnermost(hwnd)) {
+        PAINTSTRUCT paint;
+        if (HDC dc = BeginPaint(hwnd, &paint))
+            PaintDocument(hwnd, dc);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
     if (message == WM_CONTEXTMENU) {
-        char name[32] = {};
-        GetClassNameA(hwnd, name, sizeof name);
-        if (std::string(name) == kDocumentClasses[standin::kHtmlDocumentDepth - 1]) {
+        if (IsInnermost(hwnd)) {
             std::lock_guard guard(recordLock);
             ++contextMenus;
         }
@@ -43,6 +128,7 @@ void RegisterDocumentClasses() {
             WNDCLASSA windowClass{};
             windowClass.style = CS_GLOBALCLASS;
             windowClass.lpfnWndProc = DocumentProcedure;
+            windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
             windowClass.lpszClassName = name;
             RegisterClassA(&windowClass);
         }
@@ -93,8 +179,11 @@ BOOL CHtmlView::LoadFromResource(UINT nRes) {
     char path[MAX_PATH] = {};
     if (module)
         ::GetModuleFileNameA(module, path, MAX_PATH);
-    const standin::HtmlResource* page = standin::FindHtmlResource(module, nRes);
-    Load(CString("res://") + path + "/" + std::to_string(nRes).c_str(), page ? page->text : "");
+    HRSRC page = ::FindResourceA(module, MAKEINTRESOURCEA(nRes), RT_HTML);
+    const auto* text =
+        page ? static_cast<const char*>(::LockResource(::LoadResource(module, page))) : nullptr;
+    const std::string document = text ? std::string(text, ::SizeofResource(module, page)) : std::string();
+    Load(CString("res://") + path + "/" + std::to_string(nRes).c_str(), document.c_str());
     return page != nullptr;
 }
 

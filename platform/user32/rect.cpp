@@ -29,6 +29,13 @@ extern "C" BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy) {
     return TRUE;
 }
 
+extern "C" BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy) {
+    if (!lprc)
+        return FALSE;
+    *lprc = RECT{lprc->left - dx, lprc->top - dy, lprc->right + dx, lprc->bottom + dy};
+    return TRUE;
+}
+
 extern "C" BOOL WINAPI IsRectEmpty(const RECT* lprc) {
     return !lprc || Empty(*lprc);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tree/motion_device.h"
-#include "tree/testing/test_page_links.h"
+#include "tree/testing/recording_pages.h"
 #include "tree/testing/tree_fixture.h"
 
 #include <standin/axivaneconfig.h>

@@ -3,7 +3,7 @@
 // the items made over them as the registry makes them, each with its own interface as its owner.
 #pragma once
 
-#include "core/item_type_table.h"
+#include "core/item_types.h"
 #include "tree/logical_device.h"
 #include "tree/testing/device_fixture.h"
 #include "tree/testing/menu_listing.h"

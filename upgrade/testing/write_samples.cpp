@@ -23,10 +23,10 @@ struct Sample {
     const char* name;
 };
 constexpr Sample kSamples[] = {
-    {CLASSID_Q62xLogicalDevice, "Q62x bench"},
-    {CLASSID_Q61xLogicalDevice, "Q61x bench"},
-    {CLASSID_Q65xLogicalDevice, "Q65x bench"},
-    {CLASSID_TwoAxisLogicalDevice, "Two-axis bench"},
+    {StoreClass::Q62xLogicalDevice, "Q62x bench"},
+    {StoreClass::Q61xLogicalDevice, "Q61x bench"},
+    {StoreClass::Q65xLogicalDevice, "Q65x bench"},
+    {StoreClass::TwoAxisLogicalDevice, "Two-axis bench"},
 };
 
 HRESULT WriteVersion(IobpcPackage* package, ULONG version) {
@@ -47,7 +47,7 @@ HRESULT WriteSample(ULONG version, const std::string& path) {
     std::vector<GUID> sets;
     for (const Sample& sample : kSamples) {
         const OldLayoutDevice made =
-            AddOldLayoutDevice(builder, sample.cls, sample.name, sample.cls == CLASSID_Q65xLogicalDevice);
+            AddOldLayoutDevice(builder, sample.cls, sample.name, sample.cls == StoreClass::Q65xLogicalDevice);
         int number = 0;
         for (const GUID& instance : Instances(made.containers.at(SettingsRole::Encoder), system))
             builder.Set(instance, 0x58C0001A, std::to_string(++number));
@@ -68,7 +68,7 @@ HRESULT WriteSample(ULONG version, const std::string& path) {
     }
     IobpcPackage* package = nullptr;
     HRESULT hr = ombrio::CreatePackage(&package);
-    const ULONG excluded[] = {LayoutAttribute::BackReferences};
+    const ULONG excluded[] = {StoreAttribute::UsedBy};
     if (SUCCEEDED(hr))
         hr = WriteVersion(package, version);
     if (SUCCEEDED(hr))

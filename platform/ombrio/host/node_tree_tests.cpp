@@ -4,12 +4,14 @@
 #include "provider_session.h"
 
 #include <pages/page_printer.h>
+#include <pages/testing/picture_checks.h>
 
 #include <standin/advapi32.h>
 #include <standin/guid_text.h>
 #include <standin/kernel32.h>
 #include <standin/responder_testing.h>
 #include <standin/store.h>
+#include <standin/user32.h>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -153,7 +157,20 @@ TEST_F(DemoTreeTest, ShowsTheWholeTreeOfEachSystemWithNamesIconsStatesMenusAndTo
         << "the listing differs from " DEMO_TREE_FILE ", see demo_tree.actual";
 }
 
-// Every page of every item of the demo machine is shown, as text and as a picture, without an error.
+// Whether a page has controls that paint themselves (a page of an ActiveX control alone shows nothing
+// of it).
+bool ShowsControls(HWND page) {
+    for (const standin::WindowRecord& record : standin::WindowTree(page))
+        for (const char* control :
+             {"Static", "Button", "Edit", "ComboBox", "ListBox", "SysListView32", "SysTreeView32"})
+            if (record.className == control)
+                return true;
+    return false;
+}
+
+// Every page of every item of the demo machine is shown, as text and as a picture, without an error;
+// each picture shows its page's controls (their texts and lines where they are), and pages of
+// different controls (their classes, ids and places) have pictures that differ.
 // The demo's items show every page class but three: the Sinusoidal Commutation and Stepper Settings
 // pages come once an axis configuration's views are made again with its page open, and IO Mapping is
 // a drive device's page, and the demo's software controller shows its drives as axes.
@@ -163,6 +180,21 @@ TEST_F(DemoTreeTest, EveryPageOfTheDemoMachineIsShownAsTextAndAsAPictureWithoutA
     std::filesystem::create_directories(pictures);
     ombrio::pages::PagePrinter pages(out);
     pages.SetPictureFolder(pictures.string());
+    std::vector<std::string> flaws;
+    std::map<std::vector<COLORREF>, std::set<std::string>> pagesOfPicture;
+    int pictured = 0;
+    pages.SetPictureCheck([&](HWND window, const ombrio::pages::Picture& picture) {
+        const std::string page = "picture " + std::to_string(++pictured) + ": ";
+        for (const std::string& flaw : ombrio::pages::testing::MissingInk(window, picture))
+            flaws.push_back(page + flaw);
+        std::string controls;
+        for (const standin::WindowRecord& record : standin::WindowTree(window))
+            controls += record.className + " " + std::to_string(record.id) + " (" +
+                        std::to_string(record.rect.left) + ", " + std::to_string(record.rect.top) + ", " +
+                        std::to_string(record.rect.right) + ", " + std::to_string(record.rect.bottom) + ")\n";
+        if (ShowsControls(window))
+            pagesOfPicture[picture.pixels].insert(controls);
+    });
     session.Host().SetPages(&pages);
     tree.SetPages(&pages);
     tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
@@ -171,6 +203,11 @@ TEST_F(DemoTreeTest, EveryPageOfTheDemoMachineIsShownAsTextAndAsAPictureWithoutA
     pages.ClosePages();
     tree.SetPages(nullptr);
     session.Host().SetPages(nullptr);
+    EXPECT_TRUE(flaws.empty()) << testing::PrintToString(flaws);
+    for (const auto& [picture, windows] : pagesOfPicture)
+        EXPECT_EQ(windows.size(), 1u) << "pages that differ, one picture:\n"
+                                      << testing::PrintToString(windows);
+    EXPECT_GT(pagesOfPicture.size(), 1u);
     const std::string listing = out.str();
     EXPECT_EQ(pages.Failures(), 0) << listing;
     EXPECT_EQ(static_cast<int>(pages.Pictures().size()), pages.PagesShown());

@@ -59,8 +59,7 @@ Picture PaintPage(HWND page) {
     return picture;
 }
 
-bool WritePagePicture(HWND page, const std::string& posixPath) {
-    const Picture picture = PaintPage(page);
+bool WritePicture(const Picture& picture, const std::string& posixPath) {
     return WritePng(posixPath, picture.width, picture.height, picture.pixels);
 }
 

@@ -16,7 +16,7 @@ struct Picture {
 };
 
 Picture PaintPage(HWND page);
-// PaintPage written as a PNG file; false when the page has no pixels or the file cannot be written.
-bool WritePagePicture(HWND page, const std::string& posixPath);
+// The picture written as a PNG file; false when it has no pixels or the file cannot be written.
+bool WritePicture(const Picture& picture, const std::string& posixPath);
 
 } // namespace ombrio::pages

@@ -316,7 +316,10 @@ void PagePrinter::RunCommands(IUnknown* view, const std::vector<FilledList>& lis
 void PagePrinter::WritePicture(HWND window, int number, const std::wstring& name) {
     const std::string path =
         pictureFolder_ + "/page-" + std::to_string(number) + "-" + FileNamePart(name) + ".png";
-    if (IsWindow(window) && WritePagePicture(window, path)) {
+    const Picture picture = IsWindow(window) ? PaintPage(window) : Picture{};
+    if (pictureCheck_ && IsWindow(window))
+        pictureCheck_(window, picture);
+    if (pages::WritePicture(picture, path)) {
         pictures_.push_back(path);
         out_ << "  Picture: " << path << "\n";
     } else {

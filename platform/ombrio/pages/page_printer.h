@@ -11,9 +11,12 @@
 // printer's EnsureViewWindow, and its view messages to SendToPagesOf and SendToPagesBeside.
 #pragma once
 
+#include "page_picture.h"
+
 #include <obitem.h>
 #include <obview.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -30,6 +33,9 @@ public:
 
     // Pictures go to this folder (a POSIX path) as "page-N-<name>.png"; none when it is empty.
     void SetPictureFolder(std::string posixFolder) { pictureFolder_ = std::move(posixFolder); }
+    // Is shown each picture with its page's window before the picture is written.
+    using PictureCheck = std::function<void(HWND window, const Picture& picture)>;
+    void SetPictureCheck(PictureCheck check) { pictureCheck_ = std::move(check); }
     // The commands to run on each page that offers an entry of that text ('&' marks ignored).
     void SetCommands(std::vector<std::wstring> commands) { commands_ = std::move(commands); }
     // The names of the items whose pages are shown; none: every item's.
@@ -74,6 +80,7 @@ private:
 
     std::ostream& out_;
     std::string pictureFolder_;
+    PictureCheck pictureCheck_;
     std::vector<std::wstring> commands_;
     std::vector<std::wstring> itemNames_;
     std::vector<std::string> pictures_;

@@ -25,4 +25,27 @@ bool WritePng(const std::string& posixPath, int width, int height, const std::ve
     return written;
 }
 
+bool ReadPng(const std::string& posixPath, Picture& picture) {
+    constexpr png_uint_32 kLargestSide = 16384;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, posixPath.c_str()) == 0)
+        return false;
+    if (image.width == 0 || image.height == 0 || image.width > kLargestSide || image.height > kLargestSide) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0)
+        return false;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.pixels.clear();
+    picture.pixels.reserve(rgb.size() / 3);
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        picture.pixels.push_back(RGB(rgb[i], rgb[i + 1], rgb[i + 2]));
+    return true;
+}
+
 } // namespace ombrio::pages
