@@ -16,7 +16,8 @@ void CTakenNumbers::Add(ULONG number) {
         last = after->second;
         m_runs.erase(after);
     }
-    if (auto before = m_runs.lower_bound(number); before != m_runs.begin() && std::prev(before)->second + 1 == number) {
+    if (auto before = m_runs.lower_bound(number);
+        before != m_runs.begin() && std::prev(before)->second + 1 == number) {
         first = std::prev(before)->first;
         m_runs.erase(std::prev(before));
     }

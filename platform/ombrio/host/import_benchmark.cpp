@@ -98,10 +98,12 @@ std::string PackageOf(size_t count) {
     const BYTE three[4] = {3, 0, 0, 0};
     const std::vector<IobsObject*> objects = Objects(sets.p, SetsIn(sets.p));
     const ULONG excluded[] = {kUsedBy};
-    if (FAILED(ombrio::CreatePackage(&package.p)) || FAILED(package->CreateStream(kVersionStream, &version.p)) ||
+    if (FAILED(ombrio::CreatePackage(&package.p)) ||
+        FAILED(package->CreateStream(kVersionStream, &version.p)) ||
         FAILED(version->Write(three, sizeof three, nullptr)) ||
-        FAILED(package->AddObjects(static_cast<ULONG>(objects.size()), const_cast<IobsObject**>(objects.data()),
-                                   OBPC_WITH_REFERENCED, 1, excluded)) ||
+        FAILED(package->AddObjects(static_cast<ULONG>(objects.size()),
+                                   const_cast<IobsObject**>(objects.data()), OBPC_WITH_REFERENCED, 1,
+                                   excluded)) ||
         FAILED(ombrio::SavePackage(package.p, standin::ToWindowsPath(path))))
         std::abort();
     ReleaseAll(objects);
@@ -126,8 +128,8 @@ void ImportVersion3(benchmark::State& state) {
         const double before = standin::bench::ResidentBytes();
         standin::bench::ResetPeak();
         std::ostringstream result;
-        const HRESULT hr = ombrio::ImportConfiguration(session.Provider(), standin::ToWindowsPath(package), system,
-                                                       result);
+        const HRESULT hr =
+            ombrio::ImportConfiguration(session.Provider(), standin::ToWindowsPath(package), system, result);
         state.PauseTiming();
         peak = standin::bench::PeakBytes() - before;
         held = standin::bench::ResidentBytes() - before;
@@ -138,9 +140,9 @@ void ImportVersion3(benchmark::State& state) {
     const double packageBytes = static_cast<double>(std::filesystem::file_size(package));
     std::filesystem::remove(package);
     session.Stop();
-    state.counters["per set"] = benchmark::Counter(static_cast<double>(count),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["per set"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["package MB"] = packageBytes / 1e6;
     state.counters["peak MB"] = peak / 1e6;
     state.counters["result MB"] = held / 1e6;

@@ -99,10 +99,11 @@ std::string Export(Sets& sets) {
     }
     Held<IobpcPackage> package;
     const ULONG excluded[] = {kUsedBy};
-    const std::string path = standin::ToWindowsPath(Folder() + "/" + std::to_string(sets.ids.size()) + ".obp");
+    const std::string path =
+        standin::ToWindowsPath(Folder() + "/" + std::to_string(sets.ids.size()) + ".obp");
     if (FAILED(ombrio::CreatePackage(&package.p)) ||
-        FAILED(package->AddObjects(static_cast<ULONG>(objects.size()), objects.data(), OBPC_WITH_REFERENCED, 1,
-                                   excluded)) ||
+        FAILED(package->AddObjects(static_cast<ULONG>(objects.size()), objects.data(), OBPC_WITH_REFERENCED,
+                                   1, excluded)) ||
         FAILED(ombrio::SavePackage(package.p, path)))
         std::abort();
     for (IobsObject* object : objects)
@@ -172,14 +173,12 @@ void ExportAndImport(benchmark::State& state) {
     auto importing = [](const std::string& path, size_t count) -> Workload {
         return [path, count] { return PerUnit(count, [&] { Import(path, count); }); };
     };
-    auto opening = [](Sets& sets) -> Workload {
-        return [&sets] { return Open(sets); };
-    };
+    auto opening = [](Sets& sets) -> Workload { return [&sets] { return Open(sets); }; };
     std::vector<double> perSet;
     for (auto _ : state)
         perSet = standin::bench::InTurns<Workload>(
-            3, {exporting(small), exporting(large), importing(smallPackage, 1000), importing(largePackage, 20000),
-                opening(small), opening(large)});
+            3, {exporting(small), exporting(large), importing(smallPackage, 1000),
+                importing(largePackage, 20000), opening(small), opening(large)});
     state.counters["export us/set 1000"] = perSet[0] * 1e6;
     state.counters["export us/set 20000"] = perSet[1] * 1e6;
     state.counters["export 20000/1000"] = perSet[1] / perSet[0];
@@ -190,7 +189,8 @@ void ExportAndImport(benchmark::State& state) {
     state.counters["open us/set 20000"] = perSet[5] * 1e6;
     state.counters["export/open 20000"] = perSet[1] / perSet[5];
     state.counters["import/open 20000"] = perSet[3] / perSet[5];
-    state.counters["file MB 20000"] = static_cast<double>(std::filesystem::file_size(standin::ToPosixPath(large.file))) / 1e6;
+    state.counters["file MB 20000"] =
+        static_cast<double>(std::filesystem::file_size(standin::ToPosixPath(large.file))) / 1e6;
 }
 BENCHMARK(ExportAndImport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
