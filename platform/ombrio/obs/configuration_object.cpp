@@ -362,7 +362,7 @@ STDMETHODIMP ConfigurationObject::CreateObjectQuery(GUID cls, ULONG, ULONG, Iobs
         return *hr;
     if (!query)
         return call.Fail(E_POINTER, L"No place for the query.");
-    return call.Done(NewQuery(*this, cls, query), GuidText(cls));
+    return call.DoneWith(NewQuery(*this, cls, query), [&] { return GuidText(cls); });
 }
 
 STDMETHODIMP ConfigurationObject::Commit(ULONG, IUnknown** result) {
@@ -419,7 +419,7 @@ STDMETHODIMP ConfigurationObject::CreateInstance(GUID cls, ULONG, IobsObject** o
     if (HRESULT hr = NewObject(cls, GUID_NULL, true, message, &record); FAILED(hr))
         return call.Fail(hr, message);
     *object = Handle(*record);
-    return call.Done(S_OK, GuidText(record->id));
+    return call.DoneWith(S_OK, [&] { return GuidText(record->id); });
 }
 
 STDMETHODIMP ConfigurationObject::RemoveObject(GUID id, IUnknown** result) {
@@ -467,7 +467,7 @@ STDMETHODIMP ConfigurationObject::EnumObjects(IobsQuery* query, IobsEnumID** ids
     size_t count = found.size();
     if (HRESULT hr = NewEnumerator(name_, std::move(found), ids); FAILED(hr))
         return call.Fail(hr, L"Out of memory.");
-    return call.Done(S_OK, std::to_string(count));
+    return call.DoneWith(S_OK, [count] { return std::to_string(count); });
 }
 
 STDMETHODIMP ConfigurationObject::GetComponentVersion(GUID component, ULONG* version) {
@@ -482,7 +482,7 @@ STDMETHODIMP ConfigurationObject::GetComponentVersion(GUID component, ULONG* ver
         return call.Fail(kNotFound,
                          L"The configuration holds no data component " + Describe(component) + L".");
     *version = found->second;
-    return call.Done(S_OK, std::to_string(*version));
+    return call.DoneWith(S_OK, [&] { return std::to_string(*version); });
 }
 
 STDMETHODIMP ConfigurationObject::ImportFromFile(LPCWSTR path, IobsEnumID** objects) {

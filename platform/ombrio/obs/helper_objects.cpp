@@ -130,7 +130,7 @@ public:
         next_ += n;
         if (fetched)
             *fetched = n;
-        return call.Done(n == count ? S_OK : S_FALSE, std::to_string(n));
+        return call.DoneWith(n == count ? S_OK : S_FALSE, [n] { return std::to_string(n); });
     }
 
 private:

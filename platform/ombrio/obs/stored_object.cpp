@@ -32,8 +32,12 @@ StoredObject::StoredObject(ConfigurationObject& configuration, ObjectRecord& rec
     : configuration_(configuration), id_(record.id), record_(&record),
       erasuresSeen_(configuration.data.Erasures()) {}
 
+// The handle leaves its record, which it knows while no record was erased.
 StoredObject::~StoredObject() {
-    configuration_.Forget(this);
+    if (ObjectRecord* record = Record(); record && record->handle == this)
+        record->handle = nullptr;
+    else
+        configuration_.Forget(this);
 }
 
 namespace {
