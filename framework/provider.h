@@ -10,6 +10,8 @@
 #include <obitem.h>
 #include <obprovider.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class CobProvider : public IobProvider2,
@@ -96,6 +98,10 @@ public:
     virtual GUID GetProviderId(GUID& id);
     virtual bool IsRemoteTarget(const BVIM* record, IUnknown* parent);
 
+    // The module's own texts converted for the tree, by id: each string is loaded (LoadString) and
+    // converted once.
+    std::unordered_map<LONG, std::wstring>& ItemTexts() { return m_itemTexts; }
+
     static CobProvider* GetInstance();
     static IobHost* GetHost();
     IobProviderSite* GetSite() const { return m_site; }
@@ -108,6 +114,7 @@ private:
 
     IobProviderSite* m_site = nullptr;
     IobHost* m_host = nullptr;
+    std::unordered_map<LONG, std::wstring> m_itemTexts;
     IUnknown* m_secondHostObject = nullptr;
 
     friend IUnknown* obGetProviderSecondHostObject();
