@@ -65,6 +65,29 @@ function(bv_add_windows_test target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# A GoogleTest program of conformance tests, of documented Win32, COM and MFC behaviour, in both builds:
+# the Linux build runs it over the stand-in, the Windows build under Wine over the system's own
+# libraries (and the stand-in's MFC and ATL, which have no counterpart there), so that what the
+# stand-in claims of the platform is checked against a real implementation.
+#   bv_add_conformance_test(target SOURCES source... LIBRARIES library...)
+function(bv_add_conformance_test target)
+  cmake_parse_arguments(PARSE_ARGV 1 test "" "" "SOURCES;LIBRARIES")
+  add_executable(${target} ${test_SOURCES})
+  target_link_libraries(${target} PRIVATE ${test_LIBRARIES} conformance_testing gmock gtest gtest_main)
+  if(BV_WINDOWS)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()
+
+# The Windows path of a file of the build, for a test program's compile definition (escaped for a C
+# string): the stand-in and Wine both see the POSIX root as drive Z:.
+function(bv_windows_path variable path)
+  string(REPLACE "/" "\\\\" windows "${path}")
+  set(${variable} "Z:${windows}" PARENT_SCOPE)
+endfunction()
+
 # The compiler's runtime libraries in the Windows build's System/.
 if(BV_WINDOWS)
   set(staged_runtime "")
