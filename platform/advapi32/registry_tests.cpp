@@ -52,8 +52,9 @@ TEST_F(Registry, AQueryThatCannotAnswerLeavesTheCallersValues) {
     EXPECT_EQ(RegQueryValueExA(key, "Missing", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(type, 77u);
     EXPECT_EQ(size, 77u);
-    EXPECT_EQ(RegQueryValueExA(key, "CurrentPath", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), nullptr),
-              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(
+        RegQueryValueExA(key, "CurrentPath", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), nullptr),
+        ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kOmbrio, 0, KEY_READ, nullptr), ERROR_INVALID_PARAMETER);
     RegCloseKey(key);
 }

@@ -52,7 +52,8 @@ inline std::string WindowsPath(const std::filesystem::path& native) {
 class TemporaryFolder {
 public:
     explicit TemporaryFolder(const std::string& name)
-        : native_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(GetCurrentProcessId()))) {
+        : native_(std::filesystem::temp_directory_path() /
+                  (name + "-" + std::to_string(GetCurrentProcessId()))) {
         std::filesystem::remove_all(native_);
         std::filesystem::create_directories(native_);
     }

@@ -52,7 +52,8 @@ protected:
     }
 
     // Nested below "Software": a parent key of two levels checks that keys are made with their path.
-    const std::string root_ = "Software\\Conformance Tests\\Registry " + std::to_string(GetCurrentProcessId());
+    const std::string root_ =
+        "Software\\Conformance Tests\\Registry " + std::to_string(GetCurrentProcessId());
     std::vector<std::string> created_{"Software\\Conformance Tests"};
 };
 
@@ -235,7 +236,8 @@ TEST_F(Registry, DeletedKeysAndValues) {
     EXPECT_EQ(RegDeleteValueA(key, "value"), ERROR_SUCCESS);
     EXPECT_EQ(RegDeleteValueA(key, "Value"), ERROR_FILE_NOT_FOUND);
 
-    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, parent.c_str()), ERROR_ACCESS_DENIED) << "a key with subkeys stays";
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, parent.c_str()), ERROR_ACCESS_DENIED)
+        << "a key with subkeys stays";
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, (parent + "\\Missing").c_str()), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, path.c_str()), ERROR_SUCCESS);
     HKEY gone = nullptr;

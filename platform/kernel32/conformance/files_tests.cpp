@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 class Files : public testing::Test {
 protected:
     std::string PathOf(const std::string& name) const { return folder.Path(name); }
-    void Put(const std::string& name, const std::string& text) const { std::ofstream(folder.Native(name)) << text; }
+    void Put(const std::string& name, const std::string& text) const {
+        std::ofstream(folder.Native(name)) << text;
+    }
     std::string Contents(const std::string& name) const {
         std::ifstream in(folder.Native(name));
         std::stringstream text;

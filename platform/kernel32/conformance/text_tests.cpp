@@ -78,7 +78,8 @@ TEST(CurrentDirectory, ChangesOnlyToExistingFolders) {
     GetCurrentDirectoryA(MAX_PATH, now);
     EXPECT_STREQ(now, path.c_str());
     char tiny[4];
-    EXPECT_EQ(GetCurrentDirectoryA(sizeof tiny, tiny), path.size() + 1) << "the size needed, terminator included";
+    EXPECT_EQ(GetCurrentDirectoryA(sizeof tiny, tiny), path.size() + 1)
+        << "the size needed, terminator included";
     EXPECT_TRUE(SetCurrentDirectoryA(before));
 }
 

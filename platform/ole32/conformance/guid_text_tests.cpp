@@ -23,8 +23,9 @@ TEST(GuidText, ParsesEitherCaseAndRejectsMalformedText) {
     GUID parsed{};
     ASSERT_EQ(CLSIDFromString(L"{0af1e969-324f-404c-b5a7-acd4de2bfc9d}", &parsed), S_OK);
     EXPECT_EQ(parsed, kProvider);
-    for (const wchar_t* bad : {L"{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9}", L"{0AF1E969-324F-404CXB5A7-ACD4DE2BFC9D}",
-                               L"{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9G}"}) {
+    for (const wchar_t* bad :
+         {L"{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9}", L"{0AF1E969-324F-404CXB5A7-ACD4DE2BFC9D}",
+          L"{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9G}"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(bad)));
         GUID untouched = kProvider;
         EXPECT_EQ(CLSIDFromString(bad, &untouched), CO_E_CLASSSTRING);
