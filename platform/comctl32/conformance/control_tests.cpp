@@ -76,8 +76,8 @@ TEST_F(Controls, SortedComboBoxesShowTheirSelectionAndDropDown) {
     EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
-    EXPECT_EQ(commands,
-              (std::vector<Notification>{{9009, CBN_DROPDOWN}, {9009, CBN_SELENDCANCEL}, {9009, CBN_CLOSEUP}}));
+    EXPECT_EQ(commands, (std::vector<Notification>{
+                            {9009, CBN_DROPDOWN}, {9009, CBN_SELENDCANCEL}, {9009, CBN_CLOSEUP}}));
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(Text(combo), "");

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <standin/kernel32.h>
+
 #include <string>
 
 namespace standin {
