@@ -5,6 +5,7 @@
 #include "utility/guid_text.h"
 
 #include "core/host_services.h"
+#include "core/item_types.h"
 #include "core/module_paths.h"
 #include "framework/module_handles.h"
 #include "store/obs_exception.h"
@@ -15,9 +16,11 @@
 
 #include <afxwin.h>
 #include <obscomponent.h>
+#include <oleauto.h>
 
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -33,23 +36,14 @@ constexpr DWORD kConfigurationFlags = 0x840;
 constexpr ULONG kBatch = 10;
 constexpr HRESULT kPackageNewer = static_cast<HRESULT>(0x80040419);
 
-constexpr GUID kSettingsSetItemType = GuidFromText("{5EA8BBE1-FA2E-4557-8309-AEC9394226AD}");
-constexpr GUID kExportParentObject = GuidFromText("{445BED7A-A46D-419A-83AF-EB9A5F6E63ED}");
-constexpr GUID kExportParentType = GuidFromText("{029EEF3E-A196-445D-855E-76454BD8237F}");
-
-template <class T> void ReleaseAndClear(T*& p) {
-    if (p)
-        p->Release();
-    p = nullptr;
-}
-
 // The objects of ResolveRecords, released and freed when the holder goes.
 class ResolvedObjects {
 public:
     ResolvedObjects(IobsObject** objects, ULONG count) : objects_(objects), count_(count) {}
     ~ResolvedObjects() {
         for (ULONG i = 0; objects_ && i < count_; ++i)
-            ReleaseAndClear(objects_[i]);
+            if (objects_[i])
+                objects_[i]->Release();
         CoTaskMemFree(objects_);
     }
     ResolvedObjects(const ResolvedObjects&) = delete;
@@ -100,11 +94,10 @@ HRESULT ReadName(IobsObject* object, BSTR* name) {
 }
 
 ULONG UserCount(IobsConfiguration* configuration, const GUID& id) {
-    IobsObject* object = nullptr;
+    CComPtr<IobsObject> object;
     ULONG count = 0;
     if (SUCCEEDED(configuration->GetObject(id, &object)) && object)
         object->GetReferenceArray(StoreAttribute::UsedBy, 0, nullptr, &count);
-    ReleaseAndClear(object);
     return count;
 }
 
@@ -113,40 +106,63 @@ void VisitControllerItems(IobsConfiguration* configuration, IobProviderSite* sit
     std::vector<GUID> controllers;
     CAxivaneUIProvider::EnumerateObjectsOfClass(configuration, StoreClass::MotionController, controllers);
     for (const GUID& id : controllers) {
-        IobsObject* object = nullptr;
-        IUnknown* item = nullptr;
-        IobItemUI3* itemUI = nullptr;
-        IEnumBVIM* children = nullptr;
+        CComPtr<IobsObject> object;
+        CComPtr<IUnknown> item;
+        CComPtr<IobItemUI3> itemUI;
+        CComPtr<IEnumBVIM> children;
         if (SUCCEEDED(configuration->GetObject(id, &object)) && object && site &&
             SUCCEEDED(site->GetItemOfStoredObject(object, &item)) && item &&
             SUCCEEDED(item->QueryInterface(IID_IobItemUI3, reinterpret_cast<void**>(&itemUI))) && itemUI &&
             SUCCEEDED(itemUI->EnumChildren(&children)) && children)
             children->Reset();
-        ReleaseAndClear(children);
-        ReleaseAndClear(itemUI);
-        ReleaseAndClear(item);
-        ReleaseAndClear(object);
     }
+}
+
+// Leaves the reason of a package the import refuses in the thread's error object, where Ombrio reads
+// what to tell the user (a store failure's own reason is taken by the exception that carries it);
+// answers the refusal.
+HRESULT RefusePackage(HRESULT refusal, const std::wstring& reason) {
+    ICreateErrorInfo* create = nullptr;
+    if (FAILED(CreateErrorInfo(&create)) || !create)
+        return refusal;
+    create->SetSource(const_cast<LPOLESTR>(L"AxivaneUI"));
+    create->SetDescription(const_cast<LPOLESTR>(reason.c_str()));
+    IErrorInfo* error = nullptr;
+    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&error))) && error) {
+        SetErrorInfo(0, error);
+        error->Release();
+    }
+    create->Release();
+    return refusal;
+}
+
+// "{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}"
+std::wstring GuidString(const GUID& id) {
+    wchar_t text[39] = {};
+    StringFromGUID2(id, text, 39);
+    return text;
 }
 
 // Reads the exported data version from the package's version stream; `version` keeps its value
 // when the package has no such stream. A stream that does not hold the 4 bytes is refused.
 HRESULT ReadExportedVersion(IobpcPackage* package, ULONG& version) {
-    IStream* stream = nullptr;
+    CComPtr<IStream> stream;
     if (FAILED(package->OpenStream(kAxivaneProviderId, &stream)) || !stream)
         return S_OK;
     BYTE bytes[4] = {};
     ULONG read = 0;
     HRESULT hr = stream->Read(bytes, sizeof bytes, &read);
-    stream->Release();
+    stream.Release();
     if (FAILED(hr) || read != sizeof bytes)
-        return FAILED(hr) ? hr : E_FAIL;
+        return RefusePackage(FAILED(hr) ? hr : E_FAIL,
+                             L"The package's data version cannot be read: its version stream does not "
+                             L"hold the 4 bytes of a version.");
     version = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<ULONG>(bytes[3]) << 24;
     return S_OK;
 }
 
 HRESULT WriteVersionStream(IobpcPackage* package, ULONG version) {
-    IStream* stream = nullptr;
+    CComPtr<IStream> stream;
     HRESULT hr = package->CreateStream(kAxivaneProviderId, &stream);
     if (FAILED(hr) || !stream)
         return FAILED(hr) ? hr : E_FAIL;
@@ -154,7 +170,7 @@ HRESULT WriteVersionStream(IobpcPackage* package, ULONG version) {
                            static_cast<BYTE>(version >> 16), static_cast<BYTE>(version >> 24)};
     ULONG written = 0;
     hr = stream->Write(bytes, sizeof bytes, &written);
-    stream->Release();
+    stream.Release();
     if (SUCCEEDED(hr) && written != sizeof bytes)
         hr = STG_E_MEDIUMFULL;
     return hr;
@@ -168,11 +184,11 @@ HRESULT CAxivaneUIProvider::EnumerateObjectsOfClass(IobsConfiguration* configura
                                                     std::vector<GUID>& ids) {
     if (!configuration)
         return E_POINTER;
-    IobsQuery* query = nullptr;
+    CComPtr<IobsQuery> query;
     HRESULT hr = configuration->CreateObjectQuery(cls, 1, 0, &query);
     if (FAILED(hr))
         return hr;
-    IobsEnumID* enumerator = nullptr;
+    CComPtr<IobsEnumID> enumerator;
     hr = configuration->EnumObjects(query, &enumerator);
     if (SUCCEEDED(hr) && enumerator) {
         ids.reserve(ids.size() + kBatch);
@@ -187,8 +203,6 @@ HRESULT CAxivaneUIProvider::EnumerateObjectsOfClass(IobsConfiguration* configura
     } else if (SUCCEEDED(hr)) {
         hr = E_FAIL;
     }
-    ReleaseAndClear(enumerator);
-    ReleaseAndClear(query);
     return hr;
 }
 
@@ -202,8 +216,10 @@ HRESULT CAxivaneUIProvider::ResolveRecords(IobsConfiguration* configuration, con
         return E_OUTOFMEMORY;
     for (ULONG i = 0; i < count; ++i) {
         resolved[i] = nullptr;
-        if (FAILED(configuration->GetObject(records[i].guidObject, &resolved[i])))
-            ReleaseAndClear(resolved[i]);
+        if (FAILED(configuration->GetObject(records[i].guidObject, &resolved[i])) && resolved[i]) {
+            resolved[i]->Release();
+            resolved[i] = nullptr;
+        }
     }
     *objects = resolved;
     return S_OK;
@@ -265,9 +281,7 @@ void CAxivaneUIProvider::MakeNamesUnique(IobsObject** copies, ULONG count) {
 // A configuration that the store could not open is a failure even when the store reported none.
 HRESULT CAxivaneUIProvider::Attach(LPCWSTR systemName) {
     HRESULT result = 0;
-    IobsConfiguration* configuration = GetHostConfiguration(kConfigurationFlags, systemName, &result);
-    ReleaseAndClear(m_attachedConfiguration);
-    m_attachedConfiguration = configuration;
+    m_attachedConfiguration.Attach(GetHostConfiguration(kConfigurationFlags, systemName, &result));
     if (result != 0)
         return result;
     if (!m_attachedConfiguration)
@@ -312,7 +326,7 @@ STDMETHODIMP CAxivaneUIProvider::GetExportSet(BVIM** records, ULONG* count) {
         if (!filled)
             return E_OUTOFMEMORY;
         for (size_t i = 0; i < sets.size(); ++i)
-            FillRecord(filled[i], sets[i], kSettingsSetKind, kSettingsSetItemType);
+            FillRecord(filled[i], sets[i], kSettingsSetKind, ItemType::SettingsSet);
         *records = filled;
         *count = static_cast<ULONG>(sets.size());
         return hr;
@@ -331,12 +345,11 @@ STDMETHODIMP CAxivaneUIProvider::GetExportObjectInfo(BVIM* record, OBOBJECTINFO*
         return E_POINTER;
     if (!m_attachedConfiguration)
         return E_FAIL;
-    IobsObject* object = nullptr;
+    CComPtr<IobsObject> object;
     HRESULT hr = m_attachedConfiguration->GetObject(record->guidObject, &object);
     BSTR name = nullptr;
     if (SUCCEEDED(hr))
         hr = object ? ReadName(object, &name) : E_FAIL;
-    ReleaseAndClear(object);
     if (FAILED(hr))
         return hr;
     auto* parent = static_cast<BVIM*>(CoTaskMemAlloc(sizeof(BVIM)));
@@ -344,7 +357,7 @@ STDMETHODIMP CAxivaneUIProvider::GetExportObjectInfo(BVIM* record, OBOBJECTINFO*
         SysFreeString(name);
         return E_OUTOFMEMORY;
     }
-    FillRecord(*parent, kExportParentObject, 0, kExportParentType);
+    FillRecord(*parent, ItemType::LocalDevicesOwner, 0, ItemType::DeviceCategory);
     info->dwFlags |= kExportObjectFlag;
     info->bstrName = name;
     info->hIcon = LoadModuleIcon(kExportedObjectIcon);
@@ -378,7 +391,7 @@ STDMETHODIMP CAxivaneUIProvider::Export(BVIM* records, ULONG count, IobpcPackage
 
 STDMETHODIMP CAxivaneUIProvider::DetachConfiguration() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    ReleaseAndClear(m_attachedConfiguration);
+    m_attachedConfiguration.Release();
     return S_OK;
 }
 
@@ -396,18 +409,16 @@ STDMETHODIMP CAxivaneUIProvider::BeginImport(IobpcPackage* package, DWORD_PTR, D
     if (FAILED(hr))
         return hr;
     if (m_installedDataVersion < exported)
-        return kPackageNewer;
-    IobsConfiguration* source = nullptr;
+        return RefusePackage(kPackageNewer, L"The package was exported with data version " +
+                                                std::to_wstring(exported) +
+                                                L", newer than the installed data version " +
+                                                std::to_wstring(m_installedDataVersion) + L".");
+    CComPtr<IobsConfiguration> source;
     hr = package->GetConfiguration(&source);
-    if (FAILED(hr) || !source) {
-        ReleaseAndClear(source);
+    if (FAILED(hr) || !source)
         return FAILED(hr) ? hr : E_FAIL;
-    }
-    ReleaseAndClear(m_sourceConfiguration);
-    ReleaseAndClear(m_importPackage);
     m_sourceConfiguration = source;
     m_importPackage = package;
-    m_importPackage->AddRef();
     m_exportedDataVersion = exported;
     return S_OK;
 }
@@ -440,12 +451,11 @@ STDMETHODIMP CAxivaneUIProvider::GetImportObjectInfo(BVIM* record, OBOBJECTINFO*
     info->cbSize = sizeof(OBOBJECTINFO);
     if (!m_sourceConfiguration)
         return E_FAIL;
-    IobsObject* object = nullptr;
+    CComPtr<IobsObject> object;
     HRESULT hr = m_sourceConfiguration->GetObject(record->guidObject, &object);
     BSTR name = nullptr;
     if (SUCCEEDED(hr))
         hr = object ? ReadName(object, &name) : E_FAIL;
-    ReleaseAndClear(object);
     if (FAILED(hr))
         return hr;
     info->bstrName = name;
@@ -472,10 +482,15 @@ STDMETHODIMP CAxivaneUIProvider::Import(BVIM* records, ULONG count, DWORD_PTR, D
         for (ULONG i = 0; i < count; ++i) {
             if (!objects[i])
                 continue;
+            GUID id = GUID_NULL;
+            objects[i]->GetID(&id);
             hr = Guarded(
                 [&] { return UpgradeSettings(&objects[i], m_exportedDataVersion, m_installedDataVersion); });
             if (FAILED(hr))
-                return hr;
+                return RefusePackage(
+                    hr, L"The settings set " + GuidString(id) + L" cannot be upgraded from data version " +
+                            std::to_wstring(m_exportedDataVersion) + L" to " +
+                            std::to_wstring(m_installedDataVersion) + L": nothing is imported.");
         }
     if (!count)
         return m_importPackage->CopyObjects(0, objects, 1, m_attachedConfiguration, nullptr);
@@ -505,9 +520,9 @@ STDMETHODIMP CAxivaneUIProvider::RevertImport(DWORD_PTR, DWORD_PTR, DWORD_PTR) {
 
 STDMETHODIMP CAxivaneUIProvider::EndImport() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    ReleaseAndClear(m_importPackage);
-    ReleaseAndClear(m_sourceConfiguration);
-    ReleaseAndClear(m_attachedConfiguration);
+    m_importPackage.Release();
+    m_sourceConfiguration.Release();
+    m_attachedConfiguration.Release();
     m_attachedWithSystemName = 0;
     m_installedDataVersion = 0;
     m_exportedDataVersion = 0;

@@ -393,6 +393,16 @@ protected:
     std::vector<GUID> sets;
 };
 
+// The description a refusal left in the thread's error object, which is taken; empty without one.
+std::wstring TakenErrorDescription() {
+    CComPtr<IErrorInfo> error;
+    if (GetErrorInfo(0, &error.p) != S_OK || !error)
+        return {};
+    CComBSTR description;
+    error->GetDescription(&description.m_str);
+    return description.m_str ? std::wstring(description.m_str) : std::wstring();
+}
+
 TEST_F(ImportTest, BeginImportReadsTheVersionStreamAndRefusesNewerPackages) {
     struct Case {
         std::optional<ULONG> version;
@@ -408,7 +418,14 @@ TEST_F(ImportTest, BeginImportReadsTheVersionStreamAndRefusesNewerPackages) {
     for (const Case& c : cases) {
         Held<IobpcPackage> package = PackageOf(L"exporter", sets, c.version);
         DWORD value = 5;
+        SetErrorInfo(0, nullptr);
         EXPECT_EQ(Expert()->BeginImport(package.p, 0, &value), c.result) << c.version.value_or(0xFFFF);
+        EXPECT_EQ(TakenErrorDescription(), SUCCEEDED(c.result)
+                                               ? L""
+                                               : L"The package was exported with data version " +
+                                                     std::to_wstring(kInstalledVersion + 1) +
+                                                     L", newer than the installed data version " +
+                                                     std::to_wstring(kInstalledVersion) + L".");
         EXPECT_EQ(value, 0u);
         EXPECT_EQ(provider->ExportedVersion(), c.exported);
         EXPECT_EQ(provider->ImportPackage(), SUCCEEDED(c.result) ? package.p : nullptr);
@@ -425,7 +442,9 @@ TEST_F(ImportTest, AShortVersionStreamIsRefused) {
     package->CreateStream(kAxivaneProviderId, &stream.p);
     stream->Write("\x01\x00", 2, nullptr);
     DWORD value = 0;
+    SetErrorInfo(0, nullptr);
     EXPECT_EQ(Expert()->BeginImport(package.p, 0, &value), E_FAIL);
+    EXPECT_NE(TakenErrorDescription().find(L"does not hold the 4 bytes"), std::wstring::npos);
     EXPECT_EQ(provider->ImportPackage(), nullptr);
 }
 
@@ -466,7 +485,13 @@ TEST_F(ImportTest, AFailedUpgradeCopiesNothing) {
     Held<IobpcPackage> package = PackageOf(L"exporter", sets, kInstalledVersion - 1);
     std::vector<BVIM> records = Begin(package.p);
     provider->upgrade = [](size_t call) { return call == 2 ? E_ACCESSDENIED : S_OK; };
+    SetErrorInfo(0, nullptr);
     EXPECT_EQ(Import(records), E_ACCESSDENIED);
+    const std::wstring reason = TakenErrorDescription();
+    EXPECT_NE(reason.find(L"cannot be upgraded from data version " + std::to_wstring(kInstalledVersion - 1) +
+                          L" to " + std::to_wstring(kInstalledVersion) + L": nothing is imported"),
+              std::wstring::npos)
+        << reason;
     EXPECT_EQ(provider->upgrades.size(), 2u) << "the upgrade stops at the first failure";
     EXPECT_EQ(provider->renamed, 0);
     EXPECT_EQ(SetNames(L"local"), (std::vector<std::wstring>{L"Default"}));

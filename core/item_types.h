@@ -3,6 +3,8 @@
 
 #include <guiddef.h>
 
+#include "framework/create_new_category.h"
+#include "store/store_ids.h"
 #include "utility/guid_text.h"
 
 namespace ItemType {
@@ -23,35 +25,28 @@ inline constexpr GUID Devices[] = {
     GuidFromText("{86EE7C90-DD91-437F-9345-CF72BC37D57D}"), // Lumora
     GuidFromText("{6992292D-8FA3-43E7-BF3B-B399CD150068}"), // Q69x
 };
-// The settings categories of an axis.
-inline constexpr GUID AxisConfiguration = GuidFromText("{70C5D5EF-6404-4B54-BD7F-7C936712D82B}");
-inline constexpr GUID AxisSettings = GuidFromText("{B6D4CC8C-B36D-47D3-BA8C-157F2A4B833E}");
-inline constexpr GUID TrajectorySettings = GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}");
-inline constexpr GUID HomeIndexSettings = GuidFromText("{6B086F62-F96D-4A7B-85F3-35E13568D9D8}");
-inline constexpr GUID DigitalIOSettings = GuidFromText("{FA48FC2D-C24A-4DD3-B29B-5EFF7D24CB17}");
-inline constexpr GUID GearingSettings = GuidFromText("{61AC4B54-18D1-4209-B686-74CEAB3A4426}");
-inline constexpr GUID ADCSettings = GuidFromText("{77741E9E-A40B-45AD-AA86-0056B8B00342}");
-inline constexpr GUID EncoderSettings = GuidFromText("{4614DADB-3149-447C-93B3-98968A6C72DA}");
-inline constexpr GUID PWMSettings = GuidFromText("{3842E07E-12A9-48AB-8AA4-D91072CB6523}");
-inline constexpr GUID ControlLoopSettings = GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
-inline constexpr GUID CaptureAndCompareSettings = GuidFromText("{DD56F242-C6A3-4144-908D-4C2AD07B2590}");
+// The settings categories of an axis, served as the store classes of their objects.
+inline constexpr GUID AxisConfiguration = StoreClass::AxisConfiguration;
+inline constexpr GUID AxisSettings = StoreClass::AxisSettings;
+inline constexpr GUID TrajectorySettings = StoreClass::TrajectorySettings;
+inline constexpr GUID HomeIndexSettings = StoreClass::HomeIndexSettings;
+inline constexpr GUID DigitalIOSettings = StoreClass::DigitalIOSettings;
+inline constexpr GUID GearingSettings = StoreClass::GearingSettings;
+inline constexpr GUID ADCSettings = StoreClass::ADCSettings;
+inline constexpr GUID EncoderSettings = StoreClass::EncoderSettings;
+inline constexpr GUID PWMSettings = StoreClass::PWMSettings;
+inline constexpr GUID ControlLoopSettings = StoreClass::ControlLoopSettings;
+inline constexpr GUID CaptureAndCompareSettings = StoreClass::CaptureAndCompareSettings;
 // The axes and drives of a software controller.
-inline constexpr GUID AxesAndDrives[] = {
-    GuidFromText("{3057D1BB-8FCA-43F1-BF61-8A955FD25279}"),
-    GuidFromText("{16C07974-1A47-4C71-B84B-E182AEE583E9}"),
-    GuidFromText("{DDBDFA13-FB07-45CE-A0F1-933E36FB0C23}"),
-    GuidFromText("{3D8F52F6-3650-4C92-A163-9AED4B68A42A}"),
-    GuidFromText("{3D8B0887-3A7B-422B-B7EE-21CA370A9DBC}"),
-    GuidFromText("{FF35F729-F5AD-46D7-A40E-44864022514F}"),
-};
+inline constexpr auto& AxesAndDrives = StoreClass::AxisDevices;
 // The bindable controller class, served as a device.
-inline constexpr GUID BindableDevice = GuidFromText("{CEBA81E0-F47C-4FDB-A090-11E2EA0D7F37}");
+inline constexpr GUID BindableDevice = StoreClass::BindableController;
 // The create-new wizard for virtual controllers.
-inline constexpr GUID CreateNewWizard = GuidFromText("{76EBE674-97A2-4B83-98CB-387D1B9E7C56}");
+inline constexpr GUID CreateNewWizard = kMotionDevicesCategory;
 // The provider's own node: the provider object itself serves it.
 inline constexpr GUID Provider = GuidFromText("{224E29C2-5551-45AB-BEF2-B07D2F0F310A}");
 inline constexpr GUID SettingsSet = GuidFromText("{5EA8BBE1-FA2E-4557-8309-AEC9394226AD}");
-inline constexpr GUID SettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
+inline constexpr GUID SettingsContainer = StoreClass::SettingsContainer;
 // The device category and the secondary items, told apart by the node's owner object.
 inline constexpr GUID DeviceCategory = GuidFromText("{029EEF3E-A196-445D-855E-76454BD8237F}");
 inline constexpr GUID LocalDevicesOwner = GuidFromText("{445BED7A-A46D-419A-83AF-EB9A5F6E63ED}");

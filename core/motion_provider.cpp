@@ -1,7 +1,8 @@
 #include "core/motion_provider.h"
 #include "utility/guid_text.h"
 
-#include "delay_load/obs.h"
+#include "delay_load/obs_library.h"
+#include "store/store_ids.h"
 
 #include <string>
 
@@ -28,18 +29,15 @@ BSTR RequiredComponentText() {
 
 constexpr HRESULT kVersionUnreadable = static_cast<HRESULT>(0x80040415);
 constexpr HRESULT kVersionNewer = static_cast<HRESULT>(0x80040417);
-constexpr wchar_t kDataVersionClass[] = L"{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}";
 
 // The version of the data class stored in the configuration; S_OK only when it could be read.
 HRESULT ReadClassVersion(IobsConfiguration* configuration, const CLSID& dataClass, ULONG* version) {
-    IobsConfigurationEx* versions = nullptr;
+    CComPtr<IobsConfigurationEx> versions;
     if (!configuration ||
         FAILED(configuration->QueryInterface(IID_IobsConfigurationEx, reinterpret_cast<void**>(&versions))) ||
         !versions)
         return E_NOINTERFACE;
-    HRESULT hr = versions->GetComponentVersion(dataClass, version);
-    versions->Release();
-    return hr;
+    return versions->GetComponentVersion(dataClass, version);
 }
 
 } // namespace
@@ -116,17 +114,14 @@ HRESULT CAxivaneUIProvider::CreateItemUIEx(BVIM* record, IUnknown* parent, ULONG
 HRESULT CAxivaneUIProvider::CheckConfigurationVersion(LPCWSTR systemName, IobsConfiguration* configuration) {
     if (!systemName)
         return S_OK;
-    CLSID dataClass{};
-    CLSIDFromString(kDataVersionClass, &dataClass);
+    const CLSID& dataClass = StoreClass::DataVersion;
     ULONG remoteVersion = 0;
     if (ReadClassVersion(configuration, dataClass, &remoteVersion) != S_OK)
         return kVersionUnreadable;
     ULONG localVersion = 0;
-    IobsConfiguration* local = nullptr;
-    if (SUCCEEDED(obsGetConfiguration(nullptr, 0, &local)) && local) {
-        if (FAILED(ReadClassVersion(local, dataClass, &localVersion)))
-            localVersion = 0;
-        local->Release();
-    }
+    CComPtr<IobsConfiguration> local;
+    if (SUCCEEDED(obsGetConfiguration(nullptr, 0, &local)) && local &&
+        FAILED(ReadClassVersion(local, dataClass, &localVersion)))
+        localVersion = 0;
     return localVersion < remoteVersion ? kVersionNewer : S_OK;
 }

@@ -82,9 +82,9 @@ protected:
     std::span<const ItemTypeRows> m_itemTypeTable;
     CItemInfoMap m_itemInfoMap;
     bool m_itemInfoMapBuilt = false;
-    IobpcPackage* m_importPackage = nullptr;
-    IobsConfiguration* m_sourceConfiguration = nullptr;
-    IobsConfiguration* m_attachedConfiguration = nullptr;
+    CComPtr<IobpcPackage> m_importPackage;
+    CComPtr<IobsConfiguration> m_sourceConfiguration;
+    CComPtr<IobsConfiguration> m_attachedConfiguration;
     LONG m_attachedWithSystemName = 0;
     ULONG m_installedDataVersion = 0;
     ULONG m_exportedDataVersion = 0;

@@ -2,7 +2,7 @@
 #include "utility/guid_text.h"
 
 #include "delay_load/library_search.h"
-#include "delay_load/obs.h"
+#include "delay_load/obs_library.h"
 
 #include <standin/com.h>
 

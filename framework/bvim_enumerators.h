@@ -105,7 +105,7 @@ private:
 
 typedef CobpEnumBVIMOnSTL<std::vector<CBVIM>, CobpStdBVIMExtractor<std::vector<CBVIM>>> CobpEnumBVIMList;
 
-// New enumerators with one reference for the caller; a failed creation is thrown as its HRESULT (a
-// long). A list handed to the list enumerator without an owner becomes the enumerator's.
+// New enumerators with one reference for the caller; a failed creation is thrown as a CHResultError.
+// A list handed to the list enumerator without an owner becomes the enumerator's.
 CComObject<CobpEnumSingleBVIM>* CreateSingleBVIMEnumerator();
 CComObject<CobpEnumBVIMList>* CreateBVIMEnumerator();

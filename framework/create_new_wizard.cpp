@@ -1,6 +1,7 @@
 #include "framework/create_new_wizard.h"
 #include "utility/guid_text.h"
 
+#include "framework/create_new_category.h"
 #include "framework/provider.h"
 #include "framework/resource_loading.h"
 #include "utility/hresult_error.h"
@@ -18,7 +19,7 @@ struct Category {
 
 // The categories in the order they are tested.
 const Category kCategories[] = {
-    {GuidFromText("{76EBE674-97A2-4B83-98CB-387D1B9E7C56}"), &CobCreateNewWizard::CategoryHook1},
+    {kMotionDevicesCategory, &CobCreateNewWizard::CategoryHook1},
     {GuidFromText("{2914C7E3-7E51-4857-8CC0-A6064B406F76}"), &CobCreateNewWizard::CategoryHook2},
     {GuidFromText("{2CFE91F2-EF48-4DF5-AE8F-E02980C1CFE3}"), &CobCreateNewWizard::CategoryHook3},
     {GuidFromText("{B5DBFF19-0C7F-43D3-BF59-E999FA12A94C}"), &CobCreateNewWizard::CategoryHook4},

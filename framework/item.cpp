@@ -7,6 +7,7 @@
 #include "framework/provider.h"
 #include "framework/resource_loading.h"
 #include "store/object_graph.h"
+#include "store/store_ids.h"
 #include "utility/hresult_error.h"
 
 #include <atlbase.h>
@@ -58,10 +59,6 @@ CobItemUI::CobItemUI() = default;
 CobItemUI::~CobItemUI() {
     // An item released without Unregister must not stay reachable through the maps.
     obLeaveLiveItems(m_record, static_cast<IobItemUI3*>(this));
-    if (m_object)
-        m_object->Release();
-    if (m_configuration)
-        m_configuration->Release();
 }
 
 void CobItemUI::SetBoundMoniker(const BVIM* record) {
@@ -72,28 +69,17 @@ void CobItemUI::SetBoundMoniker(const BVIM* record) {
 void CobItemUI::SetBoundObject(IUnknown* owner) {
     if (!owner)
         return;
-    IobItemUI* item = nullptr;
-    if (SUCCEEDED(owner->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) && item) {
-        m_ownerItem = item;
-        item->Release();
-    } else {
-        m_ownerItem = nullptr;
-    }
+    CComPtr<IobItemUI> item;
+    // The owner item is kept without a reference.
+    m_ownerItem =
+        SUCCEEDED(owner->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) ? item.p : nullptr;
 }
 
 HRESULT CobItemUI::Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
                               IobHost*, CobProvider*) {
     if (objectId)
         m_objectId = *objectId;
-    if (object)
-        object->AddRef();
-    if (m_object)
-        m_object->Release();
     m_object = object;
-    if (configuration)
-        configuration->AddRef();
-    if (m_configuration)
-        m_configuration->Release();
     m_configuration = configuration;
     if (HasChildren())
         m_state |= kStateHasChildren;
@@ -104,7 +90,7 @@ HRESULT CobItemUI::Initialize(const GUID* objectId, IobsObject* object, IobsConf
 
 bool CobItemUI::HasChildren() {
     ULONG count = 0;
-    return m_object && SUCCEEDED(m_object->GetReferenceArray(kChildrenAttribute, 0, nullptr, &count)) &&
+    return m_object && SUCCEEDED(m_object->GetReferenceArray(StoreAttribute::Contains, 0, nullptr, &count)) &&
            count != 0;
 }
 
@@ -121,7 +107,7 @@ STDMETHODIMP CobItemUI::GetName(BSTR* name) {
         return S_FALSE;
     *name = nullptr;
     LPWSTR text = nullptr;
-    HRESULT hr = m_object->GetString(kNameAttribute, &text);
+    HRESULT hr = m_object->GetString(StoreAttribute::Name, &text);
     if (FAILED(hr))
         return hr;
     *name = SysAllocString(text);
@@ -136,7 +122,7 @@ STDMETHODIMP CobItemUI::Rename(LPCWSTR name) {
         return E_POINTER;
     if (!m_object)
         return S_FALSE;
-    HRESULT hr = m_object->SetString(kNameAttribute, name);
+    HRESULT hr = m_object->SetString(StoreAttribute::Name, name);
     if (FAILED(hr))
         return hr;
     hr = m_object->Commit(nullptr);
@@ -314,9 +300,7 @@ STDMETHODIMP CobItemUI::GetBoundObject(IobsObject** object) {
         return E_POINTER;
     if (!m_object)
         return E_FAIL;
-    m_object->AddRef();
-    *object = m_object;
-    return S_OK;
+    return m_object.CopyTo(object);
 }
 
 STDMETHODIMP CobItemUI::ReservedB(DWORD* a, DWORD* b) {
@@ -408,7 +392,7 @@ HRESULT CobItemUI::DeleteItem(DWORD) {
     HRESULT result = S_OK;
     if (CobItemUI* parent = GetLinkedItem(0)) {
         if (parent->m_object && m_object) {
-            result = UnlinkObjectFromOwners(parent->m_object, m_object, FALSE, FALSE);
+            result = UnlinkObjectFromOwners(parent->m_object.p, m_object.p, FALSE, FALSE);
             result = SUCCEEDED(result) ? parent->m_object->Commit(nullptr) : E_FAIL;
         }
         static_cast<IobItemUI3*>(parent)->Release();
@@ -416,7 +400,7 @@ HRESULT CobItemUI::DeleteItem(DWORD) {
             return RevertAfter(result);
     }
     if (m_configuration && m_object) {
-        HRESULT hr = RemoveObjectTree(m_configuration, m_object, FALSE);
+        HRESULT hr = RemoveObjectTree(m_configuration.p, m_object.p, FALSE);
         if (FAILED(hr))
             return RevertAfter(hr);
         hr = m_configuration->Commit(0, nullptr);
@@ -445,10 +429,10 @@ HRESULT CobItemUI::AttachExtensions() {
     if (!m_object)
         return S_OK;
     ULONG count = 0;
-    if (FAILED(m_object->GetU32Array(kExtensionsAttribute, 0, nullptr, &count)) || count == 0)
+    if (FAILED(m_object->GetU32Array(StoreAttribute::ExtensionHandlers, 0, nullptr, &count)) || count == 0)
         return S_OK;
     std::vector<ULONG> attributes(count);
-    if (FAILED(m_object->GetU32Array(kExtensionsAttribute, count, attributes.data(), &count)))
+    if (FAILED(m_object->GetU32Array(StoreAttribute::ExtensionHandlers, count, attributes.data(), &count)))
         return S_OK;
     attributes.resize(count);
     for (ULONG attribute : attributes) {
@@ -464,7 +448,7 @@ HRESULT CobItemUI::AttachExtensions() {
             }
             case kReferenceListType: {
                 std::vector<IobsObjectPtr> targets;
-                Check(CollectReferenceArray(m_object, attribute, &targets, FALSE));
+                Check(CollectReferenceArray(m_object.p, attribute, &targets, FALSE));
                 for (const IobsObjectPtr& target : targets)
                     AddExtensionHandler(target.GetID());
                 break;
@@ -501,7 +485,7 @@ CobItemUI* CobItemUI::GetLinkedItem(ULONG index) {
         return nullptr;
     std::vector<IobsObjectPtr> linked;
     try {
-        if (FAILED(CollectReferenceArray(m_object, kLinkedItemsAttribute, &linked, TRUE)) ||
+        if (FAILED(CollectReferenceArray(m_object.p, StoreAttribute::UsedBy, &linked, TRUE)) ||
             index >= linked.size() || !linked[index])
             return nullptr;
         IobItemUI* item = CobProvider::FindItemByObjectId(linked[index].GetID());

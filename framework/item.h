@@ -43,11 +43,6 @@ public:
     COM_INTERFACE_ENTRY(IobStatusbar)
     END_COM_MAP()
 
-    // Attribute ids the base reads on every bound object.
-    static constexpr ULONG kNameAttribute = 0xB8C0000B;
-    static constexpr ULONG kChildrenAttribute = 0xEEC0000C;
-    static constexpr ULONG kLinkedItemsAttribute = 0xEEC001A4;
-    static constexpr ULONG kExtensionsAttribute = 0xE2C0400F;
     // State bits the base gives a meaning: the object has children; the Delete key deletes the item.
     static constexpr DWORD kStateHasChildren = 0x01;
     static constexpr DWORD kStateDeleteKey = 0x02;
@@ -181,8 +176,8 @@ protected:
     bool HasChildren();
 
     GUID m_objectId = GUID_NULL;
-    IobsObject* m_object = nullptr;
-    IobsConfiguration* m_configuration = nullptr;
+    CComPtr<IobsObject> m_object;
+    CComPtr<IobsConfiguration> m_configuration;
     DWORD m_state = 0x10;
     LONG m_iconIds[4] = {-1, -1, -1, -1};
     DWORD m_helpId3 = 0;

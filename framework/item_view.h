@@ -76,7 +76,6 @@ public:
     // destroyed other than through DestroyViewWindow.
     CobDisplay* Display();
     HWND Window() const { return m_hWnd; }
-    CobItemUI* Owner() const { return m_pOwner; }
 
 protected:
     HWND m_hWnd = nullptr;

@@ -11,13 +11,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-// The module's own resources in this program.
-namespace {
-const standin::StringResource moduleStrings[] = {{5, "module text"}};
-const standin::IconResource moduleIcons[] = {{0, "module icon 0"}, {116, "module icon 116"}};
-} // namespace
-BV_RESOURCE_TABLE(moduleStrings, moduleIcons);
-
 namespace {
 
 class LoadingProvider : public CobProvider {
@@ -142,7 +135,7 @@ TEST_F(ResourceLoading, ModuleResourcesComeFromTheModuleOrThroughTheProvider) {
     EXPECT_EQ(obLoadItemImage(nullptr, 0, &icon), S_OK) << "id 0 is the module's icon 0";
     standin::IconDescription description;
     ASSERT_TRUE(standin::DescribeIcon(icon, description));
-    EXPECT_EQ(description.name, "module icon 0");
+    EXPECT_EQ(description.id, 0u);
     EXPECT_EQ(Text(nullptr, 5), L"module text");
     EXPECT_EQ(Text(nullptr, 6), L"");
     EXPECT_EQ(obLoadItemImage(nullptr, 101, &icon), E_FAIL);
@@ -154,7 +147,7 @@ TEST_F(ResourceLoading, ModuleResourcesComeFromTheModuleOrThroughTheProvider) {
     provider->AddRef();
     EXPECT_EQ(obLoadItemImage(provider, 116, &icon), S_OK);
     ASSERT_TRUE(standin::DescribeIcon(icon, description));
-    EXPECT_EQ(description.name, "module icon 116");
+    EXPECT_EQ(description.id, 116u);
     EXPECT_EQ(Text(provider, 5), L"from the provider");
     EXPECT_EQ(provider->imageIds, std::vector<WORD>{116});
     EXPECT_EQ(provider->stringIds, std::vector<UINT>{5});

@@ -15,13 +15,13 @@ class CAddAxisWizard : public CPropertySheet {
 public:
     static constexpr ULONG kBindMode = 1;
 
-    CAddAxisWizard(LPCSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+    // A wizard without a parent window, starting at page one.
+    CAddAxisWizard();
 
     void SetBoardID(ULONG boardId) { m_boardId = boardId; }
     ULONG GetBoardID() const { return m_boardId; }
     // 1 is bind mode; any other value add mode.
     void SetMode(ULONG mode) { m_mode = mode; }
-    ULONG GetMode() const { return m_mode; }
     bool IsBindMode() const { return m_mode == kBindMode; }
     void SetBindAxisNumber(ULONG axisNumber) { m_bindAxisNumber = axisNumber; }
     ULONG GetBindAxisNumber() const { return m_bindAxisNumber; }

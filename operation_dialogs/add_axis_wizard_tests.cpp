@@ -41,12 +41,12 @@ protected:
     }
 
     static INT_PTR RunAddMode() {
-        CAddAxisWizard wizard("This is ignored", nullptr, 0);
+        CAddAxisWizard wizard;
         wizard.SetBoardID(kBoard);
         return wizard.DoModal();
     }
     static INT_PTR RunBindMode(ULONG axisNumber) {
-        CAddAxisWizard wizard("This is ignored", nullptr, 0);
+        CAddAxisWizard wizard;
         wizard.SetBoardID(kBoard);
         wizard.SetBindAxisNumber(axisNumber);
         wizard.SetMode(CAddAxisWizard::kBindMode);

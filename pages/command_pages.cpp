@@ -14,9 +14,10 @@ namespace {
 constexpr DWORD kPageStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
 // The classes whose changes reach the Sequence page.
-constexpr GUID kSequenceClasses[] = {
-    SettingsClass::HomeAndIndex, SettingsClass::Trajectory, SettingsClass::Container, SettingsClass::Q62xSet,
-    SettingsClass::Q61xSet,      SettingsClass::Q65xSet,    SettingsClass::LumoraSet};
+constexpr GUID kSequenceClasses[] = {StoreClass::HomeIndexSettings,  StoreClass::TrajectorySettings,
+                                     StoreClass::SettingsContainer,  StoreClass::Q62xLogicalDevice,
+                                     StoreClass::Q61xLogicalDevice,  StoreClass::Q65xLogicalDevice,
+                                     StoreClass::LumoraLogicalDevice};
 
 // The dialog and its one control take the whole page.
 void FillPage(CDialog* dialog, CWnd& control, int cx, int cy) {
@@ -43,12 +44,16 @@ bool CCoordinateSpaceDisplay::BuildCommandTable() {
     return InsertCommand(kConfigureVectorSpace.command, &CCoordinateSpaceDisplay::OnAddAxisToCoordinateSpace);
 }
 
-BEGIN_MESSAGE_MAP(CCoordinateSpaceDisplay, CDialogPage)
+// Both command pages fill the page with their dialog: they paint their background but answer no scroll
+// message, so their maps pass over the dialog page's.
+BEGIN_MESSAGE_MAP(CCoordinateSpaceDisplay, CMotionDisplay)
 ON_MESSAGE(PageMessage::ApplyChanges, OnApplyChanges)
 ON_MESSAGE(PageMessage::Refresh, OnRefresh)
 ON_MESSAGE(PageMessage::ResetToDefaults, OnResetToDefaults)
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CCoordinateSpaceDisplay::CCoordinateSpaceDisplay(CobItemUI* item) : CCommandPage(item, {0, 0}, {0, 0}) {}
@@ -129,12 +134,14 @@ bool CFindSequenceSettingsDisplay::BuildCommandTable() {
     return InsertCommand(kAddReference.command, &CFindSequenceSettingsDisplay::OnAddReference);
 }
 
-BEGIN_MESSAGE_MAP(CFindSequenceSettingsDisplay, CDialogPage)
+BEGIN_MESSAGE_MAP(CFindSequenceSettingsDisplay, CMotionDisplay)
 ON_MESSAGE(PageMessage::ApplyChanges, OnApplyChanges)
 ON_MESSAGE(PageMessage::Refresh, OnRefresh)
 ON_MESSAGE(PageMessage::ResetToDefaults, OnResetToDefaults)
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CFindSequenceSettingsDisplay::CFindSequenceSettingsDisplay(CobItemUI* item)
@@ -196,8 +203,8 @@ bool CFindSequenceSettingsDisplay::PassesFilter(const GUID& objectId) {
         return false;
     const GUID changedClass = changed.GetClass().GetID();
     const GUID ownClass = own.GetClass().GetID();
-    if (changedClass == SettingsClass::HomeAndIndex &&
-        objectId != (ownClass == SettingsClass::Container ? parentId : ownId))
+    if (changedClass == StoreClass::HomeIndexSettings &&
+        objectId != (ownClass == StoreClass::SettingsContainer ? parentId : ownId))
         return false;
     return !IsIgnoredClass(changedClass);
 }

@@ -4,6 +4,8 @@
 #include "core/page_messages.h"
 #include "framework/testing/fake_commands.h"
 
+#include <standin/user32.h>
+
 namespace {
 
 using namespace page_fixture;
@@ -57,6 +59,24 @@ TEST_F(CommandPageTest, EachPageCreatesItsDialogFromItsTemplateAndFillsThePageWi
         EXPECT_EQ(Edges(RectInParent(DialogOf(window))), Edges(CRect(0, 0, 500, 320)));
         EXPECT_EQ(Edges(RectInParent(Control(window, page.control))), Edges(CRect(0, 0, 500, 320)));
         EXPECT_EQ(site.observers.size(), 1u);
+        DestroyWindow(window);
+    }
+}
+
+// Neither page scrolls: a scroll message leaves the dialog where it stands. Both paint their background.
+TEST_F(CommandPageTest, NeitherPageAnswersAScrollMessageButBothPaintTheirBackground) {
+    for (const char* pageClass : {"CCoordinateSpaceDisplay", "CFindSequenceSettingsDisplay"}) {
+        SCOPED_TRACE(pageClass);
+        HWND window = Show(NewView(pageClass, item), 500, 320);
+        MoveWindow(DialogOf(window), 7, 9, 100, 100, TRUE);
+        SendMessageA(window, WM_HSCROLL, SB_LINERIGHT, 0);
+        SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+        EXPECT_EQ(Edges(RectInParent(DialogOf(window))), Edges(CRect(7, 9, 107, 109)));
+        MoveWindow(DialogOf(window), 100, 100, 10, 10, TRUE);
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        EXPECT_EQ(standin::WindowPixel(window, 5, 5), GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, 0, 0), TRUE);
         DestroyWindow(window);
     }
 }
@@ -136,10 +156,10 @@ TEST_F(CommandPageTest, TheVectorSpacesPageRefreshesOnAnySettingsSetButNotOnARen
     EXPECT_EQ(DialogOperations("CCoordinateSpaceDlg"), std::vector<std::string>{"Refresh()"});
     standin::config::ClearDialogCalls();
     site.NotifyChange(settingsSet, OBCHANGE_MODIFIED, {StoreAttribute::Name});
-    site.NotifyChange(SettingsObject(SettingsClass::ADC, 1), OBCHANGE_MODIFIED, {0x58C00A01});
+    site.NotifyChange(SettingsObject(StoreClass::ADCSettings, 1), OBCHANGE_MODIFIED, {0x58C00A01});
     EXPECT_TRUE(DialogOperations("CCoordinateSpaceDlg").empty());
     store::Builder builder;
-    const GUID other = builder.Add(SettingsClass::Q62xSet, {{StoreAttribute::Name, "Other"}});
+    const GUID other = builder.Add(StoreClass::Q62xLogicalDevice, {{StoreAttribute::Name, "Other"}});
     ASSERT_EQ(builder.Commit(), S_OK);
     site.NotifyChange(other, OBCHANGE_MODIFIED, {0x58C000A3});
     EXPECT_EQ(DialogOperations("CCoordinateSpaceDlg"), std::vector<std::string>{"Refresh()"})
@@ -157,10 +177,10 @@ TEST_F(CommandPageTest, TheSequencePageFollowsNamesAxesAndItsOwnHomeAndIndexSett
     EXPECT_EQ(DialogOperations("FindReferenceSettingsDlg"),
               std::vector<std::string>{"RefreshOnAxesChanged()"});
     standin::config::ClearDialogCalls();
-    site.NotifyChange(SettingsObject(SettingsClass::HomeAndIndex, 1), OBCHANGE_MODIFIED, {0x58C00A01});
-    site.NotifyChange(SettingsObject(SettingsClass::ADC, 1), OBCHANGE_MODIFIED, {0x58C00A01});
+    site.NotifyChange(SettingsObject(StoreClass::HomeIndexSettings, 1), OBCHANGE_MODIFIED, {0x58C00A01});
+    site.NotifyChange(SettingsObject(StoreClass::ADCSettings, 1), OBCHANGE_MODIFIED, {0x58C00A01});
     EXPECT_TRUE(DialogOperations("FindReferenceSettingsDlg").empty());
-    site.NotifyChange(SettingsObject(SettingsClass::Trajectory, 1), OBCHANGE_MODIFIED, {0x58C00A01});
+    site.NotifyChange(SettingsObject(StoreClass::TrajectorySettings, 1), OBCHANGE_MODIFIED, {0x58C00A01});
     EXPECT_EQ(DialogOperations("FindReferenceSettingsDlg"), std::vector<std::string>{"Refresh()"});
     standin::config::ClearDialogCalls();
     site.NotifyChange(kUnknownCommand, OBCHANGE_MODIFIED, {0x58C00A01});

@@ -1,7 +1,8 @@
 #include "pages/create_new_wizard.h"
 
 #include "core/page_messages.h"
-#include "delay_load/obs.h"
+#include "delay_load/obs_library.h"
+#include "framework/create_new_category.h"
 #include "framework/create_new_page.h"
 #include "framework/provider.h"
 #include "pages/virtual_board_pages.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr GUID kMotionDevicesCategory = GuidFromText("{76EBE674-97A2-4B83-98CB-387D1B9E7C56}");
 constexpr GUID kVirtualDevices = GuidFromText("{F2F2A584-9F90-4F42-8FD6-91B19548D7F1}");
 constexpr ULONG kEntryText = 530; // "Virtual Axivane Devices"
 constexpr LONG kEntryIcon = 103;

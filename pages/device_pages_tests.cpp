@@ -64,7 +64,7 @@ TEST_F(DevicePageTest, EachPageHandsItsDialogTheBoardAndPassesOnlyRefreshToGener
 }
 
 TEST_F(DevicePageTest, GeneralPassesTheItemsSubIdAsTheAxisAndTheSoftwareControllersTopic) {
-    CTestSettingsItem* axis = NewItem(SettingsObject(SettingsClass::ADC, 1), 3);
+    CTestSettingsItem* axis = NewItem(SettingsObject(StoreClass::ADCSettings, 1), 3);
     ASSERT_TRUE(standin::driver::AddBoard({.id = 2, .type = standin::driver::kSoftwareController}));
     IobItemView2* view = NewView("CGeneralDisplay", axis);
     Show(view);
@@ -93,8 +93,8 @@ TEST_F(DevicePageTest, TheGeneralPageIsItsDialogWithTheTemplatesControls) {
     HWND page = Show(NewView("CGeneralDisplay", NewDevice()));
     EXPECT_EQ(standin::DescribeWindowTree(page),
               "AfxWnd42 id 0 (0, 0, 640, 480) \"\" style 0x56000000 ex 0x00000000\n"
-              "  #32770 id 0 (0, 0, 640, 480) \"\" style 0x50000400 ex 0x00000000\n"
-              "    SysListView32 id 1208 (0, 0, 640, 480) \"\" style 0x50810009 ex 0x00000000\n"
+              "  #32770 id 0 (0, 0, 640, 480) \"\" style 0x50000444 ex 0x00010000 units 6 x 13\n"
+              "    SysListView32 id 1208 (0, 0, 640, 480) \"\" style 0x50810009 ex 0x00000004\n"
               "      SysHeader32 id 0 (0, 0, 450, 20) \"\" style 0x50000000 ex 0x00000000\n");
 }
 
@@ -111,6 +111,38 @@ TEST_F(DevicePageTest, TheStatusPageScrollsWhenNarrowAndStretchesItsRulesWhenWid
     MoveWindow(page, 0, 0, 545, 480, TRUE);
     EXPECT_EQ(GetWindowLongA(page, GWL_STYLE) & WS_HSCROLL, 0);
     EXPECT_EQ(RectInParent(Control(page, IDC_AXV_RULE_3)).Width(), 545 - 2 * margin);
+}
+
+// The status pages scroll and paint their background as the settings pages do; General and Onboard
+// Memory Manager do neither, and the Firmware page paints its background but does not scroll.
+TEST_F(DevicePageTest, EachPageAnswersOnlyThePaintingAndScrollingOfItsKind) {
+    const struct {
+        const char* pageClass;
+        bool paints;
+        bool scrolls;
+    } pages[] = {
+        {"CGeneralDisplay", false, false},
+        {"CMemoryUsageDisplay", false, false},
+        {"CStatusDisplay", true, true},
+        {"CCANopenSettingsDisplay", true, true},
+        {"CFirmwareDownloadDisplay", true, false},
+    };
+    CMotionDevice* device = NewDevice();
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.pageClass);
+        HWND window = Show(NewView(page.pageClass, device), 300, 200);
+        MoveWindow(DialogOf(window), 7, 9, 100, 100, TRUE);
+        SendMessageA(window, WM_HSCROLL, SB_LINERIGHT, 0);
+        SendMessageA(window, WM_VSCROLL, SB_LINEDOWN, 0);
+        EXPECT_EQ(Edges(RectInParent(DialogOf(window))) != Edges(CRect(7, 9, 107, 109)), page.scrolls);
+        MoveWindow(DialogOf(window), 100, 100, 10, 10, TRUE);
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        EXPECT_EQ(standin::WindowPixel(window, 5, 5) == GetSysColor(COLOR_BTNFACE), page.paints);
+        EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, 0, 0) == TRUE, page.paints)
+            << "a page that paints answers TRUE without erasing";
+        DestroyWindow(window);
+    }
 }
 
 TEST_F(DevicePageTest, ClosingAPageTakesItsDialogAlong) {

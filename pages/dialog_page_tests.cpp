@@ -16,7 +16,7 @@ class DialogPageTest : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        item = NewItem(SettingsObject(SettingsClass::ADC, 1));
+        item = NewItem(SettingsObject(StoreClass::ADCSettings, 1));
         view = NewView("CADCSettingsDisplay", item);
     }
     HWND Dialog() const { return DialogOf(page); }

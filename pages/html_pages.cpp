@@ -1,7 +1,7 @@
 #include "pages/html_pages.h"
 
 #include "core/module_paths.h"
-#include "pages/hello_window.h"
+#include "pages/browser_frame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pages/hello_window.h"
+#include "pages/browser_frame.h"
 #include "pages/html_pages.h"
 #include "pages/testing/page_fixture.h"
 

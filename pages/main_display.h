@@ -37,10 +37,7 @@ public:
     // Shows the page's help topic, when it has one.
     HRESULT ActivateHelpTopic() override;
 
-    CMotionItemUI* MotionItem() const { return m_pMotionItem; }
     IobsConfiguration* Configuration() const { return m_pConfiguration; }
-    const std::string& HelpFilePath() const { return m_helpFilePath; }
-    const std::string& HelpTopicUrl() const { return m_helpTopicUrl; }
 
 protected:
     // The help-topic URL becomes the help file followed by the topic.

@@ -38,7 +38,7 @@ protected:
     GUID AddContainer(const char* settingsType) {
         store::Builder builder;
         const GUID container =
-            builder.Add(SettingsClass::Container, {{StoreAttribute::SettingsType, settingsType}});
+            builder.Add(StoreClass::SettingsContainer, {{StoreAttribute::SettingsType, settingsType}});
         builder.Link(settingsSet, container);
         EXPECT_EQ(builder.Commit(), S_OK);
         return container;
@@ -50,10 +50,10 @@ protected:
 
 TEST_F(PageBaseTest, AChangeReachesAPageOnlyForObjectsOfClassesItWatches) {
     CTestDisplay display;
-    display.item = NewItem(SettingsObject(SettingsClass::ADC, 1));
-    display.watched = {SettingsClass::ADC};
-    Change(display, SettingsObject(SettingsClass::ADC, 2));
-    Change(display, SettingsObject(SettingsClass::PWM, 1));
+    display.item = NewItem(SettingsObject(StoreClass::ADCSettings, 1));
+    display.watched = {StoreClass::ADCSettings};
+    Change(display, SettingsObject(StoreClass::ADCSettings, 2));
+    Change(display, SettingsObject(StoreClass::PWMSettings, 1));
     EXPECT_EQ(display.settings, 1);
     // The settings sets of the four series always pass, even where every class is ignored.
     display.watched.clear();
@@ -63,13 +63,13 @@ TEST_F(PageBaseTest, AChangeReachesAPageOnlyForObjectsOfClassesItWatches) {
 
 TEST_F(PageBaseTest, AChangeIsDroppedWhenTheItemsObjectHasNoParentOrTheObjectIsUnknown) {
     store::Builder builder;
-    const GUID orphan = builder.Add(SettingsClass::ADC);
+    const GUID orphan = builder.Add(StoreClass::ADCSettings);
     ASSERT_EQ(builder.Commit(), S_OK);
     CTestDisplay display;
     display.ignoreAll = false;
     display.item = NewItem(orphan);
     Change(display, settingsSet);
-    display.item = NewItem(SettingsObject(SettingsClass::ADC, 1));
+    display.item = NewItem(SettingsObject(StoreClass::ADCSettings, 1));
     Change(display, GuidFromText("{00000000-0000-0000-0000-0000000000AB}"));
     EXPECT_EQ(display.settings + display.names, 0);
 }
@@ -77,9 +77,9 @@ TEST_F(PageBaseTest, AChangeIsDroppedWhenTheItemsObjectHasNoParentOrTheObjectIsU
 TEST_F(PageBaseTest, AStoreFailureWhileTheClassesAreReadDropsTheChangeQuietly) {
     CTestDisplay display;
     display.ignoreAll = false;
-    display.item = NewItem(SettingsObject(SettingsClass::ADC, 1));
+    display.item = NewItem(SettingsObject(StoreClass::ADCSettings, 1));
     store::InjectFault({.method = "IobsClass::GetID", .count = 0});
-    Change(display, SettingsObject(SettingsClass::ADC, 2));
+    Change(display, SettingsObject(StoreClass::ADCSettings, 2));
     EXPECT_EQ(display.settings, 0);
 }
 
@@ -87,7 +87,7 @@ TEST_F(PageBaseTest, APageOfAContainerHearsOnlyOfItsGrandparent) {
     CTestDisplay display;
     display.ignoreAll = false;
     display.item = NewItem(AddContainer("7"));
-    Change(display, SettingsObject(SettingsClass::ADC, 1));
+    Change(display, SettingsObject(StoreClass::ADCSettings, 1));
     Change(display, settingsSet);
     EXPECT_EQ(display.settings, 0);
     Change(display, controller);
@@ -98,10 +98,10 @@ TEST_F(PageBaseTest, AChangedContainerReachesOnlyPagesOfItsSettingsType) {
     CTestDisplay display;
     display.ignoreAll = false;
     display.settingsType = 7;
-    display.item = NewItem(SettingsObject(SettingsClass::ADC, 1));
+    display.item = NewItem(SettingsObject(StoreClass::ADCSettings, 1));
     Change(display, AddContainer("3"));
     store::Builder builder;
-    const GUID untyped = builder.Add(SettingsClass::Container);
+    const GUID untyped = builder.Add(StoreClass::SettingsContainer);
     builder.Link(settingsSet, untyped);
     ASSERT_EQ(builder.Commit(), S_OK);
     Change(display, untyped);
@@ -123,17 +123,17 @@ TEST_F(PageBaseTest, TheFirstNameIdIsANameChangeAndAnyOtherIdOneSettingsChange) 
     };
     CTestDisplay display;
     display.ignoreAll = false;
-    display.item = NewItem(SettingsObject(SettingsClass::ADC, 1));
+    display.item = NewItem(SettingsObject(StoreClass::ADCSettings, 1));
     for (const auto& c : cases) {
         display.names = display.settings = 0;
-        Change(display, SettingsObject(SettingsClass::ADC, 2), c.attributes);
+        Change(display, SettingsObject(StoreClass::ADCSettings, 2), c.attributes);
         EXPECT_EQ(display.names, c.names);
         EXPECT_EQ(display.settings, c.settings);
     }
 }
 
 TEST_F(PageBaseTest, TheObserverServesALivePageAndTheItemEachOnItsOwn) {
-    CTestSettingsItem* item = NewItem(SettingsObject(SettingsClass::ADC, 1));
+    CTestSettingsItem* item = NewItem(SettingsObject(StoreClass::ADCSettings, 1));
     CTestDisplay display;
     display.ignoreAll = false;
     display.item = item;
@@ -143,7 +143,7 @@ TEST_F(PageBaseTest, TheObserverServesALivePageAndTheItemEachOnItsOwn) {
     ASSERT_EQ(observer->Advise(), S_OK);
     observer->SetDisplay(&display);
     observer->SetItem(item);
-    const GUID changed = SettingsObject(SettingsClass::ADC, 2);
+    const GUID changed = SettingsObject(StoreClass::ADCSettings, 2);
     site.NotifyChange(changed, OBCHANGE_MODIFIED, {0x58C00A01});
     EXPECT_EQ(display.settings, 0) << "a page without a window";
     EXPECT_EQ(item->hostChanges, std::vector<GUID>{changed});
@@ -162,12 +162,12 @@ TEST_F(PageBaseTest, TheObserverServesALivePageAndTheItemEachOnItsOwn) {
 }
 
 TEST_F(PageBaseTest, ThePageRegistersTheHelpFilesContextHelpForItsItem) {
-    CTestSettingsItem* item = NewItem(SettingsObject(SettingsClass::ADC, 1));
+    CTestSettingsItem* item = NewItem(SettingsObject(StoreClass::ADCSettings, 1));
     CMainDisplay display(item);
     ASSERT_EQ(HostCallsAt(7).size(), 1u);
     EXPECT_EQ(HostCallsAt(7)[0].text, std::wstring(L"Z:\\Install\\Axivane\\Help\\axivane.chm") +
                                           L"::/contexthelp/IDC_DEFAULT_CONTEXT_HELP.html");
-    EXPECT_EQ(HostCallsAt(7)[0].objectId, SettingsObject(SettingsClass::ADC, 1));
+    EXPECT_EQ(HostCallsAt(7)[0].objectId, SettingsObject(StoreClass::ADCSettings, 1));
     EXPECT_EQ(display.Configuration(), static_cast<IobsConfiguration*>(local));
     // A page without a topic leaves the host's help as it is.
     display.ActivateHelpTopic();
@@ -177,14 +177,14 @@ TEST_F(PageBaseTest, ThePageRegistersTheHelpFilesContextHelpForItsItem) {
 TEST_F(PageBaseTest, AHelpPathOfAnyLengthIsRegisteredWhole) {
     const std::string folder = "Z:\\" + std::string(240, 'f') + "\\Axivane\\";
     _Module.m_hInst = standin::ModuleHandleForPath(folder + "Bin\\AxivaneUI.obx");
-    CMainDisplay display(NewItem(SettingsObject(SettingsClass::ADC, 1)));
+    CMainDisplay display(NewItem(SettingsObject(StoreClass::ADCSettings, 1)));
     const std::string expected = folder + "Help\\axivane.chm::/contexthelp/IDC_DEFAULT_CONTEXT_HELP.html";
     ASSERT_EQ(HostCallsAt(7).size(), 1u);
     EXPECT_EQ(HostCallsAt(7)[0].text, std::wstring(expected.begin(), expected.end()));
 }
 
 TEST_F(PageBaseTest, TheDialogCallbackAnswersEachCodeAsItsOperation) {
-    CTestSettingsItem* item = NewItem(SettingsObject(SettingsClass::ADC, 1));
+    CTestSettingsItem* item = NewItem(SettingsObject(StoreClass::ADCSettings, 1));
     CMainDisplay display(item);
     host.calls.clear();
     const char name[] = "Fast axis";

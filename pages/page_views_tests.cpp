@@ -45,21 +45,21 @@ TEST_F(PageViewTest, AViewThatCannotBeMadeFailsTheItemsViewsAndReleasesTheOthers
 
 // The ADC Settings page as the host shows it in its page area.
 TEST_F(PageViewTest, ASettingsPageIsItsDialogWithTheTemplatesControls) {
-    HWND page = Show(NewView("CADCSettingsDisplay", NewItem(SettingsObject(SettingsClass::ADC, 1))));
+    HWND page = Show(NewView("CADCSettingsDisplay", NewItem(SettingsObject(StoreClass::ADCSettings, 1))));
     EXPECT_EQ(standin::DescribeWindowTree(page),
               "AfxWnd42 id 0 (0, 0, 640, 480) \"\" style 0x50000000 ex 0x00000000\n"
-              "  #32770 id 0 (0, 0, 640, 480) \"\" style 0x50000400 ex 0x00000000\n"
-              "    Edit id 1256 (15, 10, 215, 30) \"Axis 1\" style 0x50810080 ex 0x00000000\n"
-              "    Static id 1257 (15, 38, 625, 39) \"\" style 0x50000010 ex 0x00000000\n"
-              "    Static id 65535 (15, 44, 285, 60) \"ADC Settings\" style 0x50000000 ex 0x00000000\n"
-              "    Static id 65535 (15, 62, 285, 78) \"The analog input of the axis.\" style 0x50000000 ex "
-              "0x00000000\n"
-              "    Static id 1260 (15, 84, 625, 85) \"\" style 0x50000010 ex 0x00000000\n"
-              "    Static id 65535 (15, 96, 165, 112) \"Input range\" style 0x50000000 ex 0x00000000\n"
-              "    Edit id 1601 (175, 94, 275, 114) \"10\" style 0x50810080 ex 0x00000000\n"
-              "    Static id 65535 (15, 126, 165, 142) \"Filter cutoff\" style 0x50000000 ex 0x00000000\n"
-              "    Edit id 1602 (175, 124, 275, 144) \"1000\" style 0x50810080 ex 0x00000000\n"
-              "    Static id 1265 (15, 180, 625, 181) \"\" style 0x50000010 ex 0x00000000\n");
+              "  #32770 id 0 (0, 0, 640, 480) \"\" style 0x50000444 ex 0x00010000 units 6 x 13\n"
+              "    Edit id 1256 (15, 10, 215, 30) \"Axis 1\" style 0x50810080 ex 0x00000004\n"
+              "    Static id 1257 (15, 37, 625, 39) \"\" style 0x50000010 ex 0x00000004\n"
+              "    Static id -1 (15, 44, 285, 60) \"ADC Settings\" style 0x50000000 ex 0x00000004\n"
+              "    Static id -1 (15, 62, 285, 78) \"The analog input of the axis.\" style 0x50000000 ex "
+              "0x00000004\n"
+              "    Static id 1260 (15, 85, 625, 87) \"\" style 0x50000010 ex 0x00000004\n"
+              "    Static id -1 (15, 96, 165, 112) \"Input range\" style 0x50000000 ex 0x00000004\n"
+              "    Edit id 1601 (176, 94, 277, 114) \"10\" style 0x50810080 ex 0x00000004\n"
+              "    Static id -1 (15, 127, 165, 143) \"Filter cutoff\" style 0x50000000 ex 0x00000004\n"
+              "    Edit id 1602 (176, 124, 277, 144) \"1000\" style 0x50810080 ex 0x00000004\n"
+              "    Static id 1265 (15, 180, 625, 182) \"\" style 0x50000010 ex 0x00000004\n");
 }
 
 // Every page class the tree's items can name has its view.

@@ -4,6 +4,7 @@
 #include "core/page_messages.h"
 
 #include <standin/mfc.h>
+#include <standin/user32.h>
 
 #include <algorithm>
 
@@ -287,7 +288,7 @@ TEST_F(SettingsPageTest, TheNameCallbackCarriesThePageWindowWhereThePageRecordsI
 TEST_F(SettingsPageTest, TheMoveConstraintsPageIgnoresContainersAndSeesTheSeriesSettingsSets) {
     ShowNamedPage(SettingsPageRowOf(SettingsPage::MoveConstraints), false);
     store::Builder builder;
-    const GUID container = builder.Add(SettingsClass::Container, {{StoreAttribute::SettingsType, "3"}});
+    const GUID container = builder.Add(StoreClass::SettingsContainer, {{StoreAttribute::SettingsType, "3"}});
     builder.Link(settingsSet, container);
     ASSERT_EQ(builder.Commit(), S_OK);
     site.NotifyChange(container, OBCHANGE_MODIFIED, {0x58C00A01});
@@ -297,7 +298,7 @@ TEST_F(SettingsPageTest, TheMoveConstraintsPageIgnoresContainersAndSeesTheSeries
 }
 
 TEST_F(SettingsPageTest, TheAxisConfigurationPageAnswersTheAxisTypeAndRelaysTheFeedbackType) {
-    CTestSettingsItem* item = NewItem(SettingsObject(SettingsClass::AxisConfiguration, 1));
+    CTestSettingsItem* item = NewItem(SettingsObject(StoreClass::AxisConfiguration, 1));
     HWND page = Show(NewView("CAxisConfigurationDisplay", item));
     EXPECT_EQ(item->refreshes, 1) << "once the dialog exists";
     ULONG axisType = 7;
@@ -312,13 +313,37 @@ TEST_F(SettingsPageTest, TheAxisConfigurationPageAnswersTheAxisTypeAndRelaysTheF
     ASSERT_EQ(HostCallsAt(18).size(), 1u);
     EXPECT_EQ(HostCallsAt(18)[0].message, PageMessage::FeedbackTypeChanged);
     EXPECT_EQ(HostCallsAt(18)[0].wParam, 3u);
-    site.NotifyChange(SettingsObject(SettingsClass::AxisConfiguration, 2), OBCHANGE_MODIFIED, {0x58C00A01});
+    site.NotifyChange(SettingsObject(StoreClass::AxisConfiguration, 2), OBCHANGE_MODIFIED, {0x58C00A01});
     EXPECT_EQ(item->refreshes, 3) << "the edit's item change, then the store change";
 }
 
+// A page scrolled to its bottom, then made tall enough to hide its bar and short again: the bar shows
+// again where the dialog stands, at the top; the Center page resizes as every other page does.
+TEST_F(SettingsPageTest, ABarShownAgainAfterAResizeStandsWhereTheDialogIs) {
+    for (SettingsPage shown : {SettingsPage::Center, SettingsPage::Index, SettingsPage::ADC}) {
+        const SettingsPageRow& row = SettingsPageRowOf(shown);
+        SCOPED_TRACE(row.pageClass);
+        HWND page = ShowPage(row, 1);
+        const int width = row.content.cx - 85;
+        const int height = row.content.cy - 90;
+        MoveWindow(page, 0, 0, width, height, TRUE);
+        standin::UseScrollBar(page, SB_VERT, SB_BOTTOM, 0);
+        ASSERT_GT(GetScrollPos(page, SB_VERT), 0);
+        ASSERT_LT(RectInParent(DialogOf(page)).top, 0);
+        MoveWindow(page, 0, 0, width, row.content.cy + 90, TRUE);
+        EXPECT_EQ(RectInParent(DialogOf(page)).top, 0);
+        MoveWindow(page, 0, 0, width, height, TRUE);
+        EXPECT_EQ(GetScrollPos(page, SB_VERT), 0) << "the dialog is at the top";
+        EXPECT_EQ(RectInParent(DialogOf(page)).top, 0);
+        standin::UseScrollBar(page, SB_VERT, SB_LINEDOWN, 0);
+        EXPECT_EQ(RectInParent(DialogOf(page)).top, -GetScrollPos(page, SB_VERT)) << "bar and dialog agree";
+        DestroyWindow(page);
+    }
+}
+
 TEST_F(SettingsPageTest, TheStepperSettingsPagePassesTheFeedbackTypeToItsDialog) {
-    HWND page = Show(
-        NewView("CStepperSettingsDisplay", NewItem(SettingsObject(SettingsClass::AxisConfiguration, 1))));
+    HWND page =
+        Show(NewView("CStepperSettingsDisplay", NewItem(SettingsObject(StoreClass::AxisConfiguration, 1))));
     SendMessageA(page, PageMessage::FeedbackTypeChanged, 3, 0);
     EXPECT_EQ(CountOf(DialogOperations("CStepperSettingsDlg"), "FeedbackTypeChagnedUpdate(3)"), 1);
 }

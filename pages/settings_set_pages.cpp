@@ -23,10 +23,10 @@ constexpr int kIndentedLineShortening = 120;
 constexpr ULONG kNameChanged = 0x200;
 
 // The classes whose changes reach the Initialization Preferences page.
-constexpr GUID kPreferencesClasses[] = {SettingsClass::Q62xSet,
-                                        SettingsClass::Q61xSet,
-                                        SettingsClass::Q65xSet,
-                                        SettingsClass::TwoAxisSet,
+constexpr GUID kPreferencesClasses[] = {StoreClass::Q62xLogicalDevice,
+                                        StoreClass::Q61xLogicalDevice,
+                                        StoreClass::Q65xLogicalDevice,
+                                        StoreClass::TwoAxisLogicalDevice,
                                         GuidFromText("{3C6D2099-7D01-447D-9936-4A74032BE7D1}"),
                                         SettingsClass::AxisConfigurationExtra1,
                                         SettingsClass::AxisConfigurationExtra2,

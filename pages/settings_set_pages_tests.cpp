@@ -25,7 +25,7 @@ protected:
     // A settings container of the settings type below the settings set.
     GUID AddContainer(ULONG settingsType) {
         store::Builder builder;
-        const GUID container = builder.Add(SettingsClass::Container,
+        const GUID container = builder.Add(StoreClass::SettingsContainer,
                                            {{StoreAttribute::SettingsType, std::to_string(settingsType)}});
         builder.Link(settingsSet, container);
         EXPECT_EQ(builder.Commit(), S_OK);
@@ -119,7 +119,7 @@ TEST_F(SettingsSetPageTest, CurrentSettingsFollowsADCContainersAndEveryOtherObje
     EXPECT_EQ(DialogOperations("CLogicalSettingsDlg"), std::vector<std::string>{"SetSettingsType()"});
     standin::config::ClearDialogCalls();
     host.calls.clear();
-    site.NotifyChange(SettingsObject(SettingsClass::ADC, 2), OBCHANGE_MODIFIED, {StoreAttribute::Name});
+    site.NotifyChange(SettingsObject(StoreClass::ADCSettings, 2), OBCHANGE_MODIFIED, {StoreAttribute::Name});
     EXPECT_EQ(DialogOperations("CLogicalSettingsDlg"), std::vector<std::string>{"SetDisplayedName()"});
     ASSERT_EQ(HostCallsAt(33).size(), 1u) << "a rename of any object";
     EXPECT_EQ(HostCallsAt(33)[0].objectId, settingsSet);
@@ -128,7 +128,7 @@ TEST_F(SettingsSetPageTest, CurrentSettingsFollowsADCContainersAndEveryOtherObje
 
 TEST_F(SettingsSetPageTest, InitializationPreferencesFollowsTheSettingsSetsByAttribute) {
     store::Builder builder;
-    const GUID lumora = builder.Add(SettingsClass::LumoraSet, {{StoreAttribute::Name, "Lumora"}});
+    const GUID lumora = builder.Add(StoreClass::LumoraLogicalDevice, {{StoreAttribute::Name, "Lumora"}});
     ASSERT_EQ(builder.Commit(), S_OK);
     ShowPage("CInitializationPreferencesDisplay");
     site.NotifyChange(settingsSet, OBCHANGE_MODIFIED, {StoreAttribute::Name, StoreAttribute::Name, 5});
@@ -137,7 +137,7 @@ TEST_F(SettingsSetPageTest, InitializationPreferencesFollowsTheSettingsSetsByAtt
                                         "Refresh()"}));
     standin::config::ClearDialogCalls();
     site.NotifyChange(lumora, OBCHANGE_MODIFIED, {5});
-    site.NotifyChange(SettingsObject(SettingsClass::ADC, 1), OBCHANGE_MODIFIED, {5});
+    site.NotifyChange(SettingsObject(StoreClass::ADCSettings, 1), OBCHANGE_MODIFIED, {5});
     site.NotifyChange(GuidFromText("{0BADC0DE-0000-4000-8000-000000000002}"), OBCHANGE_MODIFIED, {5});
     EXPECT_TRUE(DialogOperations("InitializationPropertiesDlg").empty());
 }

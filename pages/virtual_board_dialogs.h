@@ -64,9 +64,6 @@ public:
     void SetBoard(ULONG boardId) { m_boardId = boardId; }
     void SetDeviceType(ULONG selectedRow, ULONG itemData);
 
-    ULONG ChosenBase() const { return m_base; }
-    int SelectedResourceRow() const { return m_selectedResourceRow; }
-
     CListCtrl m_resources;
     CStatic m_rule;
     CButton m_changeSettings;

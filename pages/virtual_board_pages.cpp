@@ -14,8 +14,6 @@ constexpr DWORD kButtonsNext = 44;
 constexpr DWORD kButtonsFinish = 56;
 constexpr int kNextCode = 4;
 constexpr int kFinishCode = 16;
-// How far right of the list's stretched right edge the Change Settings button's right edge stands.
-constexpr int kButtonOffset = 45;
 
 } // namespace
 
@@ -113,7 +111,7 @@ HWND CAddMotionDeviceOne::CreatePage(HWND parent) {
     auto* dialog = new CWizardOne;
     m_pDialog = dialog;
     dialog->SetOwner(this);
-    dialog->Create(kWizardOneTemplate, this);
+    dialog->Create(IDD_WIZARD_MODELS, this);
     CaptureDialogLayout({&dialog->m_models, &dialog->m_rule});
     return m_hWnd;
 }
@@ -167,7 +165,7 @@ HWND CAddMotionDeviceTwo::CreatePage(HWND parent) {
     CreatePageWindow(parent);
     auto* dialog = new CWizardTwo;
     m_pDialog = dialog;
-    dialog->Create(kWizardTwoTemplate, this);
+    dialog->Create(IDD_WIZARD_RESOURCES, this);
     CaptureDialogLayout({&dialog->m_resources, &dialog->m_rule});
     if (::IsWindow(dialog->m_changeSettings.m_hWnd)) {
         dialog->m_changeSettings.GetWindowRect(&m_button);
@@ -197,7 +195,8 @@ void CAddMotionDeviceTwo::PlaceSeparatorLines(int cx) {
     CCreateNewPageWindow::PlaceSeparatorLines(cx);
     if (!Dialog() || !::IsWindow(Dialog()->m_changeSettings.m_hWnd) || m_lines.empty())
         return;
-    const int listRight = cx - 2 * m_lines.front().left;
-    Dialog()->m_changeSettings.MoveWindow(listRight + kButtonOffset - m_button.Width(), m_button.top,
-                                          m_button.Width(), m_button.Height(), TRUE);
+    // The button's right edge stays on the stretched list's, as the template places it, inside the page.
+    const int listRight = cx - m_lines.front().left;
+    Dialog()->m_changeSettings.MoveWindow(listRight - m_button.Width(), m_button.top, m_button.Width(),
+                                          m_button.Height(), TRUE);
 }

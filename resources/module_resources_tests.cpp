@@ -1,4 +1,3 @@
-#include <standin/dialog_resources.h>
 #include <standin/kernel32.h>
 #include <standin/resources.h>
 
@@ -52,7 +51,8 @@ TEST(ModuleResources, TheModuleCarriesItsTable) {
     EXPECT_STREQ(text, "Virtual Axivane Devices");
     EXPECT_NE(LoadImageA(module, MAKEINTRESOURCEA(116), IMAGE_ICON, 16, 16, LR_SHARED), nullptr);
     for (UINT dialog : {377u, 597u, 798u, 799u})
-        EXPECT_NE(standin::FindDialogTemplate(module, dialog), nullptr) << "the template " << dialog;
+        EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(dialog), RT_DIALOG), nullptr)
+            << "the template " << dialog;
     FreeLibrary(module);
 }
 
@@ -61,8 +61,11 @@ TEST(ModuleResources, TheModuleCarriesItsTable) {
 namespace {
 
 std::string HtmlPage(UINT id) {
-    const standin::HtmlResource* page = standin::FindHtmlResource(GetModuleHandleA(nullptr), id);
-    return page ? page->text : "";
+    HRSRC page = FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_HTML);
+    if (!page)
+        return "";
+    return std::string(static_cast<const char*>(LockResource(LoadResource(nullptr, page))),
+                       SizeofResource(nullptr, page));
 }
 
 bool Holds(const std::string& text, const std::string& part) {

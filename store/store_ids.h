@@ -1,4 +1,4 @@
-// The form of attribute ids, and the attribute ids and store classes that several parts of the module
+// The form of attribute ids, and the attribute ids and store classes that several layers of the module
 // share. Ids are fixed by the store's definition of each class: an id means something only together
 // with the class of the object it is read from.
 #pragma once
@@ -20,17 +20,13 @@ enum CobsAttributeType : BYTE {
     obsReferenceArray = 0xEE, // Get/SetReferenceArray, Add/RemoveFromReferenceArray
 };
 
-constexpr CobsAttributeType obsAttributeType(ULONG attributeId) {
-    return static_cast<CobsAttributeType>(attributeId >> 24);
-}
-
 namespace StoreAttribute {
 inline constexpr ULONG Name = 0xB8C0000B;              // every class: the name shown for the item
 inline constexpr ULONG Contains = 0xEEC0000C;          // owners: the objects the owner contains
 inline constexpr ULONG UsedBy = 0xEEC001A4;            // contained objects: their owners; entry 0 the parent
 inline constexpr ULONG AxisObjects = 0xEEC0008B;       // settings set: containers and software axes
 inline constexpr ULONG CurrentSettings = 0x20C00014;   // device: the current settings set
-inline constexpr ULONG SettingsType = 0x58C00011;      // settings group: the code pages watch for
+inline constexpr ULONG SettingsType = 0x58C00011;      // settings group, container: the settings-type code
 inline constexpr ULONG BoardType = 0x58C00013;         // motion controller (not bindable): board type code
 inline constexpr ULONG BoardId = 0x58C00015;           // motion controller (not bindable): board ID
 inline constexpr ULONG BindableBoardType = 0x58C00014; // bindable controller: board type code
@@ -56,4 +52,36 @@ inline constexpr GUID BindableController = GuidFromText("{CEBA81E0-F47C-4FDB-A09
 inline constexpr GUID SettingsContainer = GuidFromText("{23C520FA-7885-4444-8B4D-E3499133A9BF}");
 inline constexpr GUID ExportableSettings = GuidFromText("{A4743935-7A93-4BAF-98F7-2C557A7407F4}");
 inline constexpr GUID DataVersion = GuidFromText("{A1491D3D-D772-4226-9A6D-B5461D4A8DA3}");
+// The logical devices (stored settings sets) of the series. A class test compares the whole id.
+inline constexpr GUID Q62xLogicalDevice = GuidFromText("{178A75BF-C7BA-488A-965D-D03F883E79B1}");
+inline constexpr GUID Q61xLogicalDevice = GuidFromText("{DC0987F5-4268-43DA-96DC-9CC78D9D38EE}");
+inline constexpr GUID Q65xLogicalDevice = GuidFromText("{2CDE2B24-AF49-49B7-BCCE-07BDBFF9CADF}");
+// Stored only below data version 8, which turns it into a Q62x logical device with two axes.
+inline constexpr GUID TwoAxisLogicalDevice = GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
+inline constexpr GUID LumoraLogicalDevice = GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}");
+inline constexpr GUID Q69xLogicalDevice = GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}");
+// The settings that hang from a logical device, its containers or its axes.
+inline constexpr GUID AxisConfiguration = GuidFromText("{70C5D5EF-6404-4B54-BD7F-7C936712D82B}");
+inline constexpr GUID AxisSettings = GuidFromText("{B6D4CC8C-B36D-47D3-BA8C-157F2A4B833E}"); // Motion I/O
+inline constexpr GUID TrajectorySettings = GuidFromText("{17536536-6DCD-4D66-A747-4AF32E916F65}");
+inline constexpr GUID HomeIndexSettings = GuidFromText("{6B086F62-F96D-4A7B-85F3-35E13568D9D8}");
+inline constexpr GUID DigitalIOSettings = GuidFromText("{FA48FC2D-C24A-4DD3-B29B-5EFF7D24CB17}");
+inline constexpr GUID GearingSettings = GuidFromText("{61AC4B54-18D1-4209-B686-74CEAB3A4426}");
+inline constexpr GUID ADCSettings = GuidFromText("{77741E9E-A40B-45AD-AA86-0056B8B00342}");
+inline constexpr GUID EncoderSettings = GuidFromText("{4614DADB-3149-447C-93B3-98968A6C72DA}");
+inline constexpr GUID PWMSettings = GuidFromText("{3842E07E-12A9-48AB-8AA4-D91072CB6523}");
+inline constexpr GUID ControlLoopSettings = GuidFromText("{775178D5-AF4C-4AC3-8E01-366320DC65F8}");
+// Breakpoint and trigger.
+inline constexpr GUID CaptureAndCompareSettings = GuidFromText("{DD56F242-C6A3-4144-908D-4C2AD07B2590}");
+inline constexpr GUID SynchronizationSettings = GuidFromText("{55E87EAA-E08B-4EBA-9831-053821853078}");
+inline constexpr GUID AxisSynchronizationSettings = GuidFromText("{FA26D0DC-1327-44C3-A77E-A34E3F24341F}");
+// The axis and drive devices of a software controller.
+inline constexpr GUID AxisDevices[] = {
+    GuidFromText("{3057D1BB-8FCA-43F1-BF61-8A955FD25279}"),
+    GuidFromText("{16C07974-1A47-4C71-B84B-E182AEE583E9}"),
+    GuidFromText("{DDBDFA13-FB07-45CE-A0F1-933E36FB0C23}"),
+    GuidFromText("{3D8F52F6-3650-4C92-A163-9AED4B68A42A}"),
+    GuidFromText("{3D8B0887-3A7B-422B-B7EE-21CA370A9DBC}"),
+    GuidFromText("{FF35F729-F5AD-46D7-A40E-44864022514F}"),
+};
 } // namespace StoreClass

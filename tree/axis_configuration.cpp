@@ -13,12 +13,18 @@ constexpr ULONG kRefreshNode = 16;
 constexpr ULONG kStepperAxis = 1;
 constexpr ULONG kSinusoidalAxis = 2;
 
-const ItemViewRow kAxisConfigurationView = {PageClass::CAxisConfigurationDisplay,
-                                            GuidFromText("{03A648C7-AC6F-4BF7-AAA5-96C278ECE6FE}"), 6, 118};
-const ItemViewRow kSinusoidalView = {PageClass::CSinusoidalCommutationDisplay,
-                                     GuidFromText("{4AD42FD9-0A31-4EDC-8BD6-3E5BEFE2D077}"), 308, 791};
-const ItemViewRow kStepperView = {PageClass::CStepperSettingsDisplay,
-                                  GuidFromText("{9430ADBB-66B5-4FA5-B7CD-73960CC2B6BC}"), 324, 801};
+const ItemViewRow kAxisConfigurationView = {.page = PageClass::CAxisConfigurationDisplay,
+                                            .viewId = GuidFromText("{03A648C7-AC6F-4BF7-AAA5-96C278ECE6FE}"),
+                                            .titleId = 6,
+                                            .iconId = 118};
+const ItemViewRow kSinusoidalView = {.page = PageClass::CSinusoidalCommutationDisplay,
+                                     .viewId = GuidFromText("{4AD42FD9-0A31-4EDC-8BD6-3E5BEFE2D077}"),
+                                     .titleId = 308,
+                                     .iconId = 791};
+const ItemViewRow kStepperView = {.page = PageClass::CStepperSettingsDisplay,
+                                  .viewId = GuidFromText("{9430ADBB-66B5-4FA5-B7CD-73960CC2B6BC}"),
+                                  .titleId = 324,
+                                  .iconId = 801};
 
 } // namespace
 

@@ -13,8 +13,10 @@
 
 namespace {
 
-const ItemViewRow kOverviewView = {PageClass::CMotionDeviceCategoryDisplay,
-                                   GuidFromText("{F9223DC8-188D-43C5-BED1-B292C11B4B9F}"), 53, 103};
+const ItemViewRow kOverviewView = {.page = PageClass::CMotionDeviceCategoryDisplay,
+                                   .viewId = GuidFromText("{F9223DC8-188D-43C5-BED1-B292C11B4B9F}"),
+                                   .titleId = 53,
+                                   .iconId = 103};
 
 constexpr UINT kCategoryName = 506;
 constexpr int kCategoryNameSize = 100;

@@ -140,7 +140,7 @@ void CMotionDevice::OnAddAxis() {
             return;
         quel_reset_Q624(DriverBoard());
     }
-    CAddAxisWizard wizard("This is ignored", nullptr, 0);
+    CAddAxisWizard wizard;
     wizard.SetBoardID(m_boardId);
     wizard.DoModal();
     ApplyBoardConfiguration(m_boardId);

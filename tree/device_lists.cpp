@@ -1,6 +1,6 @@
 #include "tree/device_lists.h"
 
-#include "delay_load/obs.h"
+#include "delay_load/obs_library.h"
 #include "framework/provider.h"
 #include "store/store_ids.h"
 

@@ -1,7 +1,7 @@
 #include "tree/device_store.h"
 
 #include "core/host_services.h"
-#include "delay_load/obs.h"
+#include "delay_load/obs_library.h"
 
 namespace {
 constexpr DWORD kConfigurationFlags = 0x840;

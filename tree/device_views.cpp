@@ -3,24 +3,43 @@
 #include "tree/motion_device.h"
 
 #include "tree/board_types.h"
+#include "tree/shared_views.h"
 #include "utility/guid_text.h"
 
 #include <Quellant32.h>
 
 namespace {
 
-const ItemViewRow kNetworkDeviceView = {PageClass::CMotionRemoteHTMLDisplay,
-                                        GuidFromText("{CD59D774-F493-46C1-9A7D-7E3052A00690}"), 95, 770};
-const ItemViewRow kGeneralView = {PageClass::CGeneralDisplay,
-                                  GuidFromText("{B7BF33A3-9E18-4E79-B038-DE4BF8B625FE}"), 1, 335};
-const ItemViewRow kFirmwareView = {PageClass::CFirmwareDownloadDisplay,
-                                   GuidFromText("{1BF0F8B5-2794-4260-9991-8706EC9D2A17}"), 42, 113};
-const ItemViewRow kMemoryManagerView = {PageClass::CMemoryUsageDisplay,
-                                        GuidFromText("{F55BAD42-E557-411A-AD5F-E998B1DD0660}"), 89, 816};
-const ItemViewRow kStatusView = {PageClass::CStatusDisplay,
-                                 GuidFromText("{7937F0B0-F188-431A-AF96-694DD740AA35}"), 3, 115};
-const ItemViewRow kCANopenView = {PageClass::CCANopenSettingsDisplay,
-                                  GuidFromText("{757879E4-A3D3-439A-A0D8-51137DB2E938}"), 517, 115};
+const ItemViewRow kNetworkDeviceView = {
+    .page = PageClass::CMotionRemoteHTMLDisplay,
+    .viewId = GuidFromText("{CD59D774-F493-46C1-9A7D-7E3052A00690}"),
+    .titleId = 95,
+    .iconId = 770,
+};
+const ItemViewRow kFirmwareView = {
+    .page = PageClass::CFirmwareDownloadDisplay,
+    .viewId = GuidFromText("{1BF0F8B5-2794-4260-9991-8706EC9D2A17}"),
+    .titleId = 42,
+    .iconId = 113,
+};
+const ItemViewRow kMemoryManagerView = {
+    .page = PageClass::CMemoryUsageDisplay,
+    .viewId = GuidFromText("{F55BAD42-E557-411A-AD5F-E998B1DD0660}"),
+    .titleId = 89,
+    .iconId = 816,
+};
+const ItemViewRow kStatusView = {
+    .page = PageClass::CStatusDisplay,
+    .viewId = GuidFromText("{7937F0B0-F188-431A-AF96-694DD740AA35}"),
+    .titleId = 3,
+    .iconId = 115,
+};
+const ItemViewRow kCANopenView = {
+    .page = PageClass::CCANopenSettingsDisplay,
+    .viewId = GuidFromText("{757879E4-A3D3-439A-A0D8-51137DB2E938}"),
+    .titleId = 517,
+    .iconId = 115,
+};
 
 } // namespace
 

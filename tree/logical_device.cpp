@@ -32,12 +32,22 @@ constexpr ULONG kMostListedItems = 1024;
 constexpr int kCopyTargetName = 255;
 
 const ItemViewRow kViews[] = {
-    {PageClass::CLogicalDisplay, GuidFromText("{411FA60F-6645-4B04-8D10-A869DF5D3592}"), 5, 811},
-    {PageClass::CInitializationPreferencesDisplay, GuidFromText("{BF936B6A-86FF-4122-906B-AF7AFA886F75}"),
-     301, 784},
-    {PageClass::CCoordinateSpaceDisplay, GuidFromText("{9C088E34-1A66-4133-9D71-EC4527243FFB}"), 327, 806},
-    {PageClass::CFindSequenceSettingsDisplay, GuidFromText("{80DB3A77-62A0-4B86-B79F-E010D4D462C2}"), 303,
-     789},
+    {.page = PageClass::CLogicalDisplay,
+     .viewId = GuidFromText("{411FA60F-6645-4B04-8D10-A869DF5D3592}"),
+     .titleId = 5,
+     .iconId = 811},
+    {.page = PageClass::CInitializationPreferencesDisplay,
+     .viewId = GuidFromText("{BF936B6A-86FF-4122-906B-AF7AFA886F75}"),
+     .titleId = 301,
+     .iconId = 784},
+    {.page = PageClass::CCoordinateSpaceDisplay,
+     .viewId = GuidFromText("{9C088E34-1A66-4133-9D71-EC4527243FFB}"),
+     .titleId = 327,
+     .iconId = 806},
+    {.page = PageClass::CFindSequenceSettingsDisplay,
+     .viewId = GuidFromText("{80DB3A77-62A0-4B86-B79F-E010D4D462C2}"),
+     .titleId = 303,
+     .iconId = 789},
 };
 
 IobProviderSite* Site() {
@@ -77,20 +87,15 @@ CLogicalDevice::CLogicalDevice() : CItemCommandDispatch(kTopicCurrentSettings) {
 }
 
 CLogicalDevice::~CLogicalDevice() {
-    if (m_observer) {
+    if (m_observer)
         DetachItemObserver(m_observer);
-        m_observer->Release();
-    }
 }
 
 void CLogicalDevice::FetchInitServices() {
-    IUnknown* services = nullptr;
+    CComPtr<IUnknown> services;
     if (FAILED(AXVInit_GetServices(&services)) || !services)
         return;
-    IAXVInitServices* initServices = nullptr;
-    services->QueryInterface(__uuidof(IAXVInitServices), reinterpret_cast<void**>(&initServices));
-    services->Release();
-    m_initServices.Attach(initServices);
+    services->QueryInterface(__uuidof(IAXVInitServices), reinterpret_cast<void**>(&m_initServices));
 }
 
 HRESULT CLogicalDevice::Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
@@ -106,7 +111,7 @@ HRESULT CLogicalDevice::Initialize(const GUID* objectId, IobsObject* object, Iob
 }
 
 void CLogicalDevice::AdviseObserver() {
-    m_observer = AdviseItemObserver(this);
+    m_observer.Attach(AdviseItemObserver(this));
 }
 
 // The binding changes only when the device has an object with a current settings set to read: a
@@ -126,14 +131,10 @@ ULONG CLogicalDevice::SetParentRecord(CBVIM record) {
     IobsObject* settingsSet = nullptr;
     const HRESULT hr = deviceObject->GetReference(StoreAttribute::CurrentSettings, &settingsSet);
     if (SUCCEEDED(hr)) {
-        if (m_object)
-            m_object->Release();
-        m_object = settingsSet;
+        m_object.Attach(settingsSet);
     }
     if (configuration) {
-        if (m_configuration)
-            m_configuration->Release();
-        m_configuration = configuration.Detach();
+        m_configuration.Attach(configuration.Detach());
     }
     return static_cast<ULONG>(hr);
 }
@@ -187,11 +188,10 @@ STDMETHODIMP CLogicalDevice::EnumChildren(IEnumBVIM** children) {
                 child->SetParentRecord(m_record);
             }
         }
-        CComObject<CobpEnumBVIMList>* enumerator = CreateBVIMEnumerator();
+        CComPtr<CComObject<CobpEnumBVIMList>> enumerator;
+        enumerator.Attach(CreateBVIMEnumerator());
         enumerator->Init(records.release(), nullptr);
-        const HRESULT hr = enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
-        enumerator->Release();
-        return hr;
+        return enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
     });
 }
 
@@ -320,30 +320,20 @@ STDMETHODIMP CLogicalDevice::Rename(LPCWSTR name) {
 
 std::span<const ItemCommand<CLogicalDevice>> CLogicalDevice::Commands() {
     using C = SettingsCommand;
-    static const ItemCommand<CLogicalDevice> commands[] = {
-        SettingsRow<CLogicalDevice>(C::Rename, GuidFromText("{DF964AAF-BE93-4B88-9235-2308399E1AC1}"),
-                                    &CLogicalDevice::OnRename),
-        SettingsRow<CLogicalDevice>(C::Save, GuidFromText("{F8B45154-2516-4B11-955B-91CBFFC9EC14}"),
-                                    &CLogicalDevice::OnSave),
-        SettingsRow<CLogicalDevice>(C::Refresh, GuidFromText("{84157019-B1C5-4119-A676-8E3D228EA704}"),
-                                    &CLogicalDevice::OnRefresh),
-        SettingsRow<CLogicalDevice>(C::ResetToDefaults,
-                                    GuidFromText("{E9292C1E-79DD-4F8A-942D-89E100E4A438}"),
-                                    &CLogicalDevice::OnResetToDefaults),
-        SettingsRow<CLogicalDevice>(C::ChangeCurrentSettings,
-                                    GuidFromText("{C1391333-1AF8-45DF-AD55-0161FA559ACB}"),
-                                    &CLogicalDevice::OnChangeCurrentSettings),
-        SettingsRow<CLogicalDevice>(C::ImportSettings, GuidFromText("{D21E2684-E6CF-42A3-A4FE-F2AEFF8C53FA}"),
-                                    &CLogicalDevice::OnImportSettings),
-        SettingsRow<CLogicalDevice>(C::ExportSettings, GuidFromText("{AC90B07B-763B-4974-A693-0E02B1B90C12}"),
-                                    &CLogicalDevice::OnExportSettings),
-        SettingsRow<CLogicalDevice>(C::InitializeDevice,
-                                    GuidFromText("{65E40052-A2AE-4DB6-9046-49DC9E724363}"),
-                                    &CLogicalDevice::OnInitializeDevice),
-        SettingsRow<CLogicalDevice>(C::CopySettingsFrom,
-                                    GuidFromText("{FFF9051A-E142-47E4-B71C-E05FB2B066DA}"),
-                                    &CLogicalDevice::OnCopySettingsFrom, false, kLastCopySource),
+    using T = CLogicalDevice;
+    constexpr SettingsCommandIds kIds = {
+        .initializeDevice = GuidFromText("{65E40052-A2AE-4DB6-9046-49DC9E724363}"),
+        .changeCurrentSettings = GuidFromText("{C1391333-1AF8-45DF-AD55-0161FA559ACB}"),
+        .importSettings = GuidFromText("{D21E2684-E6CF-42A3-A4FE-F2AEFF8C53FA}"),
+        .exportSettings = GuidFromText("{AC90B07B-763B-4974-A693-0E02B1B90C12}"),
+        .save = GuidFromText("{F8B45154-2516-4B11-955B-91CBFFC9EC14}"),
+        .refresh = GuidFromText("{84157019-B1C5-4119-A676-8E3D228EA704}"),
+        .resetToDefaults = GuidFromText("{E9292C1E-79DD-4F8A-942D-89E100E4A438}"),
+        .rename = GuidFromText("{DF964AAF-BE93-4B88-9235-2308399E1AC1}"),
     };
+    static const std::vector<ItemCommand<T>> commands = SettingsCommandTable<T>(
+        kIds, {SettingsRow<T>(C::CopySettingsFrom, GuidFromText("{FFF9051A-E142-47E4-B71C-E05FB2B066DA}"),
+                              &CLogicalDevice::OnCopySettingsFrom, false, kLastCopySource)});
     return commands;
 }
 

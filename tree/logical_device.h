@@ -80,7 +80,7 @@ private:
     void BuildCopySettingsMenu(CMenuBuilder& menu);
 
     GUID m_deviceObjectId = GUID_NULL;
-    IobChangeNotify* m_observer = nullptr;
+    CComPtr<IobChangeNotify> m_observer;
     CComPtr<IAXVInitServices> m_initServices;
     CSettingsNames m_copySources;
 

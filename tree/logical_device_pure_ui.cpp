@@ -112,9 +112,7 @@ ULONG CLogicalDevicePureUI::SetParentRecord(CBVIM record) {
         IobsConfigurationPtr configuration;
         device->FindDeviceObjectByBoard(object, std::addressof(configuration));
         if (configuration) {
-            if (m_configuration)
-                m_configuration->Release();
-            m_configuration = configuration.Detach();
+            m_configuration.Attach(configuration.Detach());
         }
     }
     if (found)

@@ -1,5 +1,6 @@
 #include "tree/logical_device_pure_ui.h"
 #include "tree/motion_container.h"
+#include "tree/settings_commands.h"
 #include "tree/testing/settings_fixture.h"
 
 #include <AXVInit.h>
@@ -250,34 +251,35 @@ TEST_F(LogicalDeviceTest, TheCopySubmenuOffersNoOtherSetWhenThereIsNoneAndNonePa
 TEST_F(LogicalDeviceTest, TheForwardersSaveAndHandTheCommandToTheFirstDeviceOnTheCommandsPath) {
     SetUpBoard(1);
     host.listedItems = {SettingsSetId(), deviceId};
-    const auto run = [&](size_t command) {
+    const auto run = [&](SettingsCommand command) {
         host.calls.clear();
-        settingsSet->Exec({CLogicalDevice::Commands()[command].id, 0});
+        settingsSet->Exec({FindCommand(CLogicalDevice::Commands(), static_cast<int>(command))->id, 0});
     };
-    run(7); // Initialize Device
+    run(SettingsCommand::InitializeDevice);
     EXPECT_TRUE(Messages(37).empty()) << "not modified";
     EXPECT_EQ(host.CallsAt(21).size(), 1u);
     EXPECT_EQ(ControllerInitializations(2), 1u) << "the device initialized its controller";
     settingsSet->OnNotify(0, 0);
-    run(7);
+    run(SettingsCommand::InitializeDevice);
     EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kApply, 0}}));
     EXPECT_EQ(ControllerInitializations(2), 2u);
     // The device's dialogs of Change, Import and Export are shown, and cancelled.
     responder.DialogAnswer(IDCANCEL).OpenFileCancelled().SaveFileCancelled();
-    const std::pair<size_t, standin::PromptKind> operations[] = {
-        {4u, standin::PromptKind::Dialog},   // Change Current Settings
-        {5u, standin::PromptKind::OpenFile}, // Import Settings
-        {6u, standin::PromptKind::SaveFile}, // Export Settings
+    const std::pair<SettingsCommand, standin::PromptKind> operations[] = {
+        {SettingsCommand::ChangeCurrentSettings, standin::PromptKind::Dialog},
+        {SettingsCommand::ImportSettings, standin::PromptKind::OpenFile},
+        {SettingsCommand::ExportSettings, standin::PromptKind::SaveFile},
     };
     for (const auto& [command, shown] : operations) {
         run(command);
-        EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kApply, 0}})) << command;
-        EXPECT_EQ(responder.PromptsOf(shown).size(), 1u) << "the device's own dialog, " << command;
+        const int role = static_cast<int>(command);
+        EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kApply, 0}})) << role;
+        EXPECT_EQ(responder.PromptsOf(shown).size(), 1u) << "the device's own dialog, " << role;
     }
-    run(2);
+    run(SettingsCommand::Refresh);
     EXPECT_EQ(Messages(37), (std::vector<std::pair<UINT, WPARAM>>{{kRefresh, 0}}))
         << "Refresh, by the record";
-    run(0);
+    run(SettingsCommand::Rename);
     EXPECT_EQ(host.CallsAt(35).size(), 1u) << "Rename, by the record";
     settingsSet->OnNotify(1, 0);
     EXPECT_FALSE(settingsSet->IsModified());

@@ -8,6 +8,7 @@
 #include "store/store_ids.h"
 #include "tree/logical_device.h"
 #include "tree/settings_commands.h"
+#include "tree/shared_views.h"
 #include "utility/guid_text.h"
 
 #include <afxwin.h>
@@ -28,25 +29,13 @@ enum : ULONG {
 constexpr ULONG kNotifyContainerChanged = 16;
 constexpr ULONG kNotifyNameChanged = 0x200;
 
-const ItemViewRow kDigitalIOView = {PageClass::CDigitalIOSettingsDisplay,
-                                    GuidFromText("{2E75EE57-6BF4-4481-8DD1-270852D42722}"), 15, 132};
-const ItemViewRow kADCView = {PageClass::CADCSettingsDisplay,
-                              GuidFromText("{535EB6ED-849E-4841-B273-17C927CA6250}"), 17, 117};
-const ItemViewRow kEncoderView = {PageClass::CEncoderSettingsDisplay,
-                                  GuidFromText("{D2BB4F26-EBA1-4147-8088-2EE1C78BB050}"), 18, 133};
-const ItemViewRow kPWMView = {PageClass::CPWMSettingsDisplay,
-                              GuidFromText("{5FF998D9-E021-4F4A-82C4-E4D068FFF7D1}"), 19, 740};
-const ItemViewRow kControlLoopView = {PageClass::CControlLoopDisplay,
-                                      GuidFromText("{B049F080-B3F2-4960-9304-168DAB479AB5}"), 33127, 131};
-const ItemViewRow kFilterView = {PageClass::CStictionSettingsDisplay,
-                                 GuidFromText("{DBC8C62F-4D60-423F-A834-AD3DB9CD8D9F}"), 309, 793};
-const ItemViewRow kTorqueView = {PageClass::CMiscSettingsDisplay,
-                                 GuidFromText("{809FD6CF-BA91-46B8-8F62-61E59A268CA9}"), 323, 137};
-const ItemViewRow kBreakpointView = {PageClass::CBPandHSCSettingsDisplay,
-                                     GuidFromText("{FBC56AD5-41FD-40C4-AF68-EBFF995370A4}"), 310, 794};
 // The blank page of any other kind, with icon 1 of the host's resource library.
-const ItemViewRow kBlankView = {PageClass::CMotionContainerDisplay,
-                                GuidFromText("{CB029372-AC4D-49BD-9415-73B02D05F7DF}"), 7, -1};
+const ItemViewRow kBlankView = {
+    .page = PageClass::CMotionContainerDisplay,
+    .viewId = GuidFromText("{CB029372-AC4D-49BD-9415-73B02D05F7DF}"),
+    .titleId = 7,
+    .iconId = -1,
+};
 
 const std::string& TopicOfKind(ULONG kind) {
     switch (kind) {
@@ -187,25 +176,19 @@ void CMotionContainer::OnExportSettings() {
 }
 
 std::span<const ItemCommand<CMotionContainer>> CMotionContainer::Commands() {
-    using C = SettingsCommand;
-    using T = CMotionContainer;
-    static const ItemCommand<T> commands[] = {
-        SettingsRow<T>(C::Save, GuidFromText("{D836B7DD-33D4-441D-9A96-8DB719E9F2ED}"), &T::OnSave),
-        SettingsRow<T>(C::SaveToAllAxes, GuidFromText("{7814BA98-90E1-4842-8B45-9945EC590BB8}"),
-                       &T::OnSaveToAllAxes, false),
-        SettingsRow<T>(C::Refresh, GuidFromText("{0D2E43B3-833C-413E-9188-4798B131D1F4}"), &T::OnRefresh),
-        SettingsRow<T>(C::ResetToDefaults, GuidFromText("{179369B5-A658-4496-810B-45D97482CDA8}"),
-                       &T::OnResetToDefaults),
-        SettingsRow<T>(C::Rename, GuidFromText("{CA75EA68-1F6B-437D-943D-463D48575E42}"), &T::OnRename),
-        SettingsRow<T>(C::ChangeCurrentSettings, GuidFromText("{9B35DC87-3ADB-467E-8641-0B0A8B99461A}"),
-                       &T::OnChangeCurrentSettings),
-        SettingsRow<T>(C::ImportSettings, GuidFromText("{0031AD61-5087-4337-8B43-E22E3F0E0BAD}"),
-                       &T::OnImportSettings),
-        SettingsRow<T>(C::ExportSettings, GuidFromText("{D686B2A8-A9E6-4901-B8FB-ED987B51F8BF}"),
-                       &T::OnExportSettings),
-        SettingsRow<T>(C::InitializeDevice, GuidFromText("{98CA82DD-0DA9-435A-994D-470467B5EE88}"),
-                       &T::OnInitializeDevice),
+    constexpr SettingsCommandIds kIds = {
+        .initializeDevice = GuidFromText("{98CA82DD-0DA9-435A-994D-470467B5EE88}"),
+        .changeCurrentSettings = GuidFromText("{9B35DC87-3ADB-467E-8641-0B0A8B99461A}"),
+        .importSettings = GuidFromText("{0031AD61-5087-4337-8B43-E22E3F0E0BAD}"),
+        .exportSettings = GuidFromText("{D686B2A8-A9E6-4901-B8FB-ED987B51F8BF}"),
+        .save = GuidFromText("{D836B7DD-33D4-441D-9A96-8DB719E9F2ED}"),
+        .saveToAllAxes = GuidFromText("{7814BA98-90E1-4842-8B45-9945EC590BB8}"),
+        .refresh = GuidFromText("{0D2E43B3-833C-413E-9188-4798B131D1F4}"),
+        .resetToDefaults = GuidFromText("{179369B5-A658-4496-810B-45D97482CDA8}"),
+        .rename = GuidFromText("{CA75EA68-1F6B-437D-943D-463D48575E42}"),
     };
+    static const std::vector<ItemCommand<CMotionContainer>> commands =
+        SettingsCommandTable<CMotionContainer>(kIds);
     return commands;
 }
 

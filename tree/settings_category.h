@@ -9,8 +9,6 @@
 
 #include <afxwin.h>
 
-#include <array>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,8 +18,7 @@ struct SettingsCategoryRow {
     ULONG category;           // the code the initialization library knows the category by
     ULONG numberAttribute;    // the stored object's attribute that holds the settings number
     bool relaysRename;        // a new settings name from a page goes to the item's other pages
-    // The command GUIDs, in the order of kSettingsItemCommands.
-    std::array<GUID, std::size(kSettingsItemCommands)> commands;
+    SettingsCommandIds commands;
 };
 
 enum class SettingsCategory {
@@ -55,7 +52,7 @@ public:
 
     // The nine commands with the class's GUIDs and the item's handlers.
     static std::span<const ItemCommand<T>> Commands() {
-        static const std::vector<ItemCommand<T>> commands = MakeCommands();
+        static const std::vector<ItemCommand<T>> commands = SettingsCommandTable<T>(Row().commands);
         return commands;
     }
     static bool BuildCommandTable() {
@@ -84,26 +81,4 @@ protected:
 
     // Each class's source defines it for its class: the tables are filled when the module loads.
     static const bool s_commandTableBuilt;
-
-private:
-    static std::vector<ItemCommand<T>> MakeCommands() {
-        const OmbrioCmdEntry<T> handlers[] = {
-            &T::OnInitializeDevice,
-            &T::OnChangeCurrentSettings,
-            &T::OnImportSettings,
-            &T::OnExportSettings,
-            &T::OnSave,
-            &T::OnSaveToAllAxes,
-            &T::OnRefresh,
-            &T::OnResetToDefaults,
-            &T::OnRename,
-        };
-        std::vector<ItemCommand<T>> commands;
-        for (size_t i = 0; i < std::size(kSettingsItemCommands); ++i) {
-            const SettingsCommand command = kSettingsItemCommands[i];
-            commands.push_back(SettingsRow<T>(command, Row().commands[i], handlers[i],
-                                              command != SettingsCommand::SaveToAllAxes));
-        }
-        return commands;
-    }
 };

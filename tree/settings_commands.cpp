@@ -4,21 +4,21 @@ namespace {
 
 constexpr LONG kNone = -1;
 
-// By SettingsCommand: menu text, help text, icon, toolbar text.
+// By SettingsCommand.
 constexpr SettingsCommandTexts kTexts[] = {
-    {39, 40, 114, 41},            // Initialize Device
-    {29, 28, 112, 36},            // Change Current Settings
-    {31, 30, 743, kNone},         // Import Settings
-    {32, 33, 742, kNone},         // Export Settings
-    {43, 44, 127, 49},            // Save changes to current settings
-    {511, 512, 127, 511},         // Save to All Axes
-    {45, 46, 129, 50},            // Refresh values from current settings
-    {47, 48, 130, 51},            // Reset to defaults
-    {9, 8, kNone, kNone},         // Rename
-    {513, kNone, kNone, kNone},   // Copy settings from...
-    {507, 508, kNone, kNone},     // Remove Axis
-    {kNone, kNone, kNone, kNone}, // Bind Axis: no menu entry
-    {533, 534, kNone, kNone},     // Reconnect Axis
+    {.textId = 39, .helpId = 40, .iconId = 114, .toolbarTextId = 41},    // Initialize Device
+    {.textId = 29, .helpId = 28, .iconId = 112, .toolbarTextId = 36},    // Change Current Settings
+    {.textId = 31, .helpId = 30, .iconId = 743, .toolbarTextId = kNone}, // Import Settings
+    {.textId = 32, .helpId = 33, .iconId = 742, .toolbarTextId = kNone}, // Export Settings
+    {.textId = 43, .helpId = 44, .iconId = 127, .toolbarTextId = 49},    // Save changes to current settings
+    {.textId = 511, .helpId = 512, .iconId = 127, .toolbarTextId = 511}, // Save to All Axes
+    {.textId = 45, .helpId = 46, .iconId = 129, .toolbarTextId = 50}, // Refresh values from current settings
+    {.textId = 47, .helpId = 48, .iconId = 130, .toolbarTextId = 51}, // Reset to defaults
+    {.textId = 9, .helpId = 8, .iconId = kNone, .toolbarTextId = kNone},         // Rename
+    {.textId = 513, .helpId = kNone, .iconId = kNone, .toolbarTextId = kNone},   // Copy settings from...
+    {.textId = 507, .helpId = 508, .iconId = kNone, .toolbarTextId = kNone},     // Remove Axis
+    {.textId = kNone, .helpId = kNone, .iconId = kNone, .toolbarTextId = kNone}, // Bind Axis: no menu entry
+    {.textId = 533, .helpId = 534, .iconId = kNone, .toolbarTextId = kNone},     // Reconnect Axis
 };
 
 } // namespace

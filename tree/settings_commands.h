@@ -8,7 +8,9 @@
 #include "utility/guid_text.h"
 
 #include <functional>
+#include <initializer_list>
 #include <span>
+#include <vector>
 
 enum class SettingsCommand {
     InitializeDevice,
@@ -26,19 +28,6 @@ enum class SettingsCommand {
     ReconnectAxis,
 };
 
-// The nine commands that every settings item carries, in the order of their GUID lists.
-inline constexpr SettingsCommand kSettingsItemCommands[] = {
-    SettingsCommand::InitializeDevice,
-    SettingsCommand::ChangeCurrentSettings,
-    SettingsCommand::ImportSettings,
-    SettingsCommand::ExportSettings,
-    SettingsCommand::Save,
-    SettingsCommand::SaveToAllAxes,
-    SettingsCommand::Refresh,
-    SettingsCommand::ResetToDefaults,
-    SettingsCommand::Rename,
-};
-
 struct SettingsCommandTexts {
     LONG textId;
     LONG helpId;
@@ -53,8 +42,72 @@ template <class T>
 ItemCommand<T> SettingsRow(SettingsCommand command, const GUID& id, const OmbrioCmdEntry<T>& handler,
                            bool hasStatus = true, ULONG lastWord = 0) {
     const SettingsCommandTexts texts = TextsOf(command);
-    return {id,      texts.textId, texts.helpId, texts.iconId, texts.toolbarTextId,
-            handler, hasStatus,    nullptr,      lastWord,     static_cast<int>(command)};
+    return {
+        .id = id,
+        .textId = texts.textId,
+        .helpId = texts.helpId,
+        .iconId = texts.iconId,
+        .toolbarTextId = texts.toolbarTextId,
+        .handler = handler,
+        .hasStatus = hasStatus,
+        .lastWord = lastWord,
+        .role = static_cast<int>(command),
+    };
+}
+
+// The GUIDs a class gives the settings commands it carries; a class without Save to All Axes leaves
+// its GUID null.
+struct SettingsCommandIds {
+    GUID initializeDevice;
+    GUID changeCurrentSettings;
+    GUID importSettings;
+    GUID exportSettings;
+    GUID save;
+    GUID saveToAllAxes{};
+    GUID refresh;
+    GUID resetToDefaults;
+    GUID rename;
+};
+
+// The same GUIDs with the class's own Save to All Axes.
+constexpr SettingsCommandIds WithSaveToAllAxes(SettingsCommandIds ids, const GUID& saveToAllAxes) {
+    ids.saveToAllAxes = saveToAllAxes;
+    return ids;
+}
+
+// The GUIDs that the axis item shares with the PWM settings and the capture-and-compare and
+// control-loop categories, which add a Save to All Axes of their own.
+inline constexpr SettingsCommandIds kAxisCommandIds = {
+    .initializeDevice = GuidFromText("{B79427AD-42D0-4EA3-9858-3C45A5C577AD}"),
+    .changeCurrentSettings = GuidFromText("{9371042B-8691-4F8C-8A29-DBE828975AD4}"),
+    .importSettings = GuidFromText("{4E2E13E5-4DD7-499F-88CF-BE474B3BAF86}"),
+    .exportSettings = GuidFromText("{36E2D93A-DA57-4E31-B4D6-69492F4654CB}"),
+    .save = GuidFromText("{097C8750-7948-4250-B61A-9BAE3834B100}"),
+    .refresh = GuidFromText("{BD8EB594-F628-4946-A1A6-AF1F1D6467F5}"),
+    .resetToDefaults = GuidFromText("{A47211E7-F306-4DF3-8241-0969CBBE1FB8}"),
+    .rename = GuidFromText("{BF4551E7-6CA6-4EE4-90BD-D3E36C26F1E9}"),
+};
+
+// The command table of a settings class: the settings commands under the class's GUIDs with T's
+// handlers (Save to All Axes only when the class has its GUID), then the class's further rows.
+template <class T>
+std::vector<ItemCommand<T>> SettingsCommandTable(const SettingsCommandIds& ids,
+                                                 std::initializer_list<ItemCommand<T>> further = {}) {
+    using C = SettingsCommand;
+    std::vector<ItemCommand<T>> rows = {
+        SettingsRow<T>(C::InitializeDevice, ids.initializeDevice, &T::OnInitializeDevice),
+        SettingsRow<T>(C::ChangeCurrentSettings, ids.changeCurrentSettings, &T::OnChangeCurrentSettings),
+        SettingsRow<T>(C::ImportSettings, ids.importSettings, &T::OnImportSettings),
+        SettingsRow<T>(C::ExportSettings, ids.exportSettings, &T::OnExportSettings),
+        SettingsRow<T>(C::Save, ids.save, &T::OnSave),
+    };
+    if (ids.saveToAllAxes != GUID_NULL)
+        rows.push_back(SettingsRow<T>(C::SaveToAllAxes, ids.saveToAllAxes, &T::OnSaveToAllAxes, false));
+    rows.push_back(SettingsRow<T>(C::Refresh, ids.refresh, &T::OnRefresh));
+    rows.push_back(SettingsRow<T>(C::ResetToDefaults, ids.resetToDefaults, &T::OnResetToDefaults));
+    rows.push_back(SettingsRow<T>(C::Rename, ids.rename, &T::OnRename));
+    rows.insert(rows.end(), further);
+    return rows;
 }
 
 // The second interfaces of Ombrio's context-menu and toolbar entry lists. The settings items' and

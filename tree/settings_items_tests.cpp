@@ -1,6 +1,6 @@
 #include "tree/axis_configuration.h"
+#include "tree/axis_item.h"
 #include "tree/motion_container.h"
-#include "tree/pluggable_device.h"
 #include "tree/pwm_settings.h"
 #include "tree/settings_categories.h"
 #include "tree/testing/settings_fixture.h"

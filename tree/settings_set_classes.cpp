@@ -14,9 +14,9 @@ struct SettingsSetClass {
     const char* series;
 };
 constexpr SettingsSetClass kSettingsSetClasses[] = {
-    {CLASSID_Q62xLogicalDevice, "Q62x Series"}, {CLASSID_Q61xLogicalDevice, "Q61x Series"},
-    {CLASSID_Q65xLogicalDevice, "Q65x Series"}, {CLASSID_LumoraLogicalDevice, "Lumora"},
-    {CLASSID_Q69xLogicalDevice, "Q69x Series"}, {CLASSID_TwoAxisLogicalDevice, ""},
+    {StoreClass::Q62xLogicalDevice, "Q62x Series"}, {StoreClass::Q61xLogicalDevice, "Q61x Series"},
+    {StoreClass::Q65xLogicalDevice, "Q65x Series"}, {StoreClass::LumoraLogicalDevice, "Lumora"},
+    {StoreClass::Q69xLogicalDevice, "Q69x Series"}, {StoreClass::TwoAxisLogicalDevice, ""},
 };
 
 // The device classes in the order of the registry's rows, with their settings-set classes.
@@ -25,12 +25,17 @@ struct DeviceSettings {
     GUID settings;
 };
 constexpr DeviceSettings kDeviceSettings[] = {
-    {ItemType::Devices[0], CLASSID_Q62xLogicalDevice},  {ItemType::Devices[1], CLASSID_Q62xLogicalDevice},
-    {ItemType::Devices[2], CLASSID_Q62xLogicalDevice},  {ItemType::Devices[3], CLASSID_Q61xLogicalDevice},
-    {ItemType::Devices[4], CLASSID_Q61xLogicalDevice},  {ItemType::Devices[5], CLASSID_Q65xLogicalDevice},
-    {ItemType::Devices[6], CLASSID_Q65xLogicalDevice},  {ItemType::Devices[7], CLASSID_Q62xLogicalDevice},
-    {ItemType::Devices[8], CLASSID_Q62xLogicalDevice},  {ItemType::Devices[9], CLASSID_LumoraLogicalDevice},
-    {ItemType::Devices[10], CLASSID_Q69xLogicalDevice},
+    {ItemType::Devices[0], StoreClass::Q62xLogicalDevice},
+    {ItemType::Devices[1], StoreClass::Q62xLogicalDevice},
+    {ItemType::Devices[2], StoreClass::Q62xLogicalDevice},
+    {ItemType::Devices[3], StoreClass::Q61xLogicalDevice},
+    {ItemType::Devices[4], StoreClass::Q61xLogicalDevice},
+    {ItemType::Devices[5], StoreClass::Q65xLogicalDevice},
+    {ItemType::Devices[6], StoreClass::Q65xLogicalDevice},
+    {ItemType::Devices[7], StoreClass::Q62xLogicalDevice},
+    {ItemType::Devices[8], StoreClass::Q62xLogicalDevice},
+    {ItemType::Devices[9], StoreClass::LumoraLogicalDevice},
+    {ItemType::Devices[10], StoreClass::Q69xLogicalDevice},
 };
 static_assert(std::size(kDeviceSettings) == std::size(ItemType::Devices));
 
@@ -44,7 +49,7 @@ bool IsSettingsSetClass(const GUID& cls) {
 }
 
 GUID ComparableSettingsClass(const GUID& cls) {
-    return cls == CLASSID_TwoAxisLogicalDevice ? CLASSID_Q62xLogicalDevice : cls;
+    return cls == StoreClass::TwoAxisLogicalDevice ? StoreClass::Q62xLogicalDevice : cls;
 }
 
 GUID GetSettingsClassForDeviceType(const GUID& deviceClass) {

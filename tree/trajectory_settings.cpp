@@ -13,8 +13,14 @@ constexpr ULONG kSettingsNumberAttribute = 0x58C000AA;
 constexpr ULONG kCategory = 131;
 
 const ItemViewRow kViews[] = {
-    {PageClass::CTrajectorySettingsDisplay, GuidFromText("{29AAE176-ED8C-42EF-B6AB-6CC306A0DC27}"), 542, 741},
-    {PageClass::CTrajectorySettingsDisplay2, GuidFromText("{1D284AF8-3828-4B1F-BB53-742BE0AA4E2B}"), 13, 136},
+    {.page = PageClass::CTrajectorySettingsDisplay,
+     .viewId = GuidFromText("{29AAE176-ED8C-42EF-B6AB-6CC306A0DC27}"),
+     .titleId = 542,
+     .iconId = 741},
+    {.page = PageClass::CTrajectorySettingsDisplay2,
+     .viewId = GuidFromText("{1D284AF8-3828-4B1F-BB53-742BE0AA4E2B}"),
+     .titleId = 13,
+     .iconId = 136},
 };
 
 } // namespace
@@ -44,25 +50,19 @@ void CTrajectorySettings::OnSave() {
 }
 
 std::span<const ItemCommand<CTrajectorySettings>> CTrajectorySettings::Commands() {
-    using C = SettingsCommand;
-    using T = CTrajectorySettings;
-    static const ItemCommand<T> commands[] = {
-        SettingsRow<T>(C::Save, GuidFromText("{55DA8447-9510-42F3-99C1-8E06B86B49CC}"), &T::OnSave),
-        SettingsRow<T>(C::SaveToAllAxes, GuidFromText("{5E839679-77F3-4E3E-85AA-7F386F6D145A}"),
-                       &T::OnSaveToAllAxes, false),
-        SettingsRow<T>(C::Refresh, GuidFromText("{0599AF6F-52F1-47C2-A34C-F6105922536D}"), &T::OnRefresh),
-        SettingsRow<T>(C::ResetToDefaults, GuidFromText("{9B4F7740-0242-4F84-8491-40DF02B43BB6}"),
-                       &T::OnResetToDefaults),
-        SettingsRow<T>(C::Rename, GuidFromText("{A93F9511-661B-4105-88B1-BC0F3A79BCCB}"), &T::OnRename),
-        SettingsRow<T>(C::ChangeCurrentSettings, GuidFromText("{DD8057AB-AC8F-40A2-865E-ACEEA3ED82B4}"),
-                       &T::OnChangeCurrentSettings),
-        SettingsRow<T>(C::ImportSettings, GuidFromText("{60A4AC3F-F82C-4351-9457-F182BAB26122}"),
-                       &T::OnImportSettings),
-        SettingsRow<T>(C::ExportSettings, GuidFromText("{6A4BE9E7-5212-4330-B1C8-5AC6BB84C35C}"),
-                       &T::OnExportSettings),
-        SettingsRow<T>(C::InitializeDevice, GuidFromText("{FF2994D0-F4FA-4B7A-AED2-F0F754C6EF81}"),
-                       &T::OnInitializeDevice),
+    constexpr SettingsCommandIds kIds = {
+        .initializeDevice = GuidFromText("{FF2994D0-F4FA-4B7A-AED2-F0F754C6EF81}"),
+        .changeCurrentSettings = GuidFromText("{DD8057AB-AC8F-40A2-865E-ACEEA3ED82B4}"),
+        .importSettings = GuidFromText("{60A4AC3F-F82C-4351-9457-F182BAB26122}"),
+        .exportSettings = GuidFromText("{6A4BE9E7-5212-4330-B1C8-5AC6BB84C35C}"),
+        .save = GuidFromText("{55DA8447-9510-42F3-99C1-8E06B86B49CC}"),
+        .saveToAllAxes = GuidFromText("{5E839679-77F3-4E3E-85AA-7F386F6D145A}"),
+        .refresh = GuidFromText("{0599AF6F-52F1-47C2-A34C-F6105922536D}"),
+        .resetToDefaults = GuidFromText("{9B4F7740-0242-4F84-8491-40DF02B43BB6}"),
+        .rename = GuidFromText("{A93F9511-661B-4105-88B1-BC0F3A79BCCB}"),
     };
+    static const std::vector<ItemCommand<CTrajectorySettings>> commands =
+        SettingsCommandTable<CTrajectorySettings>(kIds);
     return commands;
 }
 

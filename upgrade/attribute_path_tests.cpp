@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         UpgradeFixture::SetUp();
         store::Builder builder;
-        device = builder.Add(CLASSID_Q62xLogicalDevice, {}, false);
+        device = builder.Add(StoreClass::Q62xLogicalDevice, {}, false);
         container = AddContainer(builder, 4);
         shortContainer = AddContainer(builder, 2);
         builder.Reference(device, kContainerRef, container).Reference(device, 0x20C00016, shortContainer);

@@ -7,8 +7,8 @@ HRESULT LinkSettings(IobsObject* owner, IobsObject* settings, BOOL commit, BOOL 
     const IobsObjectPtr heldOwner(owner);
     const IobsObjectPtr heldSettings(settings);
     try {
-        heldOwner.AddToReferenceArray(LayoutAttribute::SettingsList, heldSettings);
-        heldSettings.AddToReferenceArray(LayoutAttribute::BackReferences, heldOwner);
+        heldOwner.AddToReferenceArray(StoreAttribute::Contains, heldSettings);
+        heldSettings.AddToReferenceArray(StoreAttribute::UsedBy, heldOwner);
         if (commit) {
             heldOwner.Commit();
             heldSettings.Commit();

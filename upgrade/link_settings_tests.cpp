@@ -13,9 +13,9 @@ protected:
     void SetUp() override {
         UpgradeFixture::SetUp();
         store::Builder builder;
-        ownerId = builder.Add(CLASSID_Q62xLogicalDevice, {}, false);
-        earlier = builder.Add(CLASSID_SettingsContainer, {}, false);
-        settingsId = builder.Add(CLASSID_SettingsContainer, {}, false);
+        ownerId = builder.Add(StoreClass::Q62xLogicalDevice, {}, false);
+        earlier = builder.Add(StoreClass::SettingsContainer, {}, false);
+        settingsId = builder.Add(StoreClass::SettingsContainer, {}, false);
         builder.Link(ownerId, earlier);
         ASSERT_EQ(builder.Commit(), S_OK);
         owner.Attach(Take(ownerId));
@@ -28,12 +28,12 @@ protected:
 TEST_F(LinkSettingsTest, TheOwnerGainsTheSettingsAndTheSettingsTheOwnerCommittedWhenAsked) {
     for (BOOL commit : {FALSE, TRUE})
         for (BOOL rethrow : {FALSE, TRUE}) {
-            ASSERT_EQ(owner.SetReferenceArray(LayoutAttribute::SettingsList, 0, nullptr), S_OK);
-            ASSERT_EQ(settings.SetReferenceArray(LayoutAttribute::BackReferences, 0, nullptr), S_OK);
+            ASSERT_EQ(owner.SetReferenceArray(StoreAttribute::Contains, 0, nullptr), S_OK);
+            ASSERT_EQ(settings.SetReferenceArray(StoreAttribute::UsedBy, 0, nullptr), S_OK);
             store::StartCallLog();
             EXPECT_EQ(LinkSettings(owner, settings, commit, rethrow), S_OK);
-            EXPECT_EQ(ListOf(ownerId, LayoutAttribute::SettingsList), std::vector<GUID>{settingsId});
-            EXPECT_EQ(ListOf(settingsId, LayoutAttribute::BackReferences), std::vector<GUID>{ownerId});
+            EXPECT_EQ(ListOf(ownerId, StoreAttribute::Contains), std::vector<GUID>{settingsId});
+            EXPECT_EQ(ListOf(settingsId, StoreAttribute::UsedBy), std::vector<GUID>{ownerId});
             EXPECT_EQ(Calls("IobsObject::Commit"), commit ? 2 : 0);
             EXPECT_EQ(store::IsCheckpointed(L"local", ownerId), bool(commit));
             EXPECT_EQ(store::IsCheckpointed(L"local", settingsId), bool(commit));
@@ -44,7 +44,7 @@ TEST_F(LinkSettingsTest, TheOwnerGainsTheSettingsAndTheSettingsTheOwnerCommitted
 
 TEST_F(LinkSettingsTest, TheSettingsAreAppendedAfterTheEntriesThere) {
     EXPECT_EQ(LinkSettings(owner, settings, FALSE, TRUE), S_OK);
-    EXPECT_EQ(ListOf(ownerId, LayoutAttribute::SettingsList), (std::vector<GUID>{earlier, settingsId}));
+    EXPECT_EQ(ListOf(ownerId, StoreAttribute::Contains), (std::vector<GUID>{earlier, settingsId}));
 }
 
 TEST_F(LinkSettingsTest, AFailureIsRaisedAgainOrAnsweredAndWhatWasDoneStays) {
@@ -57,8 +57,8 @@ TEST_F(LinkSettingsTest, AFailureIsRaisedAgainOrAnsweredAndWhatWasDoneStays) {
     for (const Case& c :
          {Case{"IobsObject::AddToReferenceArray", 2, FALSE, 0}, Case{"IobsObject::Commit", 2, TRUE, 1}})
         for (BOOL rethrow : {FALSE, TRUE}) {
-            ASSERT_EQ(owner.SetReferenceArray(LayoutAttribute::SettingsList, 0, nullptr), S_OK);
-            ASSERT_EQ(settings.SetReferenceArray(LayoutAttribute::BackReferences, 0, nullptr), S_OK);
+            ASSERT_EQ(owner.SetReferenceArray(StoreAttribute::Contains, 0, nullptr), S_OK);
+            ASSERT_EQ(settings.SetReferenceArray(StoreAttribute::UsedBy, 0, nullptr), S_OK);
             const ULONG fault =
                 store::InjectFault({.method = c.method, .nth = c.nth, .result = E_ACCESSDENIED});
             if (rethrow) {
@@ -73,10 +73,8 @@ TEST_F(LinkSettingsTest, AFailureIsRaisedAgainOrAnsweredAndWhatWasDoneStays) {
                 EXPECT_EQ(LinkSettings(owner, settings, c.commit, rethrow), E_ACCESSDENIED) << c.method;
             }
             store::RemoveFault(fault);
-            EXPECT_EQ(ListOf(ownerId, LayoutAttribute::SettingsList), std::vector<GUID>{settingsId})
-                << c.method;
-            EXPECT_EQ(ListOf(settingsId, LayoutAttribute::BackReferences).size(), c.backReferences)
-                << c.method;
+            EXPECT_EQ(ListOf(ownerId, StoreAttribute::Contains), std::vector<GUID>{settingsId}) << c.method;
+            EXPECT_EQ(ListOf(settingsId, StoreAttribute::UsedBy).size(), c.backReferences) << c.method;
             EXPECT_EQ(store::ObjectReferences(L"local", settingsId), 1)
                 << "the call's own references are released";
         }

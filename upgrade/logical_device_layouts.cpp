@@ -6,13 +6,13 @@ namespace {
 enum OldLayoutClass { Q62x, Q61x, Q65x, TwoAxis, kOldLayoutClasses };
 
 std::optional<OldLayoutClass> OldLayoutColumn(const GUID& cls) {
-    if (cls == CLASSID_Q62xLogicalDevice)
+    if (cls == StoreClass::Q62xLogicalDevice)
         return Q62x;
-    if (cls == CLASSID_Q61xLogicalDevice)
+    if (cls == StoreClass::Q61xLogicalDevice)
         return Q61x;
-    if (cls == CLASSID_Q65xLogicalDevice)
+    if (cls == StoreClass::Q65xLogicalDevice)
         return Q65x;
-    if (cls == CLASSID_TwoAxisLogicalDevice)
+    if (cls == StoreClass::TwoAxisLogicalDevice)
         return TwoAxis;
     return std::nullopt;
 }
@@ -88,17 +88,17 @@ std::optional<ULONG> AxisSettingsReference(SettingsRole role) {
 }
 
 std::optional<ULONG> NewLayoutSynchronizationReference(const GUID& cls) {
-    if (cls == CLASSID_Q62xLogicalDevice)
+    if (cls == StoreClass::Q62xLogicalDevice)
         return 0x20C00013;
-    if (cls == CLASSID_Q61xLogicalDevice || cls == CLASSID_Q65xLogicalDevice)
+    if (cls == StoreClass::Q61xLogicalDevice || cls == StoreClass::Q65xLogicalDevice)
         return 0x20C0001C;
     return std::nullopt;
 }
 
 ULONG NewLayoutAxisObjects(const GUID& cls) {
-    if (cls == CLASSID_Q62xLogicalDevice || cls == CLASSID_Q61xLogicalDevice)
+    if (cls == StoreClass::Q62xLogicalDevice || cls == StoreClass::Q61xLogicalDevice)
         return 4;
-    if (cls == CLASSID_Q65xLogicalDevice)
+    if (cls == StoreClass::Q65xLogicalDevice)
         return 8;
     return 0;
 }

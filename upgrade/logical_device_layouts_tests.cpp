@@ -6,25 +6,27 @@
 namespace {
 
 TEST(LogicalDeviceLayouts, OneReferenceIdNamesDifferentSettingsByClassAndLayout) {
-    EXPECT_EQ(OldLayoutContainerReference(CLASSID_Q62xLogicalDevice, SettingsRole::AxisConfiguration),
+    EXPECT_EQ(OldLayoutContainerReference(StoreClass::Q62xLogicalDevice, SettingsRole::AxisConfiguration),
               0x20C00014u);
     for (const GUID& cls :
-         {CLASSID_Q61xLogicalDevice, CLASSID_Q65xLogicalDevice, CLASSID_TwoAxisLogicalDevice})
+         {StoreClass::Q61xLogicalDevice, StoreClass::Q65xLogicalDevice, StoreClass::TwoAxisLogicalDevice})
         EXPECT_EQ(OldLayoutContainerReference(cls, SettingsRole::MotionIo), 0x20C00014u);
     EXPECT_EQ(AxisSettingsReference(SettingsRole::MotionIo), 0x20C00014u);
-    EXPECT_EQ(OldLayoutContainerReference(CLASSID_Q62xLogicalDevice, SettingsRole::Synchronization),
+    EXPECT_EQ(OldLayoutContainerReference(StoreClass::Q62xLogicalDevice, SettingsRole::Synchronization),
               0x20C00013u);
-    EXPECT_EQ(OldLayoutContainerReference(CLASSID_Q65xLogicalDevice, SettingsRole::Gearing), 0x20C00018u);
+    EXPECT_EQ(OldLayoutContainerReference(StoreClass::Q65xLogicalDevice, SettingsRole::Gearing), 0x20C00018u);
 }
 
 TEST(LogicalDeviceLayouts, RolesAClassOrLayoutLacksHaveNoReference) {
-    EXPECT_EQ(OldLayoutContainerReference(CLASSID_Q61xLogicalDevice, SettingsRole::Gearing), std::nullopt);
-    EXPECT_EQ(OldLayoutInstanceCount(CLASSID_Q61xLogicalDevice, SettingsRole::Gearing), 0u);
-    EXPECT_EQ(OldLayoutContainerReference(CLASSID_Q62xLogicalDevice, SettingsRole::ControlLoop),
+    EXPECT_EQ(OldLayoutContainerReference(StoreClass::Q61xLogicalDevice, SettingsRole::Gearing),
               std::nullopt);
-    EXPECT_EQ(OldLayoutContainerReference(CLASSID_LumoraLogicalDevice, SettingsRole::MotionIo), std::nullopt);
+    EXPECT_EQ(OldLayoutInstanceCount(StoreClass::Q61xLogicalDevice, SettingsRole::Gearing), 0u);
+    EXPECT_EQ(OldLayoutContainerReference(StoreClass::Q62xLogicalDevice, SettingsRole::ControlLoop),
+              std::nullopt);
+    EXPECT_EQ(OldLayoutContainerReference(StoreClass::LumoraLogicalDevice, SettingsRole::MotionIo),
+              std::nullopt);
     EXPECT_EQ(AxisSettingsReference(SettingsRole::Synchronization), std::nullopt);
-    EXPECT_EQ(NewLayoutSynchronizationReference(CLASSID_TwoAxisLogicalDevice), std::nullopt);
+    EXPECT_EQ(NewLayoutSynchronizationReference(StoreClass::TwoAxisLogicalDevice), std::nullopt);
 }
 
 TEST(LogicalDeviceLayouts, InstanceCountsFollowTheClass) {
@@ -33,12 +35,12 @@ TEST(LogicalDeviceLayouts, InstanceCountsFollowTheClass) {
         SettingsRole role;
         ULONG instances;
     };
-    for (const Case& c : {Case{CLASSID_Q62xLogicalDevice, SettingsRole::Encoder, 4},
-                          Case{CLASSID_Q65xLogicalDevice, SettingsRole::Trajectory, 8},
-                          Case{CLASSID_TwoAxisLogicalDevice, SettingsRole::DigitalIo, 4},
-                          Case{CLASSID_TwoAxisLogicalDevice, SettingsRole::Adc, 2},
-                          Case{CLASSID_Q65xLogicalDevice, SettingsRole::Pwm, 2},
-                          Case{CLASSID_Q61xLogicalDevice, SettingsRole::Synchronization, 1}})
+    for (const Case& c : {Case{StoreClass::Q62xLogicalDevice, SettingsRole::Encoder, 4},
+                          Case{StoreClass::Q65xLogicalDevice, SettingsRole::Trajectory, 8},
+                          Case{StoreClass::TwoAxisLogicalDevice, SettingsRole::DigitalIo, 4},
+                          Case{StoreClass::TwoAxisLogicalDevice, SettingsRole::Adc, 2},
+                          Case{StoreClass::Q65xLogicalDevice, SettingsRole::Pwm, 2},
+                          Case{StoreClass::Q61xLogicalDevice, SettingsRole::Synchronization, 1}})
         EXPECT_EQ(OldLayoutInstanceCount(c.cls, c.role), c.instances);
 }
 

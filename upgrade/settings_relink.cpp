@@ -35,8 +35,8 @@ void EmptyList(IobsObject* object, ULONG attribute) {
 
 // Orders 6 to 11: the target's instances, when it is a container holding any.
 BOOL RelinkBelow(IobsObject* target, ContainerHandling handling) {
-    if (handling == ContainerHandling::None ||
-        (handling == ContainerHandling::WhenContainer && ReadClassId(target) != CLASSID_SettingsContainer))
+    if (handling == ContainerHandling::None || (handling == ContainerHandling::WhenContainer &&
+                                                ReadClassId(target) != StoreClass::SettingsContainer))
         return TRUE;
     const ULONG count = ReadU32(target, LayoutAttribute::InstanceCount).value_or(0);
     return count == 0 ? TRUE : RelinkContainerInstances(IobsObjectPtr(target), count);
@@ -45,7 +45,7 @@ BOOL RelinkBelow(IobsObject* target, ContainerHandling handling) {
 } // namespace
 
 BOOL RelinkContainerInstances(IobsObjectPtr container, ULONG count) {
-    EmptyList(container, LayoutAttribute::SettingsList);
+    EmptyList(container, StoreAttribute::Contains);
     if (count == 0)
         return FALSE;
     try {
@@ -63,7 +63,7 @@ BOOL RelinkContainerInstances(IobsObjectPtr container, ULONG count) {
         if (instances.size() < count)
             return FALSE;
         for (const IobsObjectPtr& instance : instances) {
-            EmptyList(instance, LayoutAttribute::BackReferences);
+            EmptyList(instance, StoreAttribute::UsedBy);
             LinkSettings(container, instance, FALSE, TRUE);
             container.Commit();
         }
@@ -74,13 +74,13 @@ BOOL RelinkContainerInstances(IobsObjectPtr container, ULONG count) {
 }
 
 BOOL RelinkAxisSettings(IobsObject* axis) {
-    EmptyList(axis, LayoutAttribute::SettingsList);
+    EmptyList(axis, StoreAttribute::Contains);
     for (const AxisReference& reference : kAxisReferences) {
         const IobsObjectPtr target = ReadReference(axis, *AxisSettingsReference(reference.role));
         // The first four are always set in the new layout; one that is not has nothing to link.
         if (!target)
             continue;
-        EmptyList(target, LayoutAttribute::BackReferences);
+        EmptyList(target, StoreAttribute::UsedBy);
         LinkSettings(axis, target, FALSE, TRUE);
         if (!RelinkBelow(target, reference.containers))
             return FALSE;
@@ -90,18 +90,18 @@ BOOL RelinkAxisSettings(IobsObject* axis) {
 
 BOOL RelinkLogicalDevice(IobsObjectPtr logicalDevice) {
     try {
-        logicalDevice.SetReferenceArray(LayoutAttribute::SettingsList, 0, nullptr);
+        logicalDevice.SetReferenceArray(StoreAttribute::Contains, 0, nullptr);
         ULONG count = 0;
-        logicalDevice.GetReferenceArray(LayoutAttribute::AxisList, 0, nullptr, &count);
+        logicalDevice.GetReferenceArray(StoreAttribute::AxisObjects, 0, nullptr, &count);
         std::vector<IobsObject*> raw(count, nullptr);
         ULONG fetched = 0;
         if (count)
-            logicalDevice.GetReferenceArray(LayoutAttribute::AxisList, count, raw.data(), &fetched);
+            logicalDevice.GetReferenceArray(StoreAttribute::AxisObjects, count, raw.data(), &fetched);
         std::vector<IobsObjectPtr> axes;
         for (ULONG i = 0; i < std::min(fetched, count); ++i)
             axes.emplace_back().Attach(raw[i]);
         for (const IobsObjectPtr& axis : axes) {
-            EmptyList(axis, LayoutAttribute::BackReferences);
+            EmptyList(axis, StoreAttribute::UsedBy);
             LinkSettings(logicalDevice, axis, FALSE, TRUE);
             RelinkAxisSettings(axis);
         }

@@ -36,26 +36,26 @@ struct StoreFree {
 void DropEarlierSynchronization(const IobsObjectPtr& logicalDevice, IobsConfiguration* configuration,
                                 ULONG n) {
     ULONG length = 0;
-    logicalDevice.GetReferenceArray(LayoutAttribute::SettingsList, 0, nullptr, &length);
+    logicalDevice.GetReferenceArray(StoreAttribute::Contains, 0, nullptr, &length);
     if (length < n)
         return;
     std::vector<IobsObject*> raw(length, nullptr);
     ULONG fetched = 0;
-    logicalDevice.GetReferenceArray(LayoutAttribute::SettingsList, length, raw.data(), &fetched);
+    logicalDevice.GetReferenceArray(StoreAttribute::Contains, length, raw.data(), &fetched);
     std::vector<IobsObjectPtr> entries;
     for (ULONG i = 0; i < std::min(fetched, length); ++i)
         entries.emplace_back().Attach(raw[i]);
     if (entries.size() < n)
         return;
     const IobsObjectPtr& candidate = entries[n - 1];
-    const std::unique_ptr<wchar_t, StoreFree> name(candidate.GetString(LayoutAttribute::Name));
+    const std::unique_ptr<wchar_t, StoreFree> name(candidate.GetString(StoreAttribute::Name));
     if (!name || std::wcscmp(name.get(), kSynchronizationSettingsName) != 0)
         return;
     std::vector<IobsObject*> kept;
     for (size_t i = 0; i < entries.size(); ++i)
         if (i != n - 1)
             kept.push_back(entries[i]);
-    logicalDevice.SetReferenceArray(LayoutAttribute::SettingsList, static_cast<ULONG>(kept.size()),
+    logicalDevice.SetReferenceArray(StoreAttribute::Contains, static_cast<ULONG>(kept.size()),
                                     kept.empty() ? nullptr : kept.data());
     IUnknown* removed = nullptr;
     configuration->RemoveObject(candidate.GetID(), &removed);
@@ -105,18 +105,18 @@ void CreateSynchronizationSettings(IobsObject* logicalDevice, ULONG syncRef, ULO
     configuration.Attach(raw);
     const IobsObjectPtr device(logicalDevice);
     DropEarlierSynchronization(device, configuration, deviceKind == 6 ? 9 : 10);
-    const IobsObjectPtr container = CreateObject(configuration, CLASSID_SettingsContainer);
+    const IobsObjectPtr container = CreateObject(configuration, StoreClass::SettingsContainer);
     if (!container)
         return;
-    const IobsObjectPtr instance = CreateObject(configuration, CLASSID_SynchronizationSettings);
+    const IobsObjectPtr instance = CreateObject(configuration, StoreClass::SynchronizationSettings);
     if (!instance)
         return;
     device.SetReference(syncRef, container);
     IobsObject* instances[] = {instance};
     container.SetReferenceArray(LayoutAttribute::InstanceList, 1, instances);
-    container.SetU32(LayoutAttribute::ContainerCategory, kSynchronizationCategory);
+    container.SetU32(StoreAttribute::SettingsType, kSynchronizationCategory);
     container.SetU32(LayoutAttribute::InstanceCount, 1);
-    container.SetString(LayoutAttribute::Name, kSynchronizationSettingsName);
+    container.SetString(StoreAttribute::Name, kSynchronizationSettingsName);
     container.SetI32(LayoutAttribute::ContainerMark, 1);
     LinkSettings(device, container, FALSE, TRUE);
     container.Commit();
@@ -154,14 +154,14 @@ void RescaleMotionIoSetting(IobsObject* logicalDevice, ULONG axisCount, ULONG mo
 }
 
 void UpgradeStep4To5_Q62x(IobsObject* logicalDevice) {
-    RunStep4To5(logicalDevice, {CLASSID_Q62xLogicalDevice, 2, 4, kStep4To5Table, {}});
+    RunStep4To5(logicalDevice, {StoreClass::Q62xLogicalDevice, 2, 4, kStep4To5Table, {}});
 }
 
 void UpgradeStep4To5_Q61x(IobsObject* logicalDevice) {
-    RunStep4To5(logicalDevice, {CLASSID_Q61xLogicalDevice, 6, 4, kStep4To5Q61xTable, {}});
+    RunStep4To5(logicalDevice, {StoreClass::Q61xLogicalDevice, 6, 4, kStep4To5Q61xTable, {}});
 }
 
 void UpgradeStep4To5_TwoAxis(IobsObject* logicalDevice) {
     RunStep4To5(logicalDevice,
-                {CLASSID_TwoAxisLogicalDevice, 7, kTwoAxisAxes, kStep4To5Table, kStep4To5TwoAxisCells});
+                {StoreClass::TwoAxisLogicalDevice, 7, kTwoAxisAxes, kStep4To5Table, kStep4To5TwoAxisCells});
 }

@@ -33,31 +33,31 @@ protected:
         device.Attach(Take(id));
         return device;
     }
-    static std::string NameOf(const GUID& id) { return Value(id, LayoutAttribute::Name); }
+    static std::string NameOf(const GUID& id) { return Value(id, StoreAttribute::Name); }
 };
 
 TEST_F(Step4To5Test, TheSynchronizationContainerBecomesEntryTenAndARerunReplacesIt) {
     store::Builder builder;
-    const OldLayoutDevice made = AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice);
+    const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice);
     ASSERT_EQ(builder.Commit(), S_OK);
     IobsObjectPtr device = Device(made.device);
 
     CreateSynchronizationSettings(device, 0x20C00013, 2);
-    std::vector<GUID> list = ListOf(made.device, LayoutAttribute::SettingsList);
+    std::vector<GUID> list = ListOf(made.device, StoreAttribute::Contains);
     ASSERT_EQ(list.size(), 10u);
     const GUID container = list[9];
     EXPECT_EQ(NameOf(container), "Synchronization Settings");
     EXPECT_EQ(Value(container, 0x58C00011), "10");
     EXPECT_EQ(Value(container, 0x58C00012), "1");
     EXPECT_EQ(Value(container, 0x5AC00009), "1");
-    EXPECT_EQ(ListOf(container, LayoutAttribute::BackReferences), std::vector<GUID>{made.device});
+    EXPECT_EQ(ListOf(container, StoreAttribute::UsedBy), std::vector<GUID>{made.device});
     ASSERT_EQ(Instances(container).size(), 1u);
-    EXPECT_EQ(Object(Instances(container)[0]).GetClass().GetID(), CLASSID_SynchronizationSettings);
+    EXPECT_EQ(Object(Instances(container)[0]).GetClass().GetID(), StoreClass::SynchronizationSettings);
     EXPECT_EQ(ListOf(made.device, 0x20C00013).front(), container);
     EXPECT_TRUE(store::IsCheckpointed(L"local", container));
 
     CreateSynchronizationSettings(device, 0x20C00013, 2);
-    list = ListOf(made.device, LayoutAttribute::SettingsList);
+    list = ListOf(made.device, StoreAttribute::Contains);
     ASSERT_EQ(list.size(), 10u);
     EXPECT_NE(list[9], container);
     EXPECT_FALSE(store::Exists(L"local", container));
@@ -73,9 +73,9 @@ TEST_F(Step4To5Test, OnlyEntryNNamedSynchronizationSettingsIsDroppedAndLaterEntr
         bool dropped;
     };
     const Case cases[] = {
-        {"Q61x, entry 9 of 9", CLASSID_Q61xLogicalDevice, 6, 9, 9, true},
-        {"Q62x, entry 9 of 9", CLASSID_Q62xLogicalDevice, 2, 9, 10, false},
-        {"Q62x, entry 10 of 12", CLASSID_Q62xLogicalDevice, 2, 12, 12, true},
+        {"Q61x, entry 9 of 9", StoreClass::Q61xLogicalDevice, 6, 9, 9, true},
+        {"Q62x, entry 9 of 9", StoreClass::Q62xLogicalDevice, 2, 9, 10, false},
+        {"Q62x, entry 10 of 12", StoreClass::Q62xLogicalDevice, 2, 12, 12, true},
     };
     for (const Case& c : cases) {
         store::Builder builder;
@@ -83,14 +83,14 @@ TEST_F(Step4To5Test, OnlyEntryNNamedSynchronizationSettingsIsDroppedAndLaterEntr
         std::vector<GUID> entries;
         for (int i = 0; i < c.entries; ++i)
             entries.push_back(
-                builder.Add(CLASSID_SettingsContainer, {{LayoutAttribute::Name, "Other"}}, false));
+                builder.Add(StoreClass::SettingsContainer, {{StoreAttribute::Name, "Other"}}, false));
         const size_t named = c.entries == 12 ? 9 : c.entries - 1;
-        builder.Set(entries[named], LayoutAttribute::Name, "Synchronization Settings");
-        builder.References(device, LayoutAttribute::SettingsList, entries);
+        builder.Set(entries[named], StoreAttribute::Name, "Synchronization Settings");
+        builder.References(device, StoreAttribute::Contains, entries);
         ASSERT_EQ(builder.Commit(), S_OK);
 
         CreateSynchronizationSettings(Device(device), 0x20C0001C, c.kind);
-        const std::vector<GUID> list = ListOf(device, LayoutAttribute::SettingsList);
+        const std::vector<GUID> list = ListOf(device, StoreAttribute::Contains);
         EXPECT_EQ(list.size(), c.afterwards) << c.name;
         EXPECT_EQ(store::Exists(L"local", entries[named]), !c.dropped) << c.name;
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -102,20 +102,20 @@ TEST_F(Step4To5Test, OnlyEntryNNamedSynchronizationSettingsIsDroppedAndLaterEntr
 
 TEST_F(Step4To5Test, AFailedCreationIsQuietAndAFailingWrapperEndsTheStep) {
     store::Builder builder;
-    const OldLayoutDevice made = AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice);
+    const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice);
     ASSERT_EQ(builder.Commit(), S_OK);
     IobsObjectPtr device = Device(made.device);
 
     store::InjectFault(
-        {.method = "IobsConfiguration::CreateInstance", .cls = CLASSID_SynchronizationSettings});
+        {.method = "IobsConfiguration::CreateInstance", .cls = StoreClass::SynchronizationSettings});
     UpgradeStep4To5_Q62x(device);
-    EXPECT_EQ(ListOf(made.device, LayoutAttribute::SettingsList).size(), 9u);
+    EXPECT_EQ(ListOf(made.device, StoreAttribute::Contains).size(), 9u);
     EXPECT_EQ(NameOf(made.containers.at(SettingsRole::FindReference)), "Find Reference Settings")
         << "the later stages still run";
 
     store::InjectFault({.method = "IobsObject::AddToReferenceArray"});
     store::Builder rename;
-    rename.Set(made.containers.at(SettingsRole::FindReference), LayoutAttribute::Name, "Homing");
+    rename.Set(made.containers.at(SettingsRole::FindReference), StoreAttribute::Name, "Homing");
     ASSERT_EQ(rename.Commit(), S_OK);
     EXPECT_THROW(UpgradeStep4To5_Q62x(device), CobsException);
     EXPECT_EQ(NameOf(made.containers.at(SettingsRole::FindReference)), "Homing");
@@ -123,7 +123,7 @@ TEST_F(Step4To5Test, AFailedCreationIsQuietAndAFailingWrapperEndsTheStep) {
 
 TEST_F(Step4To5Test, TheRescaleUsesAxisZerosFactorAndWritesTheNewRange) {
     store::Builder builder;
-    const OldLayoutDevice made = AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice);
+    const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice);
     const GUID motionIo = made.containers.at(SettingsRole::MotionIo);
     const std::vector<GUID> axisConfiguration =
         Instances(made.containers.at(SettingsRole::AxisConfiguration));
@@ -147,9 +147,9 @@ TEST_F(Step4To5Test, TheRescaleUsesAxisZerosFactorAndWritesTheNewRange) {
 
 TEST_F(Step4To5Test, EachClassEndsWithItsOwnDefaults) {
     store::Builder builder;
-    const OldLayoutDevice q62x = AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice, "A");
-    const OldLayoutDevice q61x = AddOldLayoutDevice(builder, CLASSID_Q61xLogicalDevice, "B");
-    const OldLayoutDevice twoAxis = AddOldLayoutDevice(builder, CLASSID_TwoAxisLogicalDevice, "C");
+    const OldLayoutDevice q62x = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice, "A");
+    const OldLayoutDevice q61x = AddOldLayoutDevice(builder, StoreClass::Q61xLogicalDevice, "B");
+    const OldLayoutDevice twoAxis = AddOldLayoutDevice(builder, StoreClass::TwoAxisLogicalDevice, "C");
     ASSERT_EQ(builder.Commit(), S_OK);
     UpgradeStep4To5_Q62x(Device(q62x.device));
     UpgradeStep4To5_Q61x(Device(q61x.device));
@@ -180,7 +180,7 @@ TEST_F(Step4To5Test, EachClassEndsWithItsOwnDefaults) {
     EXPECT_EQ(Value(motionIo(twoAxis, 1), 0x58C00104), "1");
     for (const OldLayoutDevice* d : {&q62x, &q61x, &twoAxis}) {
         EXPECT_EQ(NameOf(d->containers.at(SettingsRole::FindReference)), "Find Reference Settings");
-        const GUID synchronization = ListOf(d->device, LayoutAttribute::SettingsList).back();
+        const GUID synchronization = ListOf(d->device, StoreAttribute::Contains).back();
         EXPECT_EQ(Value(Instances(synchronization)[0], 0x58C00013), "10");
         EXPECT_EQ(Value(Instances(synchronization)[0], 0xE2C00016), "{}");
     }

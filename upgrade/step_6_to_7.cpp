@@ -4,13 +4,13 @@
 #include "upgrade/upgrade_steps.h"
 
 void UpgradeStep6To7_Q62x(IobsObject* logicalDevice) {
-    ApplyStepTable(logicalDevice, kStep6To7Table, CLASSID_Q62xLogicalDevice);
+    ApplyStepTable(logicalDevice, kStep6To7Table, StoreClass::Q62xLogicalDevice);
 }
 
 void UpgradeStep6To7_TwoAxis(IobsObject* logicalDevice) {
-    ApplyStepTable(logicalDevice, kStep6To7Table, CLASSID_TwoAxisLogicalDevice, {}, kTwoAxisAxes);
+    ApplyStepTable(logicalDevice, kStep6To7Table, StoreClass::TwoAxisLogicalDevice, {}, kTwoAxisAxes);
 }
 
 void UpgradeStep6To7_Q65x(IobsObject* logicalDevice) {
-    ApplyStepTable(logicalDevice, kStep6To7Q65xTable, CLASSID_Q65xLogicalDevice);
+    ApplyStepTable(logicalDevice, kStep6To7Q65xTable, StoreClass::Q65xLogicalDevice);
 }

@@ -17,9 +17,9 @@ TEST_F(Step6To7Test, EachClassWritesItsAxesAndMissingInstancesTakeNothing) {
         void (*step)(IobsObject*);
         int writes;
     };
-    for (const Case& c : {Case{CLASSID_Q62xLogicalDevice, &UpgradeStep6To7_Q62x, 4},
-                          Case{CLASSID_TwoAxisLogicalDevice, &UpgradeStep6To7_TwoAxis, 2},
-                          Case{CLASSID_Q65xLogicalDevice, &UpgradeStep6To7_Q65x, 248}}) {
+    for (const Case& c : {Case{StoreClass::Q62xLogicalDevice, &UpgradeStep6To7_Q62x, 4},
+                          Case{StoreClass::TwoAxisLogicalDevice, &UpgradeStep6To7_TwoAxis, 2},
+                          Case{StoreClass::Q65xLogicalDevice, &UpgradeStep6To7_Q65x, 248}}) {
         store::Builder builder;
         const OldLayoutDevice made = AddOldLayoutDevice(builder, c.cls);
         ASSERT_EQ(builder.Commit(), S_OK);
@@ -31,7 +31,7 @@ TEST_F(Step6To7Test, EachClassWritesItsAxesAndMissingInstancesTakeNothing) {
     }
 
     store::Builder builder;
-    const OldLayoutDevice q65x = AddOldLayoutDevice(builder, CLASSID_Q65xLogicalDevice);
+    const OldLayoutDevice q65x = AddOldLayoutDevice(builder, StoreClass::Q65xLogicalDevice);
     const GUID motionIo = q65x.containers.at(SettingsRole::MotionIo);
     std::vector<GUID> five = Instances(motionIo);
     five.resize(5);

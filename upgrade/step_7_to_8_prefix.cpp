@@ -36,12 +36,12 @@ void CheckFindReference(IobsObject* logicalDevice, const GUID& cls, ULONG axisCo
 
 void Prepare(IobsObject* logicalDevice, const GUID& cls) {
     const PrepareStep7To8Tables& tables = *FindPrepareStep7To8Tables(cls);
-    logicalDevice->SetU32(LayoutAttribute::AxisCount, tables.axisCount);
+    logicalDevice->SetU32(StoreAttribute::AxisCount, tables.axisCount);
     for (auto [attribute, value] : kDirectWrites)
         logicalDevice->SetU32(attribute, value);
     ApplyStepTable(logicalDevice, tables.beforeCheck, cls);
     CheckFindReference(logicalDevice, cls, tables.axisCount);
-    if (cls == CLASSID_Q61xLogicalDevice)
+    if (cls == StoreClass::Q61xLogicalDevice)
         for (ULONG attribute : kQ61xDirectWrites)
             logicalDevice->SetU32(attribute, 1);
     ApplyStepTable(logicalDevice, tables.afterCheck, cls);
@@ -50,17 +50,17 @@ void Prepare(IobsObject* logicalDevice, const GUID& cls) {
 } // namespace
 
 void PrepareStep7To8_Q62x(IobsObject* logicalDevice) {
-    Prepare(logicalDevice, CLASSID_Q62xLogicalDevice);
+    Prepare(logicalDevice, StoreClass::Q62xLogicalDevice);
 }
 
 void PrepareStep7To8_TwoAxis(IobsObject* logicalDevice) {
-    Prepare(logicalDevice, CLASSID_TwoAxisLogicalDevice);
+    Prepare(logicalDevice, StoreClass::TwoAxisLogicalDevice);
 }
 
 void PrepareStep7To8_Q61x(IobsObject* logicalDevice) {
-    Prepare(logicalDevice, CLASSID_Q61xLogicalDevice);
+    Prepare(logicalDevice, StoreClass::Q61xLogicalDevice);
 }
 
 void PrepareStep7To8_Q65x(IobsObject* logicalDevice) {
-    Prepare(logicalDevice, CLASSID_Q65xLogicalDevice);
+    Prepare(logicalDevice, StoreClass::Q65xLogicalDevice);
 }

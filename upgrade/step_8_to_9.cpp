@@ -21,7 +21,7 @@ ULONG ControlLoopReference() {
 
 // Whether axis 0 already holds its control loops in a container; the class id read raises.
 bool AlreadyConverted(IobsObject* logicalDevice) {
-    const std::vector<IobsObjectPtr> first = ReadReferences(logicalDevice, LayoutAttribute::AxisList, 1);
+    const std::vector<IobsObjectPtr> first = ReadReferences(logicalDevice, StoreAttribute::AxisObjects, 1);
     const IobsObjectPtr loop =
         first.empty() ? IobsObjectPtr() : ReadReference(first[0], ControlLoopReference());
     IobsClass* raw = nullptr;
@@ -29,16 +29,16 @@ bool AlreadyConverted(IobsObject* logicalDevice) {
         return false;
     IobsClassPtr cls;
     cls.Attach(raw);
-    return cls.GetID() == CLASSID_SettingsContainer;
+    return cls.GetID() == StoreClass::SettingsContainer;
 }
 
 void ReplaceInSettingsList(IobsObject* axis, IobsObject* old, IobsObject* replacement) {
-    std::vector<IobsObjectPtr> list = ReadAllReferences(axis, LayoutAttribute::SettingsList);
+    std::vector<IobsObjectPtr> list = ReadAllReferences(axis, StoreAttribute::Contains);
     const std::optional<GUID> oldId = ReadObjectId(old);
     for (IobsObjectPtr& entry : list)
         if (oldId && ReadObjectId(entry) == oldId) {
             entry = replacement;
-            WriteReferences(axis, LayoutAttribute::SettingsList, list);
+            WriteReferences(axis, StoreAttribute::Contains, list);
             return;
         }
 }
@@ -47,33 +47,32 @@ void ConvertAxis(IobsObject* axis, IobsConfiguration* configuration) {
     const IobsObjectPtr old = ReadReference(axis, ControlLoopReference());
     if (!old)
         return; // an axis without control-loop settings has nothing to convert
-    const IobsObjectPtr container = CreateObject(configuration, CLASSID_SettingsContainer);
+    const IobsObjectPtr container = CreateObject(configuration, StoreClass::SettingsContainer);
     if (!container)
         return;
-    const IobsObjectPtr second = CreateObject(configuration, CLASSID_ControlLoopSettings);
+    const IobsObjectPtr second = CreateObject(configuration, StoreClass::ControlLoopSettings);
     if (!second)
         return;
     axis->SetReference(ControlLoopReference(), container);
-    container->SetU32(LayoutAttribute::ContainerCategory, kControlLoopCategory);
+    container->SetU32(StoreAttribute::SettingsType, kControlLoopCategory);
     container->SetU32(LayoutAttribute::InstanceCount, 2);
     container->SetU32(LayoutAttribute::FurtherCount, 2);
     container->SetU32Array(LayoutAttribute::InstanceNumbers, 2, kLoopNumbers);
-    container->SetString(LayoutAttribute::Name, kContainerName);
+    container->SetString(StoreAttribute::Name, kContainerName);
     old->SetU32(kLoopNumber, 1);
-    if (ReadString(old, LayoutAttribute::Name) == kContainerName)
-        old->SetString(LayoutAttribute::Name, kFirstLoopName);
+    if (ReadString(old, StoreAttribute::Name) == kContainerName)
+        old->SetString(StoreAttribute::Name, kFirstLoopName);
     for (ULONG flag : kSecondLoopFlags)
         second->SetU32(flag, 1);
     second->SetU32(kLoopNumber, 2);
-    second->SetString(LayoutAttribute::Name, kSecondLoopName);
+    second->SetString(StoreAttribute::Name, kSecondLoopName);
     const std::vector<IobsObjectPtr> loops = {old, second};
     WriteReferences(container, LayoutAttribute::InstanceList, loops);
-    WriteReferences(container, LayoutAttribute::SettingsList, loops);
-    WriteReferences(container, LayoutAttribute::BackReferences,
-                    ReadAllReferences(old, LayoutAttribute::BackReferences));
+    WriteReferences(container, StoreAttribute::Contains, loops);
+    WriteReferences(container, StoreAttribute::UsedBy, ReadAllReferences(old, StoreAttribute::UsedBy));
     for (const IobsObjectPtr& loop : loops) {
-        WriteReferences(loop, LayoutAttribute::BackReferences, {container});
-        loop->SetReferenceArray(LayoutAttribute::SettingsList, 0, nullptr);
+        WriteReferences(loop, StoreAttribute::UsedBy, {container});
+        loop->SetReferenceArray(StoreAttribute::Contains, 0, nullptr);
     }
     ReplaceInSettingsList(axis, old, container);
 }
@@ -81,11 +80,11 @@ void ConvertAxis(IobsObject* axis, IobsConfiguration* configuration) {
 } // namespace
 
 void UpgradeStep8To9_Q65x(IobsObject* logicalDevice, IobsConfiguration* configuration) {
-    if (ReferenceCount(logicalDevice, LayoutAttribute::AxisList) == 0)
+    if (ReferenceCount(logicalDevice, StoreAttribute::AxisObjects) == 0)
         return;
-    ApplyStepTable(logicalDevice, kStep8To9Table, CLASSID_Q65xLogicalDevice);
+    ApplyStepTable(logicalDevice, kStep8To9Table, StoreClass::Q65xLogicalDevice);
     if (AlreadyConverted(logicalDevice))
         return;
-    for (const IobsObjectPtr& axis : ReadReferences(logicalDevice, LayoutAttribute::AxisList, kMaxAxes))
+    for (const IobsObjectPtr& axis : ReadReferences(logicalDevice, StoreAttribute::AxisObjects, kMaxAxes))
         ConvertAxis(axis, configuration);
 }

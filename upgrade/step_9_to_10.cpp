@@ -17,8 +17,8 @@ constexpr ULONG kLumoraDefault = 207;
 void UpgradeQ6xx(IobsObject* logicalDevice, IobsConfiguration* configuration, const GUID& cls) {
     DistributeSynchronizationSettings(logicalDevice, logicalDevice, configuration, NewLayoutAxisObjects(cls),
                                       *NewLayoutSynchronizationReference(cls));
-    for (const IobsObjectPtr& axis : ReadReferences(logicalDevice, LayoutAttribute::AxisList, kMaxAxes)) {
-        if (cls == CLASSID_Q65xLogicalDevice)
+    for (const IobsObjectPtr& axis : ReadReferences(logicalDevice, StoreAttribute::AxisObjects, kMaxAxes)) {
+        if (cls == StoreClass::Q65xLogicalDevice)
             if (const IobsObjectPtr motionIo =
                     ReadReference(axis, *AxisSettingsReference(SettingsRole::MotionIo)))
                 motionIo->SetU32(kMotionIoValue, 1);
@@ -36,19 +36,19 @@ void UpgradeAxis9To10_Lumora(IobsObject* axis, IobsConfiguration*) {
 } // namespace
 
 void UpgradeStep9To10_Q62x(IobsObject* logicalDevice, IobsConfiguration* configuration) {
-    UpgradeQ6xx(logicalDevice, configuration, CLASSID_Q62xLogicalDevice);
+    UpgradeQ6xx(logicalDevice, configuration, StoreClass::Q62xLogicalDevice);
 }
 
 void UpgradeStep9To10_Q61x(IobsObject* logicalDevice, IobsConfiguration* configuration) {
-    UpgradeQ6xx(logicalDevice, configuration, CLASSID_Q61xLogicalDevice);
+    UpgradeQ6xx(logicalDevice, configuration, StoreClass::Q61xLogicalDevice);
 }
 
 void UpgradeStep9To10_Q65x(IobsObject* logicalDevice, IobsConfiguration* configuration) {
-    UpgradeQ6xx(logicalDevice, configuration, CLASSID_Q65xLogicalDevice);
+    UpgradeQ6xx(logicalDevice, configuration, StoreClass::Q65xLogicalDevice);
 }
 
 // A failed read of the axes writes nothing.
 void UpgradeStep9To10_Lumora(IobsObject* logicalDevice, IobsConfiguration* configuration) {
-    for (const IobsObjectPtr& axis : ReadAllReferences(logicalDevice, LayoutAttribute::AxisList))
+    for (const IobsObjectPtr& axis : ReadAllReferences(logicalDevice, StoreAttribute::AxisObjects))
         UpgradeAxis9To10_Lumora(axis, configuration);
 }

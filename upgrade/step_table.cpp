@@ -174,7 +174,7 @@ HRESULT ApplyStepTableRow(IobsObject* logicalDevice, const StepTableRow& row) {
         return SetAttributeByPath(logicalDevice, path, 3);
     }
     case RowPath::AxisSettings: {
-        const AttrPathStep path[] = {{LayoutAttribute::AxisList, kTakeListElement, index.c_str()},
+        const AttrPathStep path[] = {{StoreAttribute::AxisObjects, kTakeListElement, index.c_str()},
                                      {row.reference, kFollowReference, ""},
                                      setting};
         return SetAttributeByPath(logicalDevice, path, 3);

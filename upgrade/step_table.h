@@ -16,7 +16,7 @@
 //   };
 //   constexpr StepTableBlock kBlocks[] = {{0, 4, kMotionIo}};
 //   constexpr StepTable kTable = {kBlocks};
-//   ApplyStepTable(logicalDevice, kTable, CLASSID_Q62xLogicalDevice);
+//   ApplyStepTable(logicalDevice, kTable, StoreClass::Q62xLogicalDevice);
 #pragma once
 
 #include "upgrade/logical_device_layouts.h"

@@ -76,11 +76,11 @@ TEST(StepTableExpansion, BlocksRunAxisByAxisInTheirRowOrder) {
         {0, 0, 0x58C000A3, "3"},
         {0x20C00017, 0, 0xB8C0000B, "Find Reference Settings"},
     };
-    EXPECT_EQ(Rows(CLASSID_Q62xLogicalDevice), expected);
+    EXPECT_EQ(Rows(StoreClass::Q62xLogicalDevice), expected);
 }
 
 TEST(StepTableExpansion, RolesResolvePerClassAndMissingContainersDropTheirRows) {
-    const std::vector<Row> rows = Rows(CLASSID_Q61xLogicalDevice);
+    const std::vector<Row> rows = Rows(StoreClass::Q61xLogicalDevice);
     EXPECT_EQ(rows.size(), 15u) << "the Q61x class has no Gearing Settings";
     for (const Row& row : rows)
         EXPECT_NE(row.attributeId, 0x58C00040u);
@@ -91,7 +91,7 @@ TEST(StepTableExpansion, RolesResolvePerClassAndMissingContainersDropTheirRows) 
 TEST(StepTableExpansion, OverridesWinAndAnAxisLimitCutsThePerAxisBlocks) {
     const StepTableCell overrides[] = {{SettingsRole::MotionIo, 0, 0x68C00300, "7"},
                                        {SettingsRole::LogicalDevice, 0, 0x58C000A3, "2"}};
-    const std::vector<Row> rows = Rows(CLASSID_TwoAxisLogicalDevice, overrides, 1);
+    const std::vector<Row> rows = Rows(StoreClass::TwoAxisLogicalDevice, overrides, 1);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[2], (Row{0x20C00014, 0, 0x68C00300, "7"}));
     EXPECT_EQ(rows[8], (Row{0, 0, 0x58C000A3, "2"})) << "device rows take the cells of the logical device";
@@ -107,7 +107,7 @@ TEST(StepTableExpansion, LeafCodesFollowTheAttributeTypeUnlessTheSegmentGivesOne
         {RowPath::Device, SettingsRole::MotionIo, values, nullptr, 3}};
     static constexpr StepTableBlock blocks[] = {{0, 1, segments}};
     std::vector<ULONG> codes;
-    for (const StepTableRow& row : ExpandStepTable({blocks}, CLASSID_Q62xLogicalDevice))
+    for (const StepTableRow& row : ExpandStepTable({blocks}, StoreClass::Q62xLogicalDevice))
         codes.push_back(row.leafCode);
     EXPECT_EQ(codes, (std::vector<ULONG>{2, 2, 3, 9, 4, 3, 3, 3, 3, 3}));
 }
@@ -130,7 +130,7 @@ TEST(StepTableExpansion, MalformedTablesAreRefused) {
     };
     for (const StepTableSegment& segment : segments) {
         const StepTableBlock blocks[] = {{0, 1, {&segment, 1}}};
-        EXPECT_THROW(ExpandStepTable({blocks}, CLASSID_Q62xLogicalDevice), std::invalid_argument)
+        EXPECT_THROW(ExpandStepTable({blocks}, StoreClass::Q62xLogicalDevice), std::invalid_argument)
             << segment.values[0].attributeIds << " / " << (segment.order ? segment.order : "");
     }
 }
@@ -139,7 +139,7 @@ class StepTableWriteTest : public UpgradeFixture {};
 
 TEST_F(StepTableWriteTest, RowsAreWrittenThroughTheirPathsAndMissingObjectsSkipTheirRows) {
     store::Builder builder;
-    const GUID device = builder.Add(CLASSID_Q62xLogicalDevice, {}, false);
+    const GUID device = builder.Add(StoreClass::Q62xLogicalDevice, {}, false);
     const GUID motionIo = AddContainer(builder, 1); // axis 1 has no instance
     const GUID findReference = AddContainer(builder, 0);
     builder.Reference(device, 0x20C00015, motionIo).Reference(device, 0x20C00017, findReference);
@@ -149,7 +149,7 @@ TEST_F(StepTableWriteTest, RowsAreWrittenThroughTheirPathsAndMissingObjectsSkipT
     root.Attach(Take(device));
 
     store::StartCallLog();
-    ApplyStepTable(root, kTable, CLASSID_Q62xLogicalDevice);
+    ApplyStepTable(root, kTable, StoreClass::Q62xLogicalDevice);
 
     const GUID instance = Instances(motionIo)[0];
     EXPECT_EQ(Value(instance, 0x5AC00009), "1");
@@ -169,15 +169,15 @@ TEST_F(StepTableWriteTest, RowsAreWrittenThroughTheirPathsAndMissingObjectsSkipT
 
 TEST_F(StepTableWriteTest, NewLayoutRowsGoThroughTheAxisListAndSkipMissingSettings) {
     store::Builder builder;
-    const GUID device = builder.Add(CLASSID_Q65xLogicalDevice, {}, false);
+    const GUID device = builder.Add(StoreClass::Q65xLogicalDevice, {}, false);
     std::vector<GUID> axes, settings;
     for (int i = 0; i < 3; ++i) {
-        axes.push_back(builder.Add(CLASSID_SettingsContainer, {}, false));
-        settings.push_back(builder.Add(CLASSID_ControlLoopSettings, {}, false));
+        axes.push_back(builder.Add(StoreClass::SettingsContainer, {}, false));
+        settings.push_back(builder.Add(StoreClass::ControlLoopSettings, {}, false));
         if (i < 2) // axis 2 references no Axis Configuration
             builder.Reference(axes[i], 0x20C00013, settings[i]);
     }
-    builder.References(device, LayoutAttribute::AxisList, axes);
+    builder.References(device, StoreAttribute::AxisObjects, axes);
     ASSERT_EQ(builder.Commit(), S_OK);
     IobsObjectPtr root;
     root.Attach(Take(device));
@@ -187,7 +187,7 @@ TEST_F(StepTableWriteTest, NewLayoutRowsGoThroughTheAxisListAndSkipMissingSettin
         {RowPath::AxisSettings, SettingsRole::AxisConfiguration, values}};
     static constexpr StepTableBlock blocks[] = {{0, 8, segments}};
     store::StartCallLog();
-    ApplyStepTable(root, {blocks}, CLASSID_Q65xLogicalDevice);
+    ApplyStepTable(root, {blocks}, StoreClass::Q65xLogicalDevice);
 
     EXPECT_EQ(Value(settings[0], 0x58C00052), "3");
     EXPECT_EQ(Value(settings[1], 0x58C00052), "3");

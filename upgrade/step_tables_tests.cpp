@@ -34,31 +34,35 @@ struct Expansion {
 };
 
 std::vector<Expansion> Expansions() {
-    const PrepareStep7To8Tables& q62x = *FindPrepareStep7To8Tables(CLASSID_Q62xLogicalDevice);
-    const PrepareStep7To8Tables& twoAxis = *FindPrepareStep7To8Tables(CLASSID_TwoAxisLogicalDevice);
-    const PrepareStep7To8Tables& q61x = *FindPrepareStep7To8Tables(CLASSID_Q61xLogicalDevice);
-    const PrepareStep7To8Tables& q65x = *FindPrepareStep7To8Tables(CLASSID_Q65xLogicalDevice);
-    const GUID& Q62x = CLASSID_Q62xLogicalDevice;
-    const GUID& TwoAxis = CLASSID_TwoAxisLogicalDevice;
+    const PrepareStep7To8Tables& q62x = *FindPrepareStep7To8Tables(StoreClass::Q62xLogicalDevice);
+    const PrepareStep7To8Tables& twoAxis = *FindPrepareStep7To8Tables(StoreClass::TwoAxisLogicalDevice);
+    const PrepareStep7To8Tables& q61x = *FindPrepareStep7To8Tables(StoreClass::Q61xLogicalDevice);
+    const PrepareStep7To8Tables& q65x = *FindPrepareStep7To8Tables(StoreClass::Q65xLogicalDevice);
+    const GUID& Q62x = StoreClass::Q62xLogicalDevice;
+    const GUID& TwoAxis = StoreClass::TwoAxisLogicalDevice;
     return {
         {"to 3", ExpandStepTable(kStep0To3Table, Q62x), 77, 0xDFD39ABD},
         {"3 to 4", ExpandStepTable(kStep3To4Table, Q62x), 120, 0xF476E4CD},
         {"4 to 5 Q62x", ExpandStepTable(kStep4To5Table, Q62x), 1478, 0xEA0112C8},
-        {"4 to 5 Q61x", ExpandStepTable(kStep4To5Q61xTable, CLASSID_Q61xLogicalDevice), 1478, 0xB63D9503},
+        {"4 to 5 Q61x", ExpandStepTable(kStep4To5Q61xTable, StoreClass::Q61xLogicalDevice), 1478, 0xB63D9503},
         {"4 to 5 two-axis", ExpandStepTable(kStep4To5Table, TwoAxis, kStep4To5TwoAxisCells, kTwoAxisAxes),
          778, 0x0E39B57E},
         {"6 to 7 Q62x", ExpandStepTable(kStep6To7Table, Q62x), 4, 0xAB87B0A9},
         {"6 to 7 two-axis", ExpandStepTable(kStep6To7Table, TwoAxis, {}, kTwoAxisAxes), 2, 0x423A99D6},
-        {"6 to 7 Q65x", ExpandStepTable(kStep6To7Q65xTable, CLASSID_Q65xLogicalDevice), 248, 0xE39A864D},
+        {"6 to 7 Q65x", ExpandStepTable(kStep6To7Q65xTable, StoreClass::Q65xLogicalDevice), 248, 0xE39A864D},
         {"pre-fix Q62x before", ExpandStepTable(q62x.beforeCheck, Q62x), 48, 0x9A66658D},
         {"pre-fix Q62x after", ExpandStepTable(q62x.afterCheck, Q62x), 28, 0xE6C9CBCF},
         {"pre-fix two-axis before", ExpandStepTable(twoAxis.beforeCheck, TwoAxis), 26, 0xB0FB91DA},
         {"pre-fix two-axis after", ExpandStepTable(twoAxis.afterCheck, TwoAxis), 16, 0x6B002ABA},
-        {"pre-fix Q61x before", ExpandStepTable(q61x.beforeCheck, CLASSID_Q61xLogicalDevice), 52, 0x4C501CB5},
-        {"pre-fix Q61x after", ExpandStepTable(q61x.afterCheck, CLASSID_Q61xLogicalDevice), 29, 0xF2CDB9EF},
-        {"pre-fix Q65x before", ExpandStepTable(q65x.beforeCheck, CLASSID_Q65xLogicalDevice), 76, 0xD2B2126D},
-        {"pre-fix Q65x after", ExpandStepTable(q65x.afterCheck, CLASSID_Q65xLogicalDevice), 52, 0xB03334FC},
-        {"8 to 9", ExpandStepTable(kStep8To9Table, CLASSID_Q65xLogicalDevice), 8, 0xB5DE8485},
+        {"pre-fix Q61x before", ExpandStepTable(q61x.beforeCheck, StoreClass::Q61xLogicalDevice), 52,
+         0x4C501CB5},
+        {"pre-fix Q61x after", ExpandStepTable(q61x.afterCheck, StoreClass::Q61xLogicalDevice), 29,
+         0xF2CDB9EF},
+        {"pre-fix Q65x before", ExpandStepTable(q65x.beforeCheck, StoreClass::Q65xLogicalDevice), 76,
+         0xD2B2126D},
+        {"pre-fix Q65x after", ExpandStepTable(q65x.afterCheck, StoreClass::Q65xLogicalDevice), 52,
+         0xB03334FC},
+        {"8 to 9", ExpandStepTable(kStep8To9Table, StoreClass::Q65xLogicalDevice), 8, 0xB5DE8485},
     };
 }
 
@@ -79,7 +83,7 @@ std::vector<std::pair<ULONG, ULONG>> Runs(const std::vector<StepTableRow>& rows)
 }
 
 TEST(StepTables, TheDefaultsOfStep4To5RunBlockByBlockAndAxisByAxis) {
-    const std::vector<StepTableRow> rows = ExpandStepTable(kStep4To5Table, CLASSID_Q62xLogicalDevice);
+    const std::vector<StepTableRow> rows = ExpandStepTable(kStep4To5Table, StoreClass::Q62xLogicalDevice);
     std::vector<std::pair<ULONG, ULONG>> expected = {{0, 0}};
     for (ULONG reference : {0x20C00014, 0x20C00015, 0x20C00017, 0x20C0001B})
         for (ULONG axis = 0; axis < 4; ++axis)
@@ -96,8 +100,8 @@ TEST(StepTables, TheDefaultsOfStep4To5RunBlockByBlockAndAxisByAxis) {
     EXPECT_STREQ(array.value, "{}");
     EXPECT_EQ(rows.back().attributeId, 0x58C00018u);
 
-    const std::vector<StepTableRow> twoAxis =
-        ExpandStepTable(kStep4To5Table, CLASSID_TwoAxisLogicalDevice, kStep4To5TwoAxisCells, kTwoAxisAxes);
+    const std::vector<StepTableRow> twoAxis = ExpandStepTable(
+        kStep4To5Table, StoreClass::TwoAxisLogicalDevice, kStep4To5TwoAxisCells, kTwoAxisAxes);
     EXPECT_EQ(Runs(twoAxis).size(), 1u + 4 * 2 + 1);
     EXPECT_EQ(Runs(twoAxis).back(), (std::pair<ULONG, ULONG>{0x20C0001C, 0}));
 }
@@ -111,7 +115,7 @@ std::vector<ULONG> Numbers(const std::vector<StepTableRow>& rows, ULONG referenc
 }
 
 TEST(StepTables, MotionIoAndFindReferenceKeepTheirOrderExceptions) {
-    const std::vector<StepTableRow> rows = ExpandStepTable(kStep4To5Table, CLASSID_Q62xLogicalDevice);
+    const std::vector<StepTableRow> rows = ExpandStepTable(kStep4To5Table, StoreClass::Q62xLogicalDevice);
     const std::vector<ULONG> motionIo = Numbers(rows, 0x20C00015, 3);
     ASSERT_EQ(motionIo.size(), 80u);
     EXPECT_EQ(std::vector<ULONG>(motionIo.begin(), motionIo.begin() + 16),
@@ -141,8 +145,8 @@ const char* CellOf(const std::vector<StepTableRow>& rows, ULONG reference, ULONG
 }
 
 TEST(StepTables, TheQ61xDefaultsDifferIn108CellsAllZero) {
-    const std::vector<StepTableRow> q62x = ExpandStepTable(kStep4To5Table, CLASSID_Q62xLogicalDevice);
-    const std::vector<StepTableRow> q61x = ExpandStepTable(kStep4To5Q61xTable, CLASSID_Q61xLogicalDevice);
+    const std::vector<StepTableRow> q62x = ExpandStepTable(kStep4To5Table, StoreClass::Q62xLogicalDevice);
+    const std::vector<StepTableRow> q61x = ExpandStepTable(kStep4To5Q61xTable, StoreClass::Q61xLogicalDevice);
     ASSERT_EQ(q61x.size(), q62x.size());
     int differing = 0;
     for (size_t i = 0; i < q61x.size(); ++i) {
@@ -166,15 +170,15 @@ TEST(StepTables, TheQ61xDefaultsDifferIn108CellsAllZero) {
 }
 
 TEST(StepTables, TheDefaultsKeepTheirPerAxisCells) {
-    const std::vector<StepTableRow> q62x = ExpandStepTable(kStep4To5Table, CLASSID_Q62xLogicalDevice);
+    const std::vector<StepTableRow> q62x = ExpandStepTable(kStep4To5Table, StoreClass::Q62xLogicalDevice);
     const char* expected[4][3] = {{"2", "1", "0"}, {"1", "2", "0"}, {"2", "1", "2"}, {"2", "1", "0"}};
     for (ULONG axis = 0; axis < 4; ++axis) {
         EXPECT_STREQ(CellOf(q62x, 0x20C00015, axis, 0x58C00103), expected[axis][0]);
         EXPECT_STREQ(CellOf(q62x, 0x20C00015, axis, 0x58C00104), expected[axis][1]);
         EXPECT_STREQ(CellOf(q62x, 0x20C00015, axis, 0x58C00128), expected[axis][2]);
     }
-    const std::vector<StepTableRow> twoAxis =
-        ExpandStepTable(kStep4To5Table, CLASSID_TwoAxisLogicalDevice, kStep4To5TwoAxisCells, kTwoAxisAxes);
+    const std::vector<StepTableRow> twoAxis = ExpandStepTable(
+        kStep4To5Table, StoreClass::TwoAxisLogicalDevice, kStep4To5TwoAxisCells, kTwoAxisAxes);
     EXPECT_STREQ(CellOf(twoAxis, 0x20C00014, 0, 0x58C00103), "20");
     EXPECT_STREQ(CellOf(twoAxis, 0x20C00014, 0, 0x58C00104), "1");
     EXPECT_STREQ(CellOf(twoAxis, 0x20C00014, 1, 0x58C00103), "2");
@@ -182,8 +186,8 @@ TEST(StepTables, TheDefaultsKeepTheirPerAxisCells) {
 }
 
 TEST(StepTables, ThePreFixWritesItsQuirksPerClass) {
-    const PrepareStep7To8Tables& q65x = *FindPrepareStep7To8Tables(CLASSID_Q65xLogicalDevice);
-    const std::vector<StepTableRow> rows = ExpandStepTable(q65x.beforeCheck, CLASSID_Q65xLogicalDevice);
+    const PrepareStep7To8Tables& q65x = *FindPrepareStep7To8Tables(StoreClass::Q65xLogicalDevice);
+    const std::vector<StepTableRow> rows = ExpandStepTable(q65x.beforeCheck, StoreClass::Q65xLogicalDevice);
     int offsets = 0;
     for (const StepTableRow& row : rows) {
         offsets += row.attributeId == 0x68C00185;
@@ -195,8 +199,8 @@ TEST(StepTables, ThePreFixWritesItsQuirksPerClass) {
         }
     }
     EXPECT_EQ(offsets, 4);
-    for (const GUID& cls : {CLASSID_Q62xLogicalDevice, CLASSID_TwoAxisLogicalDevice,
-                            CLASSID_Q61xLogicalDevice, CLASSID_Q65xLogicalDevice}) {
+    for (const GUID& cls : {StoreClass::Q62xLogicalDevice, StoreClass::TwoAxisLogicalDevice,
+                            StoreClass::Q61xLogicalDevice, StoreClass::Q65xLogicalDevice}) {
         const std::vector<StepTableRow> after =
             ExpandStepTable(FindPrepareStep7To8Tables(cls)->afterCheck, cls);
         int counts = 0;
@@ -206,7 +210,7 @@ TEST(StepTables, ThePreFixWritesItsQuirksPerClass) {
             }
         EXPECT_EQ(counts, 4);
     }
-    EXPECT_EQ(FindPrepareStep7To8Tables(CLASSID_LumoraLogicalDevice), nullptr);
+    EXPECT_EQ(FindPrepareStep7To8Tables(StoreClass::LumoraLogicalDevice), nullptr);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ void MarkAllSettingsContainers(IobsObject* logicalDevice) {
         return;
     IobsQuery* query = nullptr;
     IobsEnumID* ids = nullptr;
-    if (SUCCEEDED(configuration->CreateObjectQuery(CLASSID_SettingsContainer, 1, 0, &query)) && query &&
+    if (SUCCEEDED(configuration->CreateObjectQuery(StoreClass::SettingsContainer, 1, 0, &query)) && query &&
         SUCCEEDED(configuration->EnumObjects(query, &ids)) && ids && MarkEnumerated(configuration, ids))
         configuration->Commit(0, nullptr);
     Release(ids);
@@ -44,9 +44,9 @@ void MarkAllSettingsContainers(IobsObject* logicalDevice) {
 }
 
 void UpgradeStep0To3_Q62x(IobsObject* logicalDevice) {
-    ApplyStepTable(logicalDevice, kStep0To3Table, CLASSID_Q62xLogicalDevice);
+    ApplyStepTable(logicalDevice, kStep0To3Table, StoreClass::Q62xLogicalDevice);
 }
 
 void UpgradeStep3To4_Q62x(IobsObject* logicalDevice) {
-    ApplyStepTable(logicalDevice, kStep3To4Table, CLASSID_Q62xLogicalDevice);
+    ApplyStepTable(logicalDevice, kStep3To4Table, StoreClass::Q62xLogicalDevice);
 }

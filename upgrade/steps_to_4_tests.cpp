@@ -17,8 +17,8 @@ protected:
 
 TEST_F(StepsTo4Test, TheMarkingReachesEveryContainerOfTheConfigurationAndSkipsUnopenableOnes) {
     store::Builder builder;
-    const OldLayoutDevice first = AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice, "First");
-    const OldLayoutDevice second = AddOldLayoutDevice(builder, CLASSID_Q61xLogicalDevice, "Second");
+    const OldLayoutDevice first = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice, "First");
+    const OldLayoutDevice second = AddOldLayoutDevice(builder, StoreClass::Q61xLogicalDevice, "Second");
     ASSERT_EQ(builder.Commit(), S_OK);
     const GUID unopenable = second.containers.at(SettingsRole::Adc);
     store::InjectFault({.method = "IobsConfiguration::GetObject", .object = unopenable});
@@ -35,7 +35,7 @@ TEST_F(StepsTo4Test, TheMarkingReachesEveryContainerOfTheConfigurationAndSkipsUn
 
 TEST_F(StepsTo4Test, WithoutContainersTheMarkingCommitsNothing) {
     store::Builder builder;
-    const GUID device = builder.Add(CLASSID_Q69xLogicalDevice, {}, false);
+    const GUID device = builder.Add(StoreClass::Q69xLogicalDevice, {}, false);
     ASSERT_EQ(builder.Commit(), S_OK);
     store::StartCallLog();
     MarkAllSettingsContainers(Device(device));
@@ -45,7 +45,7 @@ TEST_F(StepsTo4Test, WithoutContainersTheMarkingCommitsNothing) {
 
 TEST_F(StepsTo4Test, TheQ62xTablesWriteTheirInstancesAndOnlyAxisZeroGetsTheMark) {
     store::Builder builder;
-    const OldLayoutDevice made = AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice);
+    const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice);
     const GUID shortList = AddContainer(builder, 2);
     builder.Reference(made.device, 0x20C00015, shortList);
     ASSERT_EQ(builder.Commit(), S_OK);

@@ -128,7 +128,7 @@ void RemoveObject(IobsConfiguration* configuration, IobsObject* object) {
 void RemoveWithOwned(IobsConfiguration* configuration, IobsObject* object) {
     std::vector<IobsObjectPtr> pending = {IobsObjectPtr(object)};
     for (size_t at = 0; at < pending.size(); ++at)
-        for (IobsObjectPtr& owned : ReadAllReferences(pending[at], LayoutAttribute::SettingsList))
+        for (IobsObjectPtr& owned : ReadAllReferences(pending[at], StoreAttribute::Contains))
             pending.push_back(std::move(owned));
     for (const IobsObjectPtr& owned : pending)
         RemoveObject(configuration, owned);

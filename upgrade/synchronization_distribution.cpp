@@ -67,9 +67,9 @@ void WriteFlags(IobsObject* logicalDevice, const Distribution& d) {
     IobsClassPtr cls;
     cls.Attach(raw);
     const GUID id = cls.GetID();
-    if (id == CLASSID_Q62xLogicalDevice)
+    if (id == StoreClass::Q62xLogicalDevice)
         logicalDevice->SetU32Array(kFlagsOfQ62x, kFlags, d.flags.data());
-    else if (id == CLASSID_Q61xLogicalDevice || id == CLASSID_Q65xLogicalDevice)
+    else if (id == StoreClass::Q61xLogicalDevice || id == StoreClass::Q65xLogicalDevice)
         logicalDevice->SetU32Array(kFlagsOfOthers, kFlags, d.flags.data());
 }
 
@@ -89,8 +89,8 @@ void DistributeSynchronizationSettings(IobsObject* source, IobsObject* logicalDe
         instance.Attach(first);
 
     Distribution d;
-    for (const IobsObjectPtr& axis : ReadReferences(logicalDevice, LayoutAttribute::AxisList, axisCount)) {
-        IobsObjectPtr perAxis = CreateObject(configuration, CLASSID_AxisSynchronizationSettings);
+    for (const IobsObjectPtr& axis : ReadReferences(logicalDevice, StoreAttribute::AxisObjects, axisCount)) {
+        IobsObjectPtr perAxis = CreateObject(configuration, StoreClass::AxisSynchronizationSettings);
         if (perAxis)
             axis->SetReference(kAxisSynchronization, perAxis);
         d.perAxis.push_back(std::move(perAxis));

@@ -18,7 +18,7 @@ protected:
         instance = Instances(container)[0];
         builder.Reference(device, kReference, container);
         ASSERT_EQ(builder.Commit(), S_OK);
-        axes = ListOf(device, LayoutAttribute::AxisList);
+        axes = ListOf(device, StoreAttribute::AxisObjects);
     }
     void Distribute(ULONG axisCount = 4) {
         IobsObjectPtr held = Object(device);
@@ -46,7 +46,7 @@ TEST_F(DistributionTest, EachPairGoesWhereItsCodeSends) {
         {"{56,9}", 7, 0x5AC00024, "9"},
     };
     for (const Case& c : cases) {
-        Build(CLASSID_Q65xLogicalDevice, c.pairs);
+        Build(StoreClass::Q65xLogicalDevice, c.pairs);
         Distribute(8);
         EXPECT_EQ(OfAxis(c.axis, c.attribute), c.value) << c.pairs;
         EXPECT_FALSE(store::Exists(L"local", container));
@@ -56,7 +56,7 @@ TEST_F(DistributionTest, EachPairGoesWhereItsCodeSends) {
 }
 
 TEST_F(DistributionTest, FlagsGoToTheAttributeOfTheClassAndSkippedCodesWriteNothing) {
-    Build(CLASSID_Q62xLogicalDevice, "{13,5,13,8,8,1,14,1,40,1,57,1}");
+    Build(StoreClass::Q62xLogicalDevice, "{13,5,13,8,8,1,14,1,40,1,57,1}");
     Distribute();
     EXPECT_EQ(Value(device, 0xE2C0406A), "{0,0,0,0,0,1,0,0}");
     EXPECT_EQ(Value(device, 0xE2C04068), "(none)");
@@ -64,21 +64,21 @@ TEST_F(DistributionTest, FlagsGoToTheAttributeOfTheClassAndSkippedCodesWriteNoth
         for (ULONG attribute : {0x5AC00010, 0x5AC0001F, 0x5AC00029, 0x5AC0002E, 0x5AC00024})
             EXPECT_EQ(OfAxis(axis, attribute), "(none)");
 
-    Build(CLASSID_Q61xLogicalDevice, "{13,0}");
+    Build(StoreClass::Q61xLogicalDevice, "{13,0}");
     Distribute();
     EXPECT_EQ(Value(device, 0xE2C04068), "{1,0,0,0,0,0,0,0}");
 }
 
 TEST_F(DistributionTest, AnOddListAndPairsForMissingAxesArePassedOver) {
     // Axis 6 does not exist on a four-axis device; the last code has no value.
-    Build(CLASSID_Q62xLogicalDevice, "{49,7,10,2,9}");
+    Build(StoreClass::Q62xLogicalDevice, "{49,7,10,2,9}");
     Distribute();
     EXPECT_EQ(OfAxis(1, 0x5AC0001F), "2");
     EXPECT_EQ(OfAxis(0, 0x5AC0001F), "(none)") << "a code without its value is not applied";
 }
 
 TEST_F(DistributionTest, AnEmptyListStillGivesEveryAxisItsObjectAndASecondRunChangesNothing) {
-    Build(CLASSID_Q62xLogicalDevice, "{}");
+    Build(StoreClass::Q62xLogicalDevice, "{}");
     Distribute();
     for (const GUID& axis : axes)
         EXPECT_EQ(ListOf(axis, 0x20C00034).size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(DistributionTest, AnEmptyListStillGivesEveryAxisItsObjectAndASecondRunCha
 
 // The container leaves the source only once its contents have been handed over.
 TEST_F(DistributionTest, AFailedClassReadRaisesAndTheSourceKeepsItsContainer) {
-    Build(CLASSID_Q62xLogicalDevice, "{3,9}");
+    Build(StoreClass::Q62xLogicalDevice, "{3,9}");
     store::InjectFault({.method = "IobsClass::GetID"});
     EXPECT_THROW(Distribute(), CobsException);
     EXPECT_EQ(ListOf(device, kReference), std::vector<GUID>{container});

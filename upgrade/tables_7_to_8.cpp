@@ -105,10 +105,10 @@ struct ClassTables {
 };
 
 constexpr ClassTables kClasses[] = {
-    {CLASSID_Q62xLogicalDevice, {4, {kQ62xBefore}, {kQ62xAfter}}},
-    {CLASSID_TwoAxisLogicalDevice, {2, {kTwoAxisBefore}, {kTwoAxisAfter}}},
-    {CLASSID_Q61xLogicalDevice, {4, {kQ61xBefore}, {kQ61xAfter}}},
-    {CLASSID_Q65xLogicalDevice, {8, {kQ65xBefore}, {kQ65xAfter}}},
+    {StoreClass::Q62xLogicalDevice, {4, {kQ62xBefore}, {kQ62xAfter}}},
+    {StoreClass::TwoAxisLogicalDevice, {2, {kTwoAxisBefore}, {kTwoAxisAfter}}},
+    {StoreClass::Q61xLogicalDevice, {4, {kQ61xBefore}, {kQ61xAfter}}},
+    {StoreClass::Q65xLogicalDevice, {8, {kQ65xBefore}, {kQ65xAfter}}},
 };
 
 } // namespace

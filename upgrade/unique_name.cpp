@@ -14,7 +14,7 @@ struct TaskMemoryFree {
 using TaskText = std::unique_ptr<wchar_t, TaskMemoryFree>;
 
 std::wstring NameOf(const IobsObjectPtr& object) {
-    const TaskText text(object.GetString(LayoutAttribute::Name));
+    const TaskText text(object.GetString(StoreAttribute::Name));
     return text ? text.get() : L"";
 }
 
@@ -22,7 +22,7 @@ std::wstring NameOf(const IobsObjectPtr& object) {
 bool NameTaken(const IobsStoragePtr& storage, const GUID& cls, const std::wstring& name,
                const IobsObjectPtr& object) {
     IobsQueryPtr query = storage.CreateObjectQuery(cls, 1, 0);
-    query.AddStringTerm(LayoutAttribute::Name, name.c_str());
+    query.AddStringTerm(StoreAttribute::Name, name.c_str());
     IobsEnumIDPtr ids = storage.EnumObjects(query);
     GUID id;
     ULONG fetched = 0;
@@ -37,8 +37,8 @@ bool FirstPassTaken(const IobsObjectPtr& object, const IobsStoragePtr& storage) 
     const GUID cls = object.GetClass().GetID();
     const std::wstring name = NameOf(object);
     return NameTaken(storage, cls, name, object) ||
-           (cls == CLASSID_TwoAxisLogicalDevice &&
-            NameTaken(storage, CLASSID_Q62xLogicalDevice, name, object));
+           (cls == StoreClass::TwoAxisLogicalDevice &&
+            NameTaken(storage, StoreClass::Q62xLogicalDevice, name, object));
 }
 
 IobsConfigurationPtr ConfigurationOf(IobsObject* object) {
@@ -141,7 +141,7 @@ bool CNameIndex::Taken(const GUID& cls, const std::wstring& name, const std::wst
     };
     if (bearers(cls) > (name == own ? 1 : 0))
         return true;
-    return cls == CLASSID_TwoAxisLogicalDevice && bearers(CLASSID_Q62xLogicalDevice) > 0;
+    return cls == StoreClass::TwoAxisLogicalDevice && bearers(StoreClass::Q62xLogicalDevice) > 0;
 }
 
 // The counter of the first free numbered name after `counter`; each pass of the check would write
@@ -151,9 +151,10 @@ ULONG CNameIndex::FreeNumber(const GUID& cls, const std::wstring& prefix, int co
     const NumberedOwn numbered{own, SplitNumber(own)};
     const NumberedOwn none{own, std::nullopt};
     ULONG number = static_cast<ULONG>(counter) + 1;
-    while (number < kLargestCounter && (OtherBearers(cls, prefix, number, numbered) > 0 ||
-                                        (cls == CLASSID_TwoAxisLogicalDevice &&
-                                         OtherBearers(CLASSID_Q62xLogicalDevice, prefix, number, none) > 0)))
+    while (number < kLargestCounter &&
+           (OtherBearers(cls, prefix, number, numbered) > 0 ||
+            (cls == StoreClass::TwoAxisLogicalDevice &&
+             OtherBearers(StoreClass::Q62xLogicalDevice, prefix, number, none) > 0)))
         ++number;
     return number;
 }
@@ -186,7 +187,7 @@ int CNameIndex::EnsureUnique(IobsObject* object, int counter) {
         std::wstring prefix = NumberPrefix(own);
         const ULONG number = FreeNumber(cls, prefix, counter, own);
         std::wstring name = std::move(prefix += std::to_wstring(number));
-        target.SetString(LayoutAttribute::Name, name.c_str());
+        target.SetString(StoreAttribute::Name, name.c_str());
         Renamed(cls, own, std::move(name));
         return 1;
     } catch (const CobsException&) {

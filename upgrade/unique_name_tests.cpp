@@ -29,22 +29,22 @@ protected:
         builder.emplace(); // once the store reads the staged dictionary
     }
     GUID Add(const GUID& cls, const std::string& name) {
-        return builder->Add(cls, {{LayoutAttribute::Name, name}}, false);
+        return builder->Add(cls, {{StoreAttribute::Name, name}}, false);
     }
     int Check(const GUID& id) {
         EXPECT_EQ(builder->Commit(), S_OK);
         IobsObjectPtr object = Object(id);
         return EnsureUniqueName(object);
     }
-    std::string Name(const GUID& id) const { return Value(id, LayoutAttribute::Name); }
+    std::string Name(const GUID& id) const { return Value(id, StoreAttribute::Name); }
 
     std::optional<store::Builder> builder;
 };
 
 TEST_F(UniqueNameTest, AFreeNameIsLeftAsItIs) {
-    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Test Rig");
-    Add(CLASSID_Q62xLogicalDevice, "Other");
-    Add(CLASSID_Q61xLogicalDevice, "Test Rig"); // another class
+    const GUID set = Add(StoreClass::Q62xLogicalDevice, "Test Rig");
+    Add(StoreClass::Q62xLogicalDevice, "Other");
+    Add(StoreClass::Q61xLogicalDevice, "Test Rig"); // another class
     store::StartCallLog();
     EXPECT_EQ(Check(set), 1);
     EXPECT_EQ(Name(set), "Test Rig");
@@ -53,34 +53,34 @@ TEST_F(UniqueNameTest, AFreeNameIsLeftAsItIs) {
 }
 
 TEST_F(UniqueNameTest, ATakenNameGetsTheFirstFreeNumberAndNothingIsCommitted) {
-    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Test Rig");
-    Add(CLASSID_Q62xLogicalDevice, "Test Rig");
-    Add(CLASSID_Q62xLogicalDevice, "Test Rig 1");
+    const GUID set = Add(StoreClass::Q62xLogicalDevice, "Test Rig");
+    Add(StoreClass::Q62xLogicalDevice, "Test Rig");
+    Add(StoreClass::Q62xLogicalDevice, "Test Rig 1");
     store::StartCallLog();
     EXPECT_EQ(Check(set), 1);
     EXPECT_EQ(Name(set), "Test Rig 2");
-    EXPECT_EQ(store::DurableValue(L"local", set, LayoutAttribute::Name), "Test Rig");
+    EXPECT_EQ(store::DurableValue(L"local", set, StoreAttribute::Name), "Test Rig");
     EXPECT_EQ(Calls("IobsConfiguration::Commit") + Calls("IobsObject::Commit"), 0);
 }
 
 TEST_F(UniqueNameTest, AChainOfTakenNamesEndsAfterTheLast) {
-    const GUID set = Add(CLASSID_Q65xLogicalDevice, "A");
+    const GUID set = Add(StoreClass::Q65xLogicalDevice, "A");
     for (const char* taken : {"A", "A 1", "A 2"})
-        Add(CLASSID_Q65xLogicalDevice, taken);
+        Add(StoreClass::Q65xLogicalDevice, taken);
     EXPECT_EQ(Check(set), 1);
     EXPECT_EQ(Name(set), "A 3");
 }
 
 TEST_F(UniqueNameTest, ANumberAlreadyInTheNameStartsAgainFromOne) {
-    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Test Rig 3");
-    Add(CLASSID_Q62xLogicalDevice, "Test Rig 3");
+    const GUID set = Add(StoreClass::Q62xLogicalDevice, "Test Rig 3");
+    Add(StoreClass::Q62xLogicalDevice, "Test Rig 3");
     EXPECT_EQ(Check(set), 1);
     EXPECT_EQ(Name(set), "Test Rig 1");
 }
 
 TEST_F(UniqueNameTest, ATwoAxisSetAlsoAvoidsTheNamesOfQ62xSetsButNotTheOtherWayRound) {
-    const GUID twoAxis = Add(CLASSID_TwoAxisLogicalDevice, "Bench");
-    const GUID q62x = Add(CLASSID_Q62xLogicalDevice, "Bench");
+    const GUID twoAxis = Add(StoreClass::TwoAxisLogicalDevice, "Bench");
+    const GUID q62x = Add(StoreClass::Q62xLogicalDevice, "Bench");
     EXPECT_EQ(Check(q62x), 1);
     EXPECT_EQ(Name(q62x), "Bench");
     EXPECT_EQ(Check(twoAxis), 1);
@@ -88,8 +88,8 @@ TEST_F(UniqueNameTest, ATwoAxisSetAlsoAvoidsTheNamesOfQ62xSetsButNotTheOtherWayR
 }
 
 TEST_F(UniqueNameTest, WithoutItsConfigurationTheCheckFailsAndChangesNothing) {
-    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Test Rig");
-    Add(CLASSID_Q62xLogicalDevice, "Test Rig");
+    const GUID set = Add(StoreClass::Q62xLogicalDevice, "Test Rig");
+    Add(StoreClass::Q62xLogicalDevice, "Test Rig");
     store::InjectFault({.method = "IobsObject::GetConfiguration"});
     store::StartCallLog();
     EXPECT_EQ(Check(set), 0);
@@ -98,8 +98,8 @@ TEST_F(UniqueNameTest, WithoutItsConfigurationTheCheckFailsAndChangesNothing) {
 }
 
 TEST_F(UniqueNameTest, AStoreFailureInTheFirstPassFailsWithTheNameUnchanged) {
-    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Test Rig");
-    Add(CLASSID_Q62xLogicalDevice, "Test Rig");
+    const GUID set = Add(StoreClass::Q62xLogicalDevice, "Test Rig");
+    Add(StoreClass::Q62xLogicalDevice, "Test Rig");
     for (const char* method :
          {"IobsObject::GetClass", "IobsClass::GetID", "IobsConfiguration::CreateObjectQuery",
           "IobsObject::GetString", "IobsQuery::AddStringTerm", "IobsConfiguration::EnumObjects",
@@ -115,10 +115,10 @@ TEST_F(UniqueNameTest, AStoreFailureInTheFirstPassFailsWithTheNameUnchanged) {
 
 // The taken names are read once; a failure while reading them or writing the new name leaves the name.
 TEST_F(UniqueNameTest, AStoreFailureAfterTheFirstPassFailsAndLeavesTheName) {
-    const GUID set = Add(CLASSID_Q62xLogicalDevice, "A");
-    Add(CLASSID_Q62xLogicalDevice, "A");
-    Add(CLASSID_Q62xLogicalDevice, "A 1");
-    Add(CLASSID_Q62xLogicalDevice, "A 2");
+    const GUID set = Add(StoreClass::Q62xLogicalDevice, "A");
+    Add(StoreClass::Q62xLogicalDevice, "A");
+    Add(StoreClass::Q62xLogicalDevice, "A 1");
+    Add(StoreClass::Q62xLogicalDevice, "A 2");
     // The test's own GetObject comes first.
     for (auto [method, nth] : {std::pair{"IobsConfiguration::GetObject", 2}, {"IobsObject::SetString", 1}}) {
         const ULONG fault = store::InjectFault({.method = method, .nth = static_cast<ULONG>(nth)});
@@ -136,12 +136,12 @@ TEST_F(UniqueNameTest, AStoreFailureAfterTheFirstPassFailsAndLeavesTheName) {
 // The index knows the numbered names by prefix and counter: only the decimal form of a counter blocks
 // it, and a two-axis set also avoids the numbered names of Q62x sets.
 TEST_F(UniqueNameTest, OnlyANumberedNameOfTheSameFormBlocksItsCounter) {
-    const GUID set = Add(CLASSID_Q62xLogicalDevice, "A");
+    const GUID set = Add(StoreClass::Q62xLogicalDevice, "A");
     for (const char* other : {"A", "A 01", "A1", "A 1", "A 3"})
-        Add(CLASSID_Q62xLogicalDevice, other);
-    const GUID twoAxis = Add(CLASSID_TwoAxisLogicalDevice, "B");
+        Add(StoreClass::Q62xLogicalDevice, other);
+    const GUID twoAxis = Add(StoreClass::TwoAxisLogicalDevice, "B");
     for (const char* other : {"B", "B 1"})
-        Add(CLASSID_Q62xLogicalDevice, other);
+        Add(StoreClass::Q62xLogicalDevice, other);
     EXPECT_EQ(Check(set), 1);
     EXPECT_EQ(Name(set), "A 2");
     EXPECT_EQ(Check(twoAxis), 1);
@@ -152,8 +152,8 @@ TEST_F(UniqueNameTest, OnlyANumberedNameOfTheSameFormBlocksItsCounter) {
 TEST_F(UniqueNameTest, APassOverManyObjectsNamesThemInTurn) {
     std::vector<GUID> sets;
     for (int i = 0; i < 5; ++i)
-        sets.push_back(Add(CLASSID_Q62xLogicalDevice, "Default"));
-    Add(CLASSID_Q62xLogicalDevice, "Default 2");
+        sets.push_back(Add(StoreClass::Q62xLogicalDevice, "Default"));
+    Add(StoreClass::Q62xLogicalDevice, "Default 2");
     ASSERT_EQ(builder->Commit(), S_OK);
     std::vector<IobsObjectPtr> held;
     std::vector<IobsObject*> objects;
@@ -182,10 +182,10 @@ void RunOnSmallStack(void* (*body)(void*), void* argument) {
 
 TEST_F(UniqueNameTest, ThousandsOfTakenNamesNeedNoDeepStack) {
     constexpr int kTaken = 1000;
-    const GUID set = Add(CLASSID_Q62xLogicalDevice, "Set");
-    Add(CLASSID_Q62xLogicalDevice, "Set");
+    const GUID set = Add(StoreClass::Q62xLogicalDevice, "Set");
+    Add(StoreClass::Q62xLogicalDevice, "Set");
     for (int i = 1; i < kTaken; ++i)
-        Add(CLASSID_Q62xLogicalDevice, "Set " + std::to_string(i));
+        Add(StoreClass::Q62xLogicalDevice, "Set " + std::to_string(i));
     ASSERT_EQ(builder->Commit(), S_OK);
     struct Work {
         IobsObject* object;

@@ -10,35 +10,35 @@
 namespace {
 
 constexpr ClassStep kStepTo3[] = {
-    {CLASSID_Q62xLogicalDevice, &UpgradeStep0To3_Q62x},
+    {StoreClass::Q62xLogicalDevice, &UpgradeStep0To3_Q62x},
 };
 constexpr ClassStep kStep3To4[] = {
-    {CLASSID_Q62xLogicalDevice, &UpgradeStep3To4_Q62x},
+    {StoreClass::Q62xLogicalDevice, &UpgradeStep3To4_Q62x},
 };
 constexpr ClassStep kStep4To5[] = {
-    {CLASSID_Q62xLogicalDevice, &UpgradeStep4To5_Q62x},
-    {CLASSID_Q61xLogicalDevice, &UpgradeStep4To5_Q61x},
-    {CLASSID_TwoAxisLogicalDevice, &UpgradeStep4To5_TwoAxis},
+    {StoreClass::Q62xLogicalDevice, &UpgradeStep4To5_Q62x},
+    {StoreClass::Q61xLogicalDevice, &UpgradeStep4To5_Q61x},
+    {StoreClass::TwoAxisLogicalDevice, &UpgradeStep4To5_TwoAxis},
 };
 constexpr ClassStep kStep6To7[] = {
-    {CLASSID_Q62xLogicalDevice, &UpgradeStep6To7_Q62x},
-    {CLASSID_Q65xLogicalDevice, &UpgradeStep6To7_Q65x},
-    {CLASSID_TwoAxisLogicalDevice, &UpgradeStep6To7_TwoAxis},
+    {StoreClass::Q62xLogicalDevice, &UpgradeStep6To7_Q62x},
+    {StoreClass::Q65xLogicalDevice, &UpgradeStep6To7_Q65x},
+    {StoreClass::TwoAxisLogicalDevice, &UpgradeStep6To7_TwoAxis},
 };
 constexpr ClassStep kStep7To8[] = {
-    {CLASSID_Q62xLogicalDevice, &UpgradeStep7To8},
-    {CLASSID_Q61xLogicalDevice, &UpgradeStep7To8},
-    {CLASSID_Q65xLogicalDevice, &UpgradeStep7To8},
-    {CLASSID_TwoAxisLogicalDevice, &UpgradeStep7To8},
+    {StoreClass::Q62xLogicalDevice, &UpgradeStep7To8},
+    {StoreClass::Q61xLogicalDevice, &UpgradeStep7To8},
+    {StoreClass::Q65xLogicalDevice, &UpgradeStep7To8},
+    {StoreClass::TwoAxisLogicalDevice, &UpgradeStep7To8},
 };
 constexpr ClassStep kStep8To9[] = {
-    {CLASSID_Q65xLogicalDevice, &UpgradeStep8To9_Q65x},
+    {StoreClass::Q65xLogicalDevice, &UpgradeStep8To9_Q65x},
 };
 constexpr ClassStep kStep9To10[] = {
-    {CLASSID_Q62xLogicalDevice, &UpgradeStep9To10_Q62x},
-    {CLASSID_Q61xLogicalDevice, &UpgradeStep9To10_Q61x},
-    {CLASSID_Q65xLogicalDevice, &UpgradeStep9To10_Q65x},
-    {CLASSID_LumoraLogicalDevice, &UpgradeStep9To10_Lumora},
+    {StoreClass::Q62xLogicalDevice, &UpgradeStep9To10_Q62x},
+    {StoreClass::Q61xLogicalDevice, &UpgradeStep9To10_Q61x},
+    {StoreClass::Q65xLogicalDevice, &UpgradeStep9To10_Q65x},
+    {StoreClass::LumoraLogicalDevice, &UpgradeStep9To10_Lumora},
 };
 
 constexpr VersionStep kVersionSteps[] = {
@@ -53,6 +53,8 @@ constexpr VersionStep kVersionSteps[] = {
 };
 
 template <class... Calls> struct Overloaded : Calls... { using Calls::operator()...; };
+// Spelled out for compilers without deduction for aggregates (clang 14, the fuzz build's).
+template <class... Calls> Overloaded(Calls...) -> Overloaded<Calls...>;
 
 void CallStep(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice,
               IobsConfiguration* configuration) {
@@ -140,6 +142,12 @@ HRESULT RunOnDevice(const VersionStep& step, const GUID& cls, IobsObject** ppLog
     return hr;
 }
 
+// A logical device of a class that the rebuild serves, left with no axis objects: the rebuild did not
+// replace it, and the later steps, written for the per-axis layout, must not run on it.
+bool StillInOldLayout(const VersionStep& step, const GUID& cls, IobsObject* logicalDevice) {
+    return FindClassStep(step, cls) && ReferenceCount(logicalDevice, StoreAttribute::AxisObjects) == 0;
+}
+
 // Steps from 7 to 8 on: `ended` is set when the upgrade must not go on.
 HRESULT RunWithConfiguration(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice,
                              bool& ended) {
@@ -160,6 +168,9 @@ HRESULT RunWithConfiguration(const VersionStep& step, const GUID& cls, IobsObjec
         // The revert takes back the rebuild, so the object the step was given is the one that stays.
         TakeBack(configuration, ppLogicalDevice, given);
         ended = true;
+    } else if (step.call == StepCall::Rebuild && StillInOldLayout(step, cls, *ppLogicalDevice)) {
+        ended = true;
+        return FAILED(hr) ? hr : E_FAIL;
     }
     return hr;
 }

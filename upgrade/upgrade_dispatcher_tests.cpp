@@ -33,19 +33,21 @@ TEST(UpgradeStepTable, EachClassRunsItsStepsInVersionOrder) {
     };
     const Case cases[] = {
         {"Q62x",
-         CLASSID_Q62xLogicalDevice,
+         StoreClass::Q62xLogicalDevice,
          {mark, &UpgradeStep0To3_Q62x, &UpgradeStep3To4_Q62x, &UpgradeStep4To5_Q62x, &UpgradeStep6To7_Q62x,
           rebuild, &UpgradeStep9To10_Q62x}},
-        {"Q61x", CLASSID_Q61xLogicalDevice, {mark, &UpgradeStep4To5_Q61x, rebuild, &UpgradeStep9To10_Q61x}},
+        {"Q61x",
+         StoreClass::Q61xLogicalDevice,
+         {mark, &UpgradeStep4To5_Q61x, rebuild, &UpgradeStep9To10_Q61x}},
         {"Q65x",
-         CLASSID_Q65xLogicalDevice,
+         StoreClass::Q65xLogicalDevice,
          {mark, &UpgradeStep6To7_Q65x, rebuild, &UpgradeStep8To9_Q65x, &UpgradeStep9To10_Q65x}},
         {"two-axis",
-         CLASSID_TwoAxisLogicalDevice,
+         StoreClass::TwoAxisLogicalDevice,
          {mark, &UpgradeStep4To5_TwoAxis, &UpgradeStep6To7_TwoAxis, rebuild}},
-        {"Lumora", CLASSID_LumoraLogicalDevice, {mark, &UpgradeStep9To10_Lumora}},
-        {"Q69x", CLASSID_Q69xLogicalDevice, {mark}},
-        {"any other", CLASSID_SettingsContainer, {mark}},
+        {"Lumora", StoreClass::LumoraLogicalDevice, {mark, &UpgradeStep9To10_Lumora}},
+        {"Q69x", StoreClass::Q69xLogicalDevice, {mark}},
+        {"any other", StoreClass::SettingsContainer, {mark}},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(StepsOfClass(c.cls) == c.steps) << c.name;
@@ -70,7 +72,7 @@ class UpgradeTest : public UpgradeFixture {
 protected:
     GUID AddSet(const GUID& cls, const std::string& name) {
         store::Builder builder;
-        GUID id = builder.Add(cls, {{LayoutAttribute::Name, name}}, false);
+        GUID id = builder.Add(cls, {{StoreAttribute::Name, name}}, false);
         EXPECT_EQ(builder.Commit(), S_OK);
         return id;
     }
@@ -85,24 +87,42 @@ protected:
 };
 
 TEST_F(UpgradeTest, EveryStepIsCommittedEvenWhenItChangesNothing) {
-    const GUID set = AddSet(CLASSID_Q69xLogicalDevice, "Rig");
+    const GUID set = AddSet(StoreClass::Q69xLogicalDevice, "Rig");
     EXPECT_EQ(Upgrade(set, 0, 10), S_OK);
     EXPECT_EQ(Calls("IobsConfiguration::Commit"), 8);
     EXPECT_EQ(Calls("IobsObject::GetClass"), 9) << "the name check, then every step reads the class afresh";
 }
 
 TEST_F(UpgradeTest, WithNothingToUpgradeOnlyTheNameCheckRuns) {
-    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
-    AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    const GUID set = AddSet(StoreClass::Q62xLogicalDevice, "Rig");
+    AddSet(StoreClass::Q62xLogicalDevice, "Rig");
     for (auto [from, to] : {std::pair<ULONG, ULONG>{10, 10}, {7, 3}, {10, 12}}) {
         EXPECT_EQ(Upgrade(set, from, to), S_OK);
         EXPECT_EQ(Calls("IobsConfiguration::Commit"), 0);
     }
-    EXPECT_EQ(Value(set, LayoutAttribute::Name), "Rig 1");
+    EXPECT_EQ(Value(set, StoreAttribute::Name), "Rig 1");
+}
+
+// A rebuild that cannot make the new object leaves the old one as it was for the later steps: none of
+// them runs on it, so its Synchronization Settings stay where they are and no flags are written.
+TEST_F(UpgradeTest, ASetTheRebuildCannotReplaceNeverReachesTheLaterSteps) {
+    store::Builder builder;
+    const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice, "Rig", true);
+    ASSERT_EQ(builder.Commit(), S_OK);
+    store::InjectFault({.method = "IobsConfiguration::CreateInstance", .cls = StoreClass::Q62xLogicalDevice});
+    EXPECT_EQ(Upgrade(made.device, 7, 10), E_FAIL);
+    EXPECT_TRUE(store::IsDurable(L"local", made.device));
+    for (const auto& [role, container] : made.containers) {
+        EXPECT_TRUE(store::IsDurable(L"local", container)) << static_cast<int>(role);
+        EXPECT_EQ(ListOf(made.device, *OldLayoutContainerReference(StoreClass::Q62xLogicalDevice, role)),
+                  std::vector<GUID>{container});
+    }
+    EXPECT_EQ(Value(made.device, 0xE2C0406A), "(none)") << "no flags of the step 9 to 10";
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
 }
 
 TEST_F(UpgradeTest, ANameCheckThatFailsRefusesTheObject) {
-    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    const GUID set = AddSet(StoreClass::Q62xLogicalDevice, "Rig");
     store::InjectFault({.method = "IobsObject::GetConfiguration"});
     EXPECT_EQ(Upgrade(set, 0, 10), E_FAIL);
     EXPECT_EQ(Calls("IobsConfiguration::Commit"), 0);
@@ -165,22 +185,23 @@ void Keeps(IobsObject** device, IobsConfiguration*, GUID) {
 void Replaces(IobsObject** device, IobsConfiguration* configuration, GUID) {
     Note("replaces", *device);
     IobsObject* replacement = nullptr;
-    if (FAILED(configuration->CreateInstance(CLASSID_Q62xLogicalDevice, 1, &replacement)))
+    if (FAILED(configuration->CreateInstance(StoreClass::Q62xLogicalDevice, 1, &replacement)))
         return;
     (*device)->Release();
     *device = replacement;
 }
 
-constexpr ClassStep kRecordTo3[] = {{CLASSID_Q62xLogicalDevice, &To3}};
-constexpr ClassStep kRecordTo4[] = {{CLASSID_Q62xLogicalDevice, &To4}, {CLASSID_Q61xLogicalDevice, &Raises}};
-constexpr ClassStep kRecordTo5[] = {{CLASSID_TwoAxisLogicalDevice, &To5TwoAxis}};
-constexpr ClassStep kRecordTo7[] = {{CLASSID_Q62xLogicalDevice, &To7},
-                                    {CLASSID_TwoAxisLogicalDevice, &To7TwoAxis}};
-constexpr ClassStep kRecordTo8[] = {{CLASSID_Q62xLogicalDevice, &Keeps},
-                                    {CLASSID_TwoAxisLogicalDevice, &Replaces}};
-constexpr ClassStep kRecordTo9[] = {{CLASSID_Q62xLogicalDevice, &To9}};
-constexpr ClassStep kRecordTo10[] = {{CLASSID_Q62xLogicalDevice, &To10},
-                                     {CLASSID_TwoAxisLogicalDevice, &To10TwoAxis}};
+constexpr ClassStep kRecordTo3[] = {{StoreClass::Q62xLogicalDevice, &To3}};
+constexpr ClassStep kRecordTo4[] = {{StoreClass::Q62xLogicalDevice, &To4},
+                                    {StoreClass::Q61xLogicalDevice, &Raises}};
+constexpr ClassStep kRecordTo5[] = {{StoreClass::TwoAxisLogicalDevice, &To5TwoAxis}};
+constexpr ClassStep kRecordTo7[] = {{StoreClass::Q62xLogicalDevice, &To7},
+                                    {StoreClass::TwoAxisLogicalDevice, &To7TwoAxis}};
+constexpr ClassStep kRecordTo8[] = {{StoreClass::Q62xLogicalDevice, &Keeps},
+                                    {StoreClass::TwoAxisLogicalDevice, &Replaces}};
+constexpr ClassStep kRecordTo9[] = {{StoreClass::Q62xLogicalDevice, &To9}};
+constexpr ClassStep kRecordTo10[] = {{StoreClass::Q62xLogicalDevice, &To10},
+                                     {StoreClass::TwoAxisLogicalDevice, &To10TwoAxis}};
 constexpr VersionStep kRecordingSteps[] = {
     {3, StepCall::OnDevice, &AnyClass, kRecordTo3},
     {4, StepCall::OnDevice, nullptr, kRecordTo4},
@@ -219,6 +240,16 @@ protected:
     std::optional<std::string> DurableTrace(const GUID& id) const {
         return store::DurableValue(L"local", id, kTrace);
     }
+    // A Q62x set that lists an axis object, as a set of the per-axis layout does: the recording
+    // rebuild keeps it, as the rebuild keeps a set it finds rebuilt already.
+    GUID AddRebuiltSet(const std::string& name) {
+        const GUID set = AddSet(StoreClass::Q62xLogicalDevice, name);
+        store::Builder builder;
+        builder.References(set, StoreAttribute::AxisObjects,
+                           {builder.Add(StoreClass::SettingsContainer, {}, false)});
+        EXPECT_EQ(builder.Commit(), S_OK);
+        return set;
+    }
 
     IobsObject* device = nullptr;
 };
@@ -238,7 +269,7 @@ TEST_F(DispatcherTest, TheStepsBetweenTheVersionsRunWithACommitEach) {
         {5, 5, {}, 0},
         {10, 12, {}, 0},
     };
-    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    const GUID set = AddRebuiltSet("Rig");
     for (const Case& c : cases) {
         seen.clear();
         EXPECT_EQ(Run(set, c.from, c.to), S_OK) << c.from << " to " << c.to;
@@ -251,7 +282,7 @@ TEST_F(DispatcherTest, TheStepsBetweenTheVersionsRunWithACommitEach) {
 }
 
 TEST_F(DispatcherTest, AReplacedObjectIsHandedBackAndTheLaterStepsGoOnWithIt) {
-    const GUID old = AddSet(CLASSID_TwoAxisLogicalDevice, "Bench");
+    const GUID old = AddSet(StoreClass::TwoAxisLogicalDevice, "Bench");
     EXPECT_EQ(Run(old, 4, 10), S_OK);
     GUID replacement = GUID_NULL;
     device->GetID(&replacement);
@@ -270,7 +301,7 @@ TEST_F(DispatcherTest, AReplacedObjectIsHandedBackAndTheLaterStepsGoOnWithIt) {
 
 TEST_F(DispatcherTest, AClassThatCannotBeReadEndsTheUpgradeWithItsFailure) {
     for (const char* method : {"IobsObject::GetClass", "IobsClass::GetID"}) {
-        const GUID set = AddSet(CLASSID_Q62xLogicalDevice, method);
+        const GUID set = AddSet(StoreClass::Q62xLogicalDevice, method);
         seen.clear();
         // The name check reads the class first; the third read is that of the step 3 to 4.
         const ULONG fault = store::InjectFault({.method = method, .nth = 3, .result = E_ABORT});
@@ -286,7 +317,7 @@ TEST_F(DispatcherTest, AClassThatCannotBeReadEndsTheUpgradeWithItsFailure) {
 }
 
 TEST_F(DispatcherTest, AFailedCommitIsReplacedByTheNextStepsResult) {
-    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    const GUID set = AddSet(StoreClass::Q62xLogicalDevice, "Rig");
     store::InjectFault({.method = "IobsConfiguration::Commit", .nth = 2, .result = E_ABORT});
     EXPECT_EQ(Run(set, 0, 5), S_OK);
     EXPECT_EQ(DurableTrace(set), "3") << "the next commit takes the pending changes along";
@@ -294,7 +325,7 @@ TEST_F(DispatcherTest, AFailedCommitIsReplacedByTheNextStepsResult) {
 }
 
 TEST_F(DispatcherTest, AFailedLastCommitIsTheResultAndItsStepIsTakenBack) {
-    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    const GUID set = AddSet(StoreClass::Q62xLogicalDevice, "Rig");
     store::InjectFault({.method = "IobsConfiguration::Commit", .nth = 2, .result = E_ABORT});
     EXPECT_EQ(Run(set, 0, 4), E_ABORT);
     EXPECT_EQ(DurableTrace(set), "2");
@@ -303,7 +334,7 @@ TEST_F(DispatcherTest, AFailedLastCommitIsTheResultAndItsStepIsTakenBack) {
 }
 
 TEST_F(DispatcherTest, WithoutItsConfigurationAnEarlyStepGoesOnButALateStepEndsTheUpgrade) {
-    const GUID set = AddSet(CLASSID_Q62xLogicalDevice, "Rig");
+    const GUID set = AddRebuiltSet("Rig");
     // The name check fetches the configuration first; the second fetch is that of the step 6 to 7.
     ULONG fault = store::InjectFault({.method = "IobsObject::GetConfiguration", .nth = 2, .result = E_ABORT});
     EXPECT_EQ(Run(set, 6, 8), S_OK);
@@ -320,8 +351,25 @@ TEST_F(DispatcherTest, WithoutItsConfigurationAnEarlyStepGoesOnButALateStepEndsT
     EXPECT_EQ(Calls("IobsConfiguration::Commit"), 1);
 }
 
+// The later steps are written for the per-axis layout: a set that the rebuild left in the old one
+// (with no axis objects) ends the upgrade, its step committed.
+TEST_F(DispatcherTest, ASetTheRebuildLeavesInTheOldLayoutEndsTheUpgrade) {
+    const GUID set = AddSet(StoreClass::Q62xLogicalDevice, "Rig");
+    EXPECT_EQ(Run(set, 6, 10), E_FAIL);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"to7", "keeps"})) << "neither 8 to 9 nor 9 to 10 runs";
+    EXPECT_EQ(DurableTrace(set), "2");
+    EXPECT_EQ(Calls("IobsConfiguration::Commit"), 2);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    device->Release();
+    device = nullptr;
+
+    seen.clear();
+    const GUID other = AddSet(StoreClass::Q69xLogicalDevice, "Other");
+    EXPECT_EQ(Run(other, 7, 10), S_OK) << "a class the rebuild does not serve has no layout to leave";
+}
+
 TEST_F(DispatcherTest, AnExceptionOfAStepPassesToTheCallerWithItsStepTakenBack) {
-    const GUID set = AddSet(CLASSID_Q61xLogicalDevice, "Rig");
+    const GUID set = AddSet(StoreClass::Q61xLogicalDevice, "Rig");
     EXPECT_THROW(Run(set, 0, 10), CobsException);
     EXPECT_EQ(Steps(), (std::vector<std::string>{"any", "raises"}));
     EXPECT_EQ(DurableTrace(set), "1");
@@ -332,7 +380,7 @@ TEST_F(DispatcherTest, AnExceptionOfAStepPassesToTheCallerWithItsStepTakenBack) 
 }
 
 TEST_F(DispatcherTest, AFailedCommitOfTheRebuildIsRevertedAndEndsTheUpgradeWithTheOldObject) {
-    const GUID old = AddSet(CLASSID_TwoAxisLogicalDevice, "Bench");
+    const GUID old = AddSet(StoreClass::TwoAxisLogicalDevice, "Bench");
     store::InjectFault({.method = "IobsConfiguration::Commit", .result = E_ABORT});
     EXPECT_EQ(Run(old, 7, 10), E_ABORT);
     EXPECT_EQ(Steps(), (std::vector<std::string>{"replaces"})) << "no later step runs on a reverted rebuild";

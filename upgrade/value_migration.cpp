@@ -55,7 +55,7 @@ constexpr ULONG kPairList = 0xE2C04016;
 
 // The synchronization reference of a class in the old layout (the two-axis class too) and the new.
 ULONG SynchronizationReference(const GUID& cls) {
-    return cls == CLASSID_Q62xLogicalDevice ? 0x20C00013 : 0x20C0001C;
+    return cls == StoreClass::Q62xLogicalDevice ? 0x20C00013 : 0x20C0001C;
 }
 
 IobsObjectPtr FirstInstance(IobsObject* container) {

@@ -1,17 +1,8 @@
 #include "utility/bvdc.h"
 
 CbvDC::~CbvDC() {
-    RunCleanups();
     if (m_owning)
         ::DeleteDC(m_hDC);
-}
-
-void CbvDC::RunCleanups() {
-    while (!m_cleanups.empty()) {
-        std::unique_ptr<CbvDCCleanup> cleanup = std::move(m_cleanups.front());
-        m_cleanups.pop_front();
-        cleanup->Run(*this);
-    }
 }
 
 CbvPoint CbvDC::SetWindowOrg(const CbvPoint& origin) {
@@ -91,12 +82,10 @@ CbvPaintDC::CbvPaintDC(HWND window) : m_hWnd(window), m_paint{} {
 }
 
 CbvPaintDC::~CbvPaintDC() {
-    RunCleanups();
     ::EndPaint(m_hWnd, &m_paint);
 }
 
 BOOL CbvMemoryDC::Create(const CbvDC& compatibleWith) {
-    RunCleanups();
     if (m_owning)
         ::DeleteDC(m_hDC);
     m_hDC = ::CreateCompatibleDC(compatibleWith.GetHandle());
@@ -107,6 +96,5 @@ BOOL CbvMemoryDC::Create(const CbvDC& compatibleWith) {
 CbvWindowDC::CbvWindowDC(HWND window) : CbvDC(::GetWindowDC(window)), m_hWnd(window) {}
 
 CbvWindowDC::~CbvWindowDC() {
-    RunCleanups();
     ::ReleaseDC(m_hWnd, m_hDC);
 }

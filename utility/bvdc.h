@@ -1,20 +1,8 @@
 // Owners of device contexts: a given handle, a window's paint DC, a memory DC, a window DC and the
-// screen's DC, each with a clean-up list that runs before its device context is let go.
+// screen's DC.
 #pragma once
 
 #include "utility/bvgditypes.h"
-
-#include <list>
-#include <memory>
-
-class CbvDC;
-
-// Something to do to a device context before its owner lets it go.
-class CbvDCCleanup {
-public:
-    virtual ~CbvDCCleanup() = default;
-    virtual void Run(CbvDC& dc) = 0;
-};
 
 class CbvDC {
 public:
@@ -23,13 +11,9 @@ public:
     CbvDC(const CbvDC&) = delete;
     CbvDC& operator=(const CbvDC&) = delete;
     virtual ~CbvDC();
-    // A mark that no code of the library sets.
-    virtual bool IsMarked() const { return m_marked; }
 
     HDC GetHandle() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
-
-    void AddCleanup(std::unique_ptr<CbvDCCleanup> cleanup) { m_cleanups.push_back(std::move(cleanup)); }
 
     // Each wraps the GDI call of the same name (with Ex) and answers the previous value.
     CbvPoint SetWindowOrg(const CbvPoint& origin);
@@ -47,15 +31,8 @@ public:
     int GetDeviceCaps(int index) const;
 
 protected:
-    // Runs each clean-up on this DC in order, deletes it, and empties the list.
-    void RunCleanups();
-
     HDC m_hDC;
-    bool m_marked = false;
     bool m_owning;
-
-private:
-    std::list<std::unique_ptr<CbvDCCleanup>> m_cleanups;
 };
 
 // The DC of BeginPaint on a window, ended with EndPaint.
@@ -63,7 +40,6 @@ class CbvPaintDC : public CbvDC {
 public:
     explicit CbvPaintDC(HWND window);
     ~CbvPaintDC() override;
-    const PAINTSTRUCT& GetPaintStruct() const { return m_paint; }
 
 private:
     HWND m_hWnd;

@@ -15,7 +15,6 @@ public:
 
     void SetBackgroundColor(int systemColorIndex) { m_backgroundColor = ::GetSysColor(systemColorIndex); }
     void SetBackgroundRGB(COLORREF color) { m_backgroundColor = color; }
-    COLORREF GetBackgroundColor() const { return m_backgroundColor; }
 
     BEGIN_MSG_MAP(CbvFlickerFreeWnd)
     MESSAGE_HANDLER(WM_PAINT, OnPaint)

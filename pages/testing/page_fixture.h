@@ -80,12 +80,13 @@ inline const std::map<std::string, ViewFactory>& ViewFactories() {
 }
 
 // The classes of which the fixture stores settings objects.
-inline constexpr GUID kSettingsClasses[] = {SettingsClass::ADC,          SettingsClass::AxisConfiguration,
-                                            SettingsClass::MotionIO,     SettingsClass::BreakpointAndTrigger,
-                                            SettingsClass::ControlLoop,  SettingsClass::DigitalIO,
-                                            SettingsClass::Encoder,      SettingsClass::Gearing,
-                                            SettingsClass::HomeAndIndex, SettingsClass::PWM,
-                                            SettingsClass::Trajectory,   SettingsClass::AxisSynchronization};
+inline constexpr GUID kSettingsClasses[] = {
+    StoreClass::ADCSettings,         StoreClass::AxisConfiguration,
+    StoreClass::AxisSettings,        StoreClass::CaptureAndCompareSettings,
+    StoreClass::ControlLoopSettings, StoreClass::DigitalIOSettings,
+    StoreClass::EncoderSettings,     StoreClass::GearingSettings,
+    StoreClass::HomeIndexSettings,   StoreClass::PWMSettings,
+    StoreClass::TrajectorySettings,  StoreClass::AxisSynchronizationSettings};
 
 class PageFixture : public ::testing::Test {
 protected:
@@ -136,7 +137,7 @@ protected:
         controller = builder.Add(kQ62xController, {{StoreAttribute::Name, "Board 2"},
                                                    {StoreAttribute::BoardId, "2"},
                                                    {StoreAttribute::BoardType, "31"}});
-        settingsSet = builder.Add(SettingsClass::Q62xSet, {{StoreAttribute::Name, "Default"}}, false);
+        settingsSet = builder.Add(StoreClass::Q62xLogicalDevice, {{StoreAttribute::Name, "Default"}}, false);
         builder.Link(controller, settingsSet)
             .Reference(controller, StoreAttribute::CurrentSettings, settingsSet);
         for (const GUID& cls : kSettingsClasses)

@@ -1,5 +1,6 @@
-// Board attributes: what the simulated machine's controller is, and the settings written through the
-// library (the controller-enabled flag).
+// Board attributes: what the simulated machine's controller is (with the reads its machine makes
+// fail), and the settings written through the library (the controller-enabled flag), kept in the
+// board's controller object once saved.
 #include "init_library.h"
 
 #include <standin/driver.h>
@@ -64,7 +65,19 @@ std::optional<standin::driver::Board> BoardOf(ULONG board) {
     return standin::driver::FindBoard(static_cast<int>(board));
 }
 
+bool IsPairing(ULONG attribute) {
+    return attribute == AXVINIT_AXIS_RESOURCE_PAIRING || attribute == AXVINIT_AXIS_ENCODER_PAIRING;
+}
+
 std::optional<ULONG> AxisAttribute(const standin::driver::Board& board, ULONG axis, ULONG attribute) {
+    if (IsPairing(attribute)) {
+        for (const standin::driver::Axis& found : board.axes)
+            if (found.number == static_cast<int>(axis)) {
+                auto value = found.attributes.find(attribute);
+                return value == found.attributes.end() ? 0 : value->second;
+            }
+        return std::nullopt;
+    }
     const standin::driver::Drive* drive = DriveOfAxis(board, axis);
     if (!drive)
         return std::nullopt;
@@ -76,7 +89,7 @@ std::optional<ULONG> BoardAttribute(const standin::driver::Board& board, ULONG a
     case AXVINIT_AXIS_COUNT:
         return static_cast<ULONG>(AxesInUse(board).size());
     case AXVINIT_DEVICE_KIND:
-        return board.kind ? board.kind : IsSoftwareController(board) ? AXVINIT_KIND_LUMORA : kDefaultKind;
+        return board.kind.value_or(IsSoftwareController(board) ? AXVINIT_KIND_LUMORA : kDefaultKind);
     case AXVINIT_AXIS_LIMIT:
         return AxisLimit(board);
     case AXVINIT_MEMORY_MANAGER:
@@ -84,7 +97,9 @@ std::optional<ULONG> BoardAttribute(const standin::driver::Board& board, ULONG a
     case AXVINIT_CONTROLLER_TYPE:
         return board.type;
     case AXVINIT_ENABLED:
-        return Written(static_cast<ULONG>(board.id), AXVINIT_ENABLED).value_or(1);
+        if (std::optional<ULONG> written = Written(static_cast<ULONG>(board.id), AXVINIT_ENABLED))
+            return written;
+        return StoredAttribute(static_cast<ULONG>(board.id), AXVINIT_ENABLED).value_or(1);
     }
     return std::nullopt;
 }
@@ -97,7 +112,10 @@ LONG ReadAttribute(ULONG board, ULONG axis, ULONG attribute, ULONG* value) {
     std::optional<standin::driver::Board> found = BoardOf(board);
     if (!found)
         return kUnknownBoard;
-    const bool byAxis = attribute == AXVINIT_AXIS_DEVICE_TYPE || attribute == AXVINIT_AXIS_DEVICE_ID;
+    if (auto failing = found->failingAttributes.find(attribute); failing != found->failingAttributes.end())
+        return failing->second;
+    const bool byAxis =
+        attribute == AXVINIT_AXIS_DEVICE_TYPE || attribute == AXVINIT_AXIS_DEVICE_ID || IsPairing(attribute);
     std::optional<ULONG> answer =
         byAxis ? AxisAttribute(*found, axis, attribute) : BoardAttribute(*found, attribute);
     if (!answer)
@@ -110,6 +128,8 @@ LONG ReadAttributeList(ULONG board, ULONG attribute, std::vector<ULONG>& values)
     std::optional<standin::driver::Board> found = BoardOf(board);
     if (!found)
         return kUnknownBoard;
+    if (auto failing = found->failingAttributes.find(attribute); failing != found->failingAttributes.end())
+        return failing->second;
     if (attribute != AXVINIT_AXES_IN_USE)
         return kUnknownAttribute;
     values = AxesInUse(*found);

@@ -83,14 +83,33 @@ std::string NameOf(IobsObject* object) {
     return narrow;
 }
 
+// A board ID of no local controller may be a mapped device's: its controller is the remote system's.
 Controller FindController(ULONG board) {
     Controller controller;
     controller.configuration = Configuration(L"local");
     if (!controller.configuration)
         return controller;
     std::vector<GUID> ids = Query(controller.configuration, kMotionController, kBoardId, board);
-    if (!ids.empty())
+    if (!ids.empty()) {
         controller.object = Object(controller.configuration, ids.front());
+        return controller;
+    }
+    ids = Query(controller.configuration, kBindableController, kMappedBoardId, board);
+    CComPtr<IobsObject> mapped = ids.empty() ? nullptr : Object(controller.configuration, ids.front());
+    ULONG remoteId = 0;
+    LPWSTR machine = nullptr;
+    if (!mapped || FAILED(mapped->GetU32(kRemoteBoardId, &remoteId)) ||
+        FAILED(mapped->GetString(kRemoteMachine, &machine)) || !machine)
+        return controller;
+    CComPtr<IobsConfiguration> remote = Configuration(machine);
+    CoTaskMemFree(machine);
+    if (!remote)
+        return controller;
+    ids = Query(remote, kMotionController, kBoardId, remoteId);
+    if (!ids.empty()) {
+        controller.configuration = remote;
+        controller.object = Object(remote, ids.front());
+    }
     return controller;
 }
 

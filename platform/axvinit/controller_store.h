@@ -21,6 +21,10 @@ inline constexpr ULONG kName = 0xB8C0000B;
 inline constexpr ULONG kContains = 0xEEC0000C;
 inline constexpr ULONG kBoardId = 0x58C00015;
 inline constexpr ULONG kCurrentSettings = 0x20C00014;
+// A mapped device's local board ID, and the remote controller it stands for.
+inline constexpr ULONG kMappedBoardId = 0x58C00017;
+inline constexpr ULONG kRemoteBoardId = 0x58C00013;
+inline constexpr ULONG kRemoteMachine = 0xB8C00015;
 
 // The most objects read from one list or query.
 inline constexpr ULONG kMostObjects = 256;
@@ -34,6 +38,8 @@ std::vector<GUID> Query(IobsConfiguration* configuration, const GUID& cls, ULONG
 CComPtr<IobsObject> Object(IobsConfiguration* configuration, const GUID& id);
 std::string NameOf(IobsObject* object);
 
+// A board's controller object and the configuration that holds it: the local one, or for a mapped
+// device's board ID the remote system's.
 struct Controller {
     CComPtr<IobsConfiguration> configuration;
     CComPtr<IobsObject> object; // null when the board has no controller

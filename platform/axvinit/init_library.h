@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace axvinit {
 
@@ -20,7 +21,7 @@ struct Library {
     std::vector<std::string> unbracketed;
     std::vector<standin::axvinit::ResourceRename> renames;
     std::vector<ULONG> applied;
-    // Settable attributes by board, as written.
+    // Settable attributes by board, as written and not saved yet.
     std::map<ULONG, std::map<ULONG, ULONG>> written;
     std::map<ULONG, std::string> writtenNames; // the current settings set's new name, until saved
     std::map<ULONG, ULONG> reportedLongest;    // the longest name GetSettingsNameCount reported
@@ -34,7 +35,12 @@ class InitCall {
 public:
     InitCall(const char* function, ULONG board);
     const std::optional<LONG>& Fault() const { return m_fault; }
-    LONG Answer(LONG status);
+    // Records the call; an observer also gets the text of its arguments.
+    template <class Describe> LONG Answer(LONG status, const Describe& describe) {
+        standin::CallRecorder& recorder = TheLibrary().recorder;
+        return recorder.Record(m_function, static_cast<int>(m_board), status,
+                               recorder.Observed() ? describe() : std::string(), m_fault.has_value());
+    }
 
 private:
     std::lock_guard<std::recursive_mutex> m_guard;
@@ -43,16 +49,34 @@ private:
     std::optional<LONG> m_fault;
 };
 
-template <class Body> LONG Run(const char* function, ULONG board, Body body) {
-    InitCall call(function, board);
-    return call.Answer(call.Fault() ? *call.Fault() : body());
+// Describes a call without further arguments.
+inline std::string NoArguments() {
+    return {};
 }
+
+template <class Body, class Describe = decltype(&NoArguments)>
+LONG Run(const char* function, ULONG board, Body body, const Describe& describe = NoArguments) {
+    InitCall call(function, board);
+    const LONG status = call.Fault() ? *call.Fault() : body();
+    return call.Answer(status, describe);
+}
+
+// Whether the service object has a method of that name, as faults and the call log name them.
+bool IsServiceMethod(const std::string& name);
 
 // Board attributes, from the simulated machine and what was written.
 LONG ReadAttribute(ULONG board, ULONG axis, ULONG attribute, ULONG* value);
 LONG ReadAttributeList(ULONG board, ULONG attribute, std::vector<ULONG>& values);
 LONG WriteAttribute(ULONG board, ULONG attribute, ULONG value);
 LONG ReadAxisName(ULONG board, ULONG axis, std::string& name);
+
+// The settable attributes are kept in the board's controller object: the attribute of the store that
+// holds each.
+inline constexpr std::pair<ULONG, ULONG> kStoredAttributes[] = {{AXVINIT_ENABLED, 0x58C0012A}};
+// The stored value of a settable attribute, none when the object holds none.
+std::optional<ULONG> StoredAttribute(ULONG board, ULONG attribute);
+// Writes the attributes set since the last save into the controller object and commits them.
+LONG SaveWrittenAttributes(ULONG board);
 
 // Settings sets of the board's controller in the local configuration.
 LONG SettingsNames(ULONG board, std::vector<std::string>& names);

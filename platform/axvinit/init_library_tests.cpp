@@ -172,7 +172,7 @@ TEST_F(InitLibrary, SettingsNamesOfTheBoardsController) {
     EXPECT_EQ(services->GetSettingsNameCount(5, &count, &longest), axv::kUnknownBoard);
 }
 
-TEST_F(InitLibrary, NamesTheCurrentSettingsSetOnSaveInThePendingStore) {
+TEST_F(InitLibrary, NamesTheCurrentSettingsSetOnSaveAndCommitsIt) {
     GUID controller = AddController(2, {"Default", "Spare"});
     EXPECT_EQ(services->SetStringAttribute(2, 0, 0, AXVINIT_SETTINGS_NAME, "Spare", 5), axv::kRefusedName);
     EXPECT_EQ(services->SetStringAttribute(2, 0, 0, AXVINIT_SETTINGS_NAME, "", 0), axv::kRefusedName);
@@ -190,7 +190,8 @@ TEST_F(InitLibrary, NamesTheCurrentSettingsSetOnSaveInThePendingStore) {
     object->GetReference(0x20C00014, &set);
     set->GetID(&current);
     EXPECT_EQ(store::CurrentValue(L"local", current, kName), "Tuned");
-    EXPECT_EQ(store::DurableValue(L"local", current, kName), "Default") << "the caller commits";
+    EXPECT_EQ(store::DurableValue(L"local", current, kName), "Tuned") << "the save makes it durable";
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
     EXPECT_EQ(services->SaveAttributes(7), axv::kUnknownBoard);
 }
 

@@ -1,5 +1,6 @@
 #include "init_library.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace axvinit {
@@ -11,10 +12,8 @@ Library& TheLibrary() {
 
 InitCall::InitCall(const char* function, ULONG board)
     : m_guard(TheLibrary().lock), m_function(function), m_board(board),
-      m_fault(TheLibrary().recorder.TakeFault(function, static_cast<int>(board))) {}
-
-LONG InitCall::Answer(LONG status) {
-    return TheLibrary().recorder.Record(m_function, static_cast<int>(m_board), status);
+      m_fault(TheLibrary().recorder.TakeFault(function, static_cast<int>(board))) {
+    assert(standin::axvinit::IsFunction(function)); // the fault option offers every function by its name
 }
 
 LONG CopyOut(const std::string& text, LPSTR buffer, ULONG* size) {
@@ -64,6 +63,11 @@ std::vector<LibraryCall> Calls() {
 size_t CallCount(const std::string& function, int board) {
     std::lock_guard guard(TheLibrary().lock);
     return TheLibrary().recorder.CallCount(function, board);
+}
+
+void SetCallObserver(CallObserver observer) {
+    std::lock_guard guard(TheLibrary().lock);
+    TheLibrary().recorder.SetObserver(std::move(observer));
 }
 
 int OpenCount() {

@@ -21,10 +21,15 @@ using standin::axvinit::kUnknownBoard;
 
 constexpr ULONG kAxes = 0x58C0001C;
 constexpr ULONG kSettingsAxes = 0x58C000A3;
-constexpr ULONG kMappedBoardId = 0x58C00017;
 constexpr ULONG kMappedBoardType = 0x58C00014;
-constexpr ULONG kRemoteBoardId = 0x58C00013;
-constexpr ULONG kRemoteMachine = 0xB8C00015;
+
+// A commit that fails leaves what was written pending: it is dropped again.
+LONG CommitOrRevert(IobsConfiguration* configuration) {
+    if (SUCCEEDED(configuration->Commit(0, nullptr)))
+        return 0;
+    configuration->Revert();
+    return kStoreFailure;
+}
 
 } // namespace
 
@@ -72,7 +77,8 @@ LONG CheckNewSettingsName(ULONG board, const std::string& name) {
     return holder && holder != current ? kRefusedName : 0;
 }
 
-// Writes the name into the stored settings set; the configuration's next commit makes it durable.
+// Writes the name into the stored settings set and commits it; a commit that fails drops the write
+// again, so that no later commit makes it durable.
 LONG RenameCurrentSettings(ULONG board, const std::string& name) {
     Controller controller = FindController(board);
     if (!controller.object)
@@ -80,7 +86,45 @@ LONG RenameCurrentSettings(ULONG board, const std::string& name) {
     CComPtr<IobsObject> current = CurrentSet(controller.object);
     if (!current)
         return kNoSettings;
-    return SUCCEEDED(current->SetString(kName, Wide(name).c_str())) ? 0 : kStoreFailure;
+    if (FAILED(current->SetString(kName, Wide(name).c_str())))
+        return kStoreFailure;
+    return CommitOrRevert(controller.configuration);
+}
+
+std::optional<ULONG> StoredAttribute(ULONG board, ULONG attribute) {
+    Controller controller = FindController(board);
+    for (const auto& [library, stored] : kStoredAttributes) {
+        ULONG value = 0;
+        if (library == attribute && controller.object && SUCCEEDED(controller.object->GetU32(stored, &value)))
+            return value;
+    }
+    return std::nullopt;
+}
+
+// Nothing written since the last save: nothing to do. A store failure leaves the store as it was and
+// keeps what was written for the next save.
+LONG SaveWrittenAttributes(ULONG board) {
+    auto written = TheLibrary().written.find(board);
+    if (written == TheLibrary().written.end())
+        return 0;
+    Controller controller = FindController(board);
+    if (!controller.object)
+        return kUnknownBoard;
+    bool wrote = false;
+    for (const auto& [attribute, value] : written->second)
+        for (const auto& [library, stored] : kStoredAttributes)
+            if (library == attribute) {
+                if (FAILED(controller.object->SetU32(stored, value))) {
+                    if (wrote)
+                        controller.configuration->Revert();
+                    return kStoreFailure;
+                }
+                wrote = true;
+            }
+    if (LONG status = CommitOrRevert(controller.configuration); status != 0)
+        return status;
+    TheLibrary().written.erase(written);
+    return 0;
 }
 
 // The library keeps the values of the settings in the settings set itself; the set's own value is
@@ -98,7 +142,7 @@ LONG CopySettings(ULONG board, const std::string& source, const std::string& tar
     ULONG axes = 0;
     if (SUCCEEDED(from->GetU32(kSettingsAxes, &axes)) && FAILED(to->SetU32(kSettingsAxes, axes)))
         return kStoreFailure;
-    return SUCCEEDED(controller.configuration->Commit(0, nullptr)) ? 0 : kStoreFailure;
+    return CommitOrRevert(controller.configuration);
 }
 
 // A mapped device gives the driver a board at its local ID that stands for the remote controller.
@@ -124,18 +168,29 @@ void ApplyMappedDevices(ULONG board) {
             FAILED(mapped->GetString(kRemoteMachine, &machine)) || !machine)
             continue;
         CComPtr<IobsConfiguration> remote = Configuration(machine);
+        const std::string system = Narrow(machine);
         CoTaskMemFree(machine);
         std::vector<GUID> controllers =
             remote ? Query(remote, kMotionController, kBoardId, remoteId) : std::vector<GUID>{};
         if (controllers.empty() || localId == 0 || localId > static_cast<ULONG>(standin::driver::kBoardSlots))
             continue;
-        CComPtr<IobsObject> controller = Object(remote, controllers.front());
-        ULONG axes = 0;
-        if (controller)
-            controller->GetU32(kAxes, &axes);
         standin::driver::Board proxy{.id = static_cast<int>(localId), .type = type, .mapped = true};
-        for (ULONG axis = 1; axis <= std::min<ULONG>(axes, 30); ++axis)
-            proxy.axes.push_back({.number = static_cast<int>(axis)});
+        // The remote controller answers as the machine describes it, else with its stored axes.
+        if (std::optional<standin::driver::Board> described =
+                standin::driver::FindRemoteBoard(system, static_cast<int>(remoteId))) {
+            proxy = *described;
+            proxy.id = static_cast<int>(localId);
+            proxy.type = type;
+            proxy.mapped = true;
+            proxy.stored = {};
+        } else {
+            CComPtr<IobsObject> controller = Object(remote, controllers.front());
+            ULONG axes = 0;
+            if (controller)
+                controller->GetU32(kAxes, &axes);
+            for (ULONG axis = 1; axis <= std::min<ULONG>(axes, 30); ++axis)
+                proxy.axes.push_back({.number = static_cast<int>(axis)});
+        }
         standin::driver::AddBoard(proxy);
     }
 }

@@ -85,6 +85,7 @@ protected:
     LRESULT OnSetWizardButtons(WPARAM, LPARAM lParam);
     void Press(int button);
     BOOL GoTo(int nPage);
+    void GrowToHold(const CPropertyPage& page);
     int PageOfTemplate(LRESULT templateId) const;
 
     CString m_strCaption;

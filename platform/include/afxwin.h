@@ -561,12 +561,15 @@ public:
     UINT m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;
 
-protected:
-    // Builds the dialog window and its controls from the template.
-    BOOL CreateFromTemplate(UINT nIDTemplate, HWND hWndParent, DWORD styleToRemove, DWORD styleToAdd);
-    // Runs the window until EndDialog, asking the responder for the user's clicks.
-    void RunModalLoop();
+    // Makes the template's ActiveX controls, then initialises the dialog.
     LRESULT HandleInitDialog(WPARAM, LPARAM);
+
+protected:
+    // Builds the dialog window and its controls from the template of the current resource module, its
+    // style changed as asked.
+    BOOL CreateFromTemplate(UINT nIDTemplate, HWND hWndParent, DWORD styleToRemove, DWORD styleToAdd);
+    // Runs the window until EndDialog.
+    void RunModalLoop();
     void OnOKCommand() { OnOK(); }
     void OnCancelCommand() { OnCancel(); }
 

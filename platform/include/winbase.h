@@ -76,6 +76,9 @@ static_assert(sizeof(CRITICAL_SECTION) == 24);
 #define LANG_GERMAN          0x07
 #define LANG_FRENCH          0x0c
 #define LANG_JAPANESE        0x11
+#define SUBLANG_NEUTRAL      0x00
+#define SUBLANG_ENGLISH_US   0x01
+#define MAKELANGID(p, s)     ((((WORD)(s)) << 10) | (WORD)(p))
 #define PRIMARYLANGID(lgid)  ((WORD)(lgid)&0x3ff)
 #define LANGIDFROMLCID(lcid) ((WORD)(lcid))
 
@@ -122,6 +125,14 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+// A module's resources: found by type and name (MAKEINTRESOURCEA(id) or text), in the given language
+// or the best there is; the data stays where the module holds it.
+HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
+HRSRC WINAPI FindResourceExA(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage);
+HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);
+LPVOID WINAPI LockResource(HGLOBAL hResData);
+DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
+BOOL WINAPI FreeResource(HGLOBAL hResData);
 BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule);
 
 DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);

@@ -122,6 +122,7 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define CS_VREDRAW     0x0001
 #define CS_HREDRAW     0x0002
 #define CS_DBLCLKS     0x0008
+#define CS_SAVEBITS    0x0800
 #define CS_GLOBALCLASS 0x4000
 
 #define GWL_WNDPROC    (-4)
@@ -523,7 +524,12 @@ BOOL WINAPI MessageBeep(UINT uType);
 int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 }
 
-// Resources: strings and icons.
+// Resources: their types, strings and icons.
+#define RT_ICON         MAKEINTRESOURCEA(3)
+#define RT_DIALOG       MAKEINTRESOURCEA(5)
+#define RT_STRING       MAKEINTRESOURCEA(6)
+#define RT_GROUP_ICON   MAKEINTRESOURCEA(14)
+#define RT_HTML         MAKEINTRESOURCEA(23)
 #define IMAGE_BITMAP    0
 #define IMAGE_ICON      1
 #define IMAGE_CURSOR    2

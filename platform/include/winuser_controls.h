@@ -120,6 +120,40 @@ typedef struct tagNMHDR {
 #define CBN_CLOSEUP        8
 #define CBN_SELENDCANCEL   10
 
+// Dialogs made from templates (RT_DIALOG, in dialog units): the template's fixed part (a DLGTEMPLATEEX
+// begins with its version and signature instead), the procedure the default dialog procedure calls
+// first, and the dialog's words in its window's extra bytes.
+#define DS_3DLOOK     0x0004L
 #define DS_SETFONT    0x40L
 #define DS_MODALFRAME 0x80L
 #define DS_CONTROL    0x0400L
+
+#pragma pack(push, 2)
+typedef struct {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    WORD cdit;
+    short x;
+    short y;
+    short cx;
+    short cy;
+} DLGTEMPLATE;
+#pragma pack(pop)
+typedef DLGTEMPLATE* LPDLGTEMPLATEA;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+#define DWLP_MSGRESULT 0
+#define DWLP_DLGPROC   4
+#define DWLP_USER      8
+#define DLGWINDOWEXTRA 30
+
+extern "C" {
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam);
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam);
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult);
+BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
+LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
+}

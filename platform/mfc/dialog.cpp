@@ -1,25 +1,24 @@
-// Dialogs: built from a template of the current resource module, modeless or modal. The user of a
-// modal dialog is the responder: the dialog is shown to it until an answer (a button it clicks) ends it.
+// Dialogs: made from an RT_DIALOG template of the current resource module, modeless or modal, as the
+// framework makes them: the system makes the dialog and its controls from the template; the framework
+// takes the template's ActiveX controls out before, and makes them itself when the dialog initialises.
+// In the stand-in, the user of a modal dialog is the responder: the dialog is shown to it until an answer
+// (a button it clicks) ends it; on Windows the system's modal loop runs it for whoever uses it.
 #include "mfc_internal.h"
-#include <standin/dialog_resources.h>
+#include <standin/dialog_prompts.h>
+#include <standin/dialog_template.h>
 #include <standin/mfc.h>
 #include <standin/responder.h>
 
-#include <strings.h>
+#include <algorithm>
+#include <map>
+#include <optional>
 
 namespace {
 
 constexpr const char* kActiveXControlClass = "AfxOleControl42";
 
-bool IsClassId(const char* className) {
-    return className && className[0] == '{';
-}
-
-bool HasActiveXControls(const standin::DialogTemplate& dialog) {
-    for (size_t i = 0; i < dialog.controlCount; ++i)
-        if (IsClassId(dialog.controls[i].className))
-            return true;
-    return false;
+bool IsClassId(const std::u16string& className) {
+    return !className.empty() && className[0] == u'{';
 }
 
 // An ActiveX control stands in as a plain window that shows its class id.
@@ -35,49 +34,64 @@ const char* ActiveXControlClass() {
     return kActiveXControlClass;
 }
 
-HWND CreateControl(HWND dialog, const standin::DialogControl& control) {
-    const bool activeX = IsClassId(control.className);
-    const RECT& r = control.rect;
-    return CreateWindowExA(control.exStyle, activeX ? ActiveXControlClass() : control.className,
-                           activeX ? control.className : control.text, control.style | WS_CHILD, r.left,
-                           r.top, r.right - r.left, r.bottom - r.top, dialog,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), AfxGetInstanceHandle(),
-                           nullptr);
-}
-
-// The first control that takes the focus when the dialog opens.
-HWND FirstTabStop(HWND dialog) {
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const auto style = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
-        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED))
-            return child;
+// The template of the resource module with its style changed as asked, and the ActiveX controls it held,
+// each with the place among the template's controls where it stood; nothing when the module has no such
+// template or it is no template.
+std::optional<standin::DialogTemplate>
+LoadTemplate(UINT id, DWORD styleToRemove, DWORD styleToAdd,
+             std::vector<std::pair<size_t, standin::DialogItem>>& activeX) {
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC resource = ::FindResourceA(module, MAKEINTRESOURCEA(id), RT_DIALOG);
+    if (!resource)
+        return std::nullopt;
+    const auto* bytes = static_cast<const BYTE*>(::LockResource(::LoadResource(module, resource)));
+    std::optional<standin::DialogTemplate> dialog =
+        standin::ReadDialogTemplate(bytes, ::SizeofResource(module, resource));
+    if (!dialog)
+        return std::nullopt;
+    dialog->style = (dialog->style & ~styleToRemove) | styleToAdd;
+    std::vector<standin::DialogItem> kept;
+    for (size_t i = 0; i < dialog->items.size(); ++i) {
+        if (IsClassId(dialog->items[i].className))
+            activeX.emplace_back(i, std::move(dialog->items[i]));
+        else
+            kept.push_back(std::move(dialog->items[i]));
     }
-    return nullptr;
+    dialog->items = std::move(kept);
+    return dialog;
 }
 
-bool IsButton(HWND hwnd) {
-    char name[16] = {};
-    return hwnd && GetClassNameA(hwnd, name, sizeof name) && strcasecmp(name, "Button") == 0;
+// The ActiveX controls of the dialogs being made, until they initialise.
+std::map<const CDialog*, std::vector<std::pair<size_t, standin::DialogItem>>>& PendingActiveX() {
+    thread_local std::map<const CDialog*, std::vector<std::pair<size_t, standin::DialogItem>>> pending;
+    return pending;
 }
 
-// What the dialog says: the texts of its static controls that the dialog fills itself (those with an
-// id of their own), in order.
-std::string DialogMessage(HWND dialog) {
-    std::string message;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char name[16] = {};
-        const int id = GetDlgCtrlID(child);
-        if (id == -1 || id == 0xFFFF || !GetClassNameA(child, name, sizeof name) ||
-            strcasecmp(name, "Static") != 0)
-            continue;
-        std::string text(static_cast<size_t>(GetWindowTextLengthA(child)) + 1, '\0');
-        text.resize(static_cast<size_t>(GetWindowTextA(child, text.data(), static_cast<int>(text.size()))));
-        if (!text.empty())
-            message += (message.empty() ? "" : " ") + text;
+// The ActiveX controls take their places among the dialog's other controls, in dialog units.
+bool CreateActiveXControls(CDialog& dialog,
+                           const std::vector<std::pair<size_t, standin::DialogItem>>& activeX) {
+    std::vector<HWND> controls;
+    for (HWND child = ::GetWindow(dialog.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        controls.push_back(child);
+    for (const auto& [place, item] : activeX) {
+        RECT rect{item.x, item.y, item.x + item.cx, item.y + item.cy};
+        dialog.MapDialogRect(&rect);
+        const std::string classId = standin::Narrow(item.className);
+        HWND control = ::CreateWindowExA(
+            item.exStyle, ActiveXControlClass(), classId.c_str(), item.style | WS_CHILD, rect.left, rect.top,
+            rect.right - rect.left, rect.bottom - rect.top, dialog.m_hWnd,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), AfxGetInstanceHandle(), nullptr);
+        if (!control)
+            return false;
+        const size_t at = std::min(place, controls.size());
+        ::SetWindowPos(control, at == 0 ? HWND_TOP : controls[at - 1], 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        controls.insert(controls.begin() + static_cast<std::ptrdiff_t>(at), control);
     }
-    return message;
+    return true;
 }
 
+#ifndef _WIN32
 // Dispatches what is waiting in the queue (posted wizard buttons, subclass requests, ...); a quit
 // request ends the modal run and stays in the queue for the outer loop.
 bool PumpMessages() {
@@ -92,8 +106,23 @@ bool PumpMessages() {
     }
     return true;
 }
+#endif
 
 } // namespace
+
+// The dialog becomes its object's at its first message: from then on its messages pass through the
+// object's message map before the system's dialog procedure, which calls this one.
+INT_PTR CALLBACK mfc::AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+    if (!wnd) {
+        wnd = TakeCreatingWindow();
+        if (!wnd || !wnd->SubclassWindow(hwnd))
+            return FALSE;
+    }
+    if (message == WM_INITDIALOG)
+        return static_cast<CDialog*>(wnd)->HandleInitDialog(wParam, lParam);
+    return FALSE;
+}
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOKCommand)
@@ -102,26 +131,23 @@ ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
 END_MESSAGE_MAP()
 
 BOOL CDialog::CreateFromTemplate(UINT nIDTemplate, HWND hWndParent, DWORD styleToRemove, DWORD styleToAdd) {
-    const standin::DialogTemplate* dialog = standin::FindDialogTemplate(AfxGetResourceHandle(), nIDTemplate);
-    if (!dialog || (HasActiveXControls(*dialog) && standin::ControlContainerEnables() == 0))
+    std::vector<std::pair<size_t, standin::DialogItem>> activeX;
+    const std::optional<standin::DialogTemplate> dialog =
+        LoadTemplate(nIDTemplate, styleToRemove, styleToAdd, activeX);
+    if (!dialog || (!activeX.empty() && standin::ControlContainerEnables() == 0))
         return FALSE;
     m_nIDTemplate = nIDTemplate;
     mfc::DefaultWindowClass();
-    const DWORD style = (dialog->style & ~styleToRemove) | styleToAdd;
-    if (!CreateEx(dialog->exStyle, mfc::kDialogClass, dialog->caption, style & ~WS_VISIBLE, 0, 0,
-                  dialog->size.cx, dialog->size.cy, hWndParent, nullptr))
-        return FALSE;
-    for (size_t i = 0; i < dialog->controlCount; ++i)
-        if (!CreateControl(m_hWnd, dialog->controls[i])) {
-            DestroyWindow();
-            return FALSE;
-        }
-    if (SendMessage(WM_INITDIALOG, 0, 0))
-        if (HWND first = FirstTabStop(m_hWnd))
-            ::SetFocus(first);
-    if ((style & WS_VISIBLE) && ::IsWindow(m_hWnd))
-        ShowWindow(SW_SHOW);
-    return ::IsWindow(m_hWnd);
+    const std::vector<BYTE> bytes = standin::WriteDialogTemplate(*dialog);
+    PendingActiveX()[this] = std::move(activeX);
+    CWnd* outer = mfc::TakeCreatingWindow();
+    mfc::SetCreatingWindow(this);
+    HWND hwnd =
+        ::CreateDialogIndirectParamA(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()),
+                                     hWndParent, mfc::AfxDlgProc, 0);
+    mfc::SetCreatingWindow(outer);
+    PendingActiveX().erase(this);
+    return hwnd && ::IsWindow(hwnd) && m_hWnd == hwnd;
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
@@ -148,6 +174,23 @@ INT_PTR CDialog::DoModal() {
     return m_nModalResult;
 }
 
+#ifdef _WIN32
+// The system's modal loop: the dialog's user works its window until it ends.
+void CDialog::RunModalLoop() {
+    MSG msg;
+    while (!m_bEnded && ::IsWindow(m_hWnd)) {
+        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            EndDialog(IDCANCEL);
+            break;
+        }
+        if (!::IsDialogMessageA(m_hWnd, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+#else
 // Each answer is clicked: a button of the dialog is clicked as the user would (nothing happens when it
 // is disabled), any other id arrives as its command. Without an answer the dialog is cancelled, and
 // ended when cancelling does not end it.
@@ -159,28 +202,18 @@ void CDialog::RunModalLoop() {
         }
         if (m_bEnded || !::IsWindow(m_hWnd))
             break;
-        CString caption;
-        GetWindowText(caption);
-        standin::Prompt prompt{standin::PromptKind::Dialog,
-                               ::GetWindow(m_hWnd, GW_OWNER),
-                               DialogMessage(m_hWnd),
-                               caption.GetString(),
-                               m_nIDTemplate,
-                               {}};
-        prompt.window = m_hWnd;
         const size_t unexpected = standin::UnexpectedPromptCount();
+        standin::Prompt prompt = standin::DialogPrompt(m_hWnd);
+        prompt.style = m_nIDTemplate;
         const int button = standin::Ask(prompt).result;
         if (m_bEnded || !::IsWindow(m_hWnd))
             break;
-        HWND control = ::GetDlgItem(m_hWnd, button);
-        if (IsButton(control))
-            ::SendMessageA(control, BM_CLICK, 0, 0);
-        else
-            SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+        standin::PressDialogButton(m_hWnd, button);
         if (standin::UnexpectedPromptCount() != unexpected && !m_bEnded)
             EndDialog(IDCANCEL);
     }
 }
+#endif
 
 void CDialog::EndDialog(int nResult) {
     m_nModalResult = nResult;
@@ -188,13 +221,19 @@ void CDialog::EndDialog(int nResult) {
 }
 
 void CDialog::MapDialogRect(LPRECT lpRect) const {
-    lpRect->left = lpRect->left * standin::kDialogBaseUnitX / 4;
-    lpRect->right = lpRect->right * standin::kDialogBaseUnitX / 4;
-    lpRect->top = lpRect->top * standin::kDialogBaseUnitY / 8;
-    lpRect->bottom = lpRect->bottom * standin::kDialogBaseUnitY / 8;
+    ::MapDialogRect(m_hWnd, lpRect);
 }
 
+// A dialog whose ActiveX controls cannot be made is not made.
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+    if (auto pending = PendingActiveX().find(this); pending != PendingActiveX().end()) {
+        const std::vector<std::pair<size_t, standin::DialogItem>> activeX = std::move(pending->second);
+        PendingActiveX().erase(pending);
+        if (!CreateActiveXControls(*this, activeX)) {
+            DestroyWindow();
+            return FALSE;
+        }
+    }
     return OnInitDialog();
 }
 

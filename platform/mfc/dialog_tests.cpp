@@ -50,21 +50,25 @@ TEST_F(Dialogs, AModelessDialogIsBuiltFromItsTemplate) {
     ASSERT_TRUE(dialog.Create(377, &top));
     EXPECT_EQ(dialog.GetParent(), &top);
     EXPECT_EQ(ClassOf(dialog.m_hWnd), "#32770");
+    // Places in dialog units: left, top, width, height.
     const struct {
         int id;
         const char* className;
         const char* text;
-        CRect rect;
-    } controls[] = {{1279, "Static", "", {15, 40, 385, 42}},
-                    {1208, WC_LISTVIEWA, "", {15, 50, 385, 190}},
-                    {1256, "Edit", "Settings 1", {15, 10, 200, 30}}};
+        CRect units;
+    } controls[] = {{1279, "Static", "", {10, 25, 247, 1}},
+                    {1208, WC_LISTVIEWA, "", {10, 31, 247, 86}},
+                    {1256, "Edit", "Settings 1", {10, 6, 123, 12}}};
     for (const auto& control : controls) {
         HWND hwnd = GetDlgItem(dialog.m_hWnd, control.id);
         ASSERT_NE(hwnd, nullptr) << control.id;
         EXPECT_EQ(ClassOf(hwnd), control.className);
         EXPECT_EQ(Text(hwnd), control.text);
+        CRect scaled = control.units;
+        dialog.MapDialogRect(&scaled);
+        const CRect expected(scaled.left, scaled.top, scaled.left + scaled.right, scaled.top + scaled.bottom);
         const CRect placed = WindowRectIn(hwnd, dialog.m_hWnd);
-        EXPECT_TRUE(EqualRect(&control.rect, &placed)) << control.id;
+        EXPECT_TRUE(EqualRect(&expected, &placed)) << control.id;
     }
     dialog.DestroyWindow();
     EXPECT_EQ(dialog.m_hWnd, nullptr);
@@ -147,7 +151,7 @@ TEST_F(Dialogs, AnUnexpectedDialogIsCancelledAndFailsTheTest) {
             standin::ScriptedResponder nobody;
             result = dialog.DoModal();
         },
-        "unexpected prompt: dialog \"Change Board ID\" (template 597)");
+        "unexpected prompt: dialog \"Change Board ID\"");
     EXPECT_EQ(result, IDCANCEL);
 }
 
@@ -174,8 +178,7 @@ TEST_F(Dialogs, AModalDialogsPromptCarriesWhatItSays) {
         standin::ScriptedResponder::PromptsOf(standin::PromptKind::Dialog);
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].text, "The controller does not respond.");
-    const std::string expected =
-        "dialog \"Change Board ID\" (template 597): The controller does not respond.";
+    const std::string expected = "dialog \"Change Board ID\": The controller does not respond.";
     EXPECT_EQ(standin::Describe(prompts[0]).substr(0, expected.size()), expected);
 }
 

@@ -6,7 +6,6 @@
 #include "mfc_internal.h"
 
 #include <afxhtml.h>
-#include <standin/dialog_resources.h>
 #include <standin/mfc.h>
 
 #include <mutex>
@@ -180,8 +179,11 @@ BOOL CHtmlView::LoadFromResource(UINT nRes) {
     char path[MAX_PATH] = {};
     if (module)
         ::GetModuleFileNameA(module, path, MAX_PATH);
-    const standin::HtmlResource* page = standin::FindHtmlResource(module, nRes);
-    Load(CString("res://") + path + "/" + std::to_string(nRes).c_str(), page ? page->text : "");
+    HRSRC page = ::FindResourceA(module, MAKEINTRESOURCEA(nRes), RT_HTML);
+    const auto* text =
+        page ? static_cast<const char*>(::LockResource(::LoadResource(module, page))) : nullptr;
+    const std::string document = text ? std::string(text, ::SizeofResource(module, page)) : std::string();
+    Load(CString("res://") + path + "/" + std::to_string(nRes).c_str(), document.c_str());
     return page != nullptr;
 }
 

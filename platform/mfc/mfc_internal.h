@@ -11,6 +11,11 @@ constexpr const char* kDialogClass = "#32770";
 
 // The window procedure of the framework's classes and of every subclassed window.
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The dialog procedure of the framework's dialogs.
+INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The object whose window is being made, which the window's first message attaches.
+void SetCreatingWindow(CWnd* wnd);
+CWnd* TakeCreatingWindow();
 // Registers the framework's window classes (and the controls) on first use; the default class.
 const char* DefaultWindowClass();
 // The object itself, hidden from the optimiser, which may otherwise take a member function's object

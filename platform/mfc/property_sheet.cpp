@@ -3,7 +3,6 @@
 #include "mfc_internal.h"
 
 #include <afxdlgs.h>
-#include <standin/dialog_resources.h>
 #include <standin/responder.h>
 
 #include <algorithm>
@@ -21,16 +20,6 @@ bool Pump() {
         DispatchMessageA(&msg);
     }
     return true;
-}
-
-SIZE LargestPage(const std::vector<CPropertyPage*>& pages) {
-    SIZE size{0, 0};
-    for (CPropertyPage* page : pages)
-        if (const auto* dialog = standin::FindDialogTemplate(AfxGetResourceHandle(), page->m_nIDTemplate)) {
-            size.cx = std::max(size.cx, dialog->size.cx);
-            size.cy = std::max(size.cy, dialog->size.cy);
-        }
-    return size;
 }
 
 CString LoadedString(UINT id) {
@@ -94,15 +83,28 @@ BOOL CPropertySheet::GoTo(int nPage) {
         current->ShowWindow(SW_HIDE);
     }
     CPropertyPage* page = GetPage(nPage);
-    if (!page->m_hWnd &&
-        !page->CreateFromTemplate(page->m_nIDTemplate, m_hWnd, WS_POPUP | WS_CAPTION, WS_CHILD))
-        return FALSE;
+    if (!page->m_hWnd) {
+        if (!page->CreateFromTemplate(page->m_nIDTemplate, m_hWnd, WS_POPUP | WS_CAPTION, WS_CHILD))
+            return FALSE;
+        GrowToHold(*page);
+    }
     if (page->m_nIDCaption)
         page->SetWindowText(LoadedString(page->m_nIDCaption));
     m_nActive = nPage;
     page->ShowWindow(SW_SHOW);
     page->OnSetActive();
     return TRUE;
+}
+
+// The sheet is as large as the largest page shown so far.
+void CPropertySheet::GrowToHold(const CPropertyPage& page) {
+    RECT sheet{}, shown{};
+    ::GetClientRect(m_hWnd, &sheet);
+    ::GetWindowRect(page.m_hWnd, &shown);
+    const LONG width = std::max(sheet.right, shown.right - shown.left);
+    const LONG height = std::max(sheet.bottom, shown.bottom - shown.top);
+    if (width != sheet.right || height != sheet.bottom)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CPropertySheet::SetActivePage(int nPage) {
@@ -144,9 +146,8 @@ INT_PTR CPropertySheet::DoModal() {
     m_nActive = -1;
     m_dwWizardButtons = PSWIZB_BACK | PSWIZB_NEXT;
     mfc::DefaultWindowClass();
-    const SIZE size = LargestPage(m_pages);
-    if (!CreateEx(0, mfc::kDialogClass, m_strCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, size.cx,
-                  size.cy, owner, nullptr))
+    if (!CreateEx(0, mfc::kDialogClass, m_strCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, owner,
+                  nullptr))
         return -1;
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
     if (disableOwner)

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,6 +137,14 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return result;
 }
 
+void SetCreatingWindow(CWnd* wnd) {
+    Maps().creating = wnd;
+}
+
+CWnd* TakeCreatingWindow() {
+    return std::exchange(Maps().creating, nullptr);
+}
+
 const char* DefaultWindowClass() {
     static const bool registered = [] {
         // Global, as the windows are created with the instance of whichever module asks for them.
@@ -143,8 +152,6 @@ const char* DefaultWindowClass() {
         windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
         windowClass.lpfnWndProc = AfxWndProc;
         windowClass.lpszClassName = kWindowClass;
-        RegisterClassA(&windowClass);
-        windowClass.lpszClassName = kDialogClass;
         RegisterClassA(&windowClass);
         InitCommonControls();
         return true;

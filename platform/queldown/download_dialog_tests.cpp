@@ -4,7 +4,6 @@
 #include <QuelDown.h>
 
 #include <commctrl.h>
-#include <standin/dialog_resources.h>
 #include <standin/driver.h>
 #include <standin/kernel32.h>
 #include <standin/queldown.h>
@@ -14,20 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-namespace {
-
-const standin::DialogControl kControls[] = {
-    {IDC_QUELDOWN_BOARDS, "SysTreeView32", "", WS_VISIBLE, 0, {0, 0, 180, 300}},
-    {IDC_QUELDOWN_COMPONENTS, "SysListView32", "", WS_VISIBLE | 0x0001, 0, {190, 0, 560, 300}},
-};
-const standin::DialogTemplate kDialogs[] = {
-    {102, "", DS_CONTROL | WS_CHILD | WS_VISIBLE, 0, {564, 352}, BV_DIALOG_CONTROLS(kControls)},
-};
-
-} // namespace
-
-BV_DIALOG_TABLE_WITHOUT_PAGES(kDialogs);
 
 namespace {
 

@@ -29,7 +29,12 @@ public:
 
     // The injected status, if a fault fires for this call.
     const std::optional<LONG>& Fault() const { return m_fault; }
-    LONG Answer(LONG status) { return TheSimulation().recorder.Record(m_function, m_board, status); }
+    // Records the call; an observer also gets its arguments, with what it wrote when its body ran.
+    template <class Describe> LONG Answer(LONG status, bool ran, const Describe& describe) {
+        standin::CallRecorder& recorder = TheSimulation().recorder;
+        return recorder.Record(m_function, m_board, status,
+                               recorder.Observed() ? describe(ran) : std::string(), m_fault.has_value());
+    }
 
     // The board this call is for, or null.
     BoardState* Board() {
@@ -44,23 +49,47 @@ private:
     std::optional<LONG> m_fault;
 };
 
+// Describes a call without further arguments.
+std::string NoArguments(bool) {
+    return {};
+}
+
 // Runs the body for the call's board unless a fault fires or no board answers.
-template <class Body> LONG OnBoard(const char* function, BYTE board, Body body) {
+template <class Body, class Describe = decltype(&NoArguments)>
+LONG OnBoard(const char* function, BYTE board, Body body, const Describe& describe = NoArguments) {
     DriverCall call(function, board);
     if (call.Fault())
-        return call.Answer(*call.Fault());
+        return call.Answer(*call.Fault(), false, describe);
     BoardState* state = call.Board();
     if (!state)
-        return call.Answer(QUEL_E_BOARD_NOT_ANSWERING);
-    return call.Answer(body(*state));
+        return call.Answer(QUEL_E_BOARD_NOT_ANSWERING, false, describe);
+    const LONG status = body(*state);
+    return call.Answer(status, true, describe);
 }
 
 // Runs the body for a call of no board unless a fault fires.
-template <class Body> LONG OnDriver(const char* function, Body body) {
+template <class Body, class Describe = decltype(&NoArguments)>
+LONG OnDriver(const char* function, Body body, const Describe& describe = NoArguments) {
     DriverCall call(function, kNoBoard);
     if (call.Fault())
-        return call.Answer(*call.Fault());
-    return call.Answer(body());
+        return call.Answer(*call.Fault(), false, describe);
+    const LONG status = body();
+    return call.Answer(status, true, describe);
+}
+
+std::string Hex(unsigned long value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%lX", value);
+    return text;
+}
+
+std::string Quoted(LPCSTR text) {
+    return text ? "\"" + std::string(text) + "\"" : "null";
+}
+
+// "name value" when the call ran and wrote the value.
+template <class Value> std::string Wrote(bool ran, const char* name, const Value* value) {
+    return ran && value ? std::string(name) + " " + Hex(static_cast<unsigned long>(*value)) : std::string();
 }
 
 bool IsSoftwareController(const BoardState& state) {
@@ -171,72 +200,95 @@ std::optional<int> FreeBoardId() {
 using namespace quellant;
 
 extern "C" LONG WINAPI quel_read_csr_rtn(BYTE board, USHORT* status) {
-    return OnBoard(__func__, board, [&](BoardState& state) {
-        if (!status)
-            return QUEL_E_BAD_PARAMETER;
-        AdvanceDefaults(state);
-        *status = state.board.statusRegister;
-        return state.board.statusRead;
-    });
+    return OnBoard(
+        __func__, board,
+        [&](BoardState& state) {
+            if (!status)
+                return QUEL_E_BAD_PARAMETER;
+            AdvanceDefaults(state);
+            *status = state.board.statusRegister;
+            return state.board.statusRead;
+        },
+        [&](bool ran) { return Wrote(ran, "register", status); });
 }
 
 extern "C" LONG WINAPI quel_get_motion_board_info(BYTE board, ULONG infoId, ULONG* value) {
-    return OnBoard(__func__, board, [&](BoardState& state) {
-        return value ? BoardInformation(state.board, infoId, value) : QUEL_E_BAD_PARAMETER;
-    });
+    return OnBoard(
+        __func__, board,
+        [&](BoardState& state) {
+            return value ? BoardInformation(state.board, infoId, value) : QUEL_E_BAD_PARAMETER;
+        },
+        [&](bool ran) { return "info " + Hex(infoId) + (ran ? ", " + Wrote(ran, "value", value) : ""); });
 }
 
 extern "C" LONG WINAPI quel_get_error_description(ULONG type, LONG code, USHORT commandId, USHORT resourceId,
                                                   LPSTR buffer, ULONG* size) {
-    return OnDriver(__func__, [&] {
-        if ((type != 0 && type != QUEL_DESCRIBE_STATUS) || !size || (buffer && *size == 0))
-            return QUEL_E_BAD_PARAMETER;
-        const std::string text = Description(code, commandId, resourceId);
-        if (buffer) {
-            const size_t length = std::min<size_t>(text.size(), *size - 1);
-            std::memcpy(buffer, text.data(), length);
-            buffer[length] = 0;
-        }
-        *size = static_cast<ULONG>(text.size());
-        return QUEL_SUCCESS;
-    });
+    return OnDriver(
+        __func__,
+        [&] {
+            if ((type != 0 && type != QUEL_DESCRIBE_STATUS) || !size || (buffer && *size == 0))
+                return QUEL_E_BAD_PARAMETER;
+            const std::string text = Description(code, commandId, resourceId);
+            if (buffer) {
+                const size_t length = std::min<size_t>(text.size(), *size - 1);
+                std::memcpy(buffer, text.data(), length);
+                buffer[length] = 0;
+            }
+            *size = static_cast<ULONG>(text.size());
+            return QUEL_SUCCESS;
+        },
+        [&](bool) { return "type " + std::to_string(type) + ", code " + std::to_string(code); });
 }
 
 extern "C" LONG WINAPI quel_read_error_msg_rtn(BYTE board, USHORT* commandId, USHORT* resourceId,
                                                LONG* errorCode) {
-    return OnBoard(__func__, board, [&](BoardState& state) {
-        if (!commandId || !resourceId || !errorCode)
-            return QUEL_E_BAD_PARAMETER;
-        *commandId = state.board.pendingError.commandId;
-        *resourceId = state.board.pendingError.resourceId;
-        *errorCode = state.board.pendingError.code;
-        state.board.pendingError = {};
-        return QUEL_SUCCESS;
-    });
+    return OnBoard(
+        __func__, board,
+        [&](BoardState& state) {
+            if (!commandId || !resourceId || !errorCode)
+                return QUEL_E_BAD_PARAMETER;
+            *commandId = state.board.pendingError.commandId;
+            *resourceId = state.board.pendingError.resourceId;
+            *errorCode = state.board.pendingError.code;
+            state.board.pendingError = {};
+            return QUEL_SUCCESS;
+        },
+        [&](bool ran) {
+            return ran && errorCode
+                       ? "error " + std::to_string(*errorCode) + ", " + Wrote(ran, "command", commandId) +
+                             ", " + Wrote(ran, "resource", resourceId)
+                       : std::string();
+        });
 }
 
 extern "C" LONG WINAPI quel_read_axis_status_rtn(BYTE board, BYTE resourceId, USHORT* status) {
-    return OnBoard(__func__, board, [&](BoardState& state) {
-        if (!status)
-            return QUEL_E_BAD_PARAMETER;
-        const LONG answer = AxisStatus(state, resourceId);
-        *status = answer == QUEL_E_AXIS_MISSING ? 0 : 1;
-        return answer;
-    });
+    return OnBoard(
+        __func__, board,
+        [&](BoardState& state) {
+            if (!status)
+                return QUEL_E_BAD_PARAMETER;
+            const LONG answer = AxisStatus(state, resourceId);
+            *status = answer == QUEL_E_AXIS_MISSING ? 0 : 1;
+            return answer;
+        },
+        [&](bool) { return "resource " + Hex(resourceId); });
 }
 
 // An initialization takes the controller out of its reset state; the same settings again change nothing.
 extern "C" LONG WINAPI quel_initialize_controller(BYTE board, LPCSTR settingsName) {
-    return OnBoard(__func__, board, [&](BoardState& state) {
-        if (!settingsName)
-            return QUEL_E_BAD_PARAMETER;
-        const bool running = !(state.board.statusRegister & QUEL_CSR_RESET_STATE);
-        if (running && *settingsName && state.lastSettings == settingsName)
-            return QUEL_W_SETTINGS_UNCHANGED;
-        state.board.statusRegister &= static_cast<USHORT>(~QUEL_CSR_RESET_STATE);
-        state.lastSettings = settingsName;
-        return QUEL_SUCCESS;
-    });
+    return OnBoard(
+        __func__, board,
+        [&](BoardState& state) {
+            if (!settingsName)
+                return QUEL_E_BAD_PARAMETER;
+            const bool running = !(state.board.statusRegister & QUEL_CSR_RESET_STATE);
+            if (running && *settingsName && state.lastSettings == settingsName)
+                return QUEL_W_SETTINGS_UNCHANGED;
+            state.board.statusRegister &= static_cast<USHORT>(~QUEL_CSR_RESET_STATE);
+            state.lastSettings = settingsName;
+            return QUEL_SUCCESS;
+        },
+        [&](bool) { return "settings " + Quoted(settingsName); });
 }
 
 extern "C" LONG WINAPI quel_save_defaults(BYTE board) {
@@ -285,73 +337,100 @@ extern "C" LONG WINAPI quel_reset_Q624(BYTE board) {
 
 // Adds a virtual controller of one of the virtual models at the lowest free board ID.
 extern "C" LONG WINAPI quel_add_board(BYTE* newBoard, QuelBoardDescription* description) {
-    return OnDriver(__func__, [&] {
-        if (!newBoard || !description)
-            return QUEL_E_BAD_PARAMETER;
-        if (std::find(std::begin(kVirtualBoardModels), std::end(kVirtualBoardModels),
-                      description->boardType) == std::end(kVirtualBoardModels))
-            return QUEL_E_NOT_SUPPORTED;
-        std::optional<int> id = FreeBoardId();
-        if (!id)
-            return QUEL_E_BOARD_NOT_ANSWERING;
-        Board board;
-        board.id = *id;
-        board.type = description->boardType;
-        board.isVirtual = true;
-        TheSimulation().boards[*id] = BoardState{board};
-        *newBoard = static_cast<BYTE>(*id);
-        return QUEL_SUCCESS;
-    });
+    return OnDriver(
+        __func__,
+        [&] {
+            if (!newBoard || !description)
+                return QUEL_E_BAD_PARAMETER;
+            if (std::find(std::begin(kVirtualBoardModels), std::end(kVirtualBoardModels),
+                          description->boardType) == std::end(kVirtualBoardModels))
+                return QUEL_E_NOT_SUPPORTED;
+            std::optional<int> id = FreeBoardId();
+            if (!id)
+                return QUEL_E_BOARD_NOT_ANSWERING;
+            Board board;
+            board.id = *id;
+            board.type = description->boardType;
+            board.isVirtual = true;
+            TheSimulation().boards[*id] = BoardState{board};
+            *newBoard = static_cast<BYTE>(*id);
+            return QUEL_SUCCESS;
+        },
+        [&](bool ran) {
+            return (description ? "type " + std::to_string(description->boardType)
+                                : std::string("no description")) +
+                   (ran && newBoard ? ", board " + std::to_string(*newBoard) : "");
+        });
 }
 
 // Binds drive devices of the network to axes, all or none.
 extern "C" LONG WINAPI quel_add_lumora_device(BYTE board, LumoraDeviceRecord* devices, ULONG count) {
-    return OnBoard(__func__, board, [&](BoardState& state) {
-        if (!IsSoftwareController(state))
-            return QUEL_E_NOT_SUPPORTED;
-        if ((!devices && count) || count > 30)
-            return QUEL_E_BAD_PARAMETER;
-        if (LONG status = CheckDeviceRecords(state, devices, count); status != QUEL_SUCCESS)
-            return status;
-        for (ULONG i = 0; i < count; ++i)
-            BindDevice(state, devices[i]);
-        return QUEL_SUCCESS;
-    });
+    return OnBoard(
+        __func__, board,
+        [&](BoardState& state) {
+            if (!IsSoftwareController(state))
+                return QUEL_E_NOT_SUPPORTED;
+            if ((!devices && count) || count > 30)
+                return QUEL_E_BAD_PARAMETER;
+            if (LONG status = CheckDeviceRecords(state, devices, count); status != QUEL_SUCCESS)
+                return status;
+            for (ULONG i = 0; i < count; ++i)
+                BindDevice(state, devices[i]);
+            return QUEL_SUCCESS;
+        },
+        [&](bool) {
+            std::string text = std::to_string(count) + " devices";
+            for (ULONG i = 0; devices && i < count && i < 30; ++i)
+                text += ", " + std::to_string(devices[i].deviceType) + "/" +
+                        std::to_string(devices[i].deviceId) + " on axis " + std::to_string(devices[i].axis);
+            return text;
+        });
 }
 
 // Unbinds the drive device of an axis.
 extern "C" LONG WINAPI quel_remove_lumora_device(BYTE board, BYTE device) {
-    return OnBoard(__func__, board, [&](BoardState& state) {
-        if (!IsSoftwareController(state))
-            return QUEL_E_NOT_SUPPORTED;
-        standin::driver::Drive* drive = device ? DriveAt(state, device) : nullptr;
-        if (!drive)
-            return QUEL_E_AXIS_MISSING;
-        drive->axis = 0;
-        return QUEL_SUCCESS;
-    });
+    return OnBoard(
+        __func__, board,
+        [&](BoardState& state) {
+            if (!IsSoftwareController(state))
+                return QUEL_E_NOT_SUPPORTED;
+            standin::driver::Drive* drive = device ? DriveAt(state, device) : nullptr;
+            if (!drive)
+                return QUEL_E_AXIS_MISSING;
+            drive->axis = 0;
+            return QUEL_SUCCESS;
+        },
+        [&](bool) { return "axis " + std::to_string(device); });
 }
 
 // The drive devices on the network that are bound to no axis yet, in the order they were found; *value
 // gets how many there are.
 extern "C" LONG WINAPI quel_get_lumora_device_list(BYTE board, ULONG kind, ULONG* value,
                                                    LumoraDeviceListEntry* devices, ULONG* count) {
-    return OnBoard(__func__, board, [&](BoardState& state) {
-        if (!IsSoftwareController(state))
-            return QUEL_E_NOT_SUPPORTED;
-        if (kind != 1 || !count || (!devices && *count))
-            return QUEL_E_BAD_PARAMETER;
-        const auto unbound = [](const standin::driver::Drive& drive) { return drive.present && !drive.axis; };
-        ULONG found = 0;
-        for (const standin::driver::Drive& drive : state.board.drives)
-            if (unbound(drive) && found < *count)
-                devices[found++] = {drive.type, drive.id};
-        const auto available = std::count_if(state.board.drives.begin(), state.board.drives.end(), unbound);
-        if (value)
-            *value = static_cast<ULONG>(available);
-        *count = found;
-        return QUEL_SUCCESS;
-    });
+    return OnBoard(
+        __func__, board,
+        [&](BoardState& state) {
+            if (!IsSoftwareController(state))
+                return QUEL_E_NOT_SUPPORTED;
+            if (kind != 1 || !count || (!devices && *count))
+                return QUEL_E_BAD_PARAMETER;
+            const auto unbound = [](const standin::driver::Drive& drive) {
+                return drive.present && !drive.axis;
+            };
+            ULONG found = 0;
+            for (const standin::driver::Drive& drive : state.board.drives)
+                if (unbound(drive) && found < *count)
+                    devices[found++] = {drive.type, drive.id};
+            const auto available =
+                std::count_if(state.board.drives.begin(), state.board.drives.end(), unbound);
+            if (value)
+                *value = static_cast<ULONG>(available);
+            *count = found;
+            return QUEL_SUCCESS;
+        },
+        [&](bool ran) {
+            return "kind " + std::to_string(kind) + (ran ? ", " + Wrote(ran, "count", count) : "");
+        });
 }
 
 extern "C" LONG WINAPI quel_get_resource_information(ULONG* ioBases, ULONG* ioSizes, ULONG* interrupts,

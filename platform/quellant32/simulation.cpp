@@ -2,6 +2,7 @@
 #include "simulation.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace quellant {
 
@@ -53,6 +54,7 @@ void Reset() {
     simulation.boards.clear();
     simulation.recorder = {};
     simulation.errorTexts.clear();
+    simulation.remoteSystems.clear();
     simulation.addressArrays = {};
 }
 
@@ -75,7 +77,24 @@ bool SetUpMachine(const Machine& machine, std::string* error) {
     for (const Board& board : machine.boards)
         quellant::Place(simulation, board);
     simulation.errorTexts = machine.errorTexts;
+    simulation.remoteSystems = machine.remoteSystems;
     return true;
+}
+
+std::optional<Board> FindRemoteBoard(const std::string& system, int id) {
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    quellant::Simulation& simulation = TheSimulation();
+    std::lock_guard guard(simulation.lock);
+    for (const RemoteSystem& remote : simulation.remoteSystems)
+        if (lower(remote.name) == lower(system))
+            for (const RemoteController& controller : remote.controllers)
+                if (controller.board.id == id)
+                    return controller.board;
+    return std::nullopt;
 }
 
 std::optional<Board> FindBoard(int id) {
@@ -156,6 +175,12 @@ void ClearCalls() {
     quellant::Simulation& simulation = TheSimulation();
     std::lock_guard guard(simulation.lock);
     simulation.recorder.ClearCalls();
+}
+
+void SetCallObserver(CallObserver observer) {
+    quellant::Simulation& simulation = TheSimulation();
+    std::lock_guard guard(simulation.lock);
+    simulation.recorder.SetObserver(std::move(observer));
 }
 
 } // namespace standin::driver

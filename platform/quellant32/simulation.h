@@ -1,5 +1,6 @@
 // The simulated machine behind the driver's functions: its boards with their run-time state, the
-// resource address arrays, the injected faults, the error texts and the call log, under one lock.
+// resource address arrays, the injected faults, the error texts, the remote systems' controllers and the
+// call log, under one lock.
 #pragma once
 
 #include <standin/driver.h>
@@ -22,6 +23,7 @@ struct Simulation {
     std::map<int, BoardState> boards;
     standin::CallRecorder recorder;
     std::map<LONG, std::string> errorTexts;
+    std::vector<standin::driver::RemoteSystem> remoteSystems;
     // One slot per board ID 1 to 32: input/output base, the second word, interrupt.
     std::array<std::array<USHORT, standin::driver::kBoardSlots>, 3> addressArrays{};
 };

@@ -122,6 +122,21 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// The descriptions of a filter's types ("xml Files (*.xml)|*.xml|All Files (*.*)|*.*||"), each quoted.
+std::string FileTypes(const std::string& filter) {
+    std::string types;
+    size_t start = 0;
+    for (bool description = true; start < filter.size(); description = !description) {
+        size_t end = filter.find('|', start);
+        if (end == std::string::npos)
+            end = filter.size();
+        if (description && end > start)
+            types += (types.empty() ? "" : ", ") + Quoted(filter.substr(start, end - start));
+        start = end + 1;
+    }
+    return types.empty() ? "none" : types;
+}
+
 struct ScriptedAnswer {
     PromptKind kind;
     std::function<Answer(const Prompt&)> action;
@@ -189,6 +204,31 @@ Answer Ask(const Prompt& prompt) {
     else
         std::fprintf(stderr, "unexpected prompt: %s\n", Describe(prompt).c_str());
     return Answer{IDCANCEL, {}};
+}
+
+namespace {
+std::string Text(LPCSTR text) {
+    return text ? text : "";
+}
+} // namespace
+
+bool AskShellOpen(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show) {
+    Prompt prompt{PromptKind::ShellExecute, owner, Text(verb), {}, static_cast<UINT>(show), Text(file)};
+    prompt.directory = Text(directory);
+    prompt.parameters = Text(parameters);
+    return Ask(prompt).result == IDOK;
+}
+
+bool AskReboot(UINT flags, DWORD reason) {
+    Prompt prompt{PromptKind::Reboot, nullptr, {}, {}, flags, {}};
+    prompt.data = reason;
+    return Ask(prompt).result == IDOK;
+}
+
+bool AskHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
+    Prompt prompt{PromptKind::Help, caller, {}, {}, command, Text(file)};
+    prompt.data = data;
+    return Ask(prompt).result == IDOK;
 }
 
 void ScriptAnswer(PromptKind kind, Answer answer) {
@@ -268,10 +308,10 @@ std::string Describe(const Prompt& prompt) {
     case PromptKind::SaveFile:
         return std::string(prompt.kind == PromptKind::OpenFile ? "open file " : "save file ") +
                Quoted(prompt.caption) + ": folder " + Quoted(prompt.directory) + ", name " +
-               Quoted(prompt.path) + ", filter " + Quoted(prompt.filter) + ChoicesOf(prompt);
+               Quoted(prompt.path) + ", types " + FileTypes(prompt.filter) + ChoicesOf(prompt);
     case PromptKind::Dialog:
-        return "dialog " + Quoted(prompt.caption) + " (template " + std::to_string(prompt.style) + ")" +
-               (prompt.text.empty() ? "" : ": " + prompt.text) + ChoicesOf(prompt);
+        return "dialog " + Quoted(prompt.caption) + (prompt.text.empty() ? "" : ": " + prompt.text) +
+               ChoicesOf(prompt);
     case PromptKind::Wizard:
         return "wizard " + Quoted(prompt.caption) + ", page " + Quoted(prompt.text) + ChoicesOf(prompt);
     case PromptKind::Help:

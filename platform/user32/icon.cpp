@@ -1,13 +1,19 @@
-// Icons built from bitmaps: a mask and a colour bitmap, copied in at creation and copied out on
-// request, and drawn through their mask. DestroyIcon serves these and the icons of resource tables alike.
+// Icons: a mask and a colour bitmap, built from bitmaps (copied in at creation and copied out on request)
+// or from an icon resource's picture, and drawn through their mask. An icon loaded from a module's
+// resources remembers the module and the resource id; a shared one belongs to the system and stays valid.
 #include "user_state.h"
 
 #include <standin/resources.h>
+
+#include <cstring>
 
 namespace {
 
 struct PixelIcon {
     ICONINFO info; // owns both bitmaps
+    std::string library;
+    UINT id = 0;
+    bool shared = false;
 };
 
 std::mutex iconLock;
@@ -34,23 +40,115 @@ HBITMAP CopyBitmap(HBITMAP source) {
     return copy;
 }
 
-// An icon of a resource table has no pixels of its own: it answers a black picture of its size with an
-// opaque mask.
-bool ResourceIconInfo(HICON icon, ICONINFO& info) {
-    standin::IconDescription description;
-    if (!standin::DescribeIcon(icon, description))
-        return false;
-    info.fIcon = TRUE;
-    info.xHotspot = static_cast<DWORD>(description.width / 2);
-    info.yHotspot = static_cast<DWORD>(description.height / 2);
-    info.hbmMask = CreateBitmap(description.width, description.height, 1, 1, nullptr);
-    HDC screen = GetDC(nullptr);
-    info.hbmColor = CreateCompatibleBitmap(screen, description.width, description.height);
-    ReleaseDC(nullptr, screen);
-    return true;
+HICON Keep(std::unique_ptr<PixelIcon> icon) {
+    HICON handle = reinterpret_cast<HICON>(icon.get());
+    std::lock_guard guard(iconLock);
+    Icons()[handle] = std::move(icon);
+    return handle;
 }
 
+// The picture of an icon resource: a bitmap header whose height counts the colour rows and the mask
+// rows, the palette, the colour rows and the mask rows, each row bottom first and padded to 32 bits.
+class IconPicture {
+public:
+    // False when the bytes are no picture of a depth this reads (1, 4, 8, 24 or 32 bits) or end early.
+    bool Read(const BYTE* bits, DWORD size) {
+        if (size < sizeof header_)
+            return false;
+        std::memcpy(&header_, bits, sizeof header_);
+        const LONG rows = header_.biHeight / 2;
+        const WORD depth = header_.biBitCount;
+        if (header_.biSize < sizeof header_ || header_.biSize > size || header_.biWidth <= 0 ||
+            header_.biWidth > kLargest || rows <= 0 || rows > kLargest || header_.biPlanes != 1 ||
+            header_.biCompression != BI_RGB ||
+            (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32))
+            return false;
+        width_ = header_.biWidth;
+        height_ = rows;
+        const DWORD colours = depth > 8 ? 0 : header_.biClrUsed ? header_.biClrUsed : 1u << depth;
+        if (colours > 1u << (depth > 8 ? 0 : depth))
+            return false;
+        colourStride_ = (static_cast<DWORD>(width_) * depth + 31) / 32 * 4;
+        maskStride_ = (static_cast<DWORD>(width_) + 31) / 32 * 4;
+        const size_t needed = header_.biSize + static_cast<size_t>(colours) * 4 +
+                              static_cast<size_t>(colourStride_ + maskStride_) * static_cast<DWORD>(height_);
+        if (needed > size)
+            return false;
+        palette_ = bits + header_.biSize;
+        colourRows_ = palette_ + static_cast<size_t>(colours) * 4;
+        maskRows_ = colourRows_ + static_cast<size_t>(colourStride_) * static_cast<DWORD>(height_);
+        colours_ = colours;
+        return true;
+    }
+
+    // The icon of the picture at cx x cy, the picture scaled to it.
+    std::unique_ptr<PixelIcon> Icon(int cx, int cy) const {
+        const WORD maskStride = static_cast<WORD>((cx + 15) / 16 * 2);
+        std::vector<BYTE> colour(static_cast<size_t>(cx) * cy * 4);
+        std::vector<BYTE> mask(static_cast<size_t>(maskStride) * cy);
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x) {
+                const int sx = x * width_ / cx;
+                const int sy = height_ - 1 - y * height_ / cy;
+                const RGBQUAD pixel = Colour(sx, sy);
+                BYTE* out = &colour[(static_cast<size_t>(y) * cx + x) * 4];
+                out[0] = pixel.rgbBlue;
+                out[1] = pixel.rgbGreen;
+                out[2] = pixel.rgbRed;
+                if (Bit(maskRows_ + static_cast<size_t>(sy) * maskStride_, sx, 1))
+                    mask[static_cast<size_t>(y) * maskStride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            }
+        auto icon = std::make_unique<PixelIcon>();
+        icon->info = {TRUE, static_cast<DWORD>(cx / 2), static_cast<DWORD>(cy / 2),
+                      CreateBitmap(cx, cy, 1, 1, mask.data()), CreateBitmap(cx, cy, 1, 32, colour.data())};
+        return icon;
+    }
+
+private:
+    static constexpr LONG kLargest = 256;
+
+    static unsigned Bit(const BYTE* row, int x, int depth) {
+        const size_t bit = static_cast<size_t>(x) * depth;
+        return (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+    }
+
+    RGBQUAD Colour(int x, int y) const {
+        const BYTE* row = colourRows_ + static_cast<size_t>(y) * colourStride_;
+        const WORD depth = header_.biBitCount;
+        if (depth > 8) {
+            const BYTE* pixel = row + static_cast<size_t>(x) * (depth / 8);
+            return {pixel[0], pixel[1], pixel[2], 0};
+        }
+        const unsigned index = Bit(row, x, depth);
+        RGBQUAD entry{};
+        if (index < colours_)
+            std::memcpy(&entry, palette_ + index * 4, sizeof entry);
+        return entry;
+    }
+
+    BITMAPINFOHEADER header_{};
+    LONG width_ = 0;
+    LONG height_ = 0;
+    DWORD colours_ = 0;
+    DWORD colourStride_ = 0;
+    DWORD maskStride_ = 0;
+    const BYTE* palette_ = nullptr;
+    const BYTE* colourRows_ = nullptr;
+    const BYTE* maskRows_ = nullptr;
+};
+
 } // namespace
+
+HICON user::IconFromResource(const BYTE* bits, DWORD size, int cx, int cy, const IconOrigin& origin) {
+    IconPicture picture;
+    if (!bits || cx <= 0 || cy <= 0 || !picture.Read(bits, size))
+        return nullptr;
+    std::unique_ptr<PixelIcon> icon = picture.Icon(cx, cy);
+    icon->library = origin.library;
+    icon->id = origin.id;
+    icon->shared = origin.shared;
+    return Keep(std::move(icon));
+}
 
 // The mask is required; without a colour bitmap the icon is monochrome.
 extern "C" HICON WINAPI CreateIconIndirect(PICONINFO piconinfo) {
@@ -58,15 +156,13 @@ extern "C" HICON WINAPI CreateIconIndirect(PICONINFO piconinfo) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto icon = std::make_unique<PixelIcon>(PixelIcon{*piconinfo});
+    auto icon = std::make_unique<PixelIcon>();
+    icon->info = *piconinfo;
     icon->info.hbmMask = CopyBitmap(piconinfo->hbmMask);
     icon->info.hbmColor = CopyBitmap(piconinfo->hbmColor);
     if (!icon->info.hbmMask)
         return nullptr;
-    HICON handle = reinterpret_cast<HICON>(icon.get());
-    std::lock_guard guard(iconLock);
-    Icons()[handle] = std::move(icon);
-    return handle;
+    return Keep(std::move(icon));
 }
 
 // The caller owns the bitmaps it receives.
@@ -77,8 +173,10 @@ extern "C" BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
     {
         std::lock_guard guard(iconLock);
         auto found = Icons().find(hIcon);
-        if (found == Icons().end())
-            return ResourceIconInfo(hIcon, *piconinfo);
+        if (found == Icons().end()) {
+            SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+            return FALSE;
+        }
         info = found->second->info;
     }
     *piconinfo = info;
@@ -87,13 +185,18 @@ extern "C" BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
     return TRUE;
 }
 
+// A shared icon is the system's: destroying it does nothing.
 extern "C" BOOL WINAPI DestroyIcon(HICON hIcon) {
     std::unique_ptr<PixelIcon> icon;
     {
         std::lock_guard guard(iconLock);
         auto found = Icons().find(hIcon);
-        if (found == Icons().end())
-            return user::DestroyResourceIcon(hIcon);
+        if (found == Icons().end()) {
+            SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+            return FALSE;
+        }
+        if (found->second->shared)
+            return TRUE;
         icon = std::move(found->second);
         Icons().erase(found);
     }
@@ -160,3 +263,24 @@ extern "C" BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int
         DeleteObject(info.hbmColor);
     return TRUE;
 }
+
+namespace standin {
+
+bool DescribeIcon(HICON icon, IconDescription& description) {
+    std::lock_guard guard(iconLock);
+    auto found = Icons().find(icon);
+    if (found == Icons().end() || found->second->library.empty())
+        return false;
+    const PixelIcon& pixels = *found->second;
+    BITMAP picture{};
+    GetObjectA(pixels.info.hbmMask, sizeof picture, &picture);
+    description = {pixels.library, pixels.id, picture.bmWidth, picture.bmHeight, pixels.shared};
+    return true;
+}
+
+long LiveIcons() {
+    std::lock_guard guard(iconLock);
+    return static_cast<long>(Icons().size());
+}
+
+} // namespace standin

@@ -1,208 +1,172 @@
-// Strings and icons from a library's resource table; the system's own icons.
+// Strings and icons from a module's resources (RT_STRING, RT_GROUP_ICON and RT_ICON, found through
+// FindResource), and the system's own icons.
 #include "user_state.h"
 
 #include <standin/gdi32.h>
-#include <standin/kernel32.h>
-#include <standin/resources.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <tuple>
-#include <vector>
 
 namespace {
 
-struct Icon {
-    standin::IconDescription description;
+constexpr UINT kStringsPerBlock = 16;
+constexpr WORD kFirstSystemIcon = 32512; // IDI_APPLICATION
+constexpr WORD kLastSystemIcon = 32516;  // IDI_ASTERISK
+
+// The resource's data and size; null when it is missing (FindResource has set the error).
+const BYTE* ResourceData(HINSTANCE instance, LPCSTR name, LPCSTR type, DWORD& size) {
+    HRSRC resource = FindResourceA(instance, name, type);
+    if (!resource)
+        return nullptr;
+    size = SizeofResource(instance, resource);
+    return static_cast<const BYTE*>(LockResource(LoadResource(instance, resource)));
+}
+
+WORD WordAt(const BYTE* at) {
+    WORD value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// A string of a string block: sixteen texts, each its length in UTF-16 units and then its units. False
+// when the string is empty or missing, or the block ends early.
+bool StringOf(HINSTANCE instance, UINT id, std::wstring& text) {
+    DWORD size = 0;
+    const BYTE* block = ResourceData(instance, MAKEINTRESOURCEA(id / kStringsPerBlock + 1), RT_STRING, size);
+    if (!block)
+        return false;
+    size_t offset = 0;
+    for (UINT i = 0; i < id % kStringsPerBlock; ++i) {
+        if (offset + 2 > size)
+            return false;
+        offset += 2 + 2 * static_cast<size_t>(WordAt(block + offset));
+    }
+    if (offset + 2 > size)
+        return false;
+    const size_t length = WordAt(block + offset);
+    if (length == 0 || offset + 2 + 2 * length > size) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return false;
+    }
+    std::u16string units(length, u'\0');
+    std::memcpy(units.data(), block + offset + 2, 2 * length);
+    for (size_t i = 0; i < length; ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        text.push_back(static_cast<wchar_t>(c));
+    }
+    return true;
+}
+
+// An icon group: its pictures, each its size, colours, depth, bytes and the RT_ICON id that holds it.
+#pragma pack(push, 2)
+struct GroupEntry {
+    BYTE width;
+    BYTE height;
+    BYTE colours;
+    BYTE reserved;
+    WORD planes;
+    WORD bitCount;
+    DWORD bytes;
+    WORD id;
 };
+#pragma pack(pop)
+constexpr size_t kGroupHeader = 6;
 
-std::mutex iconLock;
-std::map<Icon*, std::unique_ptr<Icon>>& Icons() {
-    static std::map<Icon*, std::unique_ptr<Icon>> icons;
-    return icons;
+// The picture of the group that suits cx x cy best: the nearest size, then the greatest depth.
+bool BestPicture(const BYTE* group, DWORD size, int cx, int cy, WORD& id) {
+    if (size < kGroupHeader)
+        return false;
+    const size_t count = WordAt(group + 4);
+    if (count == 0 || kGroupHeader + count * sizeof(GroupEntry) > size)
+        return false;
+    int bestDistance = 0;
+    WORD bestDepth = 0;
+    for (size_t i = 0; i < count; ++i) {
+        GroupEntry entry;
+        std::memcpy(&entry, group + kGroupHeader + i * sizeof entry, sizeof entry);
+        // A size of 0 stands for 256.
+        const int width = entry.width ? entry.width : 256;
+        const int height = entry.height ? entry.height : 256;
+        const int distance = std::abs(width - cx) + std::abs(height - cy);
+        if (i == 0 || distance < bestDistance || (distance == bestDistance && entry.bitCount > bestDepth)) {
+            bestDistance = distance;
+            bestDepth = entry.bitCount;
+            id = entry.id;
+        }
+    }
+    return true;
 }
-// Keyed by resource id and size first, so that most lookups compare no library name.
-using SharedIconKey = std::tuple<UINT, int, int, std::string>;
-std::map<SharedIconKey, Icon*>& SharedIcons() {
-    static std::map<SharedIconKey, Icon*> shared;
-    return shared;
-}
 
-const standin::IconResource kSystemIcons[] = {
-    {32512, "application"}, {32513, "hand"}, {32514, "question"}, {32515, "exclamation"}, {32516, "asterisk"},
-};
-
-const standin::ResourceTable* TableOf(HINSTANCE instance) {
-    return reinterpret_cast<const standin::ResourceTable*>(GetProcAddress(instance, "StandinResourceTable"));
-}
-
-std::string LibraryName(HINSTANCE instance) {
+std::string ModulePath(HINSTANCE instance) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(instance, path, MAX_PATH);
     return path;
 }
 
-// An index of a table's rows by id, sorted by id, with the first row of each id as a scan of the
-// table finds it: a binary search over contiguous memory.
-template <typename Row> class IdIndex {
-public:
-    IdIndex(const Row* rows, size_t count) {
-        for (size_t i = 0; i < count; ++i)
-            entries_.push_back(&rows[i]);
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [](const Row* a, const Row* b) { return a->id < b->id; });
-        entries_.erase(std::unique(entries_.begin(), entries_.end(),
-                                   [](const Row* a, const Row* b) { return a->id == b->id; }),
-                       entries_.end());
+// The system's icons: a black picture with an opaque mask, 32 pixels square.
+const std::vector<BYTE>& SystemIconPicture() {
+    static const std::vector<BYTE> picture = [] {
+        constexpr LONG size = 32;
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = size;
+        header.biHeight = 2 * size;
+        header.biPlanes = 1;
+        header.biBitCount = 1;
+        std::vector<BYTE> bits(sizeof header + 2 * 4 + 2 * size * 4);
+        std::memcpy(bits.data(), &header, sizeof header);
+        return bits;
+    }();
+    return picture;
+}
+
+std::mutex sharedLock;
+// Shared icons by module, id and size: loaded once, they stay valid.
+std::map<std::tuple<std::string, UINT, int, int>, HICON>& SharedIcons() {
+    static auto* icons = new std::map<std::tuple<std::string, UINT, int, int>, HICON>;
+    return *icons;
+}
+
+HICON MakeIcon(HINSTANCE instance, LPCSTR name, int cx, int cy, bool shared) {
+    const UINT id = LOWORD(reinterpret_cast<ULONG_PTR>(name));
+    const bool system = !instance;
+    if (system && (id < kFirstSystemIcon || id > kLastSystemIcon)) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
     }
-    const Row* Find(UINT id) const {
-        auto found = std::lower_bound(entries_.begin(), entries_.end(), id,
-                                      [](const Row* row, UINT wanted) { return row->id < wanted; });
-        return found != entries_.end() && (*found)->id == id ? *found : nullptr;
+    const user::IconOrigin origin{system ? std::string("user32.dll") : ModulePath(instance), id, shared};
+    std::unique_lock guard(sharedLock, std::defer_lock);
+    if (shared) {
+        guard.lock();
+        if (auto found = SharedIcons().find({origin.library, id, cx, cy}); found != SharedIcons().end())
+            return found->second;
     }
-
-private:
-    std::vector<const Row*> entries_;
-};
-
-// What the lookups keep of a library that has a resource table: its rows by id and its path. The
-// platform reads resources from the mapped image without a search; here a library's table and path
-// are found once, not at every lookup.
-struct LibraryResources {
-    HINSTANCE instance;
-    std::string path;
-    IdIndex<standin::StringResource> strings;
-    IdIndex<standin::IconResource> icons;
-    // The shared icons handed out by id and size, which stay valid.
-    std::map<std::tuple<UINT, int, int>, HICON> sharedIcons = {};
-};
-
-std::mutex resourceLock;
-// A process has few libraries with resources: they are found by a scan.
-std::vector<LibraryResources>& Libraries() {
-    static std::vector<LibraryResources> libraries;
-    return libraries;
-}
-// The loader's count of unloaded libraries when Libraries() was last right: until it changes, a handle
-// names the same library.
-unsigned long librariesSeenAt = 0;
-
-// Call with resourceLock held.
-void ForgetUnloadedLibraries() {
-    if (const unsigned long unloaded = standin::UnloadedLibraries(); unloaded != librariesSeenAt) {
-        Libraries().clear();
-        librariesSeenAt = unloaded;
-    }
-}
-
-LibraryResources IndexOf(HINSTANCE instance, const standin::ResourceTable& table, std::string path) {
-    return {instance, std::move(path), {table.strings, table.stringCount}, {table.icons, table.iconCount}};
-}
-
-// Calls use with the library's resources, under resourceLock (use may take iconLock); false when the library
-// has no table (GetProcAddress has then set the error). The table is looked up outside the lock, as the
-// loader takes its own, under which a library's DllMain may load its strings.
-template <typename Use> bool WithResources(HINSTANCE instance, Use use) {
-    {
-        std::lock_guard guard(resourceLock);
-        ForgetUnloadedLibraries();
-        for (LibraryResources& library : Libraries())
-            if (library.instance == instance) {
-                use(library);
-                return true;
-            }
-    }
-    const unsigned long unloaded = standin::UnloadedLibraries();
-    const standin::ResourceTable* table = TableOf(instance);
-    if (!table)
-        return false;
-    LibraryResources resources = IndexOf(instance, *table, LibraryName(instance));
-    std::lock_guard guard(resourceLock);
-    ForgetUnloadedLibraries();
-    if (unloaded != librariesSeenAt) {
-        use(resources);
-        return true;
-    }
-    for (LibraryResources& library : Libraries())
-        if (library.instance == instance) {
-            use(library);
-            return true;
-        }
-    use(Libraries().emplace_back(std::move(resources)));
-    return true;
-}
-
-const standin::IconResource* FindSystemIcon(UINT id) {
-    for (const standin::IconResource& icon : kSystemIcons)
-        if (icon.id == id)
-            return &icon;
-    return nullptr;
-}
-
-// A new icon, or for a shared one the one made before for that library, id and size. Call with iconLock
-// held.
-HICON IconOf(const std::string& library, const standin::IconResource& resource, int cx, int cy, bool shared) {
-    SharedIconKey key{resource.id, cx, cy, library};
-    if (shared)
-        if (auto found = SharedIcons().find(key); found != SharedIcons().end())
-            return reinterpret_cast<HICON>(found->second);
-    auto icon = std::make_unique<Icon>();
-    icon->description = {library, resource.id, cx, cy, resource.name, shared};
-    Icon* handle = icon.get();
-    Icons()[handle] = std::move(icon);
-    if (shared)
-        SharedIcons()[std::move(key)] = handle;
-    return reinterpret_cast<HICON>(handle);
-}
-
-HICON MakeIcon(HINSTANCE instance, UINT id, int cx, int cy, bool shared) {
     HICON icon = nullptr;
-    if (instance) {
-        WithResources(instance, [&](LibraryResources& resources) {
-            const standin::IconResource* row = resources.icons.Find(id);
-            if (!row)
-                return;
-            std::lock_guard guard(iconLock);
-            if (!shared) {
-                icon = IconOf(resources.path, *row, cx, cy, false);
-                return;
-            }
-            HICON& kept = resources.sharedIcons[{id, cx, cy}];
-            if (!kept)
-                kept = IconOf(resources.path, *row, cx, cy, true);
-            icon = kept;
-        });
-    } else if (const standin::IconResource* resource = FindSystemIcon(id)) {
-        std::lock_guard guard(iconLock);
-        icon = IconOf("system", *resource, cx, cy, shared);
+    if (system) {
+        const std::vector<BYTE>& picture = SystemIconPicture();
+        icon = user::IconFromResource(picture.data(), static_cast<DWORD>(picture.size()), cx, cy, origin);
+    } else {
+        DWORD size = 0;
+        WORD picture = 0;
+        const BYTE* group = ResourceData(instance, name, RT_GROUP_ICON, size);
+        if (!group || !BestPicture(group, size, cx, cy, picture))
+            return nullptr;
+        const BYTE* bits = ResourceData(instance, MAKEINTRESOURCEA(picture), RT_ICON, size);
+        icon = bits ? user::IconFromResource(bits, size, cx, cy, origin) : nullptr;
     }
     if (!icon)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    else if (shared)
+        SharedIcons()[{origin.library, id, cx, cy}] = icon;
     return icon;
 }
 
 } // namespace
-
-namespace standin {
-
-bool DescribeIcon(HICON icon, IconDescription& description) {
-    std::lock_guard guard(iconLock);
-    auto found = Icons().find(reinterpret_cast<Icon*>(icon));
-    if (found == Icons().end())
-        return false;
-    description = found->second->description;
-    return true;
-}
-
-long LiveIcons() {
-    std::lock_guard guard(iconLock);
-    return static_cast<long>(Icons().size());
-}
-
-} // namespace standin
 
 extern "C" int WINAPI GetSystemMetrics(int nIndex) {
     switch (nIndex) {
@@ -233,42 +197,32 @@ extern "C" HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int
         cx = GetSystemMetrics(SM_CXICON);
     if (cy == 0)
         cy = GetSystemMetrics(SM_CYICON);
-    return MakeIcon(hInst, LOWORD(name), cx, cy, (fuLoad & LR_SHARED) != 0);
+    return MakeIcon(hInst, name, cx, cy, (fuLoad & LR_SHARED) != 0);
 }
 
 extern "C" HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
     return static_cast<HICON>(LoadImageA(hInstance, lpIconName, IMAGE_ICON, 0, 0, LR_SHARED));
 }
 
-// Shared icons belong to the system and stay valid. DestroyIcon (icon.cpp) comes here for every icon
-// that was not built from bitmaps.
-BOOL user::DestroyResourceIcon(HICON hIcon) {
-    std::lock_guard guard(iconLock);
-    auto found = Icons().find(reinterpret_cast<Icon*>(hIcon));
-    if (found == Icons().end())
-        return FALSE;
-    if (!found->second->description.shared)
-        Icons().erase(found);
-    return TRUE;
-}
-
-// Copies at most size - 1 characters and a terminator; 0 when the string is missing.
+// Copies at most size - 1 bytes of the text, whole characters only, and a terminator; 0 when the string
+// is empty or missing.
 extern "C" int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax) {
     if (!lpBuffer || cchBufferMax <= 0)
         return 0;
     lpBuffer[0] = 0;
-    const char* text = nullptr;
-    if (!hInstance || !WithResources(hInstance, [&](const LibraryResources& resources) {
-            if (const standin::StringResource* row = resources.strings.Find(uID))
-                text = row->text;
-        }))
+    std::wstring text;
+    if (!StringOf(hInstance, uID, text))
         return 0;
-    if (!text) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return 0;
+    int length = 0;
+    for (wchar_t c : text) {
+        char character[8];
+        const int bytes =
+            WideCharToMultiByte(CP_ACP, 0, &c, 1, character, sizeof character, nullptr, nullptr);
+        if (length + bytes > cchBufferMax - 1)
+            break;
+        std::memcpy(lpBuffer + length, character, static_cast<size_t>(bytes));
+        length += bytes;
     }
-    size_t length = std::min(std::strlen(text), static_cast<size_t>(cchBufferMax - 1));
-    std::memcpy(lpBuffer, text, length);
     lpBuffer[length] = 0;
-    return static_cast<int>(length);
+    return length;
 }

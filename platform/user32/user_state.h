@@ -110,7 +110,13 @@ HWND WindowToPaint(DWORD thread, HWND wanted);
 // Sends WM_WINDOWPOSCHANGED after a change of place, size or frame (never with the lock held).
 void NotifyPositionChanged(HWND hwnd, const RECT& oldWindow, const RECT& oldClient, UINT flags);
 
-// Icons of resource tables (resources.cpp).
-BOOL DestroyResourceIcon(HICON icon);
+// Icons (icon.cpp): one made of an icon resource's picture at cx x cy, remembering where it came from;
+// null when the bytes are no picture.
+struct IconOrigin {
+    std::string library;
+    UINT id;
+    bool shared;
+};
+HICON IconFromResource(const BYTE* bits, DWORD size, int cx, int cy, const IconOrigin& origin);
 
 } // namespace user

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "delay_load/library_search.h"
-#include "delay_load/obs.h"
+#include "delay_load/obs_library.h"
 #include "framework/item.h"
 #include "framework/item_registration.h"
 #include "framework/live_items.h"

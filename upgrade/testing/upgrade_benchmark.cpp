@@ -34,7 +34,7 @@ std::vector<GUID> BuildSets(const std::wstring& system, int count) {
     std::vector<GUID> sets;
     for (int i = 0; i < count; ++i)
         sets.push_back(
-            AddOldLayoutDevice(builder, CLASSID_Q62xLogicalDevice, "Set " + std::to_string(i)).device);
+            AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice, "Set " + std::to_string(i)).device);
     builder.Commit();
     return sets;
 }
@@ -96,7 +96,7 @@ std::map<std::string, int> ChangingCalls() {
 // The set and its containers and instances.
 std::vector<GUID> SettingsOf(const std::wstring& system, const GUID& set) {
     std::vector<GUID> objects{set};
-    for (const GUID& container : ListOf(set, LayoutAttribute::SettingsList, system)) {
+    for (const GUID& container : ListOf(set, StoreAttribute::Contains, system)) {
         objects.push_back(container);
         for (const GUID& instance : Instances(container, system))
             objects.push_back(instance);
@@ -123,10 +123,10 @@ void RawWrites(benchmark::State& state) {
             const IobsObjectPtr device = configuration.GetObject(id);
             const std::vector<GUID> targets = SettingsOf(system, id);
             IobsObject* created = nullptr;
-            configuration->CreateInstance(CLASSID_Q62xLogicalDevice, 1, &created);
+            configuration->CreateInstance(StoreClass::Q62xLogicalDevice, 1, &created);
             for (int i = 1; i < times("IobsConfiguration::CreateInstance"); ++i) {
                 IobsObject* more = nullptr;
-                configuration->CreateInstance(CLASSID_AxisSynchronizationSettings, 1, &more);
+                configuration->CreateInstance(StoreClass::AxisSynchronizationSettings, 1, &more);
                 more->Release();
             }
             const int writes = times("IobsObject::SetU32") + times("IobsObject::SetI32") +
@@ -163,8 +163,8 @@ void UniqueNames(benchmark::State& state, const std::vector<std::string>& names,
         store::Builder builder(system);
         std::vector<GUID> sets;
         for (const std::string& name : names)
-            sets.push_back(builder.Add(CLASSID_Q62xLogicalDevice, {{LayoutAttribute::Name, name}}, false));
-        builder.Add(kMotionController, {{LayoutAttribute::Name, controllerName}}, false);
+            sets.push_back(builder.Add(StoreClass::Q62xLogicalDevice, {{StoreAttribute::Name, name}}, false));
+        builder.Add(kMotionController, {{StoreAttribute::Name, controllerName}}, false);
         builder.Commit();
         const IobsConfigurationPtr configuration = Configuration(system);
         std::vector<IobsObjectPtr> held;

@@ -21,8 +21,8 @@ inline GUID AddContainer(store::Builder& builder, ULONG instances,
                          const std::vector<std::pair<ULONG, std::string>>& values = {}) {
     std::vector<GUID> list;
     for (ULONG i = 0; i < instances; ++i)
-        list.push_back(builder.Add(CLASSID_SynchronizationSettings, values, false));
-    GUID container = builder.Add(CLASSID_SettingsContainer, {}, false);
+        list.push_back(builder.Add(StoreClass::SynchronizationSettings, values, false));
+    GUID container = builder.Add(StoreClass::SettingsContainer, {}, false);
     builder.References(container, LayoutAttribute::InstanceList, list);
     return container;
 }
@@ -48,7 +48,7 @@ inline constexpr SettingsRole kOldLayoutRoles[] = {
 
 inline OldLayoutDevice AddOldLayoutDevice(store::Builder& builder, const GUID& cls,
                                           const std::string& name = "Rig", bool withSynchronization = false) {
-    OldLayoutDevice made{builder.Add(cls, {{LayoutAttribute::Name, name}}, false), {}};
+    OldLayoutDevice made{builder.Add(cls, {{StoreAttribute::Name, name}}, false), {}};
     std::vector<SettingsRole> roles(std::begin(kOldLayoutRoles), std::end(kOldLayoutRoles));
     if (withSynchronization)
         roles.push_back(SettingsRole::Synchronization);

@@ -8,6 +8,8 @@
 #include <afxcmn.h>
 #include <afxwin.h>
 
+#include <AxivaneConfigIds.h>
+
 // The callback a dialog calls when something outside it must react (C calling convention): the code
 // (1 the settings name changed, with the new ANSI name as the argument; 2 the item changed; 3 show the
 // help topic given as the argument; 4 the feedback type changed, with the new type; 5 nothing) and the
@@ -21,20 +23,6 @@ enum AxvDialogCallbackCode : int {
     AXV_CALLBACK_FEEDBACK_TYPE_CHANGED = 4,
     AXV_CALLBACK_RESERVED = 5,
 };
-
-// The controls every settings template carries: the settings-name edit box at the top and three
-// separator lines (under the name, under the description, at the bottom).
-inline constexpr int IDC_AXV_SETTINGS_NAME = 1256;
-inline constexpr int IDC_AXV_LINE_1 = 1257;
-inline constexpr int IDC_AXV_LINE_2 = 1260;
-inline constexpr int IDC_AXV_LINE_3 = 1265;
-// The edit boxes of the settings values a settings template carries.
-inline constexpr int IDC_AXV_VALUE_1 = 1601;
-inline constexpr int IDC_AXV_VALUE_2 = 1602;
-
-// The control of the progress templates (375 and 435, carried by the calling module) that tells what
-// is going on.
-inline constexpr int IDC_AXV_PROGRESS_TEXT = 1001;
 
 // The axis types GetAxisInfo answers.
 inline constexpr ULONG AXV_AXIS_STEPPER = 1;
@@ -114,49 +102,11 @@ public:
     virtual void OnApplyChanges() = 0;
 };
 
-// The separator lines and rules of the settings-set and device templates beyond the three above.
-inline constexpr int IDC_AXV_LINE_4 = 1267;
-inline constexpr int IDC_AXV_LINE_5 = 1268;
-inline constexpr int IDC_AXV_LINE_6 = 1269;
-inline constexpr int IDC_AXV_RULE_1 = 1279;
-inline constexpr int IDC_AXV_RULE_2 = 1280;
-inline constexpr int IDC_AXV_RULE_3 = 1281;
-// The one control a vector-space, find-sequence or device-list template carries.
-inline constexpr int IDC_AXV_VECTOR_SPACES = 1518;
-inline constexpr int IDC_AXV_SEQUENCE_TREE = 1410;
-inline constexpr int IDC_AXV_DEVICE_LIST = 1208;
-// The Current Settings template's type of settings, its four default configurations (option buttons)
-// and the list of custom configurations.
-inline constexpr int IDC_AXV_SETTINGS_TYPE = 1261;
-inline constexpr int IDC_AXV_OPEN_LOOP_STEPPER = 1270;
-inline constexpr int IDC_AXV_CLOSED_LOOP_STEPPER = 1271;
-inline constexpr int IDC_AXV_SERVO = 1272;
-inline constexpr int IDC_AXV_CUSTOM = 1273;
-inline constexpr int IDC_AXV_CUSTOM_LIST = 1274;
-// The Initialization Preferences template's check boxes: one per group of settings, then "Initialize
-// with all Groups", then the three other options; its two interval lists.
-inline constexpr int IDC_AXV_FIRST_GROUP = 1301;
+// How many check boxes of groups and of other options the Initialization Preferences template carries,
+// and how many status lines the status template.
 inline constexpr int kAxvInitializationGroups = 8;
-inline constexpr int IDC_AXV_ALL_GROUPS = 1309;
-inline constexpr int IDC_AXV_FIRST_OPTION = 1310;
 inline constexpr int kAxvInitializationOptions = 3;
-inline constexpr int IDC_AXV_FIRST_INTERVAL = 1313;
-// The status and CANopen templates: the board's model name, the seven status lines and their
-// indicators, the buttons; the CANopen lists and the extended-frame option buttons.
-inline constexpr int IDC_AXV_MODEL_NAME = 1249;
-inline constexpr int IDC_AXV_FIRST_STATUS_LINE = 1241;
 inline constexpr int kAxvStatusLines = 7;
-inline constexpr int IDC_AXV_FIRST_STATUS_INDICATOR = 1529;
-inline constexpr int IDC_AXV_TEST_RESOURCES = 1206;
-inline constexpr int IDC_AXV_RESET_DEVICE = 1250;
-inline constexpr int IDC_AXV_MOVE_COMPLETE = 1228;
-inline constexpr int IDC_AXV_STATUS_TEXT = 1233;
-inline constexpr int IDC_AXV_DRIVE_VENDOR = 1527;
-inline constexpr int IDC_AXV_BAUD_RATE = 1523;
-inline constexpr int IDC_AXV_INTERFACE = 1526;
-inline constexpr int IDC_AXV_EXTENDED_YES = 1524;
-inline constexpr int IDC_AXV_EXTENDED_NO = 1525;
-inline constexpr int IDC_AXV_SAVE_TO_CONTROLLER = 1264;
 
 // The Current Settings dialog of a settings set (template 357): the set's name, its type of settings
 // and the default configurations it can be set up from. It has no refresh and no reset to defaults.

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <AxivaneConfigIds.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,12 +39,12 @@ struct Progress {
 std::optional<Progress> ProgressOf(HWND dialog);
 
 // The library's own templates and their controls.
-inline constexpr UINT kErrorDialog = 9001;
-inline constexpr UINT kChangeSettingsDialog = 9002;
-inline constexpr UINT kChangeResourceDialog = 9003;
-inline constexpr int kErrorText = 1001;     // the error dialog's text
-inline constexpr int kSettingsList = 1001;  // the change-settings dialog's list of settings names
-inline constexpr int kIoBaseEdit = 1001;    // the change-resource dialog's input/output base (hexadecimal)
-inline constexpr int kInterruptEdit = 1002; // and its interrupt
+inline constexpr UINT kErrorDialog = IDD_AXV_ERROR;
+inline constexpr UINT kChangeSettingsDialog = IDD_AXV_CHANGE_SETTINGS;
+inline constexpr UINT kChangeResourceDialog = IDD_AXV_CHANGE_RESOURCE;
+inline constexpr int kErrorText = IDC_AXV_ERROR_TEXT;
+inline constexpr int kSettingsList = IDC_AXV_SETTINGS_LIST;
+inline constexpr int kIoBaseEdit = IDC_AXV_IO_BASE;
+inline constexpr int kInterruptEdit = IDC_AXV_INTERRUPT;
 
 } // namespace standin::config

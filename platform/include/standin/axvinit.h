@@ -31,6 +31,11 @@ void InjectFault(const Fault& fault);
 void ClearFaults();
 std::vector<LibraryCall> Calls();
 size_t CallCount(const std::string& function, int board = -1);
+// Whether the library has an export or service method of that name.
+bool IsFunction(const std::string& name);
+// Tells the observer of every call of an export or service method as it returns, with its arguments;
+// an empty one stops it.
+void SetCallObserver(CallObserver observer);
 
 // The bracket: how often it was opened and closed, and the exports called while it was not open.
 int OpenCount();

@@ -1,10 +1,12 @@
 // Injected failures and the call log of a stand-in library of the maker (the driver, the
 // initialization library): a test makes the n-th call of a function for a board answer a status of its
-// choosing, and reads which calls were made with what result.
+// choosing, and reads which calls were made with what result; an observer (the host's trace) is told of
+// each call with its arguments as it returns.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +27,11 @@ struct LibraryCall {
     std::string function{};
     int board; // -1 for functions of no board
     LONG status;
+    std::string arguments{}; // the other arguments and what the call wrote, for an observer only
+    bool injected = false;   // answered by an injected fault
 };
+// Called with every call of the library as it returns.
+using CallObserver = std::function<void(const LibraryCall& call)>;
 
 // One library's faults and calls; the library serialises access.
 class CallRecorder {
@@ -50,8 +56,14 @@ public:
         return std::nullopt;
     }
 
-    LONG Record(const std::string& function, int board, LONG status) {
-        m_calls.push_back({function, board, status});
+    // Whether an observer is told of the calls: only then are their arguments described.
+    bool Observed() const { return static_cast<bool>(m_observer); }
+    void SetObserver(CallObserver observer) { m_observer = std::move(observer); }
+    LONG Record(const std::string& function, int board, LONG status, std::string arguments = {},
+                bool injected = false) {
+        m_calls.push_back({function, board, status, {}, injected});
+        if (m_observer)
+            m_observer({function, board, status, std::move(arguments), injected});
         return status;
     }
     const std::vector<LibraryCall>& Calls() const { return m_calls; }
@@ -70,6 +82,7 @@ private:
     };
     std::vector<Pending> m_faults;
     std::vector<LibraryCall> m_calls;
+    CallObserver m_observer;
 };
 
 } // namespace standin

@@ -36,15 +36,18 @@ struct Prompt {
     std::string text;    // a message box's text; what a dialog says; a wizard's page title; the shell's verb
     std::string caption; // a message box's caption; a file dialog's, dialog's or wizard's title; the
                          // system a reboot or a password is for
-    UINT style;          // MB_ flags; OFN_ flags; a dialog's template id; the wizard's PSWIZB_ buttons;
+    UINT style;          // MB_ flags; OFN_ flags; a dialog's template id (0 for the system's own dialog
+                         // read by the Windows host); the wizard's PSWIZB_ buttons;
                          // the HH_ command; the SW_ show state; the EWX_ flags
     std::string path;    // the file name a file dialog starts with; the help file; the shell's address
     std::string directory = {};  // the folder a file dialog starts in; the shell's working folder
-    std::string filter = {};     // a file dialog's filter ("xml Files (*.xml)|*.xml|...||")
+    std::string filter = {};     // a file dialog's filter ("xml Files (*.xml)|*.xml|...||"); read from the
+                                 // system's dialog, its descriptions with empty patterns
     std::string extension = {};  // a file dialog's default extension
     std::string parameters = {}; // the shell's parameters
     ULONG_PTR data = 0;          // the data of an HH_ command; the reason of a reboot
     HWND window = nullptr;       // the window of a dialog or wizard page while it waits for the user
+    std::string listing = {};    // a dialog and its controls, one line each (standin::DescribeWindowTree)
 };
 
 // The user's answer: the button or dialog result, and the text given (a path chosen, ...).
@@ -66,6 +69,13 @@ public:
 // gets an answer it cannot give, such as IDYES to an MB_OK box) is unexpected: it is recorded, handed
 // to the unexpected-prompt handler and answered IDCANCEL.
 Answer Ask(const Prompt& prompt);
+
+// The requests of the system that the user answers, shown to the responder as the system's own libraries
+// show them (the stand-in's shell32, user32 and help control, and the Windows host for the system's):
+// true when the user lets the address open, the system restart, the help show.
+bool AskShellOpen(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show);
+bool AskReboot(UINT flags, DWORD reason);
+bool AskHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data);
 
 // A scripted answer for the next prompt of the kind.
 void ScriptAnswer(PromptKind kind, Answer answer);
@@ -92,7 +102,8 @@ void SetAnswerSource(std::shared_ptr<AnswerSource> source);
 // Forgets the prompts, the scripted answers, the handler and the source.
 void ResetResponder();
 
-// One line that shows the prompt, for the terminal and for failure messages.
+// One line that shows the prompt, for the terminal and for failure messages: a file dialog shows the
+// descriptions of its filter's types.
 std::string Describe(const Prompt& prompt);
 // The answer that a word of the user gives to the prompt; nothing when the word is no answer the
 // prompt can take. The words: the names of the buttons of a message box ("yes", "No", "cancel", ...);

@@ -121,6 +121,9 @@ void ClearFaults();
 // How many calls the fault has failed so far.
 ULONG FaultHits(ULONG cookie);
 
+// Whether the name is one of the store's methods, as faults and the call log name them.
+bool IsMethod(const std::string& name);
+
 // ---- Call log --------------------------------------------------------------------------------
 struct Call {
     std::string method;
@@ -130,10 +133,14 @@ struct Call {
     ULONG attribute;   // 0 where none
     std::string value; // the value written or read, in text form
     HRESULT result;
+    bool injected = false; // failed by an injected fault
 };
 void StartCallLog(); // empties the log and records every interface call from now on
 void StopCallLog();
 std::vector<Call> CallLog();
+// Called with every interface call as it returns, from now on; an empty observer stops the calls.
+using CallObserver = std::function<void(const Call& call)>;
+void SetCallObserver(CallObserver observer);
 
 // ---- Reference counts and state --------------------------------------------------------------
 // References to the one handle of a stored object (0: no handle is out).

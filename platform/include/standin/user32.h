@@ -39,7 +39,8 @@ struct WindowRecord {
 };
 // The window and its descendants, depth first in z-order.
 std::vector<WindowRecord> WindowTree(HWND root);
-// One line per window, indented by depth: class, id, rectangle, "text", style and extended style.
+// One line per window, indented by depth: class, id, rectangle, "text", style and extended style; a
+// dialog then gives its base units ("units 6 x 13"), in which its controls are placed.
 std::string DescribeWindowTree(HWND root);
 
 // A pixel of the window's client area as drawn on the surface of its top-level window (CLR_INVALID

@@ -62,7 +62,24 @@ constexpr OptionRow kOptions[] = {
     {"--driver-fault", "FUNCTION=STATUS[,...]", 1,
      "makes the driver function's call fail with STATUS; after it board=ID, call=N, every",
      [](Options& o, const char* const* v, std::string&) {
-         o.driverFaults.push_back(v[0]);
+         o.machine.driverFaults.push_back(v[0]);
+         return true;
+     }},
+    {"--init-fault", "FUNCTION=STATUS[,...]", 1,
+     "makes the initialization library's call fail with STATUS; after it board=ID, call=N, every",
+     [](Options& o, const char* const* v, std::string&) {
+         o.machine.initFaults.push_back(v[0]);
+         return true;
+     }},
+    {"--store-fault", "OPERATION=HRESULT[,...]", 1,
+     "makes the store's call fail with HRESULT; after it object={ID}, call=N, every",
+     [](Options& o, const char* const* v, std::string&) {
+         o.machine.storeFaults.push_back(v[0]);
+         return true;
+     }},
+    {"--trace", "", 0, "prints the driver's, the initialization library's and the store's calls",
+     [](Options& o, const char* const*, std::string&) {
+         o.machine.trace = true;
          return true;
      }},
     {"--configuration", "FILE", 1, "keeps the local configuration in FILE (an empty one gets the machine's)",

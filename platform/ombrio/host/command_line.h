@@ -3,6 +3,7 @@
 #pragma once
 
 #include "control_setting.h"
+#include "machine_options.h"
 
 #include <ostream>
 #include <string>
@@ -38,7 +39,7 @@ struct Options {
     std::string pictureFolder;
     std::vector<std::wstring> pageCommands;
     std::string machineFile;
-    std::vector<std::string> driverFaults;
+    MachineOptions machine; // the faults asked for and the trace
     bool createNew = false;
     bool help = false;
 };

@@ -138,11 +138,27 @@ TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwn) {
     EXPECT_TRUE(parsed.options.help);
     std::ostringstream help;
     ombrio::PrintHelp(help);
-    for (const char* option :
-         {"--help", "--module PATH", "--machine FILE", "--driver-fault", "--configuration FILE",
-          "--export PACKAGE", "--import PACKAGE", "--into SYSTEM", "--remote", "--rename", "--run",
-          "--answer WORD", "--file PATH", "--pages ITEM", "--set [PAGE:]CONTROL=VALUE", "--page-command",
-          "--pictures FOLDER", "--create-new"})
+    for (const char* option : {"--help",
+                               "--module PATH",
+                               "--machine FILE",
+                               "--driver-fault",
+                               "--configuration FILE",
+                               "--export PACKAGE",
+                               "--import PACKAGE",
+                               "--into SYSTEM",
+                               "--remote",
+                               "--rename",
+                               "--run",
+                               "--answer WORD",
+                               "--file PATH",
+                               "--pages ITEM",
+                               "--set [PAGE:]CONTROL=VALUE",
+                               "--page-command",
+                               "--pictures FOLDER",
+                               "--create-new",
+                               "--init-fault",
+                               "--store-fault",
+                               "--trace"})
         EXPECT_THAT(help.str(), HasSubstr("\n  " + std::string(option))) << option;
     EXPECT_THAT(help.str(), HasSubstr("Exit status: 0"));
 }

@@ -70,6 +70,7 @@ HRESULT ImportConfiguration(IobProvider* provider, const std::string& packagePat
     if (!expert)
         return E_NOINTERFACE;
     standin::store::AddSystem(system);
+    out << "Importing " << packagePath << "\n";
     CComPtr<IobpcPackage> package;
     ClearErrorText();
     HRESULT hr = LoadPackage(packagePath, &package);
@@ -85,11 +86,16 @@ HRESULT ImportConfiguration(IobProvider* provider, const std::string& packagePat
         hr = expert->Import(offered.records, offered.count, 0, 0, 0, 0);
     std::string reason = FAILED(hr) ? TakeErrorText() : std::string();
     if (package) {
-        HRESULT ended = SUCCEEDED(hr) ? expert->CommitImport(0, 0, 0) : expert->RevertImport(0, 0, 0);
-        if (SUCCEEDED(hr) && FAILED(ended)) {
-            hr = ended;
-            reason = TakeErrorText();
+        // An import whose commit fails is reverted as one that failed before.
+        if (SUCCEEDED(hr)) {
+            const HRESULT committed = expert->CommitImport(0, 0, 0);
+            if (FAILED(committed)) {
+                hr = committed;
+                reason = TakeErrorText();
+            }
         }
+        if (FAILED(hr))
+            expert->RevertImport(0, 0, 0);
         expert->EndImport();
     }
     expert->DetachConfiguration();
@@ -99,6 +105,8 @@ HRESULT ImportConfiguration(IobProvider* provider, const std::string& packagePat
         out << static_cast<char>(c < 128 ? c : '?');
     out << ": ";
     PrintResult(out, hr, reason);
+    if (standin::store::HasPendingChanges(system))
+        out << "  left pending: changes of the configuration imported into\n";
     return hr;
 }
 

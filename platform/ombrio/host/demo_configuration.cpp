@@ -2,6 +2,7 @@
 
 #include "demo_machine.h"
 
+#include <AXVInit.h>
 #include <obitem.h>
 #include <standin/guid_text.h>
 #include <standin/store.h>
@@ -39,8 +40,15 @@ IobsConfiguration* OpenLocalConfiguration(const std::string& filePath,
                                           const standin::driver::Machine& machine) {
     if (!filePath.empty() && FAILED(standin::store::BackWithFile(L"local", filePath)))
         return nullptr;
-    if (standin::store::ObjectCount(L"local") == 0 && !StoreMachine(machine))
+    // The remote systems are other machines' stores, set up anew at every start; the local system's is
+    // kept in its file.
+    if (!StoreMachine(machine, standin::store::ObjectCount(L"local") == 0))
         return nullptr;
+    // The driver answers at the local board ID of each mapped device of the configuration for its
+    // remote controller, as the driver software set it up when the machine started.
+    AXVInit_Open();
+    AXVInit_ApplyBoardConfiguration(0);
+    AXVInit_Close();
     IobsConfiguration* configuration = nullptr;
     return SUCCEEDED(obsGetConfiguration(nullptr, 0, &configuration)) ? configuration : nullptr;
 }

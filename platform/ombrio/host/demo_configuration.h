@@ -15,7 +15,7 @@ namespace ombrio {
 
 // Opens the local configuration (one reference), or null: the file's when a path is given (every
 // commit then writes it), else an empty one. An empty configuration receives the machine's
-// controllers, and its remote systems theirs.
+// controllers; the remote systems receive theirs at every start.
 IobsConfiguration* OpenLocalConfiguration(const std::string& filePath,
                                           const standin::driver::Machine& machine);
 // Ombrio's own "Devices and Interfaces" node of the local system, and that of a remote system.

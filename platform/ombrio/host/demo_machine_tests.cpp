@@ -2,7 +2,7 @@
 // empty store receives from it, the driver faults a user asks for, and a host that does not start on
 // a machine file it refuses.
 #include "demo_machine.h"
-#include "driver_fault_option.h"
+#include "fault_options.h"
 
 #include <Quellant32.h>
 #include <standin/driver.h>
@@ -62,6 +62,33 @@ TEST(DemoMachine, IsTheSampleOfTheReadme) {
         return description;
     };
     EXPECT_EQ(describe(*sample), describe(*demo));
+}
+
+// The README's second sample, of the elements the demo machine does not have, is a machine the store
+// takes whole.
+TEST(DemoMachine, TheReadmesOtherSampleDescribesWhatItSays) {
+    std::ifstream readme(README_PATH);
+    const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    const size_t first = text.find("```xml\n<machine>");
+    const size_t start = text.find("```xml\n<machine>", first + 1);
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = text.find("```", start + 6);
+    const std::string path = testing::TempDir() + "readme_other_" + std::to_string(getpid()) + ".xml";
+    std::ofstream(path) << text.substr(start + 7, end - start - 7);
+    std::string error;
+    std::optional<standin::driver::Machine> sample =
+        ombrio::SetUpMachine(standin::ToWindowsPath(path), &error);
+    std::remove(path.c_str());
+    ASSERT_TRUE(sample) << error;
+    ASSERT_EQ(sample->boards.size(), 2u);
+    EXPECT_EQ(sample->boards[0].kind, 0u);
+    EXPECT_FALSE(sample->boards[0].stored.typeStored);
+    EXPECT_EQ(sample->boards[0].stored.settingsSets->size(), 2u);
+    EXPECT_EQ(sample->boards[0].stored.references.size(), 1u);
+    EXPECT_FALSE(sample->boards[1].stored.enabled);
+    EXPECT_EQ(sample->mappedDevices.size(), 1u);
+    standin::store::SetDataDictionaryPath(standin::ToWindowsPath(AXVDD_PATH));
+    EXPECT_TRUE(ombrio::StoreMachine(*sample));
 }
 
 TEST(DemoMachine, GivesAnEmptyStoreAControllerPerBoardWithItsSettings) {

@@ -194,8 +194,12 @@ STDMETHODIMP HostInterface::ListItems(GUID** items, ULONG* count) {
     return S_OK;
 }
 
+// Code 64 asks for the node's children to be listed again.
 STDMETHODIMP HostInterface::NotifyItem(BVIM* record, ULONG code, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+    constexpr ULONG kRebuildChildren = 64;
     out_ << "host: item " << RecordText(record) << " notifies " << code << "\n";
+    if (code == kRebuildChildren && record && tree_)
+        tree_->RequestRebuild(record->guidObject);
     return S_OK;
 }
 

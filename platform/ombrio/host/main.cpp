@@ -13,9 +13,9 @@
 #include "create_new_dialog.h"
 #include "demo_configuration.h"
 #include "demo_machine.h"
-#include "driver_fault_option.h"
 #include "error_text.h"
 #include "guid_text.h"
+#include "machine_options.h"
 #include "node_tree.h"
 #include "open_files.h"
 #include "provider_session.h"
@@ -170,11 +170,10 @@ int main(int argc, char** argv) {
         std::cerr << "Cannot use the machine file: " << problem << "\n";
         return 1;
     }
-    for (const std::string& fault : options.driverFaults)
-        if (!ombrio::InjectDriverFault(fault, &problem)) {
-            std::cerr << "Cannot inject the driver fault: " << problem << "\n";
-            return 2;
-        }
+    if (!ombrio::UseMachineOptions(options.machine, std::cout, &problem)) {
+        std::cerr << "Cannot inject the fault: " << problem << "\n";
+        return 2;
+    }
 
     ombrio::ProviderSession session(options.modulePath, std::cout);
     if (!session.Start())

@@ -1,6 +1,7 @@
 #include "node_tree.h"
 
 #include "guid_text.h"
+#include "menu_entries.h"
 
 #include <standin/axivaneconfig.h>
 #include <standin/guid_text.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <sstream>
 
 using standin::GuidFromText;
 
@@ -79,6 +81,16 @@ std::wstring Widen(const std::string& text) {
     return wide;
 }
 
+// An item leaves the module's maps before the tree lets it go.
+void UnregisterAndRelease(IUnknown* item) {
+    IobItemUI3* itemUI = nullptr;
+    if (SUCCEEDED(item->QueryInterface(IID_IobItemUI3, reinterpret_cast<void**>(&itemUI))) && itemUI) {
+        itemUI->Unregister();
+        itemUI->Release();
+    }
+    item->Release();
+}
+
 std::string Indent(int depth) {
     return std::string(static_cast<size_t>(depth) * 2, ' ');
 }
@@ -100,102 +112,7 @@ std::string ChangeText(const std::wstring& system, const standin::store::Change&
     return text;
 }
 
-// Appends the text of an entry as a user would type it: no '&' marks, lower case (the texts are ASCII).
-void AppendTyped(const std::string& text, std::string& typed) {
-    const size_t start = typed.size();
-    typed.resize(start + text.size());
-    char* const begin = typed.data() + start;
-    char* out = begin;
-    for (const char* in = text.data(), *end = in + text.size(); in != end; ++in)
-        if (*in != '&')
-            *out++ = *in >= 'A' && *in <= 'Z' ? static_cast<char>(*in - 'A' + 'a') : *in;
-    typed.resize(start + static_cast<size_t>(out - begin));
-}
-
-std::string Typed(const std::string& text) {
-    std::string typed;
-    AppendTyped(text, typed);
-    return typed;
-}
-
-// Whether the item's entry is enabled: the command's state, which the item's status handlers may then
-// change, as Ombrio asks before it shows or runs the entry.
-bool EntryEnabled(IobItemUI* item, const OBCOMMANDKEY& key) {
-    OBCOMMANDSTATUS status{};
-    status.key = key;
-    status.dwFlags = OBCS_ENABLED;
-    IobCommand2* command = nullptr;
-    if (SUCCEEDED(item->QueryInterface(IID_IobCommand2, reinterpret_cast<void**>(&command))) && command) {
-        DWORD state = OBCS_ENABLED;
-        if (command->GetCommandState(key, &state) == S_OK)
-            status.dwFlags = state;
-        command->Release();
-    }
-    item->QueryItemStatus(&status);
-    return (status.dwFlags & OBCS_ENABLED) != 0;
-}
-
 } // namespace
-
-// Prints the entries of a menu, context menu or toolbar, with the state Ombrio asks the item for, and
-// remembers their commands.
-class PrintingList : public IobEntryList {
-public:
-    // Each entry's line starts with the indent and the label.
-    PrintingList(NodeTree& tree, IobItemUI* item, std::shared_ptr<const NodeTree::CommandOrigin> origin,
-                 const std::string& indent, const char* label)
-        : out_(tree.out_), item_(item), origin_(std::move(origin)), indent_(indent), label_(label),
-          commands_(tree.commands_), line_(tree.entryLine_), text_(tree.entryText_) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
-        if (!*ppv)
-            return E_NOINTERFACE;
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP AppendEntry(OBCOMMANDENTRY* entry) override {
-        if (!entry)
-            return E_POINTER;
-        const bool inSubMenu = std::any_of(subMenus_.begin(), subMenus_.end(), [&](const OBCOMMANDKEY& key) {
-            return std::memcmp(&key, &entry->keyParent, sizeof key) == 0;
-        });
-        // Each entry is one line, written at once.
-        line_.assign(indent_).append(label_);
-        if (inSubMenu)
-            line_ += "  ";
-        if (entry->dwKind == OBCEK_SEPARATOR) {
-            line_ += "----\n";
-            out_ << line_;
-            return S_OK;
-        }
-        NarrowInto(entry->bstrText, text_);
-        const std::string& text = text_;
-        if (entry->dwKind == OBCEK_SUBMENU) {
-            subMenus_.push_back(entry->key);
-            line_.append("\"").append(text).append("\" >\n");
-            out_ << line_;
-            return S_OK;
-        }
-        line_.append("\"").append(text).append(EntryEnabled(item_, entry->key) ? "\" enabled\n"
-                                                                               : "\" disabled\n");
-        out_ << line_;
-        commands_.Add(text, entry->key, item_, origin_);
-        return S_OK;
-    }
-
-private:
-    std::ostream& out_;
-    IobItemUI* item_;
-    std::shared_ptr<const NodeTree::CommandOrigin> origin_;
-    const std::string& indent_;
-    const char* label_;
-    NodeTree::Commands& commands_;
-    std::vector<OBCOMMANDKEY> subMenus_;
-    // The tree's, kept from entry to entry, so that the entries' texts need no new buffers.
-    std::string& line_;
-    std::string& text_;
-};
 
 NodeTree::~NodeTree() {
     Clear();
@@ -210,33 +127,50 @@ void NodeTree::SetConfiguration(IobsConfiguration* configuration) {
     configuration_ = configuration;
 }
 
-void NodeTree::Commands::Add(const std::string& text, const OBCOMMANDKEY& key, IobItemUI* item,
-                             const std::shared_ptr<const CommandOrigin>& origin) {
-    const size_t start = texts.size();
-    AppendTyped(text, texts);
-    entries.push_back({start, texts.size() - start, key, item, origin});
-}
-
-const NodeTree::Command* NodeTree::FindCommand(const std::string& text) const {
-    const size_t qualified = text.find(" > ");
-    const std::string itemName = qualified == std::string::npos ? "" : Typed(text.substr(0, qualified));
-    const std::string entry = Typed(qualified == std::string::npos ? text : text.substr(qualified + 3));
-    for (const Command& command : commands_.entries)
-        if (commands_.TextOf(command) == entry && (itemName.empty() || command.origin->itemName == itemName))
-            return &command;
-    return nullptr;
+size_t NodeTree::ItemCount() const {
+    return static_cast<size_t>(
+        std::count_if(nodes_.begin(), nodes_.end(), [](const Node& node) { return node.item != nullptr; }));
 }
 
 bool NodeTree::RunCommand(const std::string& text) {
-    const Command* command = FindCommand(text);
-    if (!command) {
+    const size_t qualified = text.find(" > ");
+    const std::string itemName = qualified == std::string::npos ? "" : Typed(text.substr(0, qualified));
+    const std::string typed = Typed(qualified == std::string::npos ? text : text.substr(qualified + 3));
+    IobItemUI* item = nullptr;
+    OBCOMMANDKEY key{};
+    std::vector<GUID> path;
+    for (size_t index = 0; index < nodes_.size() && !item; ++index) {
+        const Node& node = nodes_[index];
+        IobItemUI* candidate = nullptr;
+        if (!node.item ||
+            FAILED(node.item->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&candidate))) ||
+            !candidate)
+            continue;
+        BSTR name = nullptr;
+        const bool named = candidate->GetName(&name) == S_OK;
+        const bool fits = itemName.empty() || (named && Typed(Narrow(name)) == itemName);
+        SysFreeString(name);
+        ItemMenus menus;
+        if (fits)
+            FillMenus(candidate, menus);
+        if (const MenuEntry* entry = fits ? FindEntry(menus, typed) : nullptr) {
+            item = candidate;
+            key = entry->key;
+            path = node.path;
+        } else {
+            candidate->Release();
+        }
+    }
+    if (!item) {
         out_ << "No command \"" << text << "\"\n";
         return false;
     }
-    if (!EntryEnabled(command->item, command->key)) {
+    if (!EntryEnabled(item, key)) {
+        item->Release();
         out_ << "Not run \"" << text << "\": the entry is disabled\n";
         return false;
     }
+    out_ << "Running \"" << text << "\"\n";
     std::vector<std::string> changes;
     const ULONG listener = standin::store::AddChangeListener(
         [&](const std::wstring& system, const std::vector<standin::store::Change>& committed) {
@@ -245,17 +179,25 @@ bool NodeTree::RunCommand(const std::string& text) {
         });
     const size_t shownBefore = standin::Prompts().size();
     const size_t callsBefore = standin::config::DialogCalls().size();
-    commandPath_ = command->origin->path;
-    const HRESULT hr = command->item->ExecCommand(command->key);
+    commandPath_ = path;
+    const HRESULT hr = item->ExecCommand(key);
     commandPath_.clear();
+    item->Release();
     standin::store::RemoveChangeListener(listener);
     out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec << "\n";
     const std::vector<standin::Prompt> shown = standin::Prompts();
-    for (size_t i = shownBefore; i < shown.size(); ++i)
+    // A dialog is listed with its controls.
+    for (size_t i = shownBefore; i < shown.size(); ++i) {
         out_ << "  shown: " << standin::Describe(shown[i]) << "\n";
+        std::istringstream controls(shown[i].listing);
+        for (std::string line; std::getline(controls, line);)
+            out_ << "    " << line << "\n";
+    }
     ReportDialogs(callsBefore);
     for (const std::string& change : changes)
         out_ << "  store: " << change << "\n";
+    ReportPending();
+    Rebuild();
     return true;
 }
 
@@ -266,15 +208,26 @@ void NodeTree::ReportDialogs(size_t callsBefore) const {
              << (calls[i].arguments.empty() ? "" : " " + calls[i].arguments) << "\n";
 }
 
+// What a command writes and does not commit, a later commit of anything would make durable.
+void NodeTree::ReportPending() const {
+    std::vector<std::wstring> systems{L"local"};
+    systems.insert(systems.end(), remoteSystemNames_.begin(), remoteSystemNames_.end());
+    for (const std::wstring& system : systems)
+        if (standin::store::HasPendingChanges(system))
+            out_ << "  left pending: changes of " << Narrow(const_cast<wchar_t*>(system.c_str())) << "\n";
+}
+
 bool NodeTree::Rename(const std::string& name, const std::string& newName) {
     for (const Node& node : nodes_) {
         IobItemUI* item = nullptr;
-        if (FAILED(node.item->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
+        if (!node.item || FAILED(node.item->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) ||
+            !item)
             continue;
         BSTR current = nullptr;
         const bool named = item->GetName(&current) == S_OK && Narrow(current) == name;
         SysFreeString(current);
         if (named) {
+            out_ << "Renaming \"" << name << "\"\n";
             const HRESULT hr = item->Rename(Widen(newName).c_str());
             BSTR now = nullptr;
             item->GetName(&now);
@@ -283,6 +236,7 @@ bool NodeTree::Rename(const std::string& name, const std::string& newName) {
                  << "\"\n";
             SysFreeString(now);
             item->Release();
+            ReportPending();
             return true;
         }
         item->Release();
@@ -292,17 +246,70 @@ bool NodeTree::Rename(const std::string& name, const std::string& newName) {
 }
 
 void NodeTree::Clear() {
-    commands_.Clear();
     std::vector<Node> nodes;
     nodes.swap(nodes_);
     nodeIndex_.clear();
-    for (Node& node : nodes) {
-        IobItemUI3* item = nullptr;
-        if (SUCCEEDED(node.item->QueryInterface(IID_IobItemUI3, reinterpret_cast<void**>(&item))) && item) {
-            item->Unregister();
-            item->Release();
+    rebuilds_.clear();
+    for (Node& node : nodes)
+        if (node.item)
+            UnregisterAndRelease(node.item);
+}
+
+void NodeTree::Release(size_t index) {
+    IUnknown* item = nodes_[index].item;
+    if (!item)
+        return;
+    nodes_[index].item = nullptr;
+    const auto key = std::make_pair(nodes_[index].record.machine, nodes_[index].record.object);
+    if (auto found = nodeIndex_.find(key); found != nodeIndex_.end() && found->second == index)
+        nodeIndex_.erase(found);
+    for (size_t child = index + 1; child < nodes_.size(); ++child)
+        if (nodes_[child].parent == index)
+            Release(child);
+    UnregisterAndRelease(item);
+}
+
+void NodeTree::Rebuild() {
+    std::vector<GUID> objects;
+    objects.swap(rebuilds_);
+    std::sort(objects.begin(), objects.end(),
+              [](const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof a) < 0; });
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    for (size_t index = 0; index < nodes_.size(); ++index) {
+        if (!nodes_[index].item ||
+            std::find(objects.begin(), objects.end(), nodes_[index].record.object) == objects.end())
+            continue;
+        const NodeRecord record = nodes_[index].record;
+        std::vector<NodeRecord> listed = ListChildren(record, nodes_[index].item);
+        for (size_t child = index + 1; child < nodes_.size(); ++child) {
+            const Node& node = nodes_[child];
+            if (node.parent != index || !node.item)
+                continue;
+            const bool kept = std::any_of(listed.begin(), listed.end(), [&](const NodeRecord& candidate) {
+                return candidate.machine == node.record.machine && candidate.object == node.record.object;
+            });
+            if (!kept) {
+                out_ << "  gone: node " << GuidText(node.record.object) << OnSystem(node.record) << "\n";
+                Release(child);
+            }
         }
-        node.item->Release();
+        std::vector<CreatedNode> created;
+        shownPath_.assign(nodes_[index].path.rbegin(), nodes_[index].path.rend());
+        for (const NodeRecord& child : listed) {
+            const bool known = std::any_of(nodes_.begin(), nodes_.end(), [&](const Node& node) {
+                return node.item && node.parent == index && node.record.machine == child.machine &&
+                       node.record.object == child.object;
+            });
+            if (!known)
+                created.push_back(Create(provider_, child, index));
+        }
+        if (!created.empty()) {
+            out_ << "  new children of node " << GuidText(record.object) << OnSystem(record) << ":\n";
+            ListChildren(record, nodes_[index].item);
+            for (const CreatedNode& child : created)
+                Display(provider_, child, 2);
+        }
+        shownPath_.clear();
     }
 }
 
@@ -329,30 +336,31 @@ NodeRecord NodeTree::RecordOfObject(IobsConfiguration* configuration, const GUID
 }
 
 void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) {
-    Display(provider, Create(provider, record), depth);
+    provider_ = provider;
+    Display(provider, Create(provider, record, kNoParent), depth);
 }
 
 // The node's item and its further items; an item that cannot be made is kept as null.
-NodeTree::CreatedNode NodeTree::Create(IobProvider* provider, const NodeRecord& record) {
-    CreatedNode node{record, nullptr, S_FALSE, {}};
+NodeTree::CreatedNode NodeTree::Create(IobProvider* provider, const NodeRecord& record, size_t parent) {
+    CreatedNode node{record, nullptr, S_FALSE, kNoParent, {}, {}};
     RecordView view(record);
     node.created = provider->CreateItem(&view, nullptr, &node.item);
     if (node.created != S_OK || !node.item) {
         node.item = nullptr;
         return node;
     }
-    Keep(record, node.item);
-    CreateFurtherItems(provider, node);
+    node.index = Keep(record, node.item, parent);
+    CreateFurtherItems(provider, node, parent);
     return node;
 }
 
-void NodeTree::CreateFurtherItems(IobProvider* provider, CreatedNode& node) {
+void NodeTree::CreateFurtherItems(IobProvider* provider, CreatedNode& node, size_t parent) {
     RecordView view(node.record);
     for (ULONG index = 0;; ++index) {
         IUnknown* further = nullptr;
         if (provider->CreateItemEx(&view, node.item, index, nullptr, &further) != S_OK || !further)
             break;
-        Keep(node.record, further);
+        node.furtherIndices.push_back(Keep(node.record, further, parent));
         node.further.push_back(further);
     }
 }
@@ -368,15 +376,16 @@ void NodeTree::Display(IobProvider* provider, const CreatedNode& node, int depth
     shownPath_.push_back(node.record.object);
     Print(node.item, depth + 1);
     DisplayFurtherItems(provider, node, depth + 1);
-    ShowChildren(provider, node.record, node.item, depth + 1);
+    ShowChildren(provider, node.record, node.item, node.index, depth + 1);
     shownPath_.pop_back();
 }
 
 void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name) {
+    provider_ = provider;
     out_ << "node " << GuidText(record.object) << " of type " << GuidText(record.type) << OnSystem(record)
          << ": Ombrio's \"" << name << "\"\n";
-    CreatedNode node{record, nullptr, S_FALSE, {}};
-    CreateFurtherItems(provider, node);
+    CreatedNode node{record, nullptr, S_FALSE, kNoParent, {}, {}};
+    CreateFurtherItems(provider, node, kNoParent);
     shownPath_.push_back(record.object);
     DisplayFurtherItems(provider, node, 1);
     shownPath_.pop_back();
@@ -387,15 +396,18 @@ void NodeTree::DisplayFurtherItems(IobProvider* provider, const CreatedNode& nod
     for (size_t index = 0; index < node.further.size(); ++index) {
         out_ << Indent(depth) << "further item " << index << "\n";
         Print(node.further[index], depth + 1);
-        ShowChildren(provider, node.record, node.further[index], depth + 1);
+        ShowChildren(provider, node.record, node.further[index], node.furtherIndices[index], depth + 1);
     }
 }
 
-void NodeTree::Keep(const NodeRecord& record, IUnknown* item) {
+size_t NodeTree::Keep(const NodeRecord& record, IUnknown* item, size_t parent) {
+    std::vector<GUID> path{record.object};
+    path.insert(path.end(), shownPath_.rbegin(), shownPath_.rend());
     nodeIndex_.emplace(std::make_pair(record.machine, record.object), nodes_.size());
-    nodes_.push_back({record, item});
+    nodes_.push_back({record, item, parent, std::move(path)});
     if (remoteSystems_ && !record.machine.empty())
         remoteSystems_->BindItem(record.machine, item);
+    return nodes_.size() - 1;
 }
 
 void NodeTree::Print(IUnknown* object, int depth) {
@@ -426,14 +438,11 @@ void NodeTree::Print(IUnknown* object, int depth) {
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
         out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
-    const auto origin = std::make_shared<const CommandOrigin>(
-        CommandOrigin{Typed(narrowName), std::vector<GUID>(shownPath_.rbegin(), shownPath_.rend())});
-    PrintingList mainMenu(*this, item, origin, indent, "main menu: ");
-    item->FillMenu(0, &mainMenu);
-    PrintingList menu(*this, item, origin, indent, "menu: ");
-    item->FillPopupMenu(0, &menu);
-    PrintingList toolbar(*this, item, origin, indent, "toolbar: ");
-    item->FillToolbar(0, &toolbar);
+    ItemMenus menus;
+    FillMenus(item, menus);
+    PrintEntries(out_, item, menus.main, indent, "main menu: ", entryLine_);
+    PrintEntries(out_, item, menus.popup, indent, "menu: ", entryLine_);
+    PrintEntries(out_, item, menus.toolbar, indent, "toolbar: ", entryLine_);
     if (pages_ &&
         pages_->ShowsPagesOf(named && name ? std::wstring(name, SysStringLen(name)) : std::wstring()))
         pages_->OpenPages(item);
@@ -443,10 +452,11 @@ void NodeTree::Print(IUnknown* object, int depth) {
 
 // As Ombrio does when it opens a node: it lists the children, makes their items, and lists them again,
 // so that the parent hands its children their record and board; then each child is shown.
-void NodeTree::ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* object, int depth) {
+void NodeTree::ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* object, size_t index,
+                            int depth) {
     std::vector<CreatedNode> children;
     for (const NodeRecord& child : ListChildren(record, object))
-        children.push_back(Create(provider, child));
+        children.push_back(Create(provider, child, index));
     if (children.empty())
         return;
     ListChildren(record, object);
@@ -521,7 +531,7 @@ HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {
         return E_POINTER;
     *item = nullptr;
     for (const Node& node : nodes_)
-        if (node.record.object == id) {
+        if (node.item && node.record.object == id) {
             node.item->AddRef();
             *item = node.item;
             return S_OK;

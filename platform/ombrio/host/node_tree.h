@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -59,21 +58,26 @@ public:
     // A node of Ombrio's own, served by no item of the provider: it shows only the provider's further
     // items of the node and their children.
     void ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name);
-    // Runs the command of a menu, context-menu or toolbar entry shown so far, named by its text (case and
-    // the '&' marks aside) on the item that offered it, the first that did or, as "ITEM NAME > ENTRY TEXT",
-    // the first item of that name; false when no entry has that text. Prints what the command showed and
-    // used of the configuration-dialog library, and the changes it committed to the store.
+    // Runs the command of a menu, context-menu or toolbar entry named by its text (case and the '&'
+    // marks aside), on the first item that offers it now or, as "ITEM NAME > ENTRY TEXT", on the first
+    // item of that name that offers it now: as Ombrio does before it shows a menu, each item is asked
+    // for its entries again. False when no item offers an entry of that text. Prints what the command
+    // showed and used of the configuration-dialog library and the changes it committed to the store,
+    // then the nodes whose children the module asked to rebuild, with their new children.
     bool RunCommand(const std::string& text);
     // The object ids of the nodes on the path of the command being run, from its node up; empty
     // outside a command.
     const std::vector<GUID>& CommandPath() const { return commandPath_; }
+    // The module asks Ombrio to list the children of the nodes of that object again (of any system);
+    // the tree does so after the command that asked.
+    void RequestRebuild(const GUID& object) { rebuilds_.push_back(object); }
     // Renames the first item shown so far whose name is `name`, as the user does in the tree; false when
     // no item has that name.
     bool Rename(const std::string& name, const std::string& newName);
     // Releases every item, after unregistering it.
     void Clear();
     // The items the tree keeps: those of the nodes shown and their further items.
-    size_t ItemCount() const { return nodes_.size(); }
+    size_t ItemCount() const;
 
     // The site's requests.
     HRESULT ItemOfObject(const GUID& id, IUnknown** item);
@@ -82,60 +86,42 @@ public:
     HRESULT MakeRecord(BVIM* record);
 
 private:
+    static constexpr size_t kNoParent = static_cast<size_t>(-1);
     struct Node {
         NodeRecord record;
-        IUnknown* item;
-    };
-    // The item whose menus and toolbar offered commands, shared by its commands.
-    struct CommandOrigin {
-        std::string itemName;
-        std::vector<GUID> path; // the item's node and the nodes above it
-    };
-    struct Command {
-        // The typed text's place in Commands::texts.
-        size_t textStart;
-        size_t textLength;
-        OBCOMMANDKEY key;
-        IobItemUI* item; // one of the nodes' items
-        std::shared_ptr<const CommandOrigin> origin;
-    };
-    // The commands of the entries shown so far. Their typed texts follow one another in one buffer,
-    // so that remembering an entry's text needs no buffer of its own.
-    struct Commands {
-        std::vector<Command> entries;
-        std::string texts;
-        void Add(const std::string& text, const OBCOMMANDKEY& key, IobItemUI* item,
-                 const std::shared_ptr<const CommandOrigin>& origin);
-        std::string_view TextOf(const Command& command) const {
-            return std::string_view(texts).substr(command.textStart, command.textLength);
-        }
-        void Clear() {
-            entries.clear();
-            texts.clear();
-        }
+        IUnknown* item;         // null once its node is gone
+        size_t parent;          // the node whose item listed it; kNoParent at the top and for Ombrio's nodes
+        std::vector<GUID> path; // its node's object and the objects of the nodes above it
     };
     // A node's items as the provider made them: its item (null when none was made, with the
-    // provider's answer) and its further items, all kept by the tree.
+    // provider's answer) and its further items, all kept by the tree, with their places.
     struct CreatedNode {
         NodeRecord record;
         IUnknown* item;
         HRESULT created;
+        size_t index;
         std::vector<IUnknown*> further;
+        std::vector<size_t> furtherIndices;
     };
-    // The entry of that text, of the item of that name when the text is "ITEM NAME > ENTRY TEXT".
-    const Command* FindCommand(const std::string& text) const;
     // What the command changed: the dialogs of the maker's library it used and the store's changes.
     void ReportDialogs(size_t callsBefore) const;
-    friend class PrintingList;
+    // Names each system whose configuration holds changes that were not committed.
+    void ReportPending() const;
     void Print(IUnknown* item, int depth);
-    CreatedNode Create(IobProvider* provider, const NodeRecord& record);
+    CreatedNode Create(IobProvider* provider, const NodeRecord& record, size_t parent);
     // The further items of the node, made on behalf of its item (none for Ombrio's own nodes).
-    void CreateFurtherItems(IobProvider* provider, CreatedNode& node);
+    void CreateFurtherItems(IobProvider* provider, CreatedNode& node, size_t parent);
     void Display(IobProvider* provider, const CreatedNode& node, int depth);
     void DisplayFurtherItems(IobProvider* provider, const CreatedNode& node, int depth);
-    // Keeps the node's item (its reference) and binds the item of a remote system's node.
-    void Keep(const NodeRecord& record, IUnknown* item);
-    void ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* item, int depth);
+    // Keeps the node's item (its reference) and binds the item of a remote system's node; answers its
+    // place.
+    size_t Keep(const NodeRecord& record, IUnknown* item, size_t parent);
+    void ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* item, size_t index,
+                      int depth);
+    // Lists the children of the nodes asked for again: makes and prints the items of new children and
+    // releases those of children gone, with everything below them.
+    void Rebuild();
+    void Release(size_t index);
     std::vector<NodeRecord> ListChildren(const NodeRecord& record, IUnknown* item);
     std::vector<NodeRecord> ContainedObjects(const NodeRecord& record);
     // The record of a stored object: the stored-object type and the object's class chain.
@@ -143,6 +129,7 @@ private:
     static HRESULT FillRecord(BVIM* record, const NodeRecord& source);
 
     std::ostream& out_;
+    IobProvider* provider_ = nullptr; // the provider of the nodes shown, kept without a reference
     IobsConfiguration* configuration_ = nullptr;
     RemoteSystems* remoteSystems_ = nullptr;
     std::vector<std::wstring> remoteSystemNames_;
@@ -150,13 +137,12 @@ private:
     std::vector<Node> nodes_;
     // The first node of each object of each system.
     std::unordered_map<std::pair<std::wstring, GUID>, size_t, NodeKeyHash> nodeIndex_;
-    Commands commands_;
-    // The buffers in which the menus' entries are printed.
+    // The buffer in which the menus' entries are printed.
     std::string entryLine_;
-    std::string entryText_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;
     std::vector<GUID> commandPath_;
+    std::vector<GUID> rebuilds_;
 };
 
 } // namespace ombrio

@@ -6,6 +6,7 @@
 #include <winreg.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <cwctype>
 
@@ -68,7 +69,9 @@ void Debug(const std::string& line) {
 
 CallScope::CallScope(const char* method, REFIID iid, const std::wstring& system, const GUID& object,
                      const GUID& cls, ULONG attribute)
-    : method_(method), iid_(iid), system_(system), object_(object), cls_(cls), attribute_(attribute) {}
+    : method_(method), iid_(iid), system_(system), object_(object), cls_(cls), attribute_(attribute) {
+    assert(standin::store::IsMethod(method)); // the fault option offers every method by its name
+}
 
 std::optional<HRESULT> CallScope::Injected() {
     Store& store = Store::Get();
@@ -81,7 +84,7 @@ std::optional<HRESULT> CallScope::Injected() {
         SetStoreError(iid_, fault->description);
     else
         SetErrorInfo(0, nullptr);
-    Log(fault->result, "injected");
+    Log(fault->result, "injected", true);
     return fault->result;
 }
 
@@ -97,13 +100,18 @@ HRESULT CallScope::Done(HRESULT hr, std::string value) {
 }
 
 bool CallScope::Logging() {
-    return Store::Get().logging;
+    return Store::Get().logging || Store::Get().observer;
 }
 
-void CallScope::Log(HRESULT hr, std::string value) {
+void CallScope::Log(HRESULT hr, std::string value, bool injected) {
     Store& store = Store::Get();
+    if (!store.logging && !store.observer)
+        return;
+    standin::store::Call call{method_, system_, object_, cls_, attribute_, std::move(value), hr, injected};
+    if (store.observer)
+        store.observer(call);
     if (store.logging)
-        store.log.push_back({method_, system_, object_, cls_, attribute_, std::move(value), hr});
+        store.log.push_back(std::move(call));
 }
 
 Store& Store::Get() {
@@ -217,6 +225,7 @@ void Store::Reset() {
     listeners.clear();
     logging = false;
     log.clear();
+    observer = nullptr;
     dataDictionaryPath.clear();
 }
 

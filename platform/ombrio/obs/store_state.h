@@ -33,7 +33,7 @@ public:
     static bool Logging();
 
 private:
-    void Log(HRESULT hr, std::string value);
+    void Log(HRESULT hr, std::string value, bool injected = false);
 
     const char* method_;
     const IID& iid_;
@@ -69,6 +69,7 @@ public:
     ULONG nextCookie = 1;
     bool logging = false;
     std::vector<standin::store::Call> log;
+    standin::store::CallObserver observer;
     std::string dataDictionaryPath;
     LONG liveHandles = 0;
 

@@ -3,6 +3,7 @@
 
 #include <standin/kernel32.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace standin::store {
@@ -219,6 +220,60 @@ void StopCallLog() {
 }
 std::vector<Call> CallLog() {
     return Store::Get().log;
+}
+
+void SetCallObserver(CallObserver observer) {
+    Store::Get().observer = std::move(observer);
+}
+
+// Every method a call of the store names, as CallScope checks.
+bool IsMethod(const std::string& name) {
+    static const char* const kMethods[] = {
+        "obsGetConfiguration",
+        "IobsConfiguration::GetMachineName",
+        "IobsConfiguration::CreateObjectQuery",
+        "IobsConfiguration::Commit",
+        "IobsConfiguration::Revert",
+        "IobsConfiguration::ExportToFile",
+        "IobsConfiguration::CreateInstance",
+        "IobsConfiguration::RemoveObject",
+        "IobsConfiguration::GetObject",
+        "IobsConfiguration::EnumObjects",
+        "IobsConfigurationEx::GetComponentVersion",
+        "IobsConfigurationEx::ImportFromFile",
+        "IobsFileExport::ExportToFile",
+        "IobsClass::GetID",
+        "IobsClass::GetBaseClass",
+        "IobsClass::GetAttributeDefinition",
+        "IobsEnumID::Next",
+        "IobsQuery::AddU32Term",
+        "IobsQuery::AddStringTerm",
+        "IobsQuery::AddGuidTerm",
+        "IobsObject::GetID",
+        "IobsObject::GetClass",
+        "IobsObject::GetConfiguration",
+        "IobsObject::Commit",
+        "IobsObject::GetI32",
+        "IobsObject::GetU32",
+        "IobsObject::GetF64",
+        "IobsObject::GetGuid",
+        "IobsObject::GetString",
+        "IobsObject::GetU32Array",
+        "IobsObject::GetReference",
+        "IobsObject::GetReferenceArray",
+        "IobsObject::SetI32",
+        "IobsObject::SetU32",
+        "IobsObject::SetF64",
+        "IobsObject::SetGuid",
+        "IobsObject::SetString",
+        "IobsObject::SetU32Array",
+        "IobsObject::SetReference",
+        "IobsObject::SetReferenceArray",
+        "IobsObject::AddToReferenceArray",
+        "IobsObject::RemoveFromReferenceArray",
+    };
+    return std::any_of(std::begin(kMethods), std::end(kMethods),
+                       [&](const char* method) { return name == method; });
 }
 
 // ---- State ----

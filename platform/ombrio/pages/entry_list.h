@@ -18,7 +18,7 @@ struct ListedEntry {
 };
 
 // Lives as long as its owner; references are only counted.
-class EntryList : public IobEntryList {
+class EntryList final : public IobEntryList {
 public:
     EntryList() = default;
     EntryList(const EntryList&) = delete;

@@ -5,17 +5,14 @@
 
 #include <afxwin.h>
 
+#include <QuelDownIds.h>
+
 // The answers of CheckFirmwareVersion.
 inline constexpr LONG QUELDOWN_FIRMWARE_CURRENT = 0;
 inline constexpr LONG QUELDOWN_UPDATE_ADVISED = 1;  // a newer firmware is available
 inline constexpr LONG QUELDOWN_UPDATE_REQUIRED = 2; // the firmware is older than the driver needs
 inline constexpr LONG QUELDOWN_NO_BOARD = 3;        // the board does not answer
 inline constexpr LONG QUELDOWN_WRONG_FIRMWARE = 4;  // the firmware is not the board's
-
-// The controls of the download template: the boards (a tree) and their firmware components (a
-// report-style list).
-inline constexpr int IDC_QUELDOWN_BOARDS = 1000;
-inline constexpr int IDC_QUELDOWN_COMPONENTS = 1001;
 
 // Called when a download has finished, with the context given with it.
 typedef void(__cdecl* QUELDOWN_CALLBACK)(void* context);

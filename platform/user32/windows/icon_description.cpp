@@ -1,6 +1,6 @@
 // What an icon handle stands for, as the system records it for an icon loaded from a module's
-// resources: the module's file, the resource id and the picture's size. The system knows nothing of
-// what the icon shows, nor whether it was loaded shared.
+// resources: the module's file, the resource id and the picture's size. The system does not tell
+// whether it was loaded shared.
 #include <windows.h>
 
 #include <standin/resources.h>
@@ -33,8 +33,7 @@ bool DescribeIcon(HICON icon, IconDescription& description) {
         DeleteObject(info.hbmMask);
     if (!info.szModName[0] || info.szResName[0])
         return false;
-    description = {info.szModName, info.wResID, static_cast<int>(size.cx), static_cast<int>(size.cy), "",
-                   false};
+    description = {info.szModName, info.wResID, static_cast<int>(size.cx), static_cast<int>(size.cy), false};
     return true;
 }
 

@@ -1,0 +1,60 @@
+// The entries an item contributes to its main menu, its context menu and its toolbar, collected as
+// Ombrio collects them before it shows a menu: each with its kind, its command key, the submenu it
+// belongs to and its text. Ombrio asks the item again each time it shows a menu, so what a command
+// brings is offered next.
+#pragma once
+
+#include <obitem.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ombrio {
+
+struct MenuEntry {
+    DWORD kind; // OBCEK_*
+    OBCOMMANDKEY key;
+    OBCOMMANDKEY parent; // the submenu the entry belongs to; all zero at the top level
+    std::string text;    // ASCII, '?' for any other character
+};
+
+class MenuEntries : public IobEntryList {
+public:
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP AppendEntry(OBCOMMANDENTRY* entry) override;
+
+    const std::vector<MenuEntry>& Entries() const { return entries_; }
+
+private:
+    std::vector<MenuEntry> entries_;
+};
+
+// What the item offers at this moment, asked as Ombrio asks it.
+struct ItemMenus {
+    MenuEntries main;
+    MenuEntries popup;
+    MenuEntries toolbar;
+};
+void FillMenus(IobItemUI* item, ItemMenus& menus);
+
+// Writes one line per entry, each starting with the indent and the label, with the state the item
+// reports for a command: a submenu's entries follow it one level deeper, and a line "< TEXT" at the
+// submenu's level ends them.
+void PrintEntries(std::ostream& out, IobItemUI* item, const MenuEntries& entries, const std::string& indent,
+                  const char* label, std::string& line);
+
+// The command entry of that text as a user types it ('&' marks aside, any case), in the order of the
+// main menu, the context menu and the toolbar; null when the item offers none.
+const MenuEntry* FindEntry(const ItemMenus& menus, const std::string& typed);
+
+// Whether the item's entry is enabled: the command's state, which the item's status handlers may then
+// change, as Ombrio asks before it shows or runs the entry.
+bool EntryEnabled(IobItemUI* item, const OBCOMMANDKEY& key);
+
+// A text as a user types it: no '&' marks, lower case (the texts are ASCII).
+std::string Typed(const std::string& text);
+
+} // namespace ombrio
