@@ -114,7 +114,8 @@ void VisitControllerItems(IobsConfiguration* configuration, IobProviderSite* sit
 }
 
 // Leaves the reason of a package the import refuses in the thread's error object, where Ombrio reads
-// what to tell the user; answers the refusal.
+// what to tell the user (a store failure's own reason is taken by the exception that carries it);
+// answers the refusal.
 HRESULT RefusePackage(HRESULT refusal, const std::wstring& reason) {
     CComPtr<ICreateErrorInfo> create;
     if (FAILED(CreateErrorInfo(&create)) || !create)
@@ -125,6 +126,13 @@ HRESULT RefusePackage(HRESULT refusal, const std::wstring& reason) {
     if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&error))) && error)
         SetErrorInfo(0, error);
     return refusal;
+}
+
+// "{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}"
+std::wstring GuidString(const GUID& id) {
+    wchar_t text[39] = {};
+    StringFromGUID2(id, text, 39);
+    return text;
 }
 
 // Reads the exported data version from the package's version stream; `version` keeps its value
@@ -462,10 +470,15 @@ STDMETHODIMP CAxivaneUIProvider::Import(BVIM* records, ULONG count, DWORD_PTR, D
         for (CComPtr<IobsObject>& object : objects) {
             if (!object)
                 continue;
+            GUID id = GUID_NULL;
+            objects[i]->GetID(&id);
             hr = Guarded(
                 [&] { return UpgradeSettings(&object.p, m_exportedDataVersion, m_installedDataVersion); });
             if (FAILED(hr))
-                return hr;
+                return RefusePackage(
+                    hr, L"The settings set " + GuidString(id) + L" cannot be upgraded from data version " +
+                            std::to_wstring(m_exportedDataVersion) + L" to " +
+                            std::to_wstring(m_installedDataVersion) + L": nothing is imported.");
         }
     return Guarded([&] {
         CBorrowedObjects sources(objects);

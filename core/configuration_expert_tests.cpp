@@ -485,7 +485,13 @@ TEST_F(ImportTest, AFailedUpgradeCopiesNothing) {
     Held<IobpcPackage> package = PackageOf(L"exporter", sets, kInstalledVersion - 1);
     std::vector<BVIM> records = Begin(package.p);
     provider->upgrade = [](size_t call) { return call == 2 ? E_ACCESSDENIED : S_OK; };
+    SetErrorInfo(0, nullptr);
     EXPECT_EQ(Import(records), E_ACCESSDENIED);
+    const std::wstring reason = TakenErrorDescription();
+    EXPECT_NE(reason.find(L"cannot be upgraded from data version " + std::to_wstring(kInstalledVersion - 1) +
+                          L" to " + std::to_wstring(kInstalledVersion) + L": nothing is imported"),
+              std::wstring::npos)
+        << reason;
     EXPECT_EQ(provider->upgrades.size(), 2u) << "the upgrade stops at the first failure";
     EXPECT_EQ(provider->renamed, 0);
     EXPECT_EQ(SetNames(L"local"), (std::vector<std::wstring>{L"Default"}));

@@ -5,28 +5,12 @@
 #include "operation_dialogs/module_text.h"
 #include "resources/operation_dialog_ids.h"
 #include "store/obs_pointers.h"
-#include "store/store_ids.h"
 
 #include <string>
 
 namespace {
 
 constexpr UINT kCaptionError = 57; // "Axivane Configuration Error"
-
-// A controller's board ID marks it used when it lies within 1 to 32; a controller or an ID that cannot
-// be read blocks nothing.
-template <class UsedBoardIds>
-void MarkBoardIdOf(const IobsConfigurationPtr& configuration, const GUID& id, UsedBoardIds& used) {
-    try {
-        const IobsObjectPtr controller = configuration.GetObject(id);
-        if (!controller)
-            return;
-        const ULONG boardId = controller.GetU32(StoreAttribute::BoardId);
-        if (boardId >= 1 && boardId < used.size())
-            used[boardId] = true;
-    } catch (const CobsException&) {
-    }
-}
 
 } // namespace
 
@@ -37,42 +21,35 @@ void CChangeBoardID::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_BOARD_ID_LIST, m_boardIds);
 }
 
-// Only IDs known to be free are offered: when the controllers cannot all be enumerated, the user is
-// told and the dialog ends without an ID.
+// Only IDs known to be free are offered: when the devices cannot all be enumerated, the user is told
+// and the dialog ends without an ID.
 BOOL CChangeBoardID::OnInitDialog() {
     CDialog::OnInitDialog();
-    UsedBoardIds used{};
-    if (!FindUsedBoardIds(used)) {
+    std::optional<BoardIdsInUse> used = FindUsedBoardIds();
+    if (!used) {
         ::MessageBoxA(nullptr, LoadModuleText(IDS_BOARD_IDS_UNREADABLE).c_str(),
                       LoadModuleText(kCaptionError).c_str(), MB_OK | MB_ICONERROR);
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    OfferFreeBoardIds(used);
+    OfferFreeBoardIds(*used);
     return TRUE;
 }
 
-// False when the enumeration of the motion controllers fails.
-bool CChangeBoardID::FindUsedBoardIds(UsedBoardIds& used) const {
+// None when the enumeration of the devices fails.
+std::optional<BoardIdsInUse> CChangeBoardID::FindUsedBoardIds() const {
     if (!m_configuration)
-        return false;
+        return std::nullopt;
     try {
-        const IobsConfigurationPtr configuration(m_configuration);
-        const IobsQueryPtr query = configuration.CreateObjectQuery(StoreClass::MotionController, 1, 0);
-        const IobsEnumIDPtr ids = configuration.EnumObjects(query);
-        GUID id = GUID_NULL;
-        ULONG fetched = 0;
-        while (ids.Next(1, &id, &fetched) == S_OK && fetched == 1)
-            MarkBoardIdOf(configuration, id, used);
-        return true;
+        return FindBoardIdsInUse(IobsConfigurationPtr(m_configuration));
     } catch (const CobsException&) {
-        return false;
+        return std::nullopt;
     }
 }
 
-void CChangeBoardID::OfferFreeBoardIds(const UsedBoardIds& used) {
+void CChangeBoardID::OfferFreeBoardIds(const BoardIdsInUse& used) {
     for (ULONG boardId = 1; boardId <= kHighestBoardId; ++boardId)
-        if (!used[boardId]) {
+        if (!used.test(boardId)) {
             const int entry = m_boardIds.AddString(std::to_string(boardId).c_str());
             m_boardIds.SetItemData(entry, boardId);
         }

@@ -99,6 +99,23 @@ TEST_F(ChangeBoardId, OffersTheFreeIdsAscendingWithTheFirstSelected) {
     EXPECT_EQ(Run(), (std::pair<INT_PTR, ULONG>{IDOK, 3}));
 }
 
+// A device mapped from a remote system holds its local board ID (not its remote one) as a controller
+// holds its own.
+TEST_F(ChangeBoardId, AMappedDevicesLocalBoardIdIsNotOffered) {
+    AddControllers({"1"});
+    store::Builder builder;
+    builder.Add(StoreClass::BindableController,
+                {{StoreAttribute::BindableBoardId, "3"}, {StoreAttribute::RemoteBoardId, "2"}});
+    ASSERT_EQ(builder.Commit(), S_OK);
+    responder.DialogAction([](const standin::Prompt& dialog) {
+        const HWND list = GetDlgItem(dialog.window, IDC_BOARD_ID_LIST);
+        EXPECT_EQ(Texts(list), FreeIdsBut({1, 3}));
+        EXPECT_EQ(Text(list), "2");
+        return IDOK;
+    });
+    EXPECT_EQ(Run(), (std::pair<INT_PTR, ULONG>{IDOK, 2}));
+}
+
 TEST_F(ChangeBoardId, OkGivesTheIdChosenAndCancelNone) {
     AddControllers({"1"});
     responder.DialogAction([](const standin::Prompt& dialog) {

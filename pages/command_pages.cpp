@@ -44,12 +44,16 @@ bool CCoordinateSpaceDisplay::BuildCommandTable() {
     return InsertCommand(kConfigureVectorSpace.command, &CCoordinateSpaceDisplay::OnAddAxisToCoordinateSpace);
 }
 
-BEGIN_MESSAGE_MAP(CCoordinateSpaceDisplay, CDialogPage)
+// Both command pages fill the page with their dialog: they paint their background but answer no scroll
+// message, so their maps pass over the dialog page's.
+BEGIN_MESSAGE_MAP(CCoordinateSpaceDisplay, CMotionDisplay)
 ON_MESSAGE(PageMessage::ApplyChanges, OnApplyChanges)
 ON_MESSAGE(PageMessage::Refresh, OnRefresh)
 ON_MESSAGE(PageMessage::ResetToDefaults, OnResetToDefaults)
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CCoordinateSpaceDisplay::CCoordinateSpaceDisplay(CobItemUI* item) : CCommandPage(item, {0, 0}, {0, 0}) {}
@@ -130,12 +134,14 @@ bool CFindSequenceSettingsDisplay::BuildCommandTable() {
     return InsertCommand(kAddReference.command, &CFindSequenceSettingsDisplay::OnAddReference);
 }
 
-BEGIN_MESSAGE_MAP(CFindSequenceSettingsDisplay, CDialogPage)
+BEGIN_MESSAGE_MAP(CFindSequenceSettingsDisplay, CMotionDisplay)
 ON_MESSAGE(PageMessage::ApplyChanges, OnApplyChanges)
 ON_MESSAGE(PageMessage::Refresh, OnRefresh)
 ON_MESSAGE(PageMessage::ResetToDefaults, OnResetToDefaults)
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CFindSequenceSettingsDisplay::CFindSequenceSettingsDisplay(CobItemUI* item)

@@ -4,6 +4,8 @@
 #include "core/page_messages.h"
 #include "framework/testing/fake_commands.h"
 
+#include <standin/user32.h>
+
 namespace {
 
 using namespace page_fixture;
@@ -57,6 +59,24 @@ TEST_F(CommandPageTest, EachPageCreatesItsDialogFromItsTemplateAndFillsThePageWi
         EXPECT_EQ(Edges(RectInParent(DialogOf(window))), Edges(CRect(0, 0, 500, 320)));
         EXPECT_EQ(Edges(RectInParent(Control(window, page.control))), Edges(CRect(0, 0, 500, 320)));
         EXPECT_EQ(site.observers.size(), 1u);
+        DestroyWindow(window);
+    }
+}
+
+// Neither page scrolls: a scroll message leaves the dialog where it stands. Both paint their background.
+TEST_F(CommandPageTest, NeitherPageAnswersAScrollMessageButBothPaintTheirBackground) {
+    for (const char* pageClass : {"CCoordinateSpaceDisplay", "CFindSequenceSettingsDisplay"}) {
+        SCOPED_TRACE(pageClass);
+        HWND window = Show(NewView(pageClass, item), 500, 320);
+        MoveWindow(DialogOf(window), 7, 9, 100, 100, TRUE);
+        SendMessageA(window, WM_HSCROLL, SB_LINERIGHT, 0);
+        SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+        EXPECT_EQ(Edges(RectInParent(DialogOf(window))), Edges(CRect(7, 9, 107, 109)));
+        MoveWindow(DialogOf(window), 100, 100, 10, 10, TRUE);
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        EXPECT_EQ(standin::WindowPixel(window, 5, 5), GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, 0, 0), TRUE);
         DestroyWindow(window);
     }
 }

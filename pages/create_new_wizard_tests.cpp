@@ -213,6 +213,24 @@ TEST_F(CreateNewWizardTest, ChangeSettingsTakesTheRangeChosenAndACancelLeavesThe
     EXPECT_EQ(Range(two), "300 - 307");
 }
 
+// At least as wide as its content, page two stretches its list and keeps the Change Settings button's
+// right edge on the list's, inside the page.
+TEST_F(CreateNewWizardTest, TheChangeSettingsButtonFollowsTheListsRightEdge) {
+    BeginRun();
+    HWND two = ShowPageTwo();
+    const CRect designed = RectInParent(Control(two, IDC_WIZARD_CHANGE_SETTINGS));
+    for (int width : {450, 520, 700}) {
+        MoveWindow(two, 0, 0, width, 300, TRUE);
+        const CRect list = RectInParent(Control(two, IDC_WIZARD_RESOURCES));
+        const CRect button = RectInParent(Control(two, IDC_WIZARD_CHANGE_SETTINGS));
+        EXPECT_EQ(list.right, width - list.left) << width;
+        EXPECT_EQ(button.right, list.right) << width;
+        EXPECT_EQ(button.Width(), designed.Width()) << width;
+        EXPECT_EQ(button.Height(), designed.Height()) << width;
+        EXPECT_EQ(button.top, designed.top) << width;
+    }
+}
+
 TEST_F(CreateNewWizardTest, ADriverThatAddsNoBoardIsReportedAndTheWizardGoesOn) {
     const struct {
         LONG status;

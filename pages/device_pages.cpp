@@ -35,7 +35,9 @@ const std::string& GeneralTopicOf(ULONG board) {
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CGeneralDisplay, CDialogPage)
+// General and Onboard Memory Manager fill the page with their dialog: they neither scroll nor paint
+// a background of their own, so their maps pass over the dialog page's.
+BEGIN_MESSAGE_MAP(CGeneralDisplay, CMotionDisplay)
 ON_WM_SIZE()
 ON_MESSAGE(PageMessage::ApplyChanges, OnApplyChanges)
 ON_MESSAGE(PageMessage::Refresh, OnRefresh)
@@ -71,7 +73,7 @@ LRESULT CGeneralDisplay::OnRefresh(WPARAM, LPARAM) {
     return 0;
 }
 
-BEGIN_MESSAGE_MAP(CMemoryUsageDisplay, CDialogPage)
+BEGIN_MESSAGE_MAP(CMemoryUsageDisplay, CMotionDisplay)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 

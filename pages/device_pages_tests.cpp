@@ -113,6 +113,38 @@ TEST_F(DevicePageTest, TheStatusPageScrollsWhenNarrowAndStretchesItsRulesWhenWid
     EXPECT_EQ(RectInParent(Control(page, IDC_AXV_RULE_3)).Width(), 545 - 2 * margin);
 }
 
+// The status pages scroll and paint their background as the settings pages do; General and Onboard
+// Memory Manager do neither, and the Firmware page paints its background but does not scroll.
+TEST_F(DevicePageTest, EachPageAnswersOnlyThePaintingAndScrollingOfItsKind) {
+    const struct {
+        const char* pageClass;
+        bool paints;
+        bool scrolls;
+    } pages[] = {
+        {"CGeneralDisplay", false, false},
+        {"CMemoryUsageDisplay", false, false},
+        {"CStatusDisplay", true, true},
+        {"CCANopenSettingsDisplay", true, true},
+        {"CFirmwareDownloadDisplay", true, false},
+    };
+    CMotionDevice* device = NewDevice();
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.pageClass);
+        HWND window = Show(NewView(page.pageClass, device), 300, 200);
+        MoveWindow(DialogOf(window), 7, 9, 100, 100, TRUE);
+        SendMessageA(window, WM_HSCROLL, SB_LINERIGHT, 0);
+        SendMessageA(window, WM_VSCROLL, SB_LINEDOWN, 0);
+        EXPECT_EQ(Edges(RectInParent(DialogOf(window))) != Edges(CRect(7, 9, 107, 109)), page.scrolls);
+        MoveWindow(DialogOf(window), 100, 100, 10, 10, TRUE);
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        EXPECT_EQ(standin::WindowPixel(window, 5, 5) == GetSysColor(COLOR_BTNFACE), page.paints);
+        EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, 0, 0) == TRUE, page.paints)
+            << "a page that paints answers TRUE without erasing";
+        DestroyWindow(window);
+    }
+}
+
 TEST_F(DevicePageTest, ClosingAPageTakesItsDialogAlong) {
     CMotionDevice* device = NewDevice();
     for (const DevicePage& page : kDevicePages) {

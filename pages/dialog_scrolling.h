@@ -51,8 +51,9 @@ protected:
     void UpdateDialogPosition();
     // Stretches the recorded lines to the page's width cx; called only when the content fits across.
     virtual void PlaceSeparatorLines(int cx);
-    // After a resize with a scroll bar shown: the positions follow the bars.
-    virtual void FollowScrollBars();
+    // After a resize with a scroll bar shown: a position follows its bar while the dialog is scrolled
+    // that way, and is 0 otherwise (a bar shown again keeps no position the dialog does not have).
+    void FollowScrollBars();
 
     // WM_SIZE: the lines, the bars and the dialog's place, unless busy or without a dialog window.
     void SizeDialog(int cx);

@@ -23,11 +23,15 @@ bool CFirmwareDownloadDisplay::BuildCommandTable() {
            InsertStatus(kUpdateFirmware.command, &CFirmwareDownloadDisplay::OnQueryUpdateFirmware);
 }
 
-BEGIN_MESSAGE_MAP(CFirmwareDownloadDisplay, CDialogPage)
+// The dialog fills the page, which paints its background but does not scroll: the map passes over the
+// dialog page's scroll handlers.
+BEGIN_MESSAGE_MAP(CFirmwareDownloadDisplay, CMotionDisplay)
 ON_MESSAGE(PageMessage::ApplyChanges, OnApplyChanges)
 ON_MESSAGE(PageMessage::Refresh, OnRefresh)
 ON_MESSAGE(PageMessage::ResetToDefaults, OnResetToDefaults)
 ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CFirmwareDownloadDisplay::CFirmwareDownloadDisplay(CobItemUI* item) : CCommandPage(item, {0, 0}, {0, 0}) {}

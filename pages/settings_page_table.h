@@ -21,10 +21,11 @@ enum class NumberSetter { IndexNumber, ResourceNumber, AxisNumber, NoSetter };
 // page sets only when it is shown).
 enum class ShowForm { BoardAndNumber, BoardOnly, None, BoardThenTopic };
 
-// The order in which the dialog's separator lines are recorded, and the resize variant: Default
-// records the third, second and first declared line; FindReference the first, third and second, and
-// connects the observer before; FindReferenceCenter also lets the positions follow the bars always.
-enum class PageLayout { Default, FindReference, FindReferenceCenter };
+// The order in which the dialog's separator lines are recorded: Default records the third, second and
+// first declared line; FindReference the first, third and second, and connects the observer before.
+// Every page, the Center page among them, resizes alike: a scroll position follows its bar only while
+// the dialog is scrolled, so that a bar shown again never stands away from where the dialog is.
+enum class PageLayout { Default, FindReference };
 
 // The typed operations of the page's dialog class.
 struct SettingsDialogOperations {

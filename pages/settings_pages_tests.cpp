@@ -4,6 +4,7 @@
 #include "core/page_messages.h"
 
 #include <standin/mfc.h>
+#include <standin/user32.h>
 
 #include <algorithm>
 
@@ -314,6 +315,30 @@ TEST_F(SettingsPageTest, TheAxisConfigurationPageAnswersTheAxisTypeAndRelaysTheF
     EXPECT_EQ(HostCallsAt(18)[0].wParam, 3u);
     site.NotifyChange(SettingsObject(StoreClass::AxisConfiguration, 2), OBCHANGE_MODIFIED, {0x58C00A01});
     EXPECT_EQ(item->refreshes, 3) << "the edit's item change, then the store change";
+}
+
+// A page scrolled to its bottom, then made tall enough to hide its bar and short again: the bar shows
+// again where the dialog stands, at the top; the Center page resizes as every other page does.
+TEST_F(SettingsPageTest, ABarShownAgainAfterAResizeStandsWhereTheDialogIs) {
+    for (SettingsPage shown : {SettingsPage::Center, SettingsPage::Index, SettingsPage::ADC}) {
+        const SettingsPageRow& row = SettingsPageRowOf(shown);
+        SCOPED_TRACE(row.pageClass);
+        HWND page = ShowPage(row, 1);
+        const int width = row.content.cx - 85;
+        const int height = row.content.cy - 90;
+        MoveWindow(page, 0, 0, width, height, TRUE);
+        standin::UseScrollBar(page, SB_VERT, SB_BOTTOM, 0);
+        ASSERT_GT(GetScrollPos(page, SB_VERT), 0);
+        ASSERT_LT(RectInParent(DialogOf(page)).top, 0);
+        MoveWindow(page, 0, 0, width, row.content.cy + 90, TRUE);
+        EXPECT_EQ(RectInParent(DialogOf(page)).top, 0);
+        MoveWindow(page, 0, 0, width, height, TRUE);
+        EXPECT_EQ(GetScrollPos(page, SB_VERT), 0) << "the dialog is at the top";
+        EXPECT_EQ(RectInParent(DialogOf(page)).top, 0);
+        standin::UseScrollBar(page, SB_VERT, SB_LINEDOWN, 0);
+        EXPECT_EQ(RectInParent(DialogOf(page)).top, -GetScrollPos(page, SB_VERT)) << "bar and dialog agree";
+        DestroyWindow(page);
+    }
 }
 
 TEST_F(SettingsPageTest, TheStepperSettingsPagePassesTheFeedbackTypeToItsDialog) {

@@ -14,8 +14,6 @@ constexpr DWORD kButtonsNext = 44;
 constexpr DWORD kButtonsFinish = 56;
 constexpr int kNextCode = 4;
 constexpr int kFinishCode = 16;
-// How far right of the list's stretched right edge the Change Settings button's right edge stands.
-constexpr int kButtonOffset = 45;
 
 } // namespace
 
@@ -196,7 +194,8 @@ void CAddMotionDeviceTwo::PlaceSeparatorLines(int cx) {
     CCreateNewPageWindow::PlaceSeparatorLines(cx);
     if (!Dialog() || !::IsWindow(Dialog()->m_changeSettings.m_hWnd) || m_lines.empty())
         return;
-    const int listRight = cx - 2 * m_lines.front().left;
-    Dialog()->m_changeSettings.MoveWindow(listRight + kButtonOffset - m_button.Width(), m_button.top,
-                                          m_button.Width(), m_button.Height(), TRUE);
+    // The button's right edge stays on the stretched list's, as the template places it, inside the page.
+    const int listRight = cx - m_lines.front().left;
+    Dialog()->m_changeSettings.MoveWindow(listRight - m_button.Width(), m_button.top, m_button.Width(),
+                                          m_button.Height(), TRUE);
 }

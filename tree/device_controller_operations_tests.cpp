@@ -309,6 +309,19 @@ TEST_F(ControllerOperationsTest, CopyingTakesTheEntrysNameIntoTheCurrentSetOnceA
         << "the current name is read for the copy";
 }
 
+// The current set's name is read whole, also at the longest the library's buffer holds.
+TEST_F(ControllerOperationsTest, CopyingIntoACurrentSetOf255CharactersReachesThatSet) {
+    const std::string longest(255, 'N');
+    CMotionDevice* device = Controller({.id = 2, .type = 31}, {longest, "Spare"});
+    ASSERT_TRUE(device->SettingsNames().Collect(device->InitServices(), 2));
+    device->OnCopySettingsFrom(1);
+    std::vector<LONG> copies;
+    for (const standin::LibraryCall& call : axvinit::Calls())
+        if (call.function == "IAXVInitServices::CopySettings")
+            copies.push_back(call.status);
+    EXPECT_EQ(copies, std::vector<LONG>{0}) << "a name cut to 254 characters names no set";
+}
+
 TEST_F(ControllerOperationsTest, EnablingAndDisablingFollowTheDriver) {
     struct Case {
         const char* name;

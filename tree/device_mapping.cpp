@@ -3,6 +3,7 @@
 #include "tree/motion_device.h"
 
 #include "delay_load/axivaneconfig.h"
+#include "store/board_ids_in_use.h"
 #include "store/store_ids.h"
 #include "tree/ansi_text.h"
 #include "tree/device_store.h"
@@ -10,7 +11,6 @@
 
 #include <afxwin.h>
 
-#include <bitset>
 #include <memory>
 
 namespace {
@@ -21,8 +21,6 @@ constexpr UINT kAlreadyMapped = 98;
 constexpr UINT kNotMapped = 99;
 constexpr UINT kNoFreeBoardId = 602;
 
-constexpr ULONG kHighestBoardId = 32;
-
 // The configuration-dialog library's error dialog with a text of the string table.
 void ShowErrorDialog(UINT textId) {
     std::unique_ptr<CErrorDlg> dialog(CErrorDlg_New(nullptr));
@@ -31,21 +29,6 @@ void ShowErrorDialog(UINT textId) {
     const std::string text = LoadMessageText(textId);
     dialog->SetErrorMessageText(text.c_str(), static_cast<ULONG>(text.size() + 1));
     dialog->DoModal();
-}
-
-// Marks the board IDs (1 to 32) that the attribute of the class's objects holds; an ID that cannot be
-// read marks nothing.
-void MarkUsedBoardIds(const IobsConfigurationPtr& configuration, const GUID& cls, ULONG attribute,
-                      std::bitset<kHighestBoardId + 1>& used) {
-    const IobsEnumIDPtr ids = configuration.EnumObjects(configuration.CreateObjectQuery(cls, 1, 0));
-    GUID id = GUID_NULL;
-    ULONG fetched = 0;
-    while (ids.Next(1, &id, &fetched) == S_OK && fetched == 1) {
-        ULONG boardId = 0;
-        if (SUCCEEDED(configuration.GetObject(id)->GetU32(attribute, &boardId)) && boardId >= 1 &&
-            boardId <= kHighestBoardId)
-            used.set(boardId);
-    }
 }
 
 // Six two-character groups with one separator between them: every third character is a separator.
@@ -62,9 +45,7 @@ std::wstring WithoutSeparators(const std::wstring& address) {
 HRESULT CMotionDevice::FindFreeBoardID(ULONG* boardId) {
     *boardId = 0;
     const IobsConfigurationPtr local = OpenLocalConfiguration();
-    std::bitset<kHighestBoardId + 1> used;
-    MarkUsedBoardIds(local, StoreClass::MotionController, StoreAttribute::BoardId, used);
-    MarkUsedBoardIds(local, StoreClass::BindableController, StoreAttribute::BindableBoardId, used);
+    const BoardIdsInUse used = FindBoardIdsInUse(local);
     for (ULONG candidate = 1; candidate <= kHighestBoardId; ++candidate)
         if (!used.test(candidate)) {
             *boardId = candidate;
@@ -113,9 +94,9 @@ void CMotionDevice::OnMapToLocalMachine() {
         return;
     }
     IobsConfigurationPtr local;
+    ULONG localBoardId = 0;
     try {
         local = OpenLocalConfiguration();
-        ULONG localBoardId = 0;
         if (FAILED(FindFreeBoardID(&localBoardId))) {
             ShowErrorDialog(kNoFreeBoardId);
             return;
@@ -141,6 +122,7 @@ void CMotionDevice::OnMapToLocalMachine() {
         ShowErrorDialog(kNotMapped);
         return;
     }
-    ApplyBoardConfiguration(boardId);
+    // The driver learns of the mapped device under its new local board ID.
+    ApplyBoardConfiguration(localBoardId);
     RefreshDeviceLists();
 }

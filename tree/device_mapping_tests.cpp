@@ -1,6 +1,10 @@
 #include "tree/testing/operations_fixture.h"
 
+#include "resources/operation_dialog_ids.h"
+
 #include <remote_connection.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,8 +78,31 @@ TEST_F(DeviceMappingTest, AMappingStandsForTheRemoteControllerUnderTheLowestFree
     }
     EXPECT_EQ(written, order) << "the attributes in their order";
     EXPECT_FALSE(store::HasPendingChanges(L"local"));
-    EXPECT_EQ(axvinit::AppliedBoards().back(), 2u) << "the controller's board ID on its system";
+    EXPECT_EQ(axvinit::AppliedBoards().back(), 3u) << "the mapped device's local board ID";
     EXPECT_TRUE(DeviceListsRefreshed());
+}
+
+// Change Board ID offers no ID a mapped device holds: the board ID the mapping chose, not the remote one.
+TEST_F(DeviceMappingTest, ChangeBoardIdAfterAMappingOffersNoneOfTheMappedDevicesIds) {
+    AddLocalControllers(1, 2);
+    RemoteController()->OnMapToLocalMachine();
+    ASSERT_EQ(Mappings().size(), 1u);
+    CMotionDevice* local = Controller({.id = 5, .type = 31});
+    std::vector<std::string> offered;
+    responder.DialogAction([&](const standin::Prompt& prompt) {
+        const HWND list = GetDlgItem(prompt.window, IDC_BOARD_ID_LIST);
+        for (int i = 0; i < SendMessageA(list, CB_GETCOUNT, 0, 0); ++i) {
+            char text[16] = {};
+            SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            offered.push_back(text);
+        }
+        return IDCANCEL;
+    });
+    local->OnChangeBoardID();
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), "4") << "1, 2 and 5 are controllers', 3 the mapped device's";
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "3"), 0);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "2"), 0);
 }
 
 TEST_F(DeviceMappingTest, TheHardwareAddressLosesItsSeparatorsAsFarAsItGoes) {

@@ -138,6 +138,7 @@ TEST_F(DeviceMenusTest, TheCopySubmenuOffersEverySettingsSetButTheCurrentOneByIt
         {"four names, the second current", 2, {"A", "B", "C", "D"}, 1, {"A @0", "C @1 #2", "D @2 #3"}},
         {"only the current one", 3, {"Default"}, 0, {}},
         {"a name differing in case", 4, {"Tune", "tune"}, 0, {"tune @0 #1"}},
+        {"a current name of 255 characters", 5, {std::string(255, 'N'), "Spare"}, 0, {"Spare @0 #1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.situation);

@@ -1,6 +1,7 @@
 // Settings files: the device's current settings set written to an XML file and read back, also into
 // another controller of the same series, and the choice of the settings set the controller uses. The
-// store writes and parses the file; an import that fails leaves nothing of the file pending.
+// store writes and parses the file; an import that fails leaves nothing of the file in the
+// configuration, also when the upgrade had committed some of its steps.
 #include "tree/motion_device.h"
 
 #include "delay_load/axivaneconfig.h"
@@ -18,7 +19,6 @@
 #include <afxwin.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -34,6 +34,7 @@ constexpr UINT kImportFailed = 68;
 constexpr UINT kExported = 74;
 constexpr UINT kOtherSeries = 531;
 constexpr UINT kOtherAxisCount = 543;
+constexpr UINT kNewerDataVersion = 603;
 
 constexpr int kTitleSize = 50;
 constexpr int kMisfitTextSize = 1000;
@@ -42,17 +43,16 @@ constexpr DWORD kExportFlags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPR
 constexpr DWORD kImportFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXTENSIONDIFFERENT;
 constexpr char kSettingsFileExtension[] = ".xml";
 
-// The name an imported set takes from its file: the file name without its ".xml"; none for a file
-// name of five characters or fewer, whose set keeps its stored name.
+// The name an imported set takes from its file: the file name without its last four characters when
+// they are its extension (a dot and three characters, as ".xml"); a name without one is taken whole.
+// None for a file name of five characters or fewer, whose set keeps its stored name.
 std::optional<std::wstring> NameFromFile(const std::string& fileName) {
     constexpr size_t kShortestNaming = 6;
+    constexpr size_t kExtensionLength = 4;
     if (fileName.size() < kShortestNaming)
         return std::nullopt;
-    const size_t extension = fileName.size() - 4;
-    const bool xml = std::equal(
-        fileName.begin() + static_cast<std::ptrdiff_t>(extension), fileName.end(), kSettingsFileExtension,
-        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    return FromAnsi(xml ? fileName.substr(0, extension) : fileName);
+    const size_t extension = fileName.size() - kExtensionLength;
+    return FromAnsi(fileName[extension] == '.' ? fileName.substr(0, extension) : fileName);
 }
 
 // Gives the set its back-references again; after a failed attempt the configuration is reverted
@@ -95,25 +95,74 @@ bool ExportSettingsSet(CobsBackReferenceStash& stash, bool throughFileExport, co
 }
 
 // The first settings set of the imported objects, in file order, and its class; none when there is
-// none.
+// none. Every imported object's id goes to `ids`.
 IobsObjectPtr FindImportedSet(const IobsConfigurationPtr& configuration, const IobsEnumIDPtr& imported,
-                              GUID& cls) {
+                              GUID& cls, std::vector<GUID>& ids) {
+    IobsObjectPtr set;
     GUID id = GUID_NULL;
     ULONG fetched = 0;
     while (imported.Next(1, &id, &fetched) == S_OK && fetched == 1) {
+        ids.push_back(id);
+        if (set)
+            continue;
         IobsObjectPtr object = configuration.GetObject(id);
         cls = object.GetClass().GetID();
         if (IsSettingsSetClass(cls))
-            return object;
+            set = std::move(object);
     }
-    return {};
+    return set;
+}
+
+GUID IdOf(IobsObject* object) {
+    GUID id = GUID_NULL;
+    if (object)
+        object->GetID(&id);
+    return id;
+}
+
+// The upgrade commits its steps: when it fails, what the file brought is taken out of the
+// configuration again (the objects still there, and the set the upgrade last had), so that no set of
+// an older data version stays among those of the installed one.
+void DiscardImported(const IobsConfigurationPtr& configuration, std::vector<GUID> ids, const GUID& set) {
+    RevertChanges(configuration);
+    ids.push_back(set);
+    try {
+        for (const GUID& id : ids) {
+            IobsObject* object = nullptr;
+            if (id == GUID_NULL || FAILED(configuration->GetObject(id, &object)) || !object)
+                continue;
+            object->Release();
+            configuration.RemoveObject(id);
+        }
+        configuration.Commit(0);
+    } catch (const CobsException&) {
+        RevertChanges(configuration);
+    }
+}
+
+// The data versions of an import: the file's (0 when it names none) and the installed one.
+struct ImportVersions {
+    LONG file = 0;
+    ULONG installed = 0;
+    // Settings of a version the installed software does not know are not imported.
+    bool FileIsNewer() const { return file > 0 && static_cast<ULONG>(file) > installed; }
+};
+
+// Raises CobsException when the installed version cannot be read.
+ImportVersions ReadImportVersions(const IobsConfigurationPtr& configuration, const std::string& path) {
+    ImportVersions versions;
+    versions.file = std::max<LONG>(ReadSettingsFileHeader(path.c_str()), 0);
+    if (const HRESULT hr = GetInstalledDataVersion(configuration, &versions.installed); FAILED(hr))
+        throw CobsException("IobsConfigurationEx::GetComponentVersion", configuration,
+                            __uuidof(IobsConfigurationEx), hr);
+    return versions;
 }
 
 // The store's objects of the file added to the configuration, the settings set among them named after
 // the file, upgraded to the installed data version and committed; none when the file brings no
 // settings set. Every failure raises CobsException; the caller reverts.
 IobsObjectPtr ImportSettingsSet(const IobsConfigurationPtr& configuration, const std::string& path,
-                                const std::string& fileName, GUID& cls) {
+                                const std::string& fileName, const ImportVersions& versions, GUID& cls) {
     CComQIPtr<IobsConfigurationEx> extended(configuration.GetInterfacePtr());
     if (!extended)
         throw CobsException("IobsConfigurationEx", configuration, __uuidof(IobsConfigurationEx),
@@ -123,22 +172,26 @@ IobsObjectPtr ImportSettingsSet(const IobsConfigurationPtr& configuration, const
         FAILED(hr) || !imported)
         throw CobsException("IobsConfigurationEx::ImportFromFile", extended, __uuidof(IobsConfigurationEx),
                             FAILED(hr) ? hr : E_FAIL);
-    IobsObjectPtr set = FindImportedSet(configuration, imported, cls);
+    std::vector<GUID> ids;
+    IobsObjectPtr set = FindImportedSet(configuration, imported, cls, ids);
     if (!set)
         return {};
     if (const std::optional<std::wstring> name = NameFromFile(fileName))
         set->SetString(StoreAttribute::Name, name->c_str());
-    const LONG fileVersion = ReadSettingsFileHeader(path.c_str());
-    ULONG installed = 0;
-    if (const HRESULT hr = GetInstalledDataVersion(configuration, &installed); FAILED(hr))
-        throw CobsException("IobsConfigurationEx::GetComponentVersion", extended,
-                            __uuidof(IobsConfigurationEx), hr);
     IobsObject* upgraded = set.Detach();
-    const HRESULT hr =
-        UpgradeLogicalDevice(&upgraded, static_cast<ULONG>(std::max<LONG>(fileVersion, 0)), installed);
+    HRESULT hr = E_FAIL;
+    try {
+        hr = UpgradeLogicalDevice(&upgraded, static_cast<ULONG>(versions.file), versions.installed);
+    } catch (const CobsException&) {
+        set.Attach(upgraded);
+        DiscardImported(configuration, std::move(ids), IdOf(set));
+        throw;
+    }
     set.Attach(upgraded);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
+        DiscardImported(configuration, std::move(ids), IdOf(set));
         throw CobsException("UpgradeLogicalDevice", set, __uuidof(IobsObject), hr);
+    }
     configuration.Commit(0);
     return set;
 }
@@ -188,6 +241,13 @@ template <class... Arguments> std::string Formatted(const std::string& format, A
     std::vector<char> text(static_cast<size_t>(size) + 1, '\0');
     std::snprintf(text.data(), text.size(), format.c_str(), arguments...);
     return text.data();
+}
+
+void ShowNewerDataVersion(const std::string& fileName, const ImportVersions& versions) {
+    const std::string text =
+        Formatted(LoadMessageText(kNewerDataVersion, kMisfitTextSize), fileName.c_str(),
+                  static_cast<long>(versions.file), static_cast<unsigned long>(versions.installed));
+    MessageBoxA(nullptr, text.c_str(), LoadMessageText(kCaptionError).c_str(), MB_ICONERROR);
 }
 
 void ShowMisfit(const Misfit& misfit, const std::string& fileName, const std::string& setName) {
@@ -277,8 +337,13 @@ void CMotionDevice::OnImportSettings() {
     Misfit misfit;
     std::string setName;
     try {
+        const ImportVersions versions = ReadImportVersions(configuration, path);
+        if (versions.FileIsNewer()) {
+            ShowNewerDataVersion(fileName, versions);
+            return;
+        }
         GUID importedClass = GUID_NULL;
-        set = ImportSettingsSet(configuration, path, fileName, importedClass);
+        set = ImportSettingsSet(configuration, path, fileName, versions, importedClass);
         if (set) {
             IobsObjectPtr device;
             FindDeviceObjectByBoard(device, nullptr);

@@ -307,10 +307,11 @@ TEST_F(SettingsFilesTest, AMappedDeviceExportsThroughItsRemoteSystem) {
     EXPECT_FALSE(store::HasPendingChanges(kRemoteSystem));
 }
 
-TEST_F(SettingsFilesTest, AnImportedSetIsNamedAfterItsFileWithoutAnXmlExtension) {
+// The last four characters go when they are the file's extension; a name without one is kept whole.
+TEST_F(SettingsFilesTest, AnImportedSetIsNamedAfterItsFileWithoutItsExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a.xml", "Current"},     {"ab.xml", "ab"},           {"SET.XML", "SET"},
-        {"settings", "settings"}, {"notes.txt", "notes.txt"},
+        {"a.xml", "Current"},   {"ab.xml", "ab"},     {"SET.XML", "SET"},   {"settings", "settings"},
+        {"notes.txt", "notes"}, {"abcdef", "abcdef"}, {"x.json", "x.json"},
     };
     for (const auto& [file, name] : cases) {
         CMotionDevice* device = ControllerWithSet(kSeries[0].deviceClass, kSeries[0].setClass);
@@ -430,19 +431,52 @@ TEST_F(SettingsFilesTest, AFileWithoutASettingsSetAddsNothing) {
     EXPECT_FALSE(store::HasPendingChanges(L"local"));
 }
 
-// The installed software takes a newer file as it is; the upgrade has nothing to do for it.
-TEST_F(SettingsFilesTest, AFileOfANewerDataVersionIsImportedAsItIs) {
+// Settings of a data version the installed software does not know are refused before the store reads
+// the file, with both versions in the message.
+TEST_F(SettingsFilesTest, AFileOfANewerDataVersionIsRefusedWithBothVersions) {
     CMotionDevice* device = ControllerWithSet(kSeries[0].deviceClass, kSeries[0].setClass);
     Export(device, "now.xml");
     std::ifstream source(Posix("now.xml"));
-    std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
     const std::string version = std::string(kMarker) + "\" min=\"10\"";
-    text.replace(text.find(version), version.size(), std::string(kMarker) + "\" min=\"12\"");
-    Write("later.xml", text);
-    responder.OpenFileAnswer(Windows("later.xml")).DialogAnswer(IDCANCEL);
-    device->OnImportSettings();
-    EXPECT_NE(ImportedSet(kSeries[0].setClass), GUID_NULL);
-    EXPECT_EQ(MessageTexts().size(), 1u) << "only the export's";
+    ASSERT_NE(text.find(version), std::string::npos);
+    const std::pair<const char*, const char*> cases[] = {
+        {"11", "11"}, {"4294967295", "2147483647"}, // read as the largest LONG
+    };
+    const size_t objects = store::ObjectCount(L"local");
+    for (const auto& [written, shown] : cases) {
+        std::string later = text;
+        later.replace(later.find(version), version.size(),
+                      std::string(kMarker) + "\" min=\"" + written + "\"");
+        Write("later.xml", later);
+        responder.MessageBoxAnswer(IDOK);
+        Import(device, "later.xml");
+        EXPECT_EQ(MessageTexts().back(),
+                  std::string("later.xml was not imported: its settings are of data version ") + shown +
+                      ", newer than the installed data version 10.");
+        EXPECT_EQ(standin::Prompts().back().caption, "Axivane Configuration Error");
+        EXPECT_EQ(standin::Prompts().back().style, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(ImportedSet(kSeries[0].setClass), GUID_NULL) << written;
+        EXPECT_EQ(store::ObjectCount(L"local"), objects) << written;
+        EXPECT_FALSE(store::HasPendingChanges(L"local"));
+        EXPECT_TRUE(DialogOperations("CChangeSettings").empty());
+    }
+}
+
+// The upgrade commits its steps: an upgrade that fails takes out again what the file brought. Here the
+// step to data version 8 cannot make the rebuilt set of a file of version 7.
+TEST_F(SettingsFilesTest, AFileWhoseUpgradeFailsLeavesNothingOfItInTheConfiguration) {
+    CMotionDevice* device = ControllerWithSet(kSeries[0].deviceClass, kSeries[0].setClass);
+    std::filesystem::copy_file(SAMPLES_PATH "/short-motion-io-v7.xml", Posix("old.xml"));
+    const size_t objects = store::ObjectCount(L"local");
+    store::InjectFault({.method = "IobsConfiguration::CreateInstance", .cls = kSeries[0].setClass});
+    responder.MessageBoxAnswer(IDOK);
+    Import(device, "old.xml");
+    store::ClearFaults();
+    EXPECT_EQ(MessageTexts().back(), kImportFailed);
+    EXPECT_EQ(ImportedSet(kSeries[0].setClass), GUID_NULL);
+    EXPECT_EQ(store::ObjectCount(L"local"), objects);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
 }
 
 // Through the dispatch, as Ombrio runs the command.

@@ -8,7 +8,8 @@ namespace {
 // What the module accepts of the library's counts: this many names of this many characters at most.
 constexpr ULONG kMostNames = 1000;
 constexpr ULONG kLongestName = 4096;
-// The current name is read into a buffer of this size, with room for 255 characters.
+// The current name is read into a buffer of this size, the whole of which is offered to the library:
+// a name of up to 255 characters comes whole, as the set is named.
 constexpr ULONG kCurrentNameBuffer = 256;
 
 } // namespace
@@ -43,7 +44,7 @@ bool CSettingsNames::Collect(IAXVInitServices* services, ULONG boardId) {
 
 std::string CSettingsNames::CurrentName(IAXVInitServices* services, ULONG boardId) {
     char name[kCurrentNameBuffer] = {};
-    ULONG size = kCurrentNameBuffer - 1;
+    ULONG size = kCurrentNameBuffer;
     if (services)
         services->GetStringAttribute(boardId, 0, 0, AXVINIT_SETTINGS_NAME, name, &size);
     name[kCurrentNameBuffer - 1] = '\0';

@@ -1,5 +1,6 @@
 #include "upgrade/axis_resource_map.h"
 
+#include "delay_load/axvinit.h"
 #include "upgrade/logical_device_layouts.h"
 #include "upgrade/store_reads.h"
 
@@ -173,11 +174,45 @@ std::optional<Tables> TablesOf(ULONG controllerType) {
     return std::nullopt;
 }
 
+// The widest table: a map never keeps flags for more axes.
+constexpr ULONG kMostAxes = 8;
+
+// The board's attributes the map reads (axis 0, sub-index 0), and those of each axis (sub-index 1).
+constexpr ULONG kBoardSubIndex = 0;
+constexpr ULONG kAxisSubIndex = 1;
+constexpr ULONG kKind2Paired = 2; // the kind-2 flag is set when the axis's attribute has this value
+
 } // namespace
+
+CAxisResourceMap::CAxisResourceMap(ULONG board, ULONG mode) : m_board(board) {
+    ReadBoard(mode);
+}
 
 CAxisResourceMap::CAxisResourceMap(ULONG axisCount, ULONG axisLimit, ULONG controllerType)
     : m_axisCount(axisCount), m_axisLimit(axisLimit), m_controllerType(controllerType) {
     BuildFlags(1);
+}
+
+LONG CAxisResourceMap::ReadBoard(ULONG mode) {
+    if (!m_services) {
+        CComPtr<IUnknown> object;
+        HRESULT hr = AXVInit_GetServices(&object);
+        if (FAILED(hr))
+            return hr;
+        hr = object
+                 ? object->QueryInterface(__uuidof(IAXVInitServices), reinterpret_cast<void**>(&m_services))
+                 : E_POINTER;
+        if (FAILED(hr))
+            return hr;
+    }
+    for (auto [attribute, field] : {std::pair{ULONG(AXVINIT_AXIS_COUNT), &m_axisCount},
+                                    std::pair{ULONG(AXVINIT_AXIS_LIMIT), &m_axisLimit},
+                                    std::pair{ULONG(AXVINIT_DEVICE_KIND), &m_controllerType}})
+        if (const LONG status = m_services->GetAttribute(m_board, 0, kBoardSubIndex, attribute, field);
+            status != 0)
+            return status;
+    BuildFlags(mode);
+    return 0;
 }
 
 const ULONG* CAxisResourceMap::SelectRow(ULONG kind, ULONG axis) const {
@@ -221,7 +256,7 @@ ULONG CAxisResourceMap::Set(ULONG selector, ULONG axis, ULONG value) {
         return 0;
     m_axisCount = value;
     FreeFlags();
-    return BuildFlags(1);
+    return BuildFlags(m_services ? 0 : 1);
 }
 
 void CAxisResourceMap::FreeFlags() {
@@ -229,13 +264,30 @@ void CAxisResourceMap::FreeFlags() {
     m_kind2Flags.clear();
 }
 
-// Mode 1 clears every flag; reading them from the board (any other mode) needs the initialization
-// library, which this map is never given.
+// The axis count may come from the board: the flags cover at most the widest table's axes.
 ULONG CAxisResourceMap::BuildFlags(ULONG mode) {
-    const size_t entries = std::min<ULONG>(m_axisCount, 8) + 1;
-    m_kind1Flags.assign(entries, 0);
-    m_kind2Flags.assign(entries, 0);
-    return mode == 1 ? 0 : static_cast<ULONG>(E_NOTIMPL);
+    const ULONG axes = std::min(m_axisCount, kMostAxes);
+    m_kind1Flags.assign(axes + 1, 0);
+    m_kind2Flags.assign(axes + 1, 0);
+    if (mode == 1)
+        return 0;
+    if (!m_services)
+        return static_cast<ULONG>(E_POINTER);
+    for (ULONG a = 1; a <= axes; ++a) {
+        ULONG value = 0;
+        if (const LONG status =
+                m_services->GetAttribute(m_board, a, kAxisSubIndex, AXVINIT_AXIS_RESOURCE_PAIRING, &value);
+            status != 0)
+            return static_cast<ULONG>(status);
+        m_kind2Flags[a] = value == kKind2Paired ? 1 : 0;
+        value = 0;
+        if (const LONG status =
+                m_services->GetAttribute(m_board, a, kAxisSubIndex, AXVINIT_AXIS_ENCODER_PAIRING, &value);
+            status != 0)
+            return static_cast<ULONG>(status);
+        m_kind1Flags[a] = value != 0 ? 1 : 0;
+    }
+    return 0;
 }
 
 namespace {
@@ -306,7 +358,8 @@ bool Collect(IobsObject* axis, ULONG j, const ResourceKind& kind, ULONG resource
 }
 
 // Gives the container the instances of the row (numbers without an instance are passed over) and
-// those of its own that keep their place; answers how many the row gave.
+// those of its own that keep their place, and the axis object's counter of the kind their number;
+// answers that number.
 ULONG Assign(IobsObject* axis, ULONG j, const ResourceKind& kind, const Lookup& lookup,
              std::span<const ULONG> row) {
     const IobsObjectPtr container = ContainerOf(axis, kind);
@@ -317,7 +370,6 @@ ULONG Assign(IobsObject* axis, ULONG j, const ResourceKind& kind, const Lookup& 
             instances.push_back(found->second.instance);
             numbers.push_back(number);
         }
-    const ULONG assigned = static_cast<ULONG>(instances.size());
     if (auto kept = lookup.kept.find(j); kept != lookup.kept.end())
         for (const IobsObjectPtr& instance : kept->second) {
             instances.push_back(instance);
@@ -326,7 +378,7 @@ ULONG Assign(IobsObject* axis, ULONG j, const ResourceKind& kind, const Lookup& 
     const ULONG n = static_cast<ULONG>(instances.size());
     for (const IobsObjectPtr& instance : instances)
         WriteReferences(instance, StoreAttribute::UsedBy, {container});
-    axis->SetU32(kind.axisCounter, assigned);
+    axis->SetU32(kind.axisCounter, n);
     if (container) {
         WriteReferences(container, LayoutAttribute::InstanceList, instances);
         WriteReferences(container, StoreAttribute::Contains, instances);
@@ -334,12 +386,12 @@ ULONG Assign(IobsObject* axis, ULONG j, const ResourceKind& kind, const Lookup& 
                                numbers.empty() ? nullptr : numbers.data());
         container->SetU32(LayoutAttribute::InstanceCount, n);
     }
-    return assigned;
+    return n;
 }
 
 } // namespace
 
-LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG, ULONG axisCount, ULONG axisObjects,
+LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG board, ULONG axisCount, ULONG axisObjects,
                                BOOL useDefaults) {
     logicalDevice.SetU32(StoreAttribute::AxisCount, axisCount);
     const GUID cls = logicalDevice.GetClass().GetID();
@@ -369,7 +421,8 @@ LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG, ULONG axisCou
             return kRedistributionShort;
     }
 
-    CAxisResourceMap map(axisCount, axisObjects, useDefaults ? resources->controllerType : 0);
+    CAxisResourceMap map = useDefaults ? CAxisResourceMap(axisCount, axisObjects, resources->controllerType)
+                                       : CAxisResourceMap(board, 0);
     map.Set(2, 0, axisCount);
     for (ULONG k = 1; k <= axisObjects; ++k) {
         IobsObject* axis = axes[k - 1];
@@ -384,12 +437,12 @@ LONG RedistributeAxisResources(IobsObjectPtr logicalDevice, ULONG, ULONG axisCou
             axis->SetU32(kAdc.axisCounter, 0);
         if (resources->digitalIo) {
             const std::span<const ULONG> digitalRow{row, n};
-            const ULONG assigned = Assign(axis, k - 1, kDigitalIo, digitalIos, digitalRow);
+            const ULONG held = Assign(axis, k - 1, kDigitalIo, digitalIos, digitalRow);
             const IobsObjectPtr firstContainer = ContainerOf(axis, kDigitalIo);
             const std::vector<IobsObjectPtr> first =
                 ReadReferences(firstContainer, LayoutAttribute::InstanceList, 1);
             const ULONG width = first.empty() ? 0 : ReadU32(first[0], kDigitalIoWidth).value_or(0);
-            axis->SetU32(kDigitalIoTotal, assigned ? width * assigned : 0);
+            axis->SetU32(kDigitalIoTotal, held ? width * held : 0);
         }
     }
     return 0;

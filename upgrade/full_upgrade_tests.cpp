@@ -138,6 +138,133 @@ TEST_F(FullUpgradeTest, EachOtherClassEndsInItsNewLayout) {
     EXPECT_FALSE(store::HasPendingChanges(L"local"));
 }
 
+// How an axis of the new layout reaches its settings of a kind: the instance its reference names, or the
+// first instance of the axis's own container (settings containers for the control loop as well).
+struct Reach {
+    ULONG reference;
+    bool contained;
+};
+// The old containers in the order step 7 to 8 moves them.
+constexpr SettingsRole kMoveOrder[] = {
+    SettingsRole::AxisConfiguration,
+    SettingsRole::MotionIo,
+    SettingsRole::Trajectory,
+    SettingsRole::FindReference,
+    SettingsRole::Gearing,
+    SettingsRole::DigitalIo,
+    SettingsRole::Adc,
+    SettingsRole::Encoder,
+    SettingsRole::Pwm,
+};
+// A value compared after the upgrade: on the settings of an axis reached so, the attribute, and the
+// kind whose settings it comes from (itself, or the one a migration copies it from).
+struct Compared {
+    Reach reach;
+    ULONG attribute;
+    SettingsRole from;
+};
+constexpr Reach kAxisConfiguration = {0x20C00013, false}, kMotionIo = {0x20C00014, false},
+                kTrajectory = {0x20C00015, false}, kFindReference = {0x20C00016, false},
+                kControlLoop = {0x20C00018, false}, kMotionIoTarget = {0x20C00019, false},
+                kDigitalIo = {0x20C0001A, true}, kAdc = {0x20C0001B, true}, kEncoder = {0x20C0001C, true};
+constexpr Compared kCompared[] = {
+    {kAxisConfiguration, 0x68C00012, SettingsRole::AxisConfiguration},
+    {kAxisConfiguration, 0x58C0003A, SettingsRole::AxisConfiguration},
+    {kMotionIo, 0x58C00103, SettingsRole::MotionIo},
+    {kMotionIo, 0x68C000D7, SettingsRole::MotionIo},
+    {kMotionIo, 0x58C000FF, SettingsRole::MotionIo},
+    {kMotionIo, 0x68C00095, SettingsRole::MotionIo},
+    {kTrajectory, 0x68C00041, SettingsRole::Trajectory},
+    {kTrajectory, 0x58C00070, SettingsRole::Trajectory},
+    {kTrajectory, 0x58C00073, SettingsRole::Trajectory},
+    {kFindReference, 0x58C0018A, SettingsRole::FindReference},
+    {kDigitalIo, 0x58C00020, SettingsRole::DigitalIo},
+    {kDigitalIo, 0x58C00021, SettingsRole::DigitalIo},
+    {kAdc, 0x58C0001A, SettingsRole::Adc},
+    {kEncoder, 0x58C0001A, SettingsRole::Encoder},
+    {kEncoder, 0x68C00017, SettingsRole::Encoder},
+    {kEncoder, 0x58C00030, SettingsRole::Encoder},
+    {kEncoder, 0x58C00031, SettingsRole::FindReference},
+    {kControlLoop, 0x68C00016, SettingsRole::MotionIo},
+    {kControlLoop, 0x58C00040, SettingsRole::MotionIo},
+    {kMotionIoTarget, 0x58C00011, SettingsRole::MotionIo},
+    {kMotionIoTarget, 0x68C00020, SettingsRole::MotionIo},
+};
+
+// The settings of the axis that the reach names: a settings container stands for its first instance.
+GUID SettingsOf(const GUID& axis, const Reach& reach) {
+    const std::vector<GUID> named = ListOf(axis, reach.reference);
+    if (named.empty())
+        return GUID_NULL;
+    if (!reach.contained && !store::CurrentValue(L"local", named[0], LayoutAttribute::InstanceList))
+        return named[0];
+    const std::vector<GUID> instances = Instances(named[0]);
+    return instances.empty() ? GUID_NULL : instances[0];
+}
+
+// The compared values of every axis of an upgraded set, axis by axis in the order of kCompared.
+std::vector<std::string> ComparedValues(const GUID& device) {
+    std::vector<std::string> values;
+    for (const GUID& axis : ListOf(device, StoreAttribute::AxisObjects))
+        for (const Compared& compared : kCompared) {
+            const GUID settings = SettingsOf(axis, compared.reach);
+            values.push_back(settings == GUID_NULL ? "(no settings)" : Value(settings, compared.attribute));
+        }
+    return values;
+}
+
+// The old Q62x set of BuildSet with the container of the role holding `kept` instances.
+Built BuildShortSet(SettingsRole role, size_t kept) {
+    Built built = BuildSet(StoreClass::Q62xLogicalDevice);
+    const GUID container = built.set.containers.at(role);
+    std::vector<GUID> instances = Instances(container);
+    store::Builder builder;
+    for (size_t i = kept; i < instances.size(); ++i)
+        builder.Remove(instances[i]);
+    instances.resize(kept);
+    builder.References(container, LayoutAttribute::InstanceList, instances);
+    EXPECT_EQ(builder.Commit(), S_OK);
+    return built;
+}
+
+// A container of any kind short of its instances, upgraded from 0 to 10: the kinds moved before it
+// carry, value by value, what the upgrade of a whole set gives them; it and the later kinds what a set
+// whose first container is empty (nothing moved) gives them; the migrations copy from what the axes
+// then hold. The rebuilt set replaces the old one for its controller in every case.
+TEST_F(FullUpgradeTest, AShortContainerGivesTheKindsMovedBeforeItTheirValuesAndTheRestTheDefaults) {
+    const std::vector<std::string> whole =
+        ComparedValues(Upgrade(BuildSet(StoreClass::Q62xLogicalDevice).set.device));
+    const std::vector<std::string> nothingMoved =
+        ComparedValues(Upgrade(BuildShortSet(SettingsRole::AxisConfiguration, 0).set.device));
+    ASSERT_EQ(whole.size(), 4 * std::size(kCompared));
+    ASSERT_NE(whole, nothingMoved);
+    for (size_t shortAt = 0; shortAt < std::size(kMoveOrder); ++shortAt) {
+        const SettingsRole role = kMoveOrder[shortAt];
+        for (size_t kept : {role == SettingsRole::Pwm ? size_t{1} : size_t{3}, size_t{0}}) {
+            SCOPED_TRACE(testing::Message() << "container " << shortAt << " keeps " << kept);
+            const Built built = BuildShortSet(role, kept);
+            const GUID device = Upgrade(built.set.device);
+            ASSERT_NE(device, built.set.device);
+            EXPECT_EQ(At(built.controller, 0x20C00014), device);
+            const std::vector<GUID> axes = Axes(device);
+            ASSERT_EQ(axes.size(), 4u);
+            for (const GUID& axis : axes)
+                EXPECT_NE(At(axis, 0x20C00034), GUID_NULL) << "the per-axis synchronization settings";
+            const std::vector<std::string> values = ComparedValues(device);
+            ASSERT_EQ(values.size(), whole.size());
+            for (size_t at = 0; at < values.size(); ++at) {
+                const Compared& compared = kCompared[at % std::size(kCompared)];
+                const size_t source = std::find(std::begin(kMoveOrder), std::end(kMoveOrder), compared.from) -
+                                      std::begin(kMoveOrder);
+                EXPECT_EQ(values[at], source < shortAt ? whole[at] : nothingMoved[at])
+                    << "axis " << at / std::size(kCompared) << " attribute " << std::hex
+                    << compared.attribute;
+            }
+            EXPECT_FALSE(store::HasPendingChanges(L"local"));
+        }
+    }
+}
+
 // A store failure at the n-th call of a whole upgrade leaves the configuration as the last successful
 // commit left it: nothing pending, the caller's pointer on a whole settings set of either layout.
 TEST_F(FullUpgradeTest, AStoreFailureAtAnyCallLeavesTheLastCommittedState) {

@@ -8,7 +8,8 @@
 #include "upgrade/upgrade_steps.h"
 #include "upgrade/value_migration.h"
 
-#include <span>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -27,32 +28,30 @@ constexpr RebuildParameters kRebuilds[] = {
     {StoreClass::TwoAxisLogicalDevice, &PrepareStep7To8_TwoAxis, StoreClass::Q62xLogicalDevice, 4, 2, 4},
 };
 
-// The containers whose instances move straight onto the axes, named after their kind.
-struct NamedMove {
+// The old containers in the order they move: the five whose instances move straight onto the axes,
+// named after their kind, then those whose instances move into each axis's own container of the kind.
+struct ContainerMove {
     SettingsRole role;
-    const wchar_t* name;
+    const wchar_t* name; // the name the moved instances take; null when they move into a container
 };
-constexpr NamedMove kNamedMoves[] = {
+constexpr ContainerMove kMoves[] = {
     {SettingsRole::AxisConfiguration, L"Axis Configuration"},
     {SettingsRole::MotionIo, L"Motion I/O Settings"},
     {SettingsRole::Trajectory, L"Trajectory Settings"},
     {SettingsRole::FindReference, L"Find Reference Settings"},
     {SettingsRole::Gearing, L"Gearing Settings"}, // none in the Q61x class
+    {SettingsRole::DigitalIo, nullptr},
+    {SettingsRole::Adc, nullptr},
+    {SettingsRole::Encoder, nullptr},
+    {SettingsRole::Pwm, nullptr},
 };
-// The containers whose instances move into each axis's own container of the kind.
-constexpr SettingsRole kContainedMoves[] = {SettingsRole::DigitalIo, SettingsRole::Adc,
-                                            SettingsRole::Encoder};
 constexpr ULONG kPwmInstances = 2;
 constexpr ULONG kTwoAxisCount = 2;
 
-// One old container and what moves out of it.
-struct Move {
-    SettingsRole role;
-    ULONG oldReference;
+// An old container taken off the old object, with every instance it listed.
+struct Detached {
     IobsObjectPtr container;
     std::vector<IobsObjectPtr> instances;
-    const wchar_t* name = nullptr;           // the name the moved instances take; none for contained moves
-    std::vector<IobsObjectPtr> targets = {}; // contained moves: the axes' own containers of the kind
 };
 
 IobsObjectPtr FirstInstance(IobsObject* container) {
@@ -64,67 +63,62 @@ ULONG AxisReference(SettingsRole role) {
     return *AxisSettingsReference(role);
 }
 
-// The containers of the first `count` axes that take the instances; false when one is missing.
-bool PlanTargets(Move& move, const std::vector<IobsObjectPtr>& axes, ULONG count) {
+// How many instances the container of the role gives.
+ULONG MovedInstances(const RebuildParameters& p, SettingsRole role) {
+    if (role == SettingsRole::Pwm)
+        return kPwmInstances;
+    return role == SettingsRole::DigitalIo ? p.digitalIoInstances : p.movedAxes;
+}
+
+// Clears the old object's reference; a container whose instances move into containers has its list
+// emptied.
+Detached Detach(IobsObject* old, ULONG reference, const ContainerMove& move) {
+    Detached detached{ReadReference(old, reference), {}};
+    old->SetReference(reference, nullptr);
+    detached.instances = ReadAllReferences(detached.container, LayoutAttribute::InstanceList);
+    if (!move.name && detached.container)
+        detached.container->SetReferenceArray(LayoutAttribute::InstanceList, 0, nullptr);
+    return detached;
+}
+
+// A container the moving did not take would be left in the store with nothing referring to it: it goes
+// with its instances.
+void Discard(IobsConfiguration* configuration, const Detached& detached) {
+    for (const IobsObjectPtr& instance : detached.instances)
+        RemoveObject(configuration, instance);
+    RemoveObject(configuration, detached.container);
+}
+
+// The axes' own containers of the role that take the instances; none when one is missing.
+std::vector<IobsObjectPtr> TargetContainers(SettingsRole role, const std::vector<IobsObjectPtr>& axes,
+                                            ULONG count) {
+    std::vector<IobsObjectPtr> targets;
     for (ULONG i = 0; i < count; ++i) {
-        IobsObjectPtr own = ReadReference(axes[i], AxisReference(move.role));
+        IobsObjectPtr own = ReadReference(axes[i], AxisReference(role));
         if (!own)
-            return false;
-        move.targets.push_back(std::move(own));
+            return {};
+        targets.push_back(std::move(own));
     }
-    return true;
+    return targets;
 }
 
-// Reads every container that moves and checks it before anything is detached: each holds its count of
-// instances, and each axis that receives one has the container that takes it. Empty on a shortfall.
-std::optional<std::vector<Move>> PlanMoves(IobsObject* old, const RebuildParameters& p,
-                                           const std::vector<IobsObjectPtr>& axes) {
-    std::vector<Move> moves;
-    auto plan = [&](SettingsRole role, ULONG count, const wchar_t* name) {
-        const std::optional<ULONG> reference = OldLayoutContainerReference(p.cls, role);
-        if (!reference)
-            return true; // the class has no such container
-        Move move{role, *reference, ReadReference(old, *reference), {}, name};
-        move.instances = ReadReferences(move.container, LayoutAttribute::InstanceList, count);
-        if (!move.container || move.instances.size() != count)
-            return false;
-        moves.push_back(std::move(move));
-        return true;
-    };
-    for (const NamedMove& named : kNamedMoves)
-        if (!plan(named.role, p.movedAxes, named.name))
-            return std::nullopt;
-    for (SettingsRole role : kContainedMoves) {
-        const ULONG count = role == SettingsRole::DigitalIo ? p.digitalIoInstances : p.movedAxes;
-        if (!plan(role, count, nullptr) || !PlanTargets(moves.back(), axes, count))
-            return std::nullopt;
-    }
-    if (!plan(SettingsRole::Pwm, kPwmInstances, nullptr) || !PlanTargets(moves.back(), axes, 1))
-        return std::nullopt;
-    return moves;
-}
-
-void DetachFromOld(IobsObject* old, Move& move) {
-    old->SetReference(move.oldReference, nullptr);
-    if (!move.name)
-        move.container->SetReferenceArray(LayoutAttribute::InstanceList, 0, nullptr);
-}
-
-void MoveNamed(IobsConfiguration* configuration, const Move& move, const std::vector<IobsObjectPtr>& axes) {
+void MoveNamed(IobsConfiguration* configuration, const ContainerMove& move, const Detached& detached,
+               ULONG count, const std::vector<IobsObjectPtr>& axes) {
     const ULONG target = AxisReference(move.role);
-    for (size_t i = 0; i < move.instances.size(); ++i) {
+    for (ULONG i = 0; i < count; ++i) {
         const IobsObjectPtr replaced = ReadReference(axes[i], target);
-        axes[i]->SetReference(target, move.instances[i]);
-        move.instances[i]->SetString(StoreAttribute::Name, move.name);
+        axes[i]->SetReference(target, detached.instances[i]);
+        detached.instances[i]->SetString(StoreAttribute::Name, move.name);
         if (replaced)
             RemoveObject(configuration, replaced);
     }
 }
 
-void MoveContained(IobsConfiguration* configuration, const Move& move) {
-    for (size_t i = 0; i < move.instances.size(); ++i) {
-        const IobsObjectPtr replaced = FirstInstance(move.targets[i]);
-        WriteReferences(move.targets[i], LayoutAttribute::InstanceList, {move.instances[i]});
+void MoveContained(IobsConfiguration* configuration, const Detached& detached, ULONG count,
+                   const std::vector<IobsObjectPtr>& targets) {
+    for (ULONG i = 0; i < count; ++i) {
+        const IobsObjectPtr replaced = FirstInstance(targets[i]);
+        WriteReferences(targets[i], LayoutAttribute::InstanceList, {detached.instances[i]});
         if (replaced)
             RemoveObject(configuration, replaced);
     }
@@ -132,26 +126,53 @@ void MoveContained(IobsConfiguration* configuration, const Move& move) {
 
 // The two PWM instances go into axis 0's container, whatever defaults it held; only the defaults
 // found there are removed.
-void MovePwm(IobsConfiguration* configuration, const Move& move) {
-    const IobsObjectPtr& own = move.targets[0];
+void MovePwm(IobsConfiguration* configuration, const Detached& detached, const IobsObjectPtr& own) {
     const std::vector<IobsObjectPtr> defaults =
         ReadReferences(own, LayoutAttribute::InstanceList, kPwmInstances);
-    WriteReferences(own, LayoutAttribute::InstanceList, move.instances);
+    const std::vector<IobsObjectPtr> moved(detached.instances.begin(),
+                                           detached.instances.begin() + kPwmInstances);
+    WriteReferences(own, LayoutAttribute::InstanceList, moved);
     for (const IobsObjectPtr& replaced : defaults)
         RemoveObject(configuration, replaced);
 }
 
-void MoveAll(IobsObject* old, IobsConfiguration* configuration, std::vector<Move>& moves,
-             const std::vector<IobsObjectPtr>& axes) {
-    for (Move& move : moves) {
-        DetachFromOld(old, move);
-        if (move.name)
-            MoveNamed(configuration, move, axes);
-        else if (move.role == SettingsRole::Pwm)
-            MovePwm(configuration, move);
+// Moves the instances of one detached container onto the axes and removes the container; false, with
+// nothing moved, when it holds fewer instances than the axes take or an axis lacks the container that
+// takes one.
+bool Move(IobsConfiguration* configuration, const RebuildParameters& p, const ContainerMove& move,
+          const Detached& detached, const std::vector<IobsObjectPtr>& axes) {
+    const ULONG count = MovedInstances(p, move.role);
+    if (!detached.container || detached.instances.size() < count)
+        return false;
+    if (move.name) {
+        MoveNamed(configuration, move, detached, count, axes);
+    } else {
+        const std::vector<IobsObjectPtr> targets =
+            TargetContainers(move.role, axes, move.role == SettingsRole::Pwm ? 1 : count);
+        if (targets.empty())
+            return false;
+        if (move.role == SettingsRole::Pwm)
+            MovePwm(configuration, detached, targets[0]);
         else
-            MoveContained(configuration, move);
-        RemoveObject(configuration, move.container);
+            MoveContained(configuration, detached, count, targets);
+    }
+    RemoveObject(configuration, detached.container);
+    return true;
+}
+
+// The containers move in their order until one falls short; that one and every later one stay
+// unmoved, and the new object keeps its defaults for their kinds.
+void MoveContainers(IobsObject* old, IobsConfiguration* configuration, const RebuildParameters& p,
+                    const std::vector<IobsObjectPtr>& axes) {
+    bool moving = true;
+    for (const ContainerMove& move : kMoves) {
+        const std::optional<ULONG> reference = OldLayoutContainerReference(p.cls, move.role);
+        if (!reference)
+            continue; // the class has no such container
+        const Detached detached = Detach(old, *reference, move);
+        moving = moving && Move(configuration, p, move, detached, axes);
+        if (!moving)
+            Discard(configuration, detached);
     }
 }
 
@@ -226,13 +247,9 @@ void UpgradeStep7To8(IobsObject** ppLogicalDevice, IobsConfiguration* configurat
     if (const std::optional<std::wstring> name = ReadString(old, StoreAttribute::Name))
         replacement->SetString(StoreAttribute::Name, name->c_str());
 
-    // Everything that could stop the rebuild is checked before the old object changes: on a shortfall
-    // the new object goes and the old one stays as it was.
+    // Only an axis list short of the axes expected leaves the old object in place.
     const std::vector<IobsObjectPtr> axes = ExpectedAxes(replacement, p->expectedAxes);
-    std::optional<std::vector<Move>> moves;
-    if (!axes.empty())
-        moves = PlanMoves(old, *p, axes);
-    if (!moves) {
+    if (axes.empty()) {
         RemoveWithOwned(configuration, replacement);
         return;
     }
@@ -240,7 +257,7 @@ void UpgradeStep7To8(IobsObject** ppLogicalDevice, IobsConfiguration* configurat
     MigrateSynchronizationSettings(classId, p->newClass, old, replacement);
     if (classId == StoreClass::TwoAxisLogicalDevice)
         replacement->SetU32(StoreAttribute::AxisCount, kTwoAxisCount);
-    MoveAll(old, configuration, *moves, axes);
+    MoveContainers(old, configuration, *p, axes);
     RelinkLogicalDevice(replacement);
     RepointUsers(old, replacement);
     RemoveObject(configuration, old);

@@ -1,10 +1,12 @@
-// Step 7 to 8: the rebuild in the per-axis layout, what stops it before the old object changes, the
-// users it re-points, and its pre-fix, migrations and settings-link rebuild.
+// Step 7 to 8: the rebuild in the per-axis layout, where a short container ends the moving and what
+// keeps the old object, the users it re-points, and its pre-fix, migrations and settings-link rebuild.
 #include "upgrade/settings_relink.h"
 #include "upgrade/step_7_to_8_prefix.h"
 #include "upgrade/testing/upgrade_fixture.h"
 #include "upgrade/upgrade_steps.h"
 #include "upgrade/value_migration.h"
+
+#include <algorithm>
 
 using namespace upgrade_fixture;
 
@@ -25,21 +27,107 @@ protected:
     }
 };
 
-TEST_F(Step7To8Test, AShortContainerStopsTheRebuildBeforeTheOldObjectChanges) {
+// The old containers in the order they move, with the axis reference that reaches each kind's
+// settings on the new object (the instance itself, or the axis's own container of the kind).
+struct MovedKind {
+    SettingsRole role;
+    ULONG axisReference;
+    bool contained;
+};
+constexpr MovedKind kMovedKinds[] = {
+    {SettingsRole::AxisConfiguration, 0x20C00013, false},
+    {SettingsRole::MotionIo, 0x20C00014, false},
+    {SettingsRole::Trajectory, 0x20C00015, false},
+    {SettingsRole::FindReference, 0x20C00016, false},
+    {SettingsRole::Gearing, 0x20C00017, false},
+    {SettingsRole::DigitalIo, 0x20C0001A, true},
+    {SettingsRole::Adc, 0x20C0001B, true},
+    {SettingsRole::Encoder, 0x20C0001C, true},
+    {SettingsRole::Pwm, 0x20C0001D, true},
+};
+
+// What axis i of the new object holds of the kind: its instance, or the instances of its container.
+std::vector<GUID> HeldOf(const GUID& axis, const MovedKind& kind) {
+    const std::vector<GUID> target = ListOf(axis, kind.axisReference);
+    if (target.empty() || !kind.contained)
+        return target;
+    return Instances(target[0]);
+}
+
+// A container holding fewer instances than the axes take ends the moving there: the containers before
+// it have moved, the new object keeps its defaults for that kind and the later ones, and it still
+// replaces the old object. The containers left unmoved go with their instances, so that nothing of the
+// old object stays behind unreferenced.
+TEST_F(Step7To8Test, AShortContainerEndsTheMovingAndTheNewObjectStillReplacesTheOld) {
+    for (size_t shortAt = 0; shortAt < std::size(kMovedKinds); ++shortAt) {
+        const bool pwm = kMovedKinds[shortAt].role == SettingsRole::Pwm;
+        for (size_t kept : {pwm ? size_t{1} : size_t{3}, size_t{0}}) {
+            SCOPED_TRACE(testing::Message() << "container " << shortAt << " keeps " << kept);
+            store::Builder builder;
+            const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice);
+            const GUID user = builder.Add(kMotionController, {}, false);
+            builder.Link(user, made.device).Reference(user, 0x20C00014, made.device);
+            std::map<SettingsRole, std::vector<GUID>> old;
+            for (const auto& [role, container] : made.containers)
+                old[role] = Instances(container);
+            std::vector<GUID>& shortened = old[kMovedKinds[shortAt].role];
+            for (size_t i = kept; i < shortened.size(); ++i)
+                builder.Remove(shortened[i]);
+            shortened.resize(kept);
+            builder.References(made.containers.at(kMovedKinds[shortAt].role), LayoutAttribute::InstanceList,
+                               shortened);
+            ASSERT_EQ(builder.Commit(), S_OK);
+
+            const GUID rebuilt = Rebuild(made.device, StoreClass::Q62xLogicalDevice);
+            ASSERT_NE(rebuilt, made.device);
+            EXPECT_FALSE(store::Exists(L"local", made.device));
+            EXPECT_EQ(ListOf(user, 0x20C00014), std::vector<GUID>{rebuilt});
+            const std::vector<GUID> axes = ListOf(rebuilt, StoreAttribute::AxisObjects);
+            ASSERT_EQ(axes.size(), 4u);
+            for (size_t k = 0; k < std::size(kMovedKinds); ++k) {
+                const MovedKind& kind = kMovedKinds[k];
+                const std::vector<GUID>& instances = old[kind.role];
+                EXPECT_FALSE(store::Exists(L"local", made.containers.at(kind.role))) << k;
+                for (size_t i = 0; i < (kind.role == SettingsRole::Pwm ? 1 : axes.size()); ++i) {
+                    const std::vector<GUID> held = HeldOf(axes[i], kind);
+                    ASSERT_FALSE(held.empty()) << k << " axis " << i;
+                    if (k < shortAt) {
+                        EXPECT_EQ(held, kind.role == SettingsRole::Pwm ? instances
+                                                                       : std::vector<GUID>{instances[i]})
+                            << k << " axis " << i << " moved";
+                    } else {
+                        for (const GUID& instance : held) {
+                            EXPECT_EQ(std::count(instances.begin(), instances.end(), instance), 0)
+                                << k << " axis " << i << " keeps its default";
+                        }
+                    }
+                }
+                if (k < shortAt)
+                    continue;
+                for (const GUID& instance : instances)
+                    EXPECT_FALSE(store::Exists(L"local", instance)) << k << " unmoved instances go";
+            }
+        }
+    }
+}
+
+// An axis list short of the axes expected is the one shortfall that keeps the old object: the new
+// object goes again and nothing has moved.
+TEST_F(Step7To8Test, AnAxisListShortOfTheExpectedAxesKeepsTheOldObjectAsItWas) {
     store::Builder builder;
     const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice);
-    const GUID motionIo = made.containers.at(SettingsRole::MotionIo);
-    builder.References(motionIo, LayoutAttribute::InstanceList,
-                       {Instances(motionIo)[0], Instances(motionIo)[1], Instances(motionIo)[2]});
     ASSERT_EQ(builder.Commit(), S_OK);
     const size_t objects = store::ObjectCount(L"local");
+    // The first read of an axis list is the old object's own; the second the new object's.
+    store::InjectFault(
+        {.method = "IobsObject::GetReferenceArray", .attribute = StoreAttribute::AxisObjects, .nth = 2});
     EXPECT_EQ(Rebuild(made.device, StoreClass::Q62xLogicalDevice), made.device);
+    store::ClearFaults();
     for (const auto& [role, container] : made.containers) {
-        EXPECT_TRUE(store::Exists(L"local", container));
         EXPECT_EQ(ListOf(made.device, *OldLayoutContainerReference(StoreClass::Q62xLogicalDevice, role)),
                   std::vector<GUID>{container});
+        EXPECT_EQ(Instances(container).size(), OldLayoutInstanceCount(StoreClass::Q62xLogicalDevice, role));
     }
-    EXPECT_EQ(Instances(made.containers.at(SettingsRole::Encoder)).size(), 4u) << "no list was emptied";
     EXPECT_EQ(store::ObjectCount(L"local"), objects) << "the new object is gone again";
 }
 

@@ -139,6 +139,12 @@ HRESULT RunOnDevice(const VersionStep& step, const GUID& cls, IobsObject** ppLog
     return hr;
 }
 
+// A logical device of a class that the rebuild serves, left with no axis objects: the rebuild did not
+// replace it, and the later steps, written for the per-axis layout, must not run on it.
+bool StillInOldLayout(const VersionStep& step, const GUID& cls, IobsObject* logicalDevice) {
+    return FindClassStep(step, cls) && ReferenceCount(logicalDevice, StoreAttribute::AxisObjects) == 0;
+}
+
 // Steps from 7 to 8 on: `ended` is set when the upgrade must not go on.
 HRESULT RunWithConfiguration(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice,
                              bool& ended) {
@@ -159,6 +165,9 @@ HRESULT RunWithConfiguration(const VersionStep& step, const GUID& cls, IobsObjec
         // The revert takes back the rebuild, so the object the step was given is the one that stays.
         TakeBack(configuration, ppLogicalDevice, given);
         ended = true;
+    } else if (step.call == StepCall::Rebuild && StillInOldLayout(step, cls, *ppLogicalDevice)) {
+        ended = true;
+        return FAILED(hr) ? hr : E_FAIL;
     }
     return hr;
 }

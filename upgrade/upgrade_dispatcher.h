@@ -43,7 +43,9 @@ const StepFunction* FindClassStep(const VersionStep& step, const GUID& cls);
 // step between the two versions. Answers the result of the last step's commit (S_OK when no step
 // ran), or the failure of a class read or, from step 7 to 8 on, of the configuration fetch, which
 // ends the upgrade. A failed commit of step 7 to 8 is reverted and ends the upgrade with its failure;
-// the pointer then designates the object the step was given, and the replacement is removed. When a
+// the pointer then designates the object the step was given, and the replacement is removed. A logical
+// device that step 7 to 8 leaves in the old layout (its changes committed) ends the upgrade with
+// E_FAIL: no later step runs on it. When a
 // step replaces the logical device, *ppLogicalDevice designates the new one. A CobsException from a
 // step passes to the caller after the configuration has been reverted to the last step's commit.
 HRESULT UpgradeLogicalDevice(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion);

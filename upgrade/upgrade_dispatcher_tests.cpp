@@ -103,6 +103,24 @@ TEST_F(UpgradeTest, WithNothingToUpgradeOnlyTheNameCheckRuns) {
     EXPECT_EQ(Value(set, StoreAttribute::Name), "Rig 1");
 }
 
+// A rebuild that cannot make the new object leaves the old one as it was for the later steps: none of
+// them runs on it, so its Synchronization Settings stay where they are and no flags are written.
+TEST_F(UpgradeTest, ASetTheRebuildCannotReplaceNeverReachesTheLaterSteps) {
+    store::Builder builder;
+    const OldLayoutDevice made = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice, "Rig", true);
+    ASSERT_EQ(builder.Commit(), S_OK);
+    store::InjectFault({.method = "IobsConfiguration::CreateInstance", .cls = StoreClass::Q62xLogicalDevice});
+    EXPECT_EQ(Upgrade(made.device, 7, 10), E_FAIL);
+    EXPECT_TRUE(store::IsDurable(L"local", made.device));
+    for (const auto& [role, container] : made.containers) {
+        EXPECT_TRUE(store::IsDurable(L"local", container)) << static_cast<int>(role);
+        EXPECT_EQ(ListOf(made.device, *OldLayoutContainerReference(StoreClass::Q62xLogicalDevice, role)),
+                  std::vector<GUID>{container});
+    }
+    EXPECT_EQ(Value(made.device, 0xE2C0406A), "(none)") << "no flags of the step 9 to 10";
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+}
+
 TEST_F(UpgradeTest, ANameCheckThatFailsRefusesTheObject) {
     const GUID set = AddSet(StoreClass::Q62xLogicalDevice, "Rig");
     store::InjectFault({.method = "IobsObject::GetConfiguration"});
@@ -222,6 +240,16 @@ protected:
     std::optional<std::string> DurableTrace(const GUID& id) const {
         return store::DurableValue(L"local", id, kTrace);
     }
+    // A Q62x set that lists an axis object, as a set of the per-axis layout does: the recording
+    // rebuild keeps it, as the rebuild keeps a set it finds rebuilt already.
+    GUID AddRebuiltSet(const std::string& name) {
+        const GUID set = AddSet(StoreClass::Q62xLogicalDevice, name);
+        store::Builder builder;
+        builder.References(set, StoreAttribute::AxisObjects,
+                           {builder.Add(StoreClass::SettingsContainer, {}, false)});
+        EXPECT_EQ(builder.Commit(), S_OK);
+        return set;
+    }
 
     IobsObject* device = nullptr;
 };
@@ -241,7 +269,7 @@ TEST_F(DispatcherTest, TheStepsBetweenTheVersionsRunWithACommitEach) {
         {5, 5, {}, 0},
         {10, 12, {}, 0},
     };
-    const GUID set = AddSet(StoreClass::Q62xLogicalDevice, "Rig");
+    const GUID set = AddRebuiltSet("Rig");
     for (const Case& c : cases) {
         seen.clear();
         EXPECT_EQ(Run(set, c.from, c.to), S_OK) << c.from << " to " << c.to;
@@ -306,7 +334,7 @@ TEST_F(DispatcherTest, AFailedLastCommitIsTheResultAndItsStepIsTakenBack) {
 }
 
 TEST_F(DispatcherTest, WithoutItsConfigurationAnEarlyStepGoesOnButALateStepEndsTheUpgrade) {
-    const GUID set = AddSet(StoreClass::Q62xLogicalDevice, "Rig");
+    const GUID set = AddRebuiltSet("Rig");
     // The name check fetches the configuration first; the second fetch is that of the step 6 to 7.
     ULONG fault = store::InjectFault({.method = "IobsObject::GetConfiguration", .nth = 2, .result = E_ABORT});
     EXPECT_EQ(Run(set, 6, 8), S_OK);
@@ -321,6 +349,23 @@ TEST_F(DispatcherTest, WithoutItsConfigurationAnEarlyStepGoesOnButALateStepEndsT
     EXPECT_EQ(Run(set, 7, 10), E_ABORT);
     EXPECT_EQ(Steps(), (std::vector<std::string>{"keeps"})) << "neither 8 to 9 nor 9 to 10 runs";
     EXPECT_EQ(Calls("IobsConfiguration::Commit"), 1);
+}
+
+// The later steps are written for the per-axis layout: a set that the rebuild left in the old one
+// (with no axis objects) ends the upgrade, its step committed.
+TEST_F(DispatcherTest, ASetTheRebuildLeavesInTheOldLayoutEndsTheUpgrade) {
+    const GUID set = AddSet(StoreClass::Q62xLogicalDevice, "Rig");
+    EXPECT_EQ(Run(set, 6, 10), E_FAIL);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"to7", "keeps"})) << "neither 8 to 9 nor 9 to 10 runs";
+    EXPECT_EQ(DurableTrace(set), "2");
+    EXPECT_EQ(Calls("IobsConfiguration::Commit"), 2);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    device->Release();
+    device = nullptr;
+
+    seen.clear();
+    const GUID other = AddSet(StoreClass::Q69xLogicalDevice, "Other");
+    EXPECT_EQ(Run(other, 7, 10), S_OK) << "a class the rebuild does not serve has no layout to leave";
 }
 
 TEST_F(DispatcherTest, AnExceptionOfAStepPassesToTheCallerWithItsStepTakenBack) {

@@ -65,7 +65,19 @@ std::optional<standin::driver::Board> BoardOf(ULONG board) {
     return standin::driver::FindBoard(static_cast<int>(board));
 }
 
+bool IsPairing(ULONG attribute) {
+    return attribute == AXVINIT_AXIS_RESOURCE_PAIRING || attribute == AXVINIT_AXIS_ENCODER_PAIRING;
+}
+
 std::optional<ULONG> AxisAttribute(const standin::driver::Board& board, ULONG axis, ULONG attribute) {
+    if (IsPairing(attribute)) {
+        for (const standin::driver::Axis& found : board.axes)
+            if (found.number == static_cast<int>(axis)) {
+                auto value = found.attributes.find(attribute);
+                return value == found.attributes.end() ? 0 : value->second;
+            }
+        return std::nullopt;
+    }
     const standin::driver::Drive* drive = DriveOfAxis(board, axis);
     if (!drive)
         return std::nullopt;
@@ -102,7 +114,8 @@ LONG ReadAttribute(ULONG board, ULONG axis, ULONG attribute, ULONG* value) {
         return kUnknownBoard;
     if (auto failing = found->failingAttributes.find(attribute); failing != found->failingAttributes.end())
         return failing->second;
-    const bool byAxis = attribute == AXVINIT_AXIS_DEVICE_TYPE || attribute == AXVINIT_AXIS_DEVICE_ID;
+    const bool byAxis =
+        attribute == AXVINIT_AXIS_DEVICE_TYPE || attribute == AXVINIT_AXIS_DEVICE_ID || IsPairing(attribute);
     std::optional<ULONG> answer =
         byAxis ? AxisAttribute(*found, axis, attribute) : BoardAttribute(*found, attribute);
     if (!answer)

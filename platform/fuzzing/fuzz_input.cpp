@@ -4,6 +4,8 @@
 #include <standin/kernel32.h>
 #include <standin/whole_files.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,22 @@ fs::path FolderBase() {
     return error ? fs::path("/tmp") : temporary;
 }
 
+constexpr char kFolderPrefix[] = "axivane-fuzz-";
+
+// Removes the folders of fuzz processes that ended without removing theirs (a finding stops the
+// process at once).
+void RemoveFoldersOfEndedProcesses(const fs::path& base) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kFolderPrefix, 0) != 0)
+            continue;
+        const long pid = std::strtol(name.c_str() + sizeof kFolderPrefix - 1, nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), error);
+    }
+}
+
 // The process's folders: the input's, and the temporary folder the readers are given. Both are
 // removed when the process ends.
 struct Folders {
@@ -34,7 +52,9 @@ struct Folders {
     fs::path temporary;
     Folders() {
         std::error_code error;
-        const fs::path root = FolderBase() / ("axivane-fuzz-" + std::to_string(getpid()));
+        const fs::path base = FolderBase();
+        RemoveFoldersOfEndedProcesses(base);
+        const fs::path root = base / (kFolderPrefix + std::to_string(getpid()));
         input = root / "input";
         temporary = root / "temporary";
         fs::remove_all(root, error);

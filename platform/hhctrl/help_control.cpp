@@ -23,14 +23,12 @@ bool RegisterViewerClass() {
 } // namespace
 
 extern "C" HWND WINAPI HtmlHelpA(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData) {
-    standin::Prompt prompt{standin::PromptKind::Help, hwndCaller, {}, {}, uCommand, pszFile ? pszFile : ""};
-    prompt.data = dwData;
-    if (standin::Ask(prompt).result != IDOK)
+    if (!standin::AskHelp(hwndCaller, pszFile, uCommand, dwData))
         return nullptr;
     static const bool registered = RegisterViewerClass();
     if (!registered)
         return nullptr;
-    return CreateWindowExA(0, kViewerClass, prompt.path.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+    return CreateWindowExA(0, kViewerClass, pszFile ? pszFile : "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            nullptr, nullptr);
 }
 

@@ -206,6 +206,31 @@ Answer Ask(const Prompt& prompt) {
     return Answer{IDCANCEL, {}};
 }
 
+namespace {
+std::string Text(LPCSTR text) {
+    return text ? text : "";
+}
+} // namespace
+
+bool AskShellOpen(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show) {
+    Prompt prompt{PromptKind::ShellExecute, owner, Text(verb), {}, static_cast<UINT>(show), Text(file)};
+    prompt.directory = Text(directory);
+    prompt.parameters = Text(parameters);
+    return Ask(prompt).result == IDOK;
+}
+
+bool AskReboot(UINT flags, DWORD reason) {
+    Prompt prompt{PromptKind::Reboot, nullptr, {}, {}, flags, {}};
+    prompt.data = reason;
+    return Ask(prompt).result == IDOK;
+}
+
+bool AskHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
+    Prompt prompt{PromptKind::Help, caller, {}, {}, command, Text(file)};
+    prompt.data = data;
+    return Ask(prompt).result == IDOK;
+}
+
 void ScriptAnswer(PromptKind kind, Answer answer) {
     ScriptAction(kind, [answer = std::move(answer)](const Prompt&) { return answer; });
 }

@@ -28,10 +28,6 @@ HINSTANCE Result(ULONG_PTR code) {
     return reinterpret_cast<HINSTANCE>(code);
 }
 
-std::string Text(LPCSTR text) {
-    return text ? text : "";
-}
-
 } // namespace
 
 extern "C" HINSTANCE WINAPI ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
@@ -44,11 +40,7 @@ extern "C" HINSTANCE WINAPI ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR 
         SetLastError(ERROR_NO_ASSOCIATION);
         return Result(SE_ERR_NOASSOC);
     }
-    standin::Prompt prompt{standin::PromptKind::ShellExecute, hwnd,  Text(lpOperation), {},
-                           static_cast<UINT>(nShowCmd),       lpFile};
-    prompt.directory = Text(lpDirectory);
-    prompt.parameters = Text(lpParameters);
-    if (standin::Ask(prompt).result != IDOK) {
+    if (!standin::AskShellOpen(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd)) {
         SetLastError(ERROR_NO_ASSOCIATION);
         return Result(SE_ERR_NOASSOC);
     }

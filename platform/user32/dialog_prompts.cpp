@@ -35,12 +35,9 @@ Prompt DialogPrompt(HWND dialog) {
         if (const std::string text = TextOf(child); !text.empty())
             message += (message.empty() ? "" : " ") + text;
     }
-    std::string listing;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        listing += DescribeWindowTree(child);
     Prompt prompt{PromptKind::Dialog, GetWindow(dialog, GW_OWNER), message, TextOf(dialog), 0, {}};
     prompt.window = dialog;
-    prompt.listing = listing;
+    prompt.listing = DescribeWindowTree(dialog);
     return prompt;
 }
 

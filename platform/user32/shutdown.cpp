@@ -9,9 +9,7 @@ extern "C" BOOL WINAPI ExitWindowsEx(UINT uFlags, DWORD dwReason) {
             SetLastError(ERROR_PRIVILEGE_NOT_HELD);
             return FALSE;
         }
-    standin::Prompt prompt{standin::PromptKind::Reboot, nullptr, {}, {}, uFlags, {}};
-    prompt.data = dwReason;
-    if (standin::Ask(prompt).result != IDOK) {
+    if (!standin::AskReboot(uFlags, dwReason)) {
         SetLastError(ERROR_CANCELLED);
         return FALSE;
     }

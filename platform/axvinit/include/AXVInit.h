@@ -10,16 +10,19 @@
 // Board attributes, by number.
 enum AxvInitAttribute : ULONG {
     AXVINIT_AXIS_COUNT = 0,
-    AXVINIT_DEVICE_KIND = 128,      // 5, 7, 8 or 9 (a Lumora controller)
-    AXVINIT_SETTINGS_NAME = 138,    // the name of the board's current settings set (string)
-    AXVINIT_AXIS_LIMIT = 247,       // the highest axis number the controller accepts
-    AXVINIT_AXIS_NAME = 251,        // string, by axis
-    AXVINIT_AXES_IN_USE = 258,      // the axis numbers in use (list)
-    AXVINIT_MEMORY_MANAGER = 279,   // not 0 when the onboard memory manager is there
-    AXVINIT_AXIS_DEVICE_TYPE = 289, // by axis
-    AXVINIT_CONTROLLER_TYPE = 291,  // 99 for a software controller
-    AXVINIT_AXIS_DEVICE_ID = 293,   // by axis
-    AXVINIT_ENABLED = 298,          // not 0 while the controller is enabled
+    AXVINIT_AXIS_RESOURCE_PAIRING = 7, // by axis: 2 when the axis pairs its resources
+    AXVINIT_AXIS_ENCODER_PAIRING = 10, // by axis: not 0 when the axis pairs its encoders
+    AXVINIT_DEVICE_KIND = 128,         // 5, 7, 8 or 9 (a Lumora controller); the controller type that
+                                       // selects a board's resource assignment
+    AXVINIT_SETTINGS_NAME = 138,       // the name of the board's current settings set (string)
+    AXVINIT_AXIS_LIMIT = 247,          // the highest axis number the controller accepts
+    AXVINIT_AXIS_NAME = 251,           // string, by axis
+    AXVINIT_AXES_IN_USE = 258,         // the axis numbers in use (list)
+    AXVINIT_MEMORY_MANAGER = 279,      // not 0 when the onboard memory manager is there
+    AXVINIT_AXIS_DEVICE_TYPE = 289,    // by axis
+    AXVINIT_CONTROLLER_TYPE = 291,     // 99 for a software controller
+    AXVINIT_AXIS_DEVICE_ID = 293,      // by axis
+    AXVINIT_ENABLED = 298,             // not 0 while the controller is enabled
 };
 
 inline constexpr ULONG AXVINIT_KIND_LUMORA = 9;

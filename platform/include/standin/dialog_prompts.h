@@ -10,7 +10,7 @@
 namespace standin {
 
 // A prompt of the kind Dialog: the dialog's caption, the texts of its static controls that have ids of
-// their own (what the dialog says), and the listing of its controls.
+// their own (what the dialog says), and the listing of the dialog and its controls.
 Prompt DialogPrompt(HWND dialog);
 // The user clicks the dialog's button of the id (nothing happens when it is disabled); an id that is no
 // button's arrives as its command.

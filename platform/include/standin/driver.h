@@ -35,6 +35,9 @@ enum class Firmware { Current, UpdateAdvised, UpdateRequired, Wrong };
 struct Axis {
     int number = 1;
     LONG status = 0;
+    // What the initialization library reports of the axis by attribute number (its resource pairings);
+    // 0 for any other of those attributes.
+    std::map<ULONG, ULONG> attributes{};
 };
 
 // A drive device that a software controller has found on its network; bound to an axis (1 to 30)

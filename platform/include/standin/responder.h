@@ -47,7 +47,7 @@ struct Prompt {
     std::string parameters = {}; // the shell's parameters
     ULONG_PTR data = 0;          // the data of an HH_ command; the reason of a reboot
     HWND window = nullptr;       // the window of a dialog or wizard page while it waits for the user
-    std::string listing = {};    // a dialog's controls, one line each (standin::DescribeWindowTree)
+    std::string listing = {};    // a dialog and its controls, one line each (standin::DescribeWindowTree)
 };
 
 // The user's answer: the button or dialog result, and the text given (a path chosen, ...).
@@ -69,6 +69,13 @@ public:
 // gets an answer it cannot give, such as IDYES to an MB_OK box) is unexpected: it is recorded, handed
 // to the unexpected-prompt handler and answered IDCANCEL.
 Answer Ask(const Prompt& prompt);
+
+// The requests of the system that the user answers, shown to the responder as the system's own libraries
+// show them (the stand-in's shell32, user32 and help control, and the Windows host for the system's):
+// true when the user lets the address open, the system restart, the help show.
+bool AskShellOpen(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show);
+bool AskReboot(UINT flags, DWORD reason);
+bool AskHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data);
 
 // A scripted answer for the next prompt of the kind.
 void ScriptAnswer(PromptKind kind, Answer answer);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <sstream>
 
 using standin::GuidFromText;
 
@@ -185,8 +186,13 @@ bool NodeTree::RunCommand(const std::string& text) {
     standin::store::RemoveChangeListener(listener);
     out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec << "\n";
     const std::vector<standin::Prompt> shown = standin::Prompts();
-    for (size_t i = shownBefore; i < shown.size(); ++i)
+    // A dialog is listed with its controls.
+    for (size_t i = shownBefore; i < shown.size(); ++i) {
         out_ << "  shown: " << standin::Describe(shown[i]) << "\n";
+        std::istringstream controls(shown[i].listing);
+        for (std::string line; std::getline(controls, line);)
+            out_ << "    " << line << "\n";
+    }
     ReportDialogs(callsBefore);
     for (const std::string& change : changes)
         out_ << "  store: " << change << "\n";

@@ -1,0 +1,170 @@
+// The Windows host answers the system's real dialogs as a user does, as UI test tools drive windows:
+// when a message box, a file dialog or one of the module's modal dialogs becomes active on the host's
+// thread, the host reads what it shows (its caption, its text, its controls) into a prompt of the
+// responder, which records it and gives the answer; the host then types and clicks the answer into the
+// dialog. Nothing waits for a person. The dialog is read once its modal loop runs, from a timer of the
+// thread, as the dialog has then been filled.
+#include <windows.h>
+
+#include <commdlg.h>
+#include <standin/dialog_prompts.h>
+#include <standin/responder.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The system's controls of its dialogs: a message box's text and icon, the file dialogs' file types and
+// file name.
+constexpr int kMessageText = 0xFFFF;
+constexpr int kMessageIcon = 0x0440;           // stc1
+constexpr int kLastMessageBoxButton = 11;      // IDCONTINUE
+constexpr int kFileTypes = 0x0470;             // cmb1
+constexpr int kFileName = 0x047C;              // cmb13
+constexpr int kOldFileName = 0x0480;           // edt1
+constexpr UINT kGetFolderPath = WM_USER + 102; // CDM_GETFOLDERPATH
+
+std::string TextOf(HWND hwnd) {
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+bool IsDialog(HWND hwnd) {
+    char name[16] = {};
+    return GetClassNameA(hwnd, name, sizeof name) && std::string(name) == "#32770";
+}
+
+bool Shown(HWND control) {
+    return control && IsWindowVisible(control);
+}
+
+// A message box is its text (a static of the id 0xFFFF), its icon and its buttons, nothing else.
+bool IsMessageBox(HWND dialog) {
+    if (!GetDlgItem(dialog, kMessageText))
+        return false;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        if (id != kMessageText && id != kMessageIcon && (id < IDOK || id > kLastMessageBoxButton))
+            return false;
+    }
+    return true;
+}
+
+HWND FileNameField(HWND dialog) {
+    HWND field = GetDlgItem(dialog, kFileName);
+    return field ? field : GetDlgItem(dialog, kOldFileName);
+}
+
+bool IsFileDialog(HWND dialog) {
+    return GetDlgItem(dialog, kFileTypes) && FileNameField(dialog);
+}
+
+// The MB_ type of the buttons a message box shows.
+UINT MessageBoxType(HWND dialog) {
+    const auto has = [dialog](int button) { return Shown(GetDlgItem(dialog, button)); };
+    if (has(IDABORT))
+        return MB_ABORTRETRYIGNORE;
+    if (has(IDYES))
+        return has(IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
+    if (has(IDRETRY))
+        return MB_RETRYCANCEL;
+    return has(IDCANCEL) ? MB_OKCANCEL : MB_OK;
+}
+
+void AnswerMessageBox(HWND dialog) {
+    standin::Prompt prompt{standin::PromptKind::MessageBox,
+                           GetWindow(dialog, GW_OWNER),
+                           TextOf(GetDlgItem(dialog, kMessageText)),
+                           TextOf(dialog),
+                           MessageBoxType(dialog),
+                           {}};
+    prompt.window = dialog;
+    standin::PressDialogButton(dialog, standin::Ask(prompt).result);
+}
+
+// The file types the dialog offers, as a filter of their descriptions (the dialog shows no patterns).
+std::string OfferedTypes(HWND dialog) {
+    HWND types = GetDlgItem(dialog, kFileTypes);
+    std::string filter;
+    const LRESULT count = SendMessageA(types, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string text(static_cast<size_t>(SendMessageA(types, CB_GETLBTEXTLEN, i, 0)) + 1, '\0');
+        text.resize(
+            static_cast<size_t>(SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+        filter += text + "||";
+    }
+    return filter + "|";
+}
+
+void AnswerFileDialog(HWND dialog) {
+    std::string ok = TextOf(GetDlgItem(dialog, IDOK));
+    ok.erase(std::remove(ok.begin(), ok.end(), '&'), ok.end());
+    char folder[MAX_PATH] = {};
+    SendMessageA(dialog, kGetFolderPath, sizeof folder, reinterpret_cast<LPARAM>(folder));
+    HWND name = FileNameField(dialog);
+    standin::Prompt prompt{ok == "Save" ? standin::PromptKind::SaveFile : standin::PromptKind::OpenFile,
+                           GetWindow(dialog, GW_OWNER),
+                           {},
+                           TextOf(dialog),
+                           0,
+                           TextOf(name)};
+    prompt.directory = folder;
+    prompt.filter = OfferedTypes(dialog);
+    prompt.window = dialog;
+    const standin::Answer answer = standin::Ask(prompt);
+    if (answer.result == IDOK)
+        SetWindowTextA(name, answer.text.c_str());
+    standin::PressDialogButton(dialog, answer.result);
+}
+
+void Answer(HWND dialog) {
+    if (IsMessageBox(dialog))
+        AnswerMessageBox(dialog);
+    else if (IsFileDialog(dialog))
+        AnswerFileDialog(dialog);
+    else {
+        const size_t unexpected = standin::UnexpectedPromptCount();
+        standin::PressDialogButton(dialog, standin::Ask(standin::DialogPrompt(dialog)).result);
+        // A dialog that the answer does not end is cancelled, as the stand-in's modal dialogs are.
+        if (standin::UnexpectedPromptCount() != unexpected && IsWindow(dialog) && IsWindowVisible(dialog))
+            standin::PressDialogButton(dialog, IDCANCEL);
+    }
+}
+
+// The dialogs that became active and wait for their answer, the latest last.
+std::vector<HWND>& Waiting() {
+    static std::vector<HWND> waiting;
+    return waiting;
+}
+
+// Answers the latest dialog still shown and enabled; the answer may show further dialogs, which wait
+// for the next tick.
+void CALLBACK AnswerWaitingDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    while (!Waiting().empty()) {
+        HWND dialog = Waiting().back();
+        Waiting().pop_back();
+        if (IsWindow(dialog) && IsWindowVisible(dialog) && IsWindowEnabled(dialog)) {
+            Answer(dialog);
+            return;
+        }
+    }
+}
+
+LRESULT CALLBACK WatchActivation(int code, WPARAM wParam, LPARAM lParam) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && IsDialog(window) && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD) &&
+        std::find(Waiting().begin(), Waiting().end(), window) == Waiting().end()) {
+        Waiting().push_back(window);
+        SetTimer(nullptr, 0, 0, AnswerWaitingDialog);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The host's thread watches for dialogs from its start.
+const HHOOK watch = SetWindowsHookExA(WH_CBT, WatchActivation, nullptr, GetCurrentThreadId());
+
+} // namespace
