@@ -21,6 +21,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,23 +37,17 @@ constexpr DWORD kConfigurationFlags = 0x840;
 constexpr ULONG kBatch = 10;
 constexpr HRESULT kPackageNewer = static_cast<HRESULT>(0x80040419);
 
-// The objects of ResolveRecords, released and freed when the holder goes.
-class ResolvedObjects {
+// The objects as the package's calls take them: an array of pointers that holds no references of its
+// own, so the objects' own list must outlive it; null for no objects.
+class CBorrowedObjects {
 public:
-    ResolvedObjects(IobsObject** objects, ULONG count) : objects_(objects), count_(count) {}
-    ~ResolvedObjects() {
-        for (ULONG i = 0; objects_ && i < count_; ++i)
-            if (objects_[i])
-                objects_[i]->Release();
-        CoTaskMemFree(objects_);
-    }
-    ResolvedObjects(const ResolvedObjects&) = delete;
-    ResolvedObjects& operator=(const ResolvedObjects&) = delete;
-    IobsObject** Get() const { return objects_; }
+    explicit CBorrowedObjects(const std::vector<CComPtr<IobsObject>>& objects)
+        : m_objects(objects.begin(), objects.end()) {}
+    explicit CBorrowedObjects(std::vector<CComPtr<IobsObject>>&&) = delete;
+    IobsObject** Get() { return m_objects.empty() ? nullptr : m_objects.data(); }
 
 private:
-    IobsObject** objects_;
-    ULONG count_;
+    std::vector<IobsObject*> m_objects;
 };
 
 // Runs an operation that Ombrio called; no exception leaves it.
@@ -122,17 +117,14 @@ void VisitControllerItems(IobsConfiguration* configuration, IobProviderSite* sit
 // what to tell the user (a store failure's own reason is taken by the exception that carries it);
 // answers the refusal.
 HRESULT RefusePackage(HRESULT refusal, const std::wstring& reason) {
-    ICreateErrorInfo* create = nullptr;
+    CComPtr<ICreateErrorInfo> create;
     if (FAILED(CreateErrorInfo(&create)) || !create)
         return refusal;
     create->SetSource(const_cast<LPOLESTR>(L"AxivaneUI"));
     create->SetDescription(const_cast<LPOLESTR>(reason.c_str()));
-    IErrorInfo* error = nullptr;
-    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&error))) && error) {
+    CComPtr<IErrorInfo> error;
+    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&error))) && error)
         SetErrorInfo(0, error);
-        error->Release();
-    }
-    create->Release();
     return refusal;
 }
 
@@ -206,23 +198,15 @@ HRESULT CAxivaneUIProvider::EnumerateObjectsOfClass(IobsConfiguration* configura
     return hr;
 }
 
-HRESULT CAxivaneUIProvider::ResolveRecords(IobsConfiguration* configuration, const BVIM* records, ULONG count,
-                                           IobsObject*** objects) {
-    *objects = nullptr;
-    if (!count)
-        return S_OK;
-    auto* resolved = static_cast<IobsObject**>(CoTaskMemAlloc(count * sizeof(IobsObject*)));
-    if (!resolved)
-        return E_OUTOFMEMORY;
+std::vector<CComPtr<IobsObject>> CAxivaneUIProvider::ResolveRecords(IobsConfiguration* configuration,
+                                                                    const BVIM* records, ULONG count) {
+    std::vector<CComPtr<IobsObject>> resolved(count);
     for (ULONG i = 0; i < count; ++i) {
-        resolved[i] = nullptr;
-        if (FAILED(configuration->GetObject(records[i].guidObject, &resolved[i])) && resolved[i]) {
-            resolved[i]->Release();
-            resolved[i] = nullptr;
-        }
+        CComPtr<IobsObject> object;
+        if (SUCCEEDED(configuration->GetObject(records[i].guidObject, &object)))
+            resolved[i] = std::move(object);
     }
-    *objects = resolved;
-    return S_OK;
+    return resolved;
 }
 
 HRESULT CAxivaneUIProvider::GetRecordsOfObjects(const std::vector<GUID>& ids,
@@ -281,7 +265,7 @@ void CAxivaneUIProvider::MakeNamesUnique(IobsObject** copies, ULONG count) {
 // A configuration that the store could not open is a failure even when the store reported none.
 HRESULT CAxivaneUIProvider::Attach(LPCWSTR systemName) {
     HRESULT result = 0;
-    m_attachedConfiguration.Attach(GetHostConfiguration(kConfigurationFlags, systemName, &result));
+    m_attachedConfiguration = GetHostConfiguration(kConfigurationFlags, systemName, &result);
     if (result != 0)
         return result;
     if (!m_attachedConfiguration)
@@ -380,13 +364,13 @@ STDMETHODIMP CAxivaneUIProvider::Export(BVIM* records, ULONG count, IobpcPackage
         hr = WriteVersionStream(package, version);
     if (FAILED(hr) || !count)
         return hr;
-    IobsObject** objects = nullptr;
-    hr = ResolveRecords(m_attachedConfiguration, records, count, &objects);
-    if (FAILED(hr))
-        return hr;
-    ResolvedObjects held(objects, count);
-    const ULONG excluded[] = {StoreAttribute::UsedBy};
-    return package->AddObjects(count, objects, 1, 1, excluded);
+    return Guarded([&] {
+        const std::vector<CComPtr<IobsObject>> resolved =
+            ResolveRecords(m_attachedConfiguration, records, count);
+        CBorrowedObjects objects(resolved);
+        const ULONG excluded[] = {StoreAttribute::UsedBy};
+        return package->AddObjects(count, objects.Get(), 1, 1, excluded);
+    });
 }
 
 STDMETHODIMP CAxivaneUIProvider::DetachConfiguration() {
@@ -473,39 +457,45 @@ STDMETHODIMP CAxivaneUIProvider::Import(BVIM* records, ULONG count, DWORD_PTR, D
         return E_POINTER;
     if (!m_sourceConfiguration || !m_importPackage || !m_attachedConfiguration)
         return E_FAIL;
-    IobsObject** objects = nullptr;
-    HRESULT hr = ResolveRecords(m_sourceConfiguration, records, count, &objects);
+    std::vector<CComPtr<IobsObject>> objects;
+    HRESULT hr = Guarded([&] {
+        objects = ResolveRecords(m_sourceConfiguration, records, count);
+        return S_OK;
+    });
     if (FAILED(hr))
         return hr;
-    ResolvedObjects held(objects, count);
+    // An upgrade may replace the object: the upgrade takes over the reference held and answers the
+    // replacement's in its place.
     if (m_exportedDataVersion < m_installedDataVersion)
-        for (ULONG i = 0; i < count; ++i) {
-            if (!objects[i])
+        for (CComPtr<IobsObject>& object : objects) {
+            if (!object)
                 continue;
             GUID id = GUID_NULL;
             objects[i]->GetID(&id);
             hr = Guarded(
-                [&] { return UpgradeSettings(&objects[i], m_exportedDataVersion, m_installedDataVersion); });
+                [&] { return UpgradeSettings(&object.p, m_exportedDataVersion, m_installedDataVersion); });
             if (FAILED(hr))
                 return RefusePackage(
                     hr, L"The settings set " + GuidString(id) + L" cannot be upgraded from data version " +
                             std::to_wstring(m_exportedDataVersion) + L" to " +
                             std::to_wstring(m_installedDataVersion) + L": nothing is imported.");
         }
-    if (!count)
-        return m_importPackage->CopyObjects(0, objects, 1, m_attachedConfiguration, nullptr);
-    auto* copies = static_cast<IobsObject**>(CoTaskMemAlloc(count * sizeof(IobsObject*)));
-    if (!copies)
-        return E_OUTOFMEMORY;
-    std::memset(copies, 0, count * sizeof(IobsObject*));
-    ResolvedObjects heldCopies(copies, count);
-    hr = m_importPackage->CopyObjects(count, objects, 1, m_attachedConfiguration, copies);
-    if (SUCCEEDED(hr))
-        Guarded([&] {
-            MakeNamesUnique(copies, count);
-            return S_OK;
-        });
-    return hr;
+    return Guarded([&] {
+        CBorrowedObjects sources(objects);
+        // The package writes a reference of each copy into the array; the copies take them over.
+        std::vector<CComPtr<IobsObject>> copies(count);
+        std::vector<IobsObject*> written(count, nullptr);
+        const HRESULT copied = m_importPackage->CopyObjects(count, sources.Get(), 1, m_attachedConfiguration,
+                                                            count ? written.data() : nullptr);
+        for (ULONG i = 0; i < count; ++i)
+            copies[i].Attach(written[i]);
+        if (SUCCEEDED(copied) && count)
+            Guarded([&] {
+                MakeNamesUnique(written.data(), count);
+                return S_OK;
+            });
+        return copied;
+    });
 }
 
 STDMETHODIMP CAxivaneUIProvider::CommitImport(DWORD_PTR, DWORD_PTR, DWORD_PTR) {

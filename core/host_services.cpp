@@ -127,7 +127,7 @@ void LoadHostServices() {
         OutputDebugStringA("Failed to load obsutils.dll\n");
 }
 
-IobsConfiguration* __cdecl GetHostConfiguration(DWORD flags, LPCWSTR systemName, HRESULT* result) {
+CComPtr<IobsConfiguration> __cdecl GetHostConfiguration(DWORD flags, LPCWSTR systemName, HRESULT* result) {
     LoadHostServices();
     if (!obsGetConfiguration) {
         // Callers that preset the result to 0 and test only the result must not take this for success.
@@ -138,7 +138,7 @@ IobsConfiguration* __cdecl GetHostConfiguration(DWORD flags, LPCWSTR systemName,
     CurrentDirectoryScope inInstallFolder(hostInstallPath);
     if (obsInitialize)
         obsInitialize(0);
-    IobsConfiguration* configuration = nullptr;
+    CComPtr<IobsConfiguration> configuration;
     const HRESULT opened = obsGetConfiguration(systemName, flags, &configuration);
     if (result)
         *result = opened;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atlbase.h>
 #include <obs.h>
 
 // Reads Ombrio's install folder from the registry ("SelfRegisteredPath", else "CurrentPath"), once
@@ -14,7 +15,7 @@ void GetHostInstallPath();
 void LoadHostServices();
 
 // Opens the configuration of a system (L"local", a remote system's name, or null) with the install
-// folder as the current directory, which is restored afterwards. Answers the configuration with one
-// reference for the caller, or null. When `result` is not null it receives obsGetConfiguration's
-// result, or E_FAIL when the store library is not available.
-IobsConfiguration* __cdecl GetHostConfiguration(DWORD flags, LPCWSTR systemName, HRESULT* result);
+// folder as the current directory, which is restored afterwards. Answers the configuration, or null.
+// When `result` is not null it receives obsGetConfiguration's result, or E_FAIL when the store library
+// is not available.
+CComPtr<IobsConfiguration> __cdecl GetHostConfiguration(DWORD flags, LPCWSTR systemName, HRESULT* result);

@@ -67,7 +67,7 @@ protected:
     }
 
     static IobsConfiguration* Open(LPCWSTR system, HRESULT* result) {
-        return GetHostConfiguration(0x840, system, result);
+        return GetHostConfiguration(0x840, system, result).Detach();
     }
 
     static ULONG Release(IobsConfiguration* configuration) {

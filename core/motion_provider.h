@@ -60,9 +60,9 @@ public:
     // time; answers the last store call's result.
     static HRESULT EnumerateObjectsOfClass(IobsConfiguration* configuration, const GUID& cls,
                                            std::vector<GUID>& ids);
-    // An array (CoTaskMemAlloc) of the records' objects, each with a reference; null where not found.
-    static HRESULT ResolveRecords(IobsConfiguration* configuration, const BVIM* records, ULONG count,
-                                  IobsObject*** objects);
+    // The records' objects, in their order; empty where not found.
+    static std::vector<CComPtr<IobsObject>> ResolveRecords(IobsConfiguration* configuration,
+                                                           const BVIM* records, ULONG count);
     // Records (CoTaskMemAlloc, 52 bytes each) of the objects; a record whose object cannot be read stays
     // empty.
     static HRESULT GetRecordsOfObjects(const std::vector<GUID>& ids, IobsConfiguration* configuration,

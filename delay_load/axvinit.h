@@ -4,6 +4,7 @@
 
 #include "delay_load/delay_load.h"
 
+#include <atlbase.h>
 #include <AXVInit.h>
 
 #define BV_AXVINIT_IMPORTS(LIBRARY, BY_NAME, BY_ORDINAL)                                                     \
@@ -23,3 +24,6 @@
     BY_ORDINAL(36, LONG, WINAPI, AXVInit_ApplyBoardConfiguration, (ULONG boardId), (boardId))
 
 BV_DECLARE_DELAY_IMPORTS(BV_AXVINIT_IMPORTS)
+
+// The library's service object; null when the library offers none.
+CComPtr<IAXVInitServices> AXVInitServices();

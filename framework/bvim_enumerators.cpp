@@ -28,29 +28,29 @@ STDMETHODIMP CobpEnumSingleBVIM::Reset() {
 STDMETHODIMP CobpEnumSingleBVIM::Clone(IEnumBVIM** ppenum) {
     if (!ppenum)
         return E_POINTER;
-    CComObject<CobpEnumSingleBVIM>* clone = nullptr;
-    HRESULT hr = CComObject<CobpEnumSingleBVIM>::CreateInstance(&clone);
+    CComObject<CobpEnumSingleBVIM>* created = nullptr;
+    HRESULT hr = CComObject<CobpEnumSingleBVIM>::CreateInstance(&created);
     if (FAILED(hr))
         return hr;
+    CComPtr<CComObject<CobpEnumSingleBVIM>> clone(created);
     clone->SetItem(m_item);
     return clone->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(ppenum));
 }
 
 namespace {
-template <class Enumerator> CComObject<Enumerator>* CreateEnumerator() {
+template <class Enumerator> CComPtr<CComObject<Enumerator>> CreateEnumerator() {
     CComObject<Enumerator>* enumerator = nullptr;
     const HRESULT hr = CComObject<Enumerator>::CreateInstance(&enumerator);
     if (FAILED(hr) || !enumerator)
         throw CHResultError(FAILED(hr) ? hr : E_OUTOFMEMORY);
-    enumerator->AddRef();
     return enumerator;
 }
 } // namespace
 
-CComObject<CobpEnumSingleBVIM>* CreateSingleBVIMEnumerator() {
+CComPtr<CComObject<CobpEnumSingleBVIM>> CreateSingleBVIMEnumerator() {
     return CreateEnumerator<CobpEnumSingleBVIM>();
 }
 
-CComObject<CobpEnumBVIMList>* CreateBVIMEnumerator() {
+CComPtr<CComObject<CobpEnumBVIMList>> CreateBVIMEnumerator() {
     return CreateEnumerator<CobpEnumBVIMList>();
 }

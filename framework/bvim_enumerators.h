@@ -46,17 +46,11 @@ public:
     END_COM_MAP()
 
     virtual ~CobpEnumBVIMOnSTL() {
-        if (m_owner)
-            m_owner->Release();
-        else
+        if (!m_owner)
             delete m_container;
     }
 
     void Init(Container* container, IUnknown* owner) {
-        if (owner)
-            owner->AddRef();
-        if (m_owner)
-            m_owner->Release();
         m_owner = owner;
         m_container = container;
         m_begin = m_current = container->begin();
@@ -87,10 +81,11 @@ public:
     STDMETHOD(Clone)(IEnumBVIM** ppenum) override {
         if (!ppenum)
             return E_POINTER;
-        CComObject<CobpEnumBVIMOnSTL>* clone = nullptr;
-        HRESULT hr = CComObject<CobpEnumBVIMOnSTL>::CreateInstance(&clone);
+        CComObject<CobpEnumBVIMOnSTL>* created = nullptr;
+        HRESULT hr = CComObject<CobpEnumBVIMOnSTL>::CreateInstance(&created);
         if (FAILED(hr))
             return hr;
+        CComPtr<CComObject<CobpEnumBVIMOnSTL>> clone(created);
         CComPtr<IUnknown> self;
         QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&self));
         clone->Init(m_container, self);
@@ -98,14 +93,14 @@ public:
     }
 
 private:
-    IUnknown* m_owner = nullptr;
+    CComPtr<IUnknown> m_owner;
     Container* m_container = nullptr;
     Iterator m_begin{}, m_end{}, m_current{};
 };
 
 typedef CobpEnumBVIMOnSTL<std::vector<CBVIM>, CobpStdBVIMExtractor<std::vector<CBVIM>>> CobpEnumBVIMList;
 
-// New enumerators with one reference for the caller; a failed creation is thrown as a CHResultError.
-// A list handed to the list enumerator without an owner becomes the enumerator's.
-CComObject<CobpEnumSingleBVIM>* CreateSingleBVIMEnumerator();
-CComObject<CobpEnumBVIMList>* CreateBVIMEnumerator();
+// New enumerators; a failed creation is thrown as a CHResultError. A list handed to the list
+// enumerator without an owner becomes the enumerator's.
+CComPtr<CComObject<CobpEnumSingleBVIM>> CreateSingleBVIMEnumerator();
+CComPtr<CComObject<CobpEnumBVIMList>> CreateBVIMEnumerator();

@@ -89,11 +89,9 @@ STDMETHODIMP CobpEnumFormatEtc::Clone(IEnumFORMATETC** ppenum) {
     HRESULT hr = CComObject<CobpEnumFormatEtc>::CreateInstance(&clone);
     if (FAILED(hr))
         return hr;
+    CComPtr<CComObject<CobpEnumFormatEtc>> held(clone);
     std::copy(m_formats, m_formats + m_count, clone->m_formats);
     clone->m_count = m_count;
     clone->m_cursor = m_cursor;
-    clone->AddRef();
-    hr = clone->QueryInterface(__uuidof(IEnumFORMATETC), reinterpret_cast<void**>(ppenum));
-    clone->Release();
-    return hr;
+    return held.QueryInterface(ppenum);
 }

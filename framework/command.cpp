@@ -23,13 +23,10 @@ STDMETHODIMP CobCommand::QueryCommandStatus(OBCOMMANDSTATUS* status) {
 
 template <class Ask> HRESULT CobCommand::AskStateHandlers(Ask ask) {
     for (IobCommand* route : Routes()) {
-        IobCommand2* handler = nullptr;
-        if (FAILED(route->QueryInterface(__uuidof(IobCommand2), reinterpret_cast<void**>(&handler))) ||
-            !handler)
+        CComQIPtr<IobCommand2> handler(route);
+        if (!handler)
             continue;
-        HRESULT hr = ask(handler);
-        handler->Release();
-        if (hr == S_OK)
+        if (ask(handler.p) == S_OK)
             return S_OK;
     }
     return S_FALSE;

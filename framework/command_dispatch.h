@@ -226,12 +226,8 @@ private:
     template <class Ask> HRESULT AskRoutes(Ask ask) {
         if constexpr (requires(T & owner) { owner.GetRouteTarget(ULONG{}); }) {
             for (ULONG index : GetRouteList()) {
-                CobCommand* target = Self()->GetRouteTarget(index);
-                if (!target)
-                    continue;
-                HRESULT hr = ask(target);
-                target->Release();
-                if (hr == S_OK)
+                const auto target = Self()->GetRouteTarget(index);
+                if (target && ask(target) == S_OK)
                     return S_OK;
             }
         }

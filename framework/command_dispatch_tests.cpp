@@ -114,12 +114,7 @@ public:
     }
 
     // Linked items by route index, each handed out with a reference; null for an item that is not live.
-    CobCommand* GetRouteTarget(ULONG index) {
-        if (index >= links.size() || !links[index])
-            return nullptr;
-        links[index]->AddRef();
-        return links[index];
-    }
+    CComPtr<CobCommand> GetRouteTarget(ULONG index) { return index < links.size() ? links[index] : nullptr; }
     STDMETHODIMP GetID(GUID* id) {
         *id = kObjectId;
         return S_OK;

@@ -1,7 +1,7 @@
 // The list of extension handlers to which a sub-object hands the requests its owner did not answer.
 #pragma once
 
-#include <unknwn.h>
+#include <atlbase.h>
 
 #include <vector>
 
@@ -14,18 +14,16 @@ public:
     ~CobRouter() { ReleaseRoutes(); }
 
     // Appends the handler with a reference of its own.
-    void AddRoute(I* route) {
-        route->AddRef();
-        m_routes.push_back(route);
-    }
-    const std::vector<I*>& Routes() const { return m_routes; }
+    void AddRoute(I* route) { m_routes.emplace_back(route); }
+    const std::vector<CComPtr<I>>& Routes() const { return m_routes; }
+    // The list is emptied before the handlers are released, in the order they were added.
     void ReleaseRoutes() {
-        std::vector<I*> routes;
+        std::vector<CComPtr<I>> routes;
         routes.swap(m_routes);
-        for (I* route : routes)
-            route->Release();
+        for (CComPtr<I>& route : routes)
+            route.Release();
     }
 
 private:
-    std::vector<I*> m_routes;
+    std::vector<CComPtr<I>> m_routes;
 };

@@ -27,18 +27,13 @@ public:
     // Releases the site and deletes the page's window object.
     virtual ~CobCreateNewPage() {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        if (m_pSite)
-            m_pSite->Release();
+        m_pSite.Release();
         DeletePageWindow();
     }
 
     // Keeps the new site with a reference and lets the old one go.
     STDMETHODIMP SetSite(IUnknown* site) override {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        if (site)
-            site->AddRef();
-        if (m_pSite)
-            m_pSite->Release();
         m_pSite = site;
         return S_OK;
     }
@@ -94,6 +89,6 @@ private:
     }
 
     DWORD m_wizardData = 0;
-    IUnknown* m_pSite = nullptr;
+    CComPtr<IUnknown> m_pSite;
     T* m_pPage = nullptr;
 };

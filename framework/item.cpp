@@ -319,7 +319,7 @@ STDMETHODIMP CobItemUI::GetDriverIdentity(DWORD* a, DWORD* b) {
 STDMETHODIMP CobItemUI::GetViews(ULONG kind, IUnknown*** views, ULONG* count) {
     if (!views || !count)
         return E_POINTER;
-    std::vector<IUnknown*> created;
+    std::vector<CComPtr<IUnknown>> created;
     HRESULT hr;
     try {
         created.reserve(kReservedViews);
@@ -330,16 +330,14 @@ STDMETHODIMP CobItemUI::GetViews(ULONG kind, IUnknown*** views, ULONG* count) {
     if (SUCCEEDED(hr)) {
         auto* array = static_cast<IUnknown**>(CoTaskMemAlloc(created.size() * sizeof(IUnknown*)));
         if (array || created.empty()) {
-            if (!created.empty())
-                std::memcpy(array, created.data(), created.size() * sizeof(IUnknown*));
+            for (size_t i = 0; i < created.size(); ++i)
+                array[i] = created[i].Detach();
             *views = array;
             *count = static_cast<ULONG>(created.size());
             return hr;
         }
         hr = E_OUTOFMEMORY;
     }
-    for (IUnknown* view : created)
-        view->Release();
     return hr;
 }
 
@@ -390,12 +388,12 @@ STDMETHODIMP CobItemUI::Unregister() {
 // half-removed tree is never left pending for the next commit.
 HRESULT CobItemUI::DeleteItem(DWORD) {
     HRESULT result = S_OK;
-    if (CobItemUI* parent = GetLinkedItem(0)) {
+    if (CComPtr<CobItemUI> parent = GetLinkedItem(0)) {
         if (parent->m_object && m_object) {
             result = UnlinkObjectFromOwners(parent->m_object.p, m_object.p, FALSE, FALSE);
             result = SUCCEEDED(result) ? parent->m_object->Commit(nullptr) : E_FAIL;
         }
-        static_cast<IobItemUI3*>(parent)->Release();
+        parent.Release();
         if (FAILED(result))
             return RevertAfter(result);
     }
@@ -421,7 +419,7 @@ HRESULT CobItemUI::OnKeyHook(UINT, WPARAM, DWORD) {
     return WantsKeys() ? S_FALSE : E_NOTIMPL;
 }
 
-HRESULT CobItemUI::CreateViews(ULONG, std::vector<IUnknown*>&) {
+HRESULT CobItemUI::CreateViews(ULONG, std::vector<CComPtr<IUnknown>>&) {
     return S_OK;
 }
 
@@ -480,7 +478,7 @@ HRESULT CobItemUI::AddExtensionHandler(GUID objectId) {
     return S_OK;
 }
 
-CobItemUI* CobItemUI::GetLinkedItem(ULONG index) {
+CComPtr<CobItemUI> CobItemUI::GetLinkedItem(ULONG index) {
     if (!m_object)
         return nullptr;
     std::vector<IobsObjectPtr> linked;
@@ -488,8 +486,8 @@ CobItemUI* CobItemUI::GetLinkedItem(ULONG index) {
         if (FAILED(CollectReferenceArray(m_object.p, StoreAttribute::UsedBy, &linked, TRUE)) ||
             index >= linked.size() || !linked[index])
             return nullptr;
-        IobItemUI* item = CobProvider::FindItemByObjectId(linked[index].GetID());
-        return item ? static_cast<CobItemUI*>(static_cast<IobItemUI3*>(item)) : nullptr;
+        CComPtr<IobItemUI> item = CobProvider::FindItemByObjectId(linked[index].GetID());
+        return item ? static_cast<CobItemUI*>(static_cast<IobItemUI3*>(item.p)) : nullptr;
     } catch (...) {
         return nullptr;
     }

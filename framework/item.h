@@ -141,8 +141,8 @@ public:
     virtual bool WantsKeys() { return false; }
     // `modifiers`: 1 Shift, 2 Ctrl.
     virtual HRESULT OnKeyHook(UINT message, WPARAM key, DWORD modifiers);
-    // Appends the views of a kind, each with one reference.
-    virtual HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views);
+    // Appends the views of a kind.
+    virtual HRESULT CreateViews(ULONG kind, std::vector<CComPtr<IUnknown>>& views);
     // Attaches the extension handlers the stored object names.
     virtual HRESULT AttachExtensions();
     // The producers of the clipboard formats, each filling the medium with global memory.
@@ -158,10 +158,9 @@ public:
     virtual bool OffersOPCFormat() { return m_offersOPC != 0; }
     virtual HRESULT ReservedJ(DWORD_PTR, DWORD_PTR) { return S_FALSE; }
 
-    // The live item of entry `index` of the object's linked items (entry 0 is the parent), with one
-    // reference, or null.
-    CobItemUI* GetLinkedItem(ULONG index);
-    CobItemUI* GetRouteTarget(ULONG index) { return GetLinkedItem(index); }
+    // The live item of entry `index` of the object's linked items (entry 0 is the parent), or null.
+    CComPtr<CobItemUI> GetLinkedItem(ULONG index);
+    CComPtr<CobItemUI> GetRouteTarget(ULONG index) { return GetLinkedItem(index); }
     // Attaches the item object Ombrio keeps for the stored object `objectId` as an extension handler.
     HRESULT AddExtensionHandler(GUID objectId);
 

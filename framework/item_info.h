@@ -53,11 +53,9 @@ public:
             return true;
         if (!parent)
             return false;
-        IUnknown* answer = nullptr;
-        if (FAILED(parent->QueryInterface(m_requiredInterface, reinterpret_cast<void**>(&answer))) || !answer)
-            return false;
-        answer->Release();
-        return true;
+        CComPtr<IUnknown> answer;
+        return SUCCEEDED(parent->QueryInterface(m_requiredInterface, reinterpret_cast<void**>(&answer))) &&
+               answer;
     }
     virtual bool Filter(const BVIM* record, IUnknown* parent, P* provider) {
         if (m_filter && !(provider && (provider->*m_filter)(record, parent)))
@@ -92,7 +90,7 @@ public:
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         if (!this->Filter(record, parent, provider))
             return S_FALSE;
-        IUnknown* created = nullptr;
+        CComPtr<IUnknown> created;
         try {
             CComPolyObject<T>* object = nullptr;
             HRESULT hr = CComPolyObject<T>::CreateInstance(outer, &object);
@@ -107,14 +105,12 @@ public:
             obSetItemRecord(&object->m_contained, record);
             if (!Attach(record, parent, &object->m_contained)) {
                 *out = nullptr;
-                created->Release();
                 return E_FAIL;
             }
+            *out = created.Detach();
             return S_OK;
         } catch (...) {
             *out = nullptr;
-            if (created)
-                created->Release();
             return E_FAIL;
         }
     }
@@ -156,12 +152,10 @@ private:
             site->GetStoredObject(id, &object);
         if (!object)
             return false;
-        IobsConfiguration* owning = nullptr;
+        CComPtr<IobsConfiguration> owning;
         object->GetConfiguration(&owning);
-        if (owning) {
+        if (owning)
             owning->QueryInterface(IID_IobsConfiguration, reinterpret_cast<void**>(&configuration));
-            owning->Release();
-        }
         return true;
     }
 };

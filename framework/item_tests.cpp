@@ -208,10 +208,7 @@ TEST_F(ItemTest, GetLinkedItemFindsTheParentsLiveItem) {
     MakeParentAndChild();
     CTestItem* parentItem = BoundItem(parent);
     CTestItem* childItem = BoundItem(child);
-    CobItemUI* found = childItem->GetLinkedItem(0);
-    EXPECT_EQ(found, parentItem);
-    if (found)
-        static_cast<IobItemUI3*>(found)->Release();
+    EXPECT_EQ(childItem->GetLinkedItem(0), parentItem);
     EXPECT_EQ(childItem->GetLinkedItem(1), nullptr) << "past the end of the list";
     EXPECT_EQ(parentItem->GetLinkedItem(0), nullptr) << "no linked items";
     EXPECT_EQ(NewItem()->GetLinkedItem(0), nullptr) << "no stored object";

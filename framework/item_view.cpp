@@ -194,9 +194,7 @@ STDMETHODIMP CobpItemView::FillStatusbar(DWORD flags, IobEntryList* list) {
 // A list without levels takes the display's entries where it is.
 template <class LevelList, class Fill>
 void CobpItemView::FillDisplayAtTopLevel(IobEntryList* list, Fill fill) {
-    LevelList* levels = nullptr;
-    if (FAILED(list->QueryInterface(__uuidof(LevelList), reinterpret_cast<void**>(&levels))))
-        levels = nullptr;
+    CComQIPtr<LevelList> levels(list);
     if (CobDisplay* display = Display()) {
         if (levels) {
             OBCOMMANDKEY previous{};
@@ -207,8 +205,6 @@ void CobpItemView::FillDisplayAtTopLevel(IobEntryList* list, Fill fill) {
             fill(display);
         }
     }
-    if (levels)
-        levels->Release();
 }
 
 HRESULT CobpItemView::BuildMenu(DWORD flags, IobEntryList* list, DWORD* counter) {

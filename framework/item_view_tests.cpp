@@ -186,7 +186,7 @@ public:
     std::function<void(void**)> ensure;
 };
 
-using TestView = CComObject<CobpItemViewT<CTestPage>>;
+using TestView = CobpItemViewT<CTestPage>;
 
 class ItemViews : public testing::Test {
 protected:
@@ -212,7 +212,7 @@ protected:
     }
     // A view of the test page described as every item describes its views.
     TestView* DescribedView() {
-        TestView* view = CreateItemView<CTestPage>();
+        TestView* view = CreateItemView<CTestPage>().Detach();
         view->SetViewInfo(owner, kViewId, SysAllocString(L"ADC"), OBVIEW_PROPERTYPAGE, kIcon, kSecondKey);
         return view;
     }
@@ -264,7 +264,7 @@ TEST_F(ItemViews, AnswerWhatTheirItemDescribedAndCountAsLiveObjects) {
 
 TEST_F(ItemViews, ThatWereNeverDescribedAnswerEmptyValues) {
     const long strings = standin::LiveBStrings();
-    TestView* view = CreateItemView<CTestPage>();
+    TestView* view = CreateItemView<CTestPage>().Detach();
     OBVIEWID id{kViewId, 9};
     DWORD flags = 9;
     HICON icon = kIcon;
@@ -364,7 +364,7 @@ TEST_F(ItemViews, DeleteAPageWhoseWindowCannotBeMadeAndTryAgainNextTime) {
 }
 
 TEST_F(ItemViews, AnswerFailureWhenNoPageCanBeMade) {
-    auto* view = CreateItemView<CUnmakeablePage>();
+    auto* view = CreateItemView<CUnmakeablePage>().Detach();
     HWND window = nullptr;
     EXPECT_EQ(view->CreateViewWindow(areaA.m_hWnd, &window), E_FAIL);
     EXPECT_EQ(window, nullptr);

@@ -6,11 +6,9 @@ CbvCS obTopLevelItemsLock;
 ObItemMap obLiveItems;
 ObItemMap obTopLevelItems;
 
-IobItemUI* obFindLiveItem(const BVIM& record) {
+// The reference is taken under the lock, so the item cannot leave the map in between.
+CComPtr<IobItemUI> obFindLiveItem(const BVIM& record) {
     CbvLockGuard guard(&obLiveItemsLock, INFINITE);
     auto entry = obLiveItems.find(record);
-    IobItemUI* item = entry == obLiveItems.end() ? nullptr : entry->second;
-    if (item)
-        item->AddRef();
-    return item;
+    return entry == obLiveItems.end() ? nullptr : entry->second;
 }

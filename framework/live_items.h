@@ -4,6 +4,7 @@
 #include "framework/bvim.h"
 #include "utility/bvsync.h"
 
+#include <atlbase.h>
 #include <obitem.h>
 
 #include <unordered_map>
@@ -19,5 +20,5 @@ extern ObItemMap obLiveItems;
 // The live items attached without a parent item.
 extern ObItemMap obTopLevelItems;
 
-// The live item of a completed record with one reference added, or null.
-IobItemUI* obFindLiveItem(const BVIM& record);
+// The live item of a completed record, or null.
+CComPtr<IobItemUI> obFindLiveItem(const BVIM& record);

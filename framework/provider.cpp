@@ -48,24 +48,16 @@ ULONG CobProvider::InternalRelease() {
 STDMETHODIMP CobProvider::Initialize(IUnknown* site, DWORD_PTR, IUnknown* host, DWORD_PTR) {
     if (!site || !host)
         return E_POINTER;
-    IobHost* newHost = nullptr;
+    CComPtr<IobHost> newHost;
     host->QueryInterface(IID_IobHost, reinterpret_cast<void**>(&newHost));
-    if (m_host)
-        m_host->Release();
     m_host = newHost;
-    m_site = nullptr;
-    if (SUCCEEDED(site->QueryInterface(IID_IobProviderSite, reinterpret_cast<void**>(&m_site))) && m_site)
-        m_site->Release();
+    m_site = CComQIPtr<IobProviderSite>(site);
     return S_OK;
 }
 
 STDMETHODIMP CobProvider::Terminate() {
-    if (m_host)
-        m_host->Release();
-    m_host = nullptr;
-    if (m_secondHostObject)
-        m_secondHostObject->Release();
-    m_secondHostObject = nullptr;
+    m_host.Release();
+    m_secondHostObject.Release();
     return S_OK;
 }
 
@@ -133,10 +125,8 @@ STDMETHODIMP CobProvider::CreateItemEx(BVIM* record, IUnknown* parent, ULONG ind
 }
 
 STDMETHODIMP CobProvider::SetSecondHostObject(IUnknown* object) {
-    if (!m_secondHostObject && object) {
+    if (!m_secondHostObject)
         m_secondHostObject = object;
-        object->AddRef();
-    }
     return S_OK;
 }
 
@@ -266,33 +256,32 @@ CobProvider* CobProvider::GetInstance() {
 }
 
 IobHost* CobProvider::GetHost() {
-    return providerSingleton ? providerSingleton->m_host : nullptr;
+    return providerSingleton ? providerSingleton->m_host.p : nullptr;
 }
 
 IUnknown* obGetProviderSecondHostObject() {
-    return providerSingleton ? providerSingleton->m_secondHostObject : nullptr;
+    return providerSingleton ? providerSingleton->m_secondHostObject.p : nullptr;
 }
 
-IobItemUI* CobProvider::FindCompletedItem(BVIM& record) {
+CComPtr<IobItemUI> CobProvider::FindCompletedItem(BVIM& record) {
     CobProvider* provider = GetInstance();
     IobProviderSite* site = provider ? provider->GetSite() : nullptr;
     if (!site)
         return nullptr;
-    IUnknown* object = nullptr;
-    HRESULT hr = site->CompleteRecord(&record, &object);
-    if (object)
-        object->Release();
+    CComPtr<IUnknown> object;
+    const HRESULT hr = site->CompleteRecord(&record, &object);
+    object.Release();
     return FAILED(hr) ? nullptr : obFindLiveItem(record);
 }
 
-IobItemUI* CobProvider::FindItemByMoniker(const BVIM* record) {
+CComPtr<IobItemUI> CobProvider::FindItemByMoniker(const BVIM* record) {
     CBVIM working;
     if (record)
         CBVIM::Copy(working, *record);
     return FindCompletedItem(working);
 }
 
-IobItemUI* CobProvider::FindItemByObjectId(const GUID& objectId) {
+CComPtr<IobItemUI> CobProvider::FindItemByObjectId(const GUID& objectId) {
     CBVIM working;
     working.guidObject = objectId;
     return FindCompletedItem(working);

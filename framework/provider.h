@@ -105,17 +105,18 @@ public:
     static CobProvider* GetInstance();
     static IobHost* GetHost();
     IobProviderSite* GetSite() const { return m_site; }
-    // The live item of a record (or of an object id) with one reference added, or null.
-    static IobItemUI* FindItemByMoniker(const BVIM* record);
-    static IobItemUI* FindItemByObjectId(const GUID& objectId);
+    // The live item of a record (or of an object id), or null.
+    static CComPtr<IobItemUI> FindItemByMoniker(const BVIM* record);
+    static CComPtr<IobItemUI> FindItemByObjectId(const GUID& objectId);
 
 private:
-    static IobItemUI* FindCompletedItem(BVIM& record);
+    static CComPtr<IobItemUI> FindCompletedItem(BVIM& record);
 
+    // The site is kept without a reference.
     IobProviderSite* m_site = nullptr;
-    IobHost* m_host = nullptr;
+    CComPtr<IobHost> m_host;
     std::unordered_map<LONG, std::wstring> m_itemTexts;
-    IUnknown* m_secondHostObject = nullptr;
+    CComPtr<IUnknown> m_secondHostObject;
 
     friend IUnknown* obGetProviderSecondHostObject();
 };

@@ -256,11 +256,12 @@ TEST_F(ProviderTest, FindItemByObjectIdLooksUpTheCompletedRecord) {
     key.guidObject = object;
     key.guidType = kTestProvider;
     obLiveItems[key] = item;
-    IobItemUI* found = CobProvider::FindItemByObjectId(object);
+    CComPtr<IobItemUI> found = CobProvider::FindItemByObjectId(object);
     EXPECT_EQ(found, item);
-    EXPECT_EQ(item->Release(), 1u) << "the lookup added a reference";
-    EXPECT_EQ(CobProvider::FindItemByMoniker(&key), item);
+    EXPECT_EQ(item->AddRef(), 3u) << "the lookup added a reference";
     item->Release();
+    found.Release();
+    EXPECT_EQ(CobProvider::FindItemByMoniker(&key), item);
 
     site.completeRecord = [](BVIM&) { return E_FAIL; };
     EXPECT_EQ(CobProvider::FindItemByMoniker(&key), nullptr)

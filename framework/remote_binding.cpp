@@ -11,16 +11,12 @@ STDMETHODIMP CobRmBindable::Bind(IobRemoteConnection* connection) {
         return S_OK;
     if (!connection)
         return E_POINTER;
-    connection->AddRef();
     m_connection = connection;
 
     CComObject<CobpRmBindableSink>* sink = nullptr;
     HRESULT hr = CComObject<CobpRmBindableSink>::CreateInstance(&sink);
     if (FAILED(hr))
         return hr;
-    sink->AddRef();
-    if (m_sink)
-        m_sink->Release();
     m_sink = sink;
     m_sink->SetOwner(this);
 
@@ -45,10 +41,7 @@ CobRmBindable::~CobRmBindable() {
         if (m_connection)
             m_connection->Unadvise(m_sink);
         m_sink->SetOwner(nullptr);
-        m_sink->Release();
     }
-    if (m_connection)
-        m_connection->Release();
 }
 
 HRESULT STDMETHODCALLTYPE CobRmBindable::OnConnectionEvent(DWORD_PTR) {

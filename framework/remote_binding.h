@@ -33,8 +33,9 @@ public:
     virtual void OnConnected() {}
 
 protected:
-    IobRemoteConnection* m_connection = nullptr;
-    CobpRmBindableSink* m_sink = nullptr;
+    CComPtr<IobRemoteConnection> m_connection;
+    // Declared after the connection: released before it.
+    CComPtr<CobpRmBindableSink> m_sink;
     LONG m_state = 0;
 
 private:

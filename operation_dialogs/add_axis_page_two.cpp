@@ -35,16 +35,6 @@ bool Contains(const std::vector<ULONG>& numbers, ULONG number) {
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
-CComPtr<IAXVInitServices> FetchInitServices() {
-    CComPtr<IAXVInitServices> services;
-    IUnknown* object = nullptr;
-    if (FAILED(AXVInit_GetServices(&object)) || !object)
-        return services;
-    object->QueryInterface(__uuidof(IAXVInitServices), reinterpret_cast<void**>(&services));
-    object->Release();
-    return services;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CAddAxisPageTwo, CPropertyPage)
@@ -55,7 +45,7 @@ ON_CBN_KILLFOCUS(IDC_ADD_AXIS_NUMBER_LIST, OnNumberEditorKillFocus)
 END_MESSAGE_MAP()
 
 CAddAxisPageTwo::CAddAxisPageTwo(CAddAxisWizard& wizard)
-    : CPropertyPage(IDD_ADD_AXIS_NAME), m_wizard(wizard), m_services(FetchInitServices()) {}
+    : CPropertyPage(IDD_ADD_AXIS_NAME), m_wizard(wizard), m_services(AXVInitServices()) {}
 
 void CAddAxisPageTwo::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);

@@ -191,8 +191,7 @@ bool CFindSequenceSettingsDisplay::PassesFilter(const GUID& objectId) {
     IobsObjectPtr own(ownObject);
     GUID parentId = GUID_NULL;
     {
-        IobsObjectPtr parent;
-        parent.Attach(GetParentObject(own));
+        const IobsObjectPtr parent = GetParentObject(own);
         parentId = IdOf(parent);
     }
     const GUID ownId = own.GetID();

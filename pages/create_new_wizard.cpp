@@ -58,9 +58,8 @@ STDMETHODIMP CMotionDeviceCreateNewWizard::Begin(GUID itemType, DWORD* wizardDat
     HRESULT hr = CComObject<CobCreateNewPage<CAddMotionDeviceOne>>::CreateInstance(&page);
     if (FAILED(hr) || !page)
         return FAILED(hr) ? hr : E_OUTOFMEMORY;
-    page->AddRef();
-    hr = page->QueryInterface(__uuidof(IobCreateNewPage), reinterpret_cast<void**>(firstPage));
-    page->Release();
+    const CComPtr<CComObject<CobCreateNewPage<CAddMotionDeviceOne>>> held(page);
+    hr = held.QueryInterface(firstPage);
     if (FAILED(hr))
         return hr;
     m_pRun = std::move(run);
@@ -72,10 +71,9 @@ STDMETHODIMP CMotionDeviceCreateNewWizard::Begin(GUID itemType, DWORD* wizardDat
 STDMETHODIMP CMotionDeviceCreateNewWizard::Finish(DWORD_PTR, DWORD_PTR, DWORD_PTR, BVIM* record) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CWaitCursor wait;
-    IobsConfiguration* configuration = nullptr;
+    CComPtr<IobsConfiguration> configuration;
     const HRESULT hr = obsGetConfiguration(record ? record->bstrMachine : nullptr, 0, &configuration);
-    if (configuration)
-        configuration->Release();
+    configuration.Release();
     IobHost* host = CobProvider::GetHost();
     EndRun();
     if (FAILED(hr)) {

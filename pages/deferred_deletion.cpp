@@ -1,5 +1,7 @@
 #include "pages/deferred_deletion.h"
 
+#include <atlbase.h>
+
 #include <memory>
 #include <vector>
 
@@ -15,8 +17,6 @@ public:
     }
 
     void Add(CObject* object, std::function<bool()> busy, IUnknown* hold) {
-        if (hold)
-            hold->AddRef();
         m_waiting.push_back({object, std::move(busy), hold});
         if (!m_hWnd)
             CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
@@ -34,8 +34,7 @@ protected:
                 continue;
             }
             delete entry.object;
-            if (entry.hold)
-                entry.hold->Release();
+            entry.hold.Release();
         }
         if (!m_waiting.empty())
             Remind();
@@ -49,7 +48,7 @@ private:
     struct Waiting {
         CObject* object;
         std::function<bool()> busy;
-        IUnknown* hold;
+        CComPtr<IUnknown> hold;
     };
     void Remind() { PostMessage(kReminder); }
 

@@ -57,7 +57,6 @@ void CDialogPage::ConnectObserver() {
     const HRESULT hr = CComObject<CMotionOmbrioObserver>::CreateInstance(&observer);
     if (FAILED(hr) || !observer)
         throw CHResultError(FAILED(hr) ? hr : E_OUTOFMEMORY);
-    observer->AddRef();
     m_pObserver = observer;
     m_pObserver->Advise();
     m_pObserver->SetDisplay(this);
@@ -110,8 +109,7 @@ void CDialogPage::PostNcDestroy() {
 void CDialogPage::ReleaseObserverAndDialog() {
     if (m_pObserver) {
         m_pObserver->Detach();
-        m_pObserver->Release();
-        m_pObserver = nullptr;
+        m_pObserver.Release();
     }
     delete m_pDialog;
     m_pDialog = nullptr;

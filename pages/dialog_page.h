@@ -51,7 +51,7 @@ protected:
 
     CDialog* m_pDialog = nullptr; // owned
     ULONG m_boardId = 0;
-    CComObject<CMotionOmbrioObserver>* m_pObserver = nullptr; // one reference
+    CComPtr<CMotionOmbrioObserver> m_pObserver;
 
 private:
     void ReleaseObserverAndDialog();

@@ -34,16 +34,9 @@ CMainDisplay::CMainDisplay(CobItemUI* item)
     : CobDisplay(item), m_pMotionItem(dynamic_cast<CMotionItemUI*>(item)),
       m_helpFilePath(GetModuleHelpFile()) {
     m_pConfiguration = item ? item->Configuration() : nullptr;
-    if (m_pConfiguration)
-        m_pConfiguration->AddRef();
-    else
+    if (!m_pConfiguration)
         m_pConfiguration = GetHostConfiguration(kHostConfigurationFlags, L"local", nullptr);
     TellHost(&IobHost::SetContextHelp, m_helpFilePath + kDefaultContextHelp);
-}
-
-CMainDisplay::~CMainDisplay() {
-    if (m_pConfiguration)
-        m_pConfiguration->Release();
 }
 
 int __cdecl CMainDisplay::DialogCallback(int argument, int code, void* context) {

@@ -6,6 +6,7 @@
 
 #include "framework/display.h"
 
+#include <atlbase.h>
 #include <obhost.h>
 #include <obs.h>
 
@@ -19,7 +20,6 @@ public:
     // Registers the help file's default context-help page as the item's context help. The item is a
     // motion item for every page but the device category's.
     explicit CMainDisplay(CobItemUI* item);
-    ~CMainDisplay() override;
 
     // The function a page registers with its dialog; `context` is the page's CMainDisplay face. Codes
     // 1 and 3 carry an ANSI string in `argument`.
@@ -49,7 +49,7 @@ protected:
 
     CMotionItemUI* m_pMotionItem; // null when the item is no motion item
     HWND m_hPageWindow = nullptr;
-    IobsConfiguration* m_pConfiguration = nullptr; // one reference
+    CComPtr<IobsConfiguration> m_pConfiguration;
     std::string m_helpTopicUrl;
     std::string m_helpFilePath;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,21 +25,22 @@ GUID ClassOf(const IobsObjectPtr& object) {
 
 } // namespace
 
-IobsObject* CMotionDisplay::GetParentObject(IobsObject* object) {
+IobsObjectPtr CMotionDisplay::GetParentObject(IobsObject* object) {
     IobsObjectPtr wrapped(object);
     ULONG count = 0;
     wrapped.GetReferenceArray(StoreAttribute::UsedBy, 0, nullptr, &count);
     count = std::min(count, kMostReferrers);
     if (count == 0)
-        return nullptr;
+        return {};
     auto referrers = std::make_unique<IobsObject*[]>(count);
     std::fill_n(referrers.get(), count, nullptr);
     wrapped.GetReferenceArray(StoreAttribute::UsedBy, count, referrers.get(), &count);
     count = std::min(count, kMostReferrers);
-    for (ULONG i = 1; i < count; ++i)
-        if (referrers[i])
-            referrers[i]->Release();
-    return count ? referrers[0] : nullptr;
+    // The store's references move into the list; all but the first go with it.
+    std::vector<IobsObjectPtr> held(count);
+    for (ULONG i = 0; i < count; ++i)
+        held[i].Attach(referrers[i]);
+    return count ? held[0] : IobsObjectPtr();
 }
 
 BOOL CMotionDisplay::IsIgnoredClass(const GUID&) {
@@ -50,14 +52,12 @@ void CMotionDisplay::OnObjectChanged(GUID objectId, ULONG count, const ULONG* at
     IobsObject* own = item ? item->StoredObject() : nullptr;
     if (!own)
         return;
-    IobsObjectPtr parent;
-    parent.Attach(GetParentObject(own));
+    IobsObjectPtr parent = GetParentObject(own);
     if (!parent)
         return;
     GUID grandparentId = GUID_NULL;
     {
-        IobsObjectPtr grandparent;
-        grandparent.Attach(GetParentObject(parent));
+        const IobsObjectPtr grandparent = GetParentObject(parent);
         if (grandparent)
             grandparentId = grandparent.GetID();
     }

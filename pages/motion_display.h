@@ -3,6 +3,8 @@
 // reach the page, as a name change or a settings change.
 #pragma once
 
+#include "store/obs_pointers.h"
+
 #include <afxwin.h>
 #include <obs.h>
 
@@ -15,9 +17,8 @@ public:
     virtual void OnObjectChanged(GUID objectId, ULONG count, const ULONG* attributes);
     // Hands the item's number to the dialog.
     virtual void SetIndexNumber(ULONG number) = 0;
-    // The first object that refers to the object (its parent), with a reference for the caller; null
-    // when none does.
-    virtual IobsObject* GetParentObject(IobsObject* object);
+    // The first object that refers to the object (its parent); empty when none does.
+    virtual IobsObjectPtr GetParentObject(IobsObject* object);
     // Whether changes of objects of the class are ignored; every class is, unless a page says otherwise.
     virtual BOOL IsIgnoredClass(const GUID& cls);
     // The item the page belongs to; null for pages whose filter does not ask.

@@ -6,11 +6,11 @@
 
 namespace {
 
-CobpItemView* CreateView(PageClass page) {
+CComPtr<CobpItemView> CreateView(PageClass page) {
     switch (page) {
 #define BV_PAGE_VIEW_CASE(Page)                                                                              \
     case PageClass::Page:                                                                                    \
-        return CreateItemView<Page>();
+        return CComPtr<CobpItemView>(CreateItemView<Page>());
         BV_PAGE_VIEWS(BV_PAGE_VIEW_CASE)
 #undef BV_PAGE_VIEW_CASE
     default:
@@ -18,15 +18,15 @@ CobpItemView* CreateView(PageClass page) {
     }
 }
 
-IobChangeNotify* AdviseObserver(CMotionItemUI* item) {
-    CComObject<CMotionOmbrioObserver>* observer = nullptr;
-    const HRESULT hr = CComObject<CMotionOmbrioObserver>::CreateInstance(&observer);
-    if (FAILED(hr) || !observer)
+CComPtr<IobChangeNotify> AdviseObserver(CMotionItemUI* item) {
+    CComObject<CMotionOmbrioObserver>* created = nullptr;
+    const HRESULT hr = CComObject<CMotionOmbrioObserver>::CreateInstance(&created);
+    if (FAILED(hr) || !created)
         throw CHResultError(FAILED(hr) ? hr : E_OUTOFMEMORY);
-    observer->AddRef();
+    CComPtr<CComObject<CMotionOmbrioObserver>> observer(created);
     observer->Advise();
     observer->SetItem(item);
-    return observer;
+    return CComPtr<IobChangeNotify>(observer);
 }
 
 void DetachObserver(IobChangeNotify* observer) {

@@ -9,6 +9,6 @@
 
 #define BV_DEFINE_PAGE_VIEW(Page)                                                                            \
     template class CobpItemViewT<Page>;                                                                      \
-    template CComObject<CobpItemViewT<Page>>* CreateItemView<Page>();
+    template CComPtr<CobpItemViewT<Page>> CreateItemView<Page>();
 BV_PAGE_VIEWS(BV_DEFINE_PAGE_VIEW)
 #undef BV_DEFINE_PAGE_VIEW

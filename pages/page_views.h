@@ -2,7 +2,7 @@
 // and its factory CreateItemView<T> (framework/item_view_factory.h), instantiated once, in
 // pages/page_views.cpp. An item's CreateViews needs only this header:
 //
-//     auto* view = CreateItemView<CADCSettingsDisplay>();
+//     CComPtr<CobpItemViewT<CADCSettingsDisplay>> view = CreateItemView<CADCSettingsDisplay>();
 //
 // A page class joins the list with its line.
 #pragma once
@@ -82,6 +82,6 @@ class CMotionDeviceCategoryDisplay;
 
 #define BV_DECLARE_PAGE_VIEW(Page)                                                                           \
     extern template class CobpItemViewT<Page>;                                                               \
-    extern template CComObject<CobpItemViewT<Page>>* CreateItemView<Page>();
+    extern template CComPtr<CobpItemViewT<Page>> CreateItemView<Page>();
 BV_PAGE_VIEWS(BV_DECLARE_PAGE_VIEW)
 #undef BV_DECLARE_PAGE_VIEW

@@ -14,11 +14,11 @@ using PageViewTest = PageFixture;
 // An item that shows two ADC Settings pages.
 class CTwoPageItem : public CTestSettingsItem {
 public:
-    HRESULT CreateViews(ULONG, std::vector<IUnknown*>& views) override {
+    HRESULT CreateViews(ULONG, std::vector<CComPtr<IUnknown>>& views) override {
         for (int i = 0; i < 2; ++i) {
-            auto* view = CreateItemView<CADCSettingsDisplay>();
+            CComPtr<CobpItemViewT<CADCSettingsDisplay>> view = CreateItemView<CADCSettingsDisplay>();
             view->SetViewInfo(this, GUID_NULL, SysAllocString(L"ADC Settings"), 2, nullptr, GUID_NULL);
-            views.push_back(static_cast<IobItemView2*>(view));
+            views.emplace_back(static_cast<IobItemView2*>(view));
         }
         return S_OK;
     }
@@ -65,9 +65,8 @@ TEST_F(PageViewTest, ASettingsPageIsItsDialogWithTheTemplatesControls) {
 // Every page class the tree's items can name has its view.
 TEST_F(PageViewTest, EveryPageClassOfTheTreeHasAView) {
     for (int page = 0; page <= static_cast<int>(PageClass::CMotionDeviceCategoryDisplay); ++page) {
-        CobpItemView* view = PagesOfTheModule().createPageView(static_cast<PageClass>(page));
+        const CComPtr<CobpItemView> view = PagesOfTheModule().createPageView(static_cast<PageClass>(page));
         ASSERT_NE(view, nullptr) << "page class " << page;
-        static_cast<IobItemView2*>(view)->Release();
     }
 }
 

@@ -121,10 +121,9 @@ HRESULT CAddMotionDeviceOne::OnActivate() {
     HRESULT hr = CComObject<CobCreateNewPage<CAddMotionDeviceTwo>>::CreateInstance(&next);
     if (FAILED(hr) || !next)
         return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    const CComPtr<CComObject<CobCreateNewPage<CAddMotionDeviceTwo>>> held(next);
     CComPtr<IobCreateNewPage> page;
-    next->AddRef();
-    hr = next->QueryInterface(__uuidof(IobCreateNewPage), reinterpret_cast<void**>(&page));
-    next->Release();
+    hr = held.QueryInterface(&page);
     if (FAILED(hr))
         return hr;
     if (CComPtr<IobCreateNewPageSite> site = PageSite())

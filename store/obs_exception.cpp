@@ -1,5 +1,6 @@
 #include "store/obs_exception.h"
 
+#include <atlbase.h>
 #include <oleauto.h>
 
 namespace {
@@ -28,23 +29,16 @@ CobsException::CobsException(const char* operation, IUnknown* pInterface, const 
 }
 
 void CobsException::TakeErrorInfo(IUnknown* pInterface, const IID& interfaceId) {
-    if (!pInterface)
-        return;
-    ISupportErrorInfo* support = nullptr;
-    if (FAILED(pInterface->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support))) ||
-        !support)
+    CComQIPtr<ISupportErrorInfo> support(pInterface);
+    if (!support)
         return;
     HRESULT supported = support->InterfaceSupportsErrorInfo(interfaceId);
-    if (FAILED(supported) || supported == S_FALSE) {
-        support->Release();
+    if (FAILED(supported) || supported == S_FALSE)
         return;
-    }
-    IErrorInfo* error = nullptr;
+    CComPtr<IErrorInfo> error;
     HRESULT taken = GetErrorInfo(0, &error);
-    if (FAILED(taken) || taken == S_FALSE || !error) {
-        support->Release();
+    if (FAILED(taken) || taken == S_FALSE || !error)
         return;
-    }
     ErrorTexts texts;
     bool complete =
         SUCCEEDED(error->GetDescription(&texts.description)) && SUCCEEDED(error->GetGUID(&m_errorGuid)) &&
@@ -55,6 +49,4 @@ void CobsException::TakeErrorInfo(IUnknown* pInterface, const IID& interfaceId) 
         m_helpFile = Copy(texts.helpFile);
         m_source = Copy(texts.source);
     }
-    error->Release();
-    support->Release();
 }

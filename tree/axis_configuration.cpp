@@ -58,7 +58,7 @@ void CAxisConfiguration::SaveAndNotify(WPARAM toAllAxes) {
 }
 
 // Without an open Axis Configuration page nobody answers and the type stays 0.
-HRESULT CAxisConfiguration::CreateViews(ULONG kind, std::vector<IUnknown*>& views) {
+HRESULT CAxisConfiguration::CreateViews(ULONG kind, std::vector<CComPtr<IUnknown>>& views) {
     m_axisType = 0;
     if (IobHost* host = CobProvider::GetHost())
         host->SendViewMessageById(m_objectId, PageMessage::AskAxisType, reinterpret_cast<WPARAM>(&m_axisType),

@@ -18,7 +18,7 @@ public:
     void OnSave() override;
     void OnSaveToAllAxes() override;
     // The open Axis Configuration page is asked for its axis type, whatever the kind mask.
-    HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views) override;
+    HRESULT CreateViews(ULONG kind, std::vector<CComPtr<IUnknown>>& views) override;
     // The Axis Configuration page, then the axis type decides: 2 the Sinusoidal Commutation page, 1
     // the Stepper Settings page.
     std::vector<ItemViewRow> OfferedViews() override;

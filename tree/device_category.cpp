@@ -77,10 +77,9 @@ STDMETHODIMP CMotionDeviceCategory::EnumChildren(IEnumBVIM** children) {
         AppendRecords(*records, EnumMappedDevices(configuration), m_record.bstrMachine);
         if (records->empty())
             return S_FALSE;
-        CComObject<CobpEnumBVIMList>* enumerator = CreateBVIMEnumerator();
+        const CComPtr<CComObject<CobpEnumBVIMList>> enumerator = CreateBVIMEnumerator();
         enumerator->Init(records.release(), nullptr);
         const HRESULT hr = enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
-        enumerator->Release();
         if (SUCCEEDED(hr) && m_connection)
             EnumRemoteItems(*children);
         return hr;
@@ -91,7 +90,7 @@ STDMETHODIMP CMotionDeviceCategory::EnumChildren(IEnumBVIM** children) {
     }
 }
 
-HRESULT CMotionDeviceCategory::CreateViews(ULONG kind, std::vector<IUnknown*>& views) {
+HRESULT CMotionDeviceCategory::CreateViews(ULONG kind, std::vector<CComPtr<IUnknown>>& views) {
     const HRESULT hr = CobItemUI::CreateViews(kind, views);
     if (FAILED(hr) || !RequestsPropertyViews(kind))
         return hr;

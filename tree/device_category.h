@@ -21,5 +21,5 @@ public:
     // S_FALSE when there is none or the store cannot be asked.
     STDMETHOD(EnumChildren)(IEnumBVIM** children) override;
     // Its one page, the overview of the controller families, for the property views.
-    HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views) override;
+    HRESULT CreateViews(ULONG kind, std::vector<CComPtr<IUnknown>>& views) override;
 };

@@ -35,11 +35,9 @@ CBVIM RecordOfObject(const IobsObjectPtr& object) {
 
 // Hands the list to a new enumerator, which owns it from then on.
 HRESULT HandOut(std::unique_ptr<std::vector<CBVIM>> records, IEnumBVIM** children) {
-    CComObject<CobpEnumBVIMList>* enumerator = CreateBVIMEnumerator();
+    const CComPtr<CComObject<CobpEnumBVIMList>> enumerator = CreateBVIMEnumerator();
     enumerator->Init(records.release(), nullptr);
-    const HRESULT hr = enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
-    enumerator->Release();
-    return hr;
+    return enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
 }
 
 } // namespace
@@ -97,8 +95,7 @@ CBVIM CMotionDevice::AdoptSettingsSet(IobsObject* settingsSet) {
         CComPtr<IUnknown> completed;
         site->CompleteRecord(&m_settingsSetRecord, &completed);
     }
-    CComPtr<IobItemUI> item;
-    item.Attach(CobProvider::FindItemByMoniker(&m_settingsSetRecord));
+    const CComPtr<IobItemUI> item = CobProvider::FindItemByMoniker(&m_settingsSetRecord);
     if (CMotionItemUI* settings = MotionItemOf(item)) {
         auto* logical = dynamic_cast<CLogicalDevice*>(settings);
         m_settingsSetItem = logical && logical->GetItemInterface() ? logical->GetItemInterface() : item.p;

@@ -175,13 +175,3 @@ void CMotionDevice::RelinkMappedDevice() {
         throw;
     }
 }
-
-void CMotionDevice::FetchInitServices() {
-    IUnknown* services = nullptr;
-    if (FAILED(AXVInit_GetServices(&services)) || !services)
-        return;
-    IAXVInitServices* initServices = nullptr;
-    services->QueryInterface(__uuidof(IAXVInitServices), reinterpret_cast<void**>(&initServices));
-    services->Release();
-    m_initServices.Attach(initServices);
-}

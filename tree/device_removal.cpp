@@ -132,6 +132,5 @@ void CMotionDevice::UnadviseRemoteObserver() {
     if (!m_observer)
         return;
     m_observer->Unadvise();
-    m_observer->Release();
-    m_observer = nullptr;
+    m_observer.Release();
 }

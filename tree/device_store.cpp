@@ -16,7 +16,7 @@ std::wstring ReadStoredString(const IobsObjectPtr& object, ULONG attribute) {
 
 IobsConfigurationPtr OpenHostConfiguration(LPCWSTR system) {
     IobsConfigurationPtr configuration;
-    configuration.Attach(GetHostConfiguration(kConfigurationFlags, system, nullptr));
+    configuration.Attach(GetHostConfiguration(kConfigurationFlags, system, nullptr).Detach());
     return configuration;
 }
 

@@ -43,7 +43,7 @@ const ItemViewRow kCANopenView = {
 
 } // namespace
 
-HRESULT CMotionDevice::CreateViews(ULONG kind, std::vector<IUnknown*>& views) {
+HRESULT CMotionDevice::CreateViews(ULONG kind, std::vector<CComPtr<IUnknown>>& views) {
     const HRESULT hr = CMotionItemUI::CreateViews(kind, views);
     if (FAILED(hr))
         return hr;

@@ -10,8 +10,8 @@ bool RequestsPropertyViews(ULONG kind) {
     return (kind & ~static_cast<ULONG>(OBVIEW_PROPERTYPAGE)) == 0;
 }
 
-void AppendItemView(CobItemUI* owner, const ItemViewRow& row, std::vector<IUnknown*>& views) {
-    CobpItemView* view = CreatePageView(row.page);
+void AppendItemView(CobItemUI* owner, const ItemViewRow& row, std::vector<CComPtr<IUnknown>>& views) {
+    CComPtr<CobpItemView> view = CreatePageView(row.page);
     if (!view)
         return;
     CobProvider* provider = CobProvider::GetInstance();
@@ -20,10 +20,5 @@ void AppendItemView(CobItemUI* owner, const ItemViewRow& row, std::vector<IUnkno
     HICON icon = nullptr;
     obLoadItemImage(provider, row.iconId, &icon);
     view->SetViewInfo(owner, row.viewId, title, OBVIEW_PROPERTYPAGE, icon, GUID_NULL);
-    try {
-        views.push_back(static_cast<IobItemView2*>(view));
-    } catch (...) {
-        view->Release();
-        throw;
-    }
+    views.emplace_back(static_cast<IobItemView2*>(view));
 }

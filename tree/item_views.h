@@ -4,6 +4,7 @@
 
 #include "tree/page_classes.h"
 
+#include <atlbase.h>
 #include <objbase.h>
 
 #include <vector>
@@ -20,6 +21,6 @@ struct ItemViewRow {
 // The view kind mask asks for the items' property views: it holds no bit other than 2.
 bool RequestsPropertyViews(ULONG kind);
 
-// Appends the row's view, owned by the item, with the factory's reference; a row whose page class the
-// module has no page of adds nothing. A failed creation is thrown as a CHResultError.
-void AppendItemView(CobItemUI* owner, const ItemViewRow& row, std::vector<IUnknown*>& views);
+// Appends the row's view, owned by the item; a row whose page class the module has no page of adds
+// nothing. A failed creation is thrown as a CHResultError.
+void AppendItemView(CobItemUI* owner, const ItemViewRow& row, std::vector<CComPtr<IUnknown>>& views);

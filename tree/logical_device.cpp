@@ -2,6 +2,7 @@
 
 #include "core/help_topics.h"
 #include "core/page_messages.h"
+#include "delay_load/axvinit.h"
 #include "framework/bvim_enumerators.h"
 #include "framework/provider.h"
 #include "store/obs_pointers.h"
@@ -65,18 +66,9 @@ std::string ToAnsi(LPCWSTR text) {
     return ansi;
 }
 
-struct ReleaseItem {
-    void operator()(CMotionItemUI* item) const { static_cast<IobItemUI3*>(item)->Release(); }
-};
-using HeldItem = std::unique_ptr<CMotionItemUI, ReleaseItem>;
-
-// The live motion item of a record, with a reference, or null.
-HeldItem LiveItemOf(const BVIM& record) {
-    IobItemUI* found = CobProvider::FindItemByMoniker(&record);
-    CMotionItemUI* item = MotionItemOf(found);
-    if (!item && found)
-        found->Release();
-    return HeldItem(item);
+// The live motion item of a record, or null.
+CComPtr<CMotionItemUI> LiveItemOf(const BVIM& record) {
+    return MotionItemOf(CobProvider::FindItemByMoniker(&record));
 }
 
 } // namespace
@@ -84,19 +76,12 @@ HeldItem LiveItemOf(const BVIM& record) {
 const bool CLogicalDevice::s_commandTableBuilt = CLogicalDevice::BuildCommandTable();
 
 CLogicalDevice::CLogicalDevice() : CItemCommandDispatch(kTopicCurrentSettings) {
-    FetchInitServices();
+    m_initServices = AXVInitServices();
 }
 
 CLogicalDevice::~CLogicalDevice() {
     if (m_observer)
         DetachItemObserver(m_observer);
-}
-
-void CLogicalDevice::FetchInitServices() {
-    CComPtr<IUnknown> services;
-    if (FAILED(AXVInit_GetServices(&services)) || !services)
-        return;
-    services->QueryInterface(__uuidof(IAXVInitServices), reinterpret_cast<void**>(&m_initServices));
 }
 
 HRESULT CLogicalDevice::Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
@@ -112,15 +97,15 @@ HRESULT CLogicalDevice::Initialize(const GUID* objectId, IobsObject* object, Iob
 }
 
 void CLogicalDevice::AdviseObserver() {
-    m_observer.Attach(AdviseItemObserver(this));
+    m_observer = AdviseItemObserver(this);
 }
 
 // The binding changes only when the device has an object with a current settings set to read: a
 // mapped device whose remote controller cannot be reached keeps the settings set it had.
 ULONG CLogicalDevice::SetParentRecord(CBVIM record) {
     CMotionItemUI::SetParentRecord(record);
-    HeldItem found = LiveItemOf(m_parentRecord);
-    auto* device = dynamic_cast<CMotionDevice*>(found.get());
+    const CComPtr<CMotionItemUI> found = LiveItemOf(m_parentRecord);
+    auto* device = dynamic_cast<CMotionDevice*>(found.p);
     if (!device)
         return S_FALSE;
     IobsObjectPtr deviceObject;
@@ -184,13 +169,12 @@ STDMETHODIMP CLogicalDevice::EnumChildren(IEnumBVIM** children) {
             if (IobProviderSite* site = Site())
                 site->MakeRecord(&record);
             records->push_back(record);
-            if (HeldItem child = LiveItemOf(record)) {
+            if (const CComPtr<CMotionItemUI> child = LiveItemOf(record)) {
                 child->SetBoard(m_boardId, m_boardType);
                 child->SetParentRecord(m_record);
             }
         }
-        CComPtr<CComObject<CobpEnumBVIMList>> enumerator;
-        enumerator.Attach(CreateBVIMEnumerator());
+        const CComPtr<CComObject<CobpEnumBVIMList>> enumerator = CreateBVIMEnumerator();
         enumerator->Init(records.release(), nullptr);
         return enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
     });
@@ -235,7 +219,7 @@ void CLogicalDevice::OnRename() {
 }
 
 // Ombrio's count is bounded before it counts the entries read.
-CMotionDevice* CLogicalDevice::FindDeviceItem() {
+CComPtr<CMotionDevice> CLogicalDevice::FindDeviceItem() {
     IobHost* host = CobProvider::GetHost();
     GUID* items = nullptr;
     ULONG count = 0;
@@ -243,27 +227,23 @@ CMotionDevice* CLogicalDevice::FindDeviceItem() {
         CoTaskMemFree(items);
         return nullptr;
     }
-    CMotionDevice* device = nullptr;
-    for (ULONG i = 0; i < std::min(count, kMostListedItems) && !device; ++i) {
-        IobItemUI* found = CobProvider::FindItemByObjectId(items[i]);
-        device = dynamic_cast<CMotionDevice*>(MotionItemOf(found));
-        if (!device && found)
-            found->Release();
-    }
+    CComPtr<CMotionDevice> device;
+    for (ULONG i = 0; i < std::min(count, kMostListedItems) && !device; ++i)
+        device = dynamic_cast<CMotionDevice*>(MotionItemOf(CobProvider::FindItemByObjectId(items[i])));
     CoTaskMemFree(items);
     return device;
 }
 
 template <class Operation> void CLogicalDevice::SaveAndRunOnDevice(Operation operation) {
     OnSave();
-    if (HeldItem device{FindDeviceItem()})
-        operation(static_cast<CMotionDevice&>(*device));
+    if (const CComPtr<CMotionDevice> device = FindDeviceItem())
+        operation(*device);
 }
 
 void CLogicalDevice::OnInitializeDevice() {
     if (m_modified)
         OnSave();
-    if (HeldItem device{FindDeviceItem()})
+    if (const CComPtr<CMotionDevice> device = FindDeviceItem())
         device->OnInitializeDevice();
 }
 

@@ -68,14 +68,12 @@ public:
     const GUID& DeviceObjectId() const { return m_deviceObjectId; }
 
 private:
-    // The initialization library's service object, or none.
-    void FetchInitServices();
     void AdviseObserver();
     // The item's record as its own interface answers it; false without one.
     bool OwnRecord(CBVIM& record) const;
     void SendToNodePages(UINT message, WPARAM wParam = 0);
-    // The first device item among the items on the command's path, with a reference, or null.
-    static CMotionDevice* FindDeviceItem();
+    // The first device item among the items on the command's path, or null.
+    static CComPtr<CMotionDevice> FindDeviceItem();
     template <class Operation> void SaveAndRunOnDevice(Operation operation);
     void BuildCopySettingsMenu(CMenuBuilder& menu);
 

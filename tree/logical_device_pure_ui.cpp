@@ -79,11 +79,9 @@ STDMETHODIMP CLogicalDevicePureUI::EnumLinked(IEnumBVIM** linked) {
         return E_POINTER;
     *linked = nullptr;
     return obGuardedCall([&] {
-        CComObject<CobpEnumSingleBVIM>* enumerator = CreateSingleBVIMEnumerator();
+        const CComPtr<CComObject<CobpEnumSingleBVIM>> enumerator = CreateSingleBVIMEnumerator();
         enumerator->SetItem(m_parentRecord);
-        const HRESULT hr = enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(linked));
-        enumerator->Release();
-        return hr;
+        return enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(linked));
     });
 }
 
@@ -106,7 +104,7 @@ ULONG CLogicalDevicePureUI::SetParentRecord(CBVIM record) {
     if (!linked)
         return S_FALSE;
     linked->SetParentRecord(record);
-    IobItemUI* found = CobProvider::FindItemByMoniker(&m_parentRecord);
+    const CComPtr<IobItemUI> found = CobProvider::FindItemByMoniker(&m_parentRecord);
     if (auto* device = dynamic_cast<CMotionDevice*>(MotionItemOf(found))) {
         IobsObjectPtr object;
         IobsConfigurationPtr configuration;
@@ -115,7 +113,5 @@ ULONG CLogicalDevicePureUI::SetParentRecord(CBVIM record) {
             m_configuration.Attach(configuration.Detach());
         }
     }
-    if (found)
-        found->Release();
     return S_OK;
 }

@@ -13,8 +13,6 @@
 
 #include <afxwin.h>
 
-#include <memory>
-
 namespace {
 
 // The kinds of container: the settings-type code of the pages.
@@ -59,11 +57,6 @@ std::string ToAnsi(LPCWSTR text) {
         WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), size, nullptr, nullptr);
     return ansi;
 }
-
-struct ReleaseItem {
-    void operator()(CMotionItemUI* item) const { static_cast<IobItemUI3*>(item)->Release(); }
-};
-using HeldItem = std::unique_ptr<CMotionItemUI, ReleaseItem>;
 
 } // namespace
 
@@ -151,15 +144,15 @@ void CMotionContainer::OnResetToDefaults() {
 void CMotionContainer::OnInitializeDevice() {
     if (m_modified)
         SendToPagesByRecord(PageMessage::ApplyChanges);
-    HeldItem parent{GetParentItem()};
-    if (auto* settingsSet = dynamic_cast<CLogicalDevice*>(parent.get()))
+    const CComPtr<CMotionItemUI> parent = GetParentItem();
+    if (auto* settingsSet = dynamic_cast<CLogicalDevice*>(parent.p))
         settingsSet->OnInitializeDevice();
 }
 
 template <class Forward> void CMotionContainer::SaveAndForward(Forward forward) {
-    HeldItem parent{GetParentItem()};
+    const CComPtr<CMotionItemUI> parent = GetParentItem();
     OnSave();
-    if (auto* settingsSet = dynamic_cast<CLogicalDevice*>(parent.get()))
+    if (auto* settingsSet = dynamic_cast<CLogicalDevice*>(parent.p))
         forward(*settingsSet);
 }
 

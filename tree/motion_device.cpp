@@ -2,6 +2,7 @@
 
 #include "core/help_topics.h"
 #include "core/module_paths.h"
+#include "delay_load/axvinit.h"
 #include "delay_load/quellant32.h"
 #include "framework/exception_result.h"
 #include "store/store_ids.h"
@@ -34,10 +35,7 @@ CMotionDevice::CMotionDevice() {
 }
 
 CMotionDevice::~CMotionDevice() {
-    if (m_observer) {
-        m_observer->Unadvise();
-        m_observer->Release();
-    }
+    UnadviseRemoteObserver();
 }
 
 bool CMotionDevice::IsMappedDevice() const {
@@ -56,7 +54,7 @@ HRESULT CMotionDevice::Initialize(const GUID* objectId, IobsObject* object, Iobs
     if (!object)
         return E_POINTER;
     m_classId = IobsObjectPtr(object).GetClass().GetID();
-    FetchInitServices();
+    m_initServices = AXVInitServices();
     if (IsRemoteDevice()) {
         CobItemUI::Initialize(objectId, object, configuration, host, provider);
         m_remoteSystemName = MachinePart(m_record.bstrMachine);

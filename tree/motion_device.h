@@ -66,7 +66,7 @@ public:
     STDMETHOD(SetRemoteBinding)(IUnknown* binding) override;
 
     // The device's pages: only for the property views' kind mask (device_views.cpp).
-    HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views) override;
+    HRESULT CreateViews(ULONG kind, std::vector<CComPtr<IUnknown>>& views) override;
     // The views the device offers, in creation order: a remote system's device its network page, a
     // local device its general and status pages and those of its board's features.
     std::vector<ItemViewRow> OfferedViews();
@@ -123,8 +123,6 @@ public:
     // Points a mapped device at its remote controller object again, when exactly one controller of its
     // remote system has its board ID and type code.
     void RelinkMappedDevice();
-    // The initialization library's service object, or none.
-    void FetchInitServices();
     bool IsVirtualBoard() const { return m_virtualBoard != 0; }
     void RefreshStatus() { UpdateStatus(true); }
 
@@ -250,7 +248,7 @@ private:
     GUID m_classId = GUID_NULL;
     DWORD m_refreshInProgress = 0;
     ULONG m_boardInfoLevel = 0;
-    CComObject<CRemoteMotionObserver>* m_observer = nullptr;
+    CComPtr<CRemoteMotionObserver> m_observer;
     DWORD m_firmwareCurrent = 0;
     ULONG m_axisCount = 0;
     ULONG m_axisLimit = 0;

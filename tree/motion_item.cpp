@@ -12,14 +12,9 @@ namespace {
 
 constexpr UINT kApplyChanges = WM_USER + 1;
 
-// The item's CMotionItemUI part, with the caller's reference; null (and released) for another item.
-CMotionItemUI* AsMotionItem(CobItemUI* item) {
-    if (!item)
-        return nullptr;
-    if (auto* motionItem = dynamic_cast<CMotionItemUI*>(item))
-        return motionItem;
-    static_cast<IobItemUI3*>(item)->Release();
-    return nullptr;
+// The item's CMotionItemUI part; null for another item.
+CComPtr<CMotionItemUI> AsMotionItem(CobItemUI* item) {
+    return dynamic_cast<CMotionItemUI*>(item);
 }
 
 } // namespace
@@ -30,10 +25,9 @@ CMotionItemUI* MotionItemOf(IobItemUI* item) {
 }
 
 ULONG CMotionItemUI::GetBoardID() {
-    if (CMotionItemUI* parent = GetParentItem()) {
+    if (const CComPtr<CMotionItemUI> parent = GetParentItem()) {
         parent->GetBoardID();
         m_boardId = parent->m_boardId;
-        static_cast<IobItemUI3*>(parent)->Release();
     }
     return m_boardId;
 }
@@ -52,16 +46,16 @@ ULONG CMotionItemUI::SetParentRecord(CBVIM record) {
 }
 
 // An item is never its own parent: the pull of the board would not end.
-CMotionItemUI* CMotionItemUI::GetParentItem() {
-    CMotionItemUI* parent = AsMotionItem(GetLinkedItem(0));
+CComPtr<CMotionItemUI> CMotionItemUI::GetParentItem() {
+    CComPtr<CMotionItemUI> parent = AsMotionItem(GetLinkedItem(0));
     if (!parent) {
-        IobItemUI* found = CobProvider::FindItemByMoniker(&m_parentRecord);
-        parent = found ? AsMotionItem(static_cast<CobItemUI*>(static_cast<IobItemUI3*>(found))) : nullptr;
+        const CComPtr<IobItemUI> found = CobProvider::FindItemByMoniker(&m_parentRecord);
+        if (found)
+            parent = AsMotionItem(static_cast<CobItemUI*>(static_cast<IobItemUI3*>(found.p)));
     }
-    if (parent != this)
-        return parent;
-    static_cast<IobItemUI3*>(parent)->Release();
-    return nullptr;
+    if (parent == this)
+        parent.Release();
+    return parent;
 }
 
 // The ANSI buffer is sized for the converted text, whatever the characters need. The board ID is

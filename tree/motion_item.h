@@ -26,9 +26,9 @@ public:
     virtual ULONG SetParentRecord(CBVIM record);
     // The store changed attributes of an object.
     virtual void OnHostChange(GUID, ULONG, const ULONG*) {}
-    // The parent item with one reference for the caller, or null: the live item of the stored object's
-    // first owner, else the live item of the parent record.
-    virtual CMotionItemUI* GetParentItem();
+    // The parent item, or null: the live item of the stored object's first owner, else the live item
+    // of the parent record.
+    virtual CComPtr<CMotionItemUI> GetParentItem();
     virtual void OnBoardChanged() {}
     // The category code by which the initialization library knows the item's settings; 0 for items
     // that are no settings category.

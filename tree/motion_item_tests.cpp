@@ -62,9 +62,8 @@ TEST_F(MotionItemTest, WithoutAStoredParentTheParentRecordLeadsToTheParent) {
     CTestMotionItem* child = NewItem<CTestMotionItem>(CBVIM());
     EXPECT_EQ(child->GetParentItem(), nullptr);
     child->SetParentRecord(chain[0]->Record());
-    CMotionItemUI* parent = child->GetParentItem();
+    const CComPtr<CMotionItemUI> parent = child->GetParentItem();
     EXPECT_EQ(parent, chain[0]);
-    static_cast<IobItemUI3*>(parent)->Release();
 }
 
 TEST_F(MotionItemTest, SetBoardAlwaysTellsTheItemAndSetParentRecordKeepsADeepCopy) {

@@ -10,11 +10,11 @@ void RegisterPageServices(const PageServices& services) {
     registered = services;
 }
 
-CobpItemView* CreatePageView(PageClass page) {
+CComPtr<CobpItemView> CreatePageView(PageClass page) {
     return registered.createPageView ? registered.createPageView(page) : nullptr;
 }
 
-IobChangeNotify* AdviseItemObserver(CMotionItemUI* item) {
+CComPtr<IobChangeNotify> AdviseItemObserver(CMotionItemUI* item) {
     return registered.adviseItemObserver ? registered.adviseItemObserver(item) : nullptr;
 }
 

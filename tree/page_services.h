@@ -11,12 +11,12 @@
 class CMotionItemUI;
 
 struct PageServices {
-    // A new view of a page of the class with one reference, still without its view information; null
-    // when the module has no page of that class.
-    CobpItemView* (*createPageView)(PageClass page);
+    // A new view of a page of the class, still without its view information; null when the module
+    // has no page of that class.
+    CComPtr<CobpItemView> (*createPageView)(PageClass page);
     // A new observer registered with the host site for the changes of every object, with the item as
-    // its target, and one reference for the caller.
-    IobChangeNotify* (*adviseItemObserver)(CMotionItemUI* item);
+    // its target.
+    CComPtr<IobChangeNotify> (*adviseItemObserver)(CMotionItemUI* item);
     // Forgets the observer's targets and unregisters it; the caller then releases it.
     void (*detachItemObserver)(IobChangeNotify* observer);
 };
@@ -25,6 +25,6 @@ struct PageServices {
 void RegisterPageServices(const PageServices& services);
 
 // The registered services' calls; a failed creation is thrown as a CHResultError.
-CobpItemView* CreatePageView(PageClass page);
-IobChangeNotify* AdviseItemObserver(CMotionItemUI* item);
+CComPtr<CobpItemView> CreatePageView(PageClass page);
+CComPtr<IobChangeNotify> AdviseItemObserver(CMotionItemUI* item);
 void DetachItemObserver(IobChangeNotify* observer);

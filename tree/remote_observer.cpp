@@ -60,7 +60,6 @@ void CMotionDevice::AdviseRemoteObserver() {
     const HRESULT created = CComObject<CRemoteMotionObserver>::CreateInstance(&observer);
     if (FAILED(created) || !observer)
         throw CHResultError(FAILED(created) ? created : E_OUTOFMEMORY);
-    observer->AddRef();
     m_observer = observer;
     CobProvider* provider = CobProvider::GetInstance();
     m_observer->Advise(provider ? provider->GetSite() : nullptr);

@@ -43,11 +43,9 @@ HRESULT CMotionDevAndInterSecondaryItem::EnumCategory(IEnumBVIM** children,
             CobsUnknownPtr object;
             site->CompleteRecord(&record, &object);
         }
-        CComObject<CobpEnumSingleBVIM>* enumerator = CreateSingleBVIMEnumerator();
+        const CComPtr<CComObject<CobpEnumSingleBVIM>> enumerator = CreateSingleBVIMEnumerator();
         enumerator->SetItem(record);
-        const HRESULT hr = enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
-        enumerator->Release();
-        return hr;
+        return enumerator->QueryInterface(IID_IEnumBVIM, reinterpret_cast<void**>(children));
     } catch (const CobsException&) {
         return S_FALSE;
     } catch (...) {

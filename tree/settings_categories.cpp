@@ -10,8 +10,6 @@
 #include "tree/shared_views.h"
 #include "utility/guid_text.h"
 
-#include <memory>
-
 namespace {
 
 // The Save to All Axes of the categories that have one.
@@ -248,18 +246,13 @@ HRESULT CControlLoopSettings::Initialize(const GUID* objectId, IobsObject* objec
 // Below a settings container the torque settings are not the control loop's; the sub-id comes from
 // the parent too.
 void CControlLoopSettings::ReadTorqueFlag() {
-    struct Release {
-        void operator()(CMotionItemUI* item) const { static_cast<IobItemUI3*>(item)->Release(); }
-    };
-    std::unique_ptr<CMotionItemUI, Release> parent{GetParentItem()};
+    const CComPtr<CMotionItemUI> parent = GetParentItem();
     if (!parent)
         return;
     m_subId = parent->SubId();
-    IobsObject* bound = nullptr;
-    if (FAILED(parent->GetBoundObject(&bound)) || !bound)
+    IobsObjectPtr parentObject;
+    if (FAILED(parent->GetBoundObject(&parentObject)) || !parentObject)
         return;
-    const IobsObjectPtr parentObject(bound);
-    bound->Release();
     m_torque = parentObject.GetClass().GetID() == StoreClass::SettingsContainer ? 0 : 1;
 }
 

@@ -1,5 +1,7 @@
 #include "tree/settings_commands.h"
 
+#include <atlbase.h>
+
 namespace {
 
 constexpr LONG kNone = -1;
@@ -28,7 +30,7 @@ SettingsCommandTexts TextsOf(SettingsCommand command) {
 }
 
 void QueryEntryListInterface(IobEntryList* list, const GUID& iid) {
-    IUnknown* answer = nullptr;
-    if (list && SUCCEEDED(list->QueryInterface(iid, reinterpret_cast<void**>(&answer))) && answer)
-        answer->Release();
+    CComPtr<IUnknown> answer;
+    if (list)
+        list->QueryInterface(iid, reinterpret_cast<void**>(&answer));
 }

@@ -7,7 +7,6 @@
 
 #include <afxwin.h>
 
-#include <memory>
 #include <optional>
 
 namespace {
@@ -15,11 +14,6 @@ namespace {
 constexpr LONG kClosedIcon = 116;
 constexpr LONG kOpenIcon = 122;
 constexpr DWORD kSettingsItemState = 0x04;
-
-struct ReleaseItem {
-    void operator()(CMotionItemUI* item) const { static_cast<IobItemUI3*>(item)->Release(); }
-};
-using HeldItem = std::unique_ptr<CMotionItemUI, ReleaseItem>;
 
 } // namespace
 
@@ -41,7 +35,7 @@ void CSettingsItem::OnApply(DWORD) {
     OnSave();
 }
 
-HRESULT CSettingsItem::CreateViews(ULONG kind, std::vector<IUnknown*>& views) {
+HRESULT CSettingsItem::CreateViews(ULONG kind, std::vector<CComPtr<IUnknown>>& views) {
     const HRESULT hr = CMotionItemUI::CreateViews(kind, views);
     if (FAILED(hr))
         return hr;
@@ -75,12 +69,12 @@ void CSettingsItem::OnInitializeDevice() {
             wait.emplace();
         SendToPagesById(PageMessage::ApplyChanges);
     }
-    if (HeldItem parent{GetParentItem()})
+    if (const CComPtr<CMotionItemUI> parent = GetParentItem())
         parent->OnInitializeDevice();
 }
 
 template <class Forward> void CSettingsItem::SaveAndForward(Forward forward) {
-    HeldItem parent{GetParentItem()};
+    const CComPtr<CMotionItemUI> parent = GetParentItem();
     OnSave();
     if (parent)
         forward(*parent);
@@ -113,7 +107,7 @@ ULONG CSettingsItem::ReadNumber(IobsObject* object, ULONG attribute) {
 }
 
 ULONG CSettingsItem::ParentSubId() {
-    HeldItem parent{GetParentItem()};
+    const CComPtr<CMotionItemUI> parent = GetParentItem();
     return parent ? parent->SubId() : 0;
 }
 

@@ -20,7 +20,7 @@ public:
     // Notification 1: the mark goes and the pages save.
     void OnApply(DWORD) override;
     // The views of OfferedViews, only for the property views' kind mask.
-    HRESULT CreateViews(ULONG kind, std::vector<IUnknown*>& views) override;
+    HRESULT CreateViews(ULONG kind, std::vector<CComPtr<IUnknown>>& views) override;
     // The item's views, in creation order.
     virtual std::vector<ItemViewRow> OfferedViews() = 0;
 

@@ -3,6 +3,7 @@
 #include "delay_load/obsutils.h"
 #include "store/obs_pointers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -56,17 +57,17 @@ void TakeListElement(Walk& walk, ULONG attributeId, const char* indexText) {
     std::vector<IobsObject*> elements(wanted, nullptr);
     ULONG fetched = 0;
     walk.result = walk.current->GetReferenceArray(attributeId, wanted, elements.data(), &fetched);
-    const bool found = SUCCEEDED(walk.result) && fetched == wanted && elements[*index];
-    for (ULONG i = 0; i < fetched && i < wanted; ++i)
-        if (elements[i] && !(found && i == *index))
-            elements[i]->Release();
+    // The store's references move into the list; all but the element taken go with it.
+    std::vector<IobsObjectPtr> held(std::min(fetched, wanted));
+    for (size_t i = 0; i < held.size(); ++i)
+        held[i].Attach(elements[i]);
     if (FAILED(walk.result))
         return;
-    if (!found) {
+    if (fetched != wanted || !held[*index]) {
         walk.ended = true;
         return;
     }
-    walk.current.Attach(elements[*index]);
+    walk.current = std::move(held[*index]);
 }
 
 } // namespace

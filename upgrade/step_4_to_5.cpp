@@ -57,10 +57,8 @@ void DropEarlierSynchronization(const IobsObjectPtr& logicalDevice, IobsConfigur
             kept.push_back(entries[i]);
     logicalDevice.SetReferenceArray(StoreAttribute::Contains, static_cast<ULONG>(kept.size()),
                                     kept.empty() ? nullptr : kept.data());
-    IUnknown* removed = nullptr;
+    CobsUnknownPtr removed;
     configuration->RemoveObject(candidate.GetID(), &removed);
-    if (removed)
-        removed->Release();
 }
 
 // The scale factor: axis 0's Axis Configuration value plus 1 (an unreadable value counts as 0).

@@ -261,8 +261,11 @@ void UpgradeStep7To8(IobsObject** ppLogicalDevice, IobsConfiguration* configurat
     RelinkLogicalDevice(replacement);
     RepointUsers(old, replacement);
     RemoveObject(configuration, old);
+    // The caller's reference to the old object goes; the parameter takes one to the replacement.
+    IobsObjectPtr former;
+    former.Attach(old);
     *ppLogicalDevice = IobsObjectPtr(replacement).Detach();
-    old->Release();
+    former.Release();
 
     for (ULONG i = 0; i < p->movedAxes; ++i)
         MigrateAxis(axes[i], classId);

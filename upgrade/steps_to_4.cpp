@@ -1,14 +1,10 @@
 // The steps to data versions 3 and 4.
+#include "store/obs_pointers.h"
 #include "upgrade/logical_device_layouts.h"
 #include "upgrade/step_tables.h"
 #include "upgrade/upgrade_steps.h"
 
 namespace {
-
-template <class T> void Release(T* p) {
-    if (p)
-        p->Release();
-}
 
 // Marks and commits every container the enumerator names; true when one was marked.
 bool MarkEnumerated(IobsConfiguration* configuration, IobsEnumID* ids) {
@@ -16,12 +12,11 @@ bool MarkEnumerated(IobsConfiguration* configuration, IobsEnumID* ids) {
     GUID id;
     ULONG fetched = 0;
     while (ids->Next(1, &id, &fetched) == S_OK) {
-        IobsObject* container = nullptr;
+        IobsObjectPtr container;
         if (FAILED(configuration->GetObject(id, &container)) || !container)
             continue;
         container->SetI32(LayoutAttribute::ContainerMark, 1);
         container->Commit(nullptr);
-        container->Release();
         marked = true;
     }
     return marked;
@@ -30,17 +25,14 @@ bool MarkEnumerated(IobsConfiguration* configuration, IobsEnumID* ids) {
 } // namespace
 
 void MarkAllSettingsContainers(IobsObject* logicalDevice) {
-    IobsConfiguration* configuration = nullptr;
+    IobsConfigurationPtr configuration;
     if (FAILED(logicalDevice->GetConfiguration(&configuration)) || !configuration)
         return;
-    IobsQuery* query = nullptr;
-    IobsEnumID* ids = nullptr;
+    IobsQueryPtr query;
+    IobsEnumIDPtr ids;
     if (SUCCEEDED(configuration->CreateObjectQuery(StoreClass::SettingsContainer, 1, 0, &query)) && query &&
         SUCCEEDED(configuration->EnumObjects(query, &ids)) && ids && MarkEnumerated(configuration, ids))
         configuration->Commit(0, nullptr);
-    Release(ids);
-    Release(query);
-    configuration->Release();
 }
 
 void UpgradeStep0To3_Q62x(IobsObject* logicalDevice) {

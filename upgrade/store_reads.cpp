@@ -119,10 +119,8 @@ void RemoveObject(IobsConfiguration* configuration, IobsObject* object) {
     const std::optional<GUID> id = ReadObjectId(object);
     if (!configuration || !id)
         return;
-    IUnknown* removed = nullptr;
+    CobsUnknownPtr removed;
     configuration->RemoveObject(*id, &removed);
-    if (removed)
-        removed->Release();
 }
 
 void RemoveWithOwned(IobsConfiguration* configuration, IobsObject* object) {

@@ -211,12 +211,10 @@ int MakeNameUnique(IobsObject* object, IobsStorage* storage, int counter) {
 }
 
 int EnsureUniqueName(IobsObject* object) {
-    IobsConfiguration* configuration = nullptr;
+    IobsConfigurationPtr configuration;
     if (FAILED(object->GetConfiguration(&configuration)) || !configuration)
         return 0;
-    const int unique = MakeNameUnique(object, configuration, 0);
-    configuration->Release();
-    return unique;
+    return MakeNameUnique(object, configuration, 0);
 }
 
 void EnsureUniqueNames(std::span<IobsObject* const> objects) {

@@ -103,11 +103,10 @@ void TakeBack(IobsConfiguration* configuration, IobsObject** ppLogicalDevice, co
 // When the last step's commit (or configuration fetch) failed, no later commit takes its changes:
 // they are dropped rather than left pending.
 void RevertPending(IobsObject* logicalDevice) {
-    IobsConfiguration* configuration = nullptr;
+    IobsConfigurationPtr configuration;
     if (FAILED(logicalDevice->GetConfiguration(&configuration)) || !configuration)
         return;
     configuration->Revert();
-    configuration->Release();
 }
 
 // Runs the step; a CobsException from it leaves nothing half done pending and passes on.
@@ -133,12 +132,10 @@ void CallStepOrTakeBack(const VersionStep& step, const GUID& cls, IobsObject** p
 // leaves the step's changes for a later commit.
 HRESULT RunOnDevice(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice) {
     CallStepOrTakeBack(step, cls, ppLogicalDevice, nullptr);
-    IobsConfiguration* configuration = nullptr;
+    IobsConfigurationPtr configuration;
     HRESULT hr = (*ppLogicalDevice)->GetConfiguration(&configuration);
-    if (SUCCEEDED(hr) && configuration) {
+    if (SUCCEEDED(hr) && configuration)
         hr = Commit(configuration);
-        configuration->Release();
-    }
     return hr;
 }
 

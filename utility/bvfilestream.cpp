@@ -10,11 +10,8 @@ CbvFileStream* bvCreateFileStream(const std::string& path, bool create, bool rea
 
 CbvFileStream* bvCreateFileStream(const std::string& path, LPSECURITY_ATTRIBUTES securityAttributes,
                                   bool create, bool read, bool write) {
-    CbvFileStream* stream = bvNewStreamObject<CbvFileStream>();
-    if (stream->Open(path, create, read, write, securityAttributes))
-        return stream;
-    stream->Release();
-    return nullptr;
+    CComPtr<CbvFileStream> stream = bvNewStreamObject<CbvFileStream>();
+    return stream->Open(path, create, read, write, securityAttributes) ? stream.Detach() : nullptr;
 }
 
 CbvFileStream::~CbvFileStream() {

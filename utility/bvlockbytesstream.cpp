@@ -11,17 +11,15 @@ ULARGE_INTEGER At(DWORD position) {
 } // namespace
 
 CbvLockBytesStream* bvCreateLockBytesStream(ILockBytes* lockBytes) {
-    CbvLockBytesStream* stream = bvNewStreamObject<CbvLockBytesStream>();
+    CComPtr<CbvLockBytesStream> stream = bvNewStreamObject<CbvLockBytesStream>();
     stream->m_pLockBytes = lockBytes;
-    lockBytes->AddRef();
-    return stream;
+    return stream.Detach();
 }
 
 CbvLockBytesStream::~CbvLockBytesStream() {
     if (!m_pLockBytes)
         return;
     m_pLockBytes->Flush();
-    m_pLockBytes->Release();
 }
 
 STDMETHODIMP CbvLockBytesStream::Read(void* pv, ULONG cb, ULONG* pcbRead) {

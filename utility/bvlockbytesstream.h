@@ -7,8 +7,8 @@
 #include <objidl.h>
 
 class CbvLockBytesStream;
-// A stream over the object, which it keeps a reference of its own to; throws the HRESULT (as a
-// long) when it cannot be made.
+// A stream over the object, which it keeps a reference of its own to; throws the HRESULT (a
+// CHResultError) when it cannot be made.
 CbvLockBytesStream* bvCreateLockBytesStream(ILockBytes* lockBytes);
 
 // The stream does not ask the object for its size: the size starts at 0 and is the highest position
@@ -37,5 +37,5 @@ private:
 
     DWORD m_dwPosition = 0;
     DWORD m_dwSize = 0;
-    ILockBytes* m_pLockBytes = nullptr;
+    CComPtr<ILockBytes> m_pLockBytes;
 };

@@ -13,9 +13,9 @@ constexpr DWORD wholeBlock = 0xFFFFFFFF;
 } // namespace
 
 CbvMemoryStream* bvCreateMemoryStream(bool global) {
-    CbvMemoryStream* stream = bvNewStreamObject<CbvMemoryStream>();
+    CComPtr<CbvMemoryStream> stream = bvNewStreamObject<CbvMemoryStream>();
     stream->m_bGlobal = global;
-    return stream;
+    return stream.Detach();
 }
 
 CbvMemoryStream::~CbvMemoryStream() {

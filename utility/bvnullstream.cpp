@@ -3,7 +3,7 @@
 #include "utility/bvstreamobject.h"
 
 CbvNULLStream* bvCreateNullStream() {
-    return bvNewStreamObject<CbvNULLStream>();
+    return bvNewStreamObject<CbvNULLStream>().Detach();
 }
 
 STDMETHODIMP CbvNULLStream::Read(void*, ULONG, ULONG*) {

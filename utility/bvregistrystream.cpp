@@ -9,9 +9,9 @@ constexpr const char* keyPrefix = "Software\\Brevantis\\";
 }
 
 CbvRegistryStream* bvCreateRegistryStream(const std::string& keyName, const std::string& valueName) {
-    CbvRegistryStream* stream = bvNewStreamObject<CbvRegistryStream>();
+    CComPtr<CbvRegistryStream> stream = bvNewStreamObject<CbvRegistryStream>();
     stream->Load(keyName, valueName);
-    return stream;
+    return stream.Detach();
 }
 
 CbvRegistryStream::~CbvRegistryStream() {

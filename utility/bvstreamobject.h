@@ -1,4 +1,4 @@
-// The one way the streams are made: a new ATL object of the class with one reference.
+// The one way the streams are made: a new ATL object of the class, held by its first reference.
 #pragma once
 
 #include "utility/bvhresult.h"
@@ -6,10 +6,9 @@
 #include <atlcom.h>
 
 // Throws the HRESULT (a CHResultError) when the object cannot be made.
-template <class T> T* bvNewStreamObject() {
+template <class T> CComPtr<T> bvNewStreamObject() {
     CComObject<T>* object = nullptr;
     CbvHResult hr;
     hr = CComObject<T>::CreateInstance(&object);
-    object->AddRef();
-    return object;
+    return CComPtr<T>(object);
 }

@@ -70,11 +70,8 @@ public:
         calls.push_back("OnKeyHook");
         return keyHookResult;
     }
-    HRESULT CreateViews(ULONG, std::vector<IUnknown*>& views) override {
-        for (IUnknown* view : viewsToCreate) {
-            view->AddRef();
-            views.push_back(view);
-        }
+    HRESULT CreateViews(ULONG, std::vector<CComPtr<IUnknown>>& views) override {
+        views.insert(views.end(), viewsToCreate.begin(), viewsToCreate.end());
         return createViewsResult;
     }
 

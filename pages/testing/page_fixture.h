@@ -70,7 +70,7 @@ public:
 // A view's creation: a factory of each page class, by its name.
 using ViewFactory = IobItemView2* (*)();
 template <class Page> IobItemView2* NewView() {
-    return static_cast<IobItemView2*>(CreateItemView<Page>());
+    return static_cast<IobItemView2*>(CreateItemView<Page>().Detach());
 }
 inline const std::map<std::string, ViewFactory>& ViewFactories() {
 #define BV_VIEW_FACTORY(Page) {#Page, &NewView<Page>},

@@ -42,22 +42,22 @@ public:
     CMotionItemUI* item = nullptr;
 };
 
-CobpItemView* CreateRecordedView(PageClass page) {
+CComPtr<CobpItemView> CreateRecordedView(PageClass page) {
     tree_fixture::RequestedPages().push_back(page);
     if (tree_fixture::RefusedPage() == page)
         throw CHResultError(E_OUTOFMEMORY);
-    return CreateItemView<CRecordedPage>();
+    return CComPtr<CobpItemView>(CreateItemView<CRecordedPage>());
 }
 
-IobChangeNotify* AdviseObserver(CMotionItemUI* item) {
+CComPtr<IobChangeNotify> AdviseObserver(CMotionItemUI* item) {
     CComObject<CItemObserver>* observer = nullptr;
     if (FAILED(CComObject<CItemObserver>::CreateInstance(&observer)))
         throw CHResultError(E_OUTOFMEMORY);
-    observer->AddRef();
+    CComPtr<IobChangeNotify> held(observer);
     if (IobProviderSite* site = CItemObserver::Site())
         site->AdviseChanges(observer, GUID_NULL, OBCHANGE_MODIFIED | OBCHANGE_CREATED | OBCHANGE_REMOVED);
     observer->item = item;
-    return observer;
+    return held;
 }
 
 void DetachObserver(IobChangeNotify* observer) {
