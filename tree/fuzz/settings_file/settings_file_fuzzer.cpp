@@ -65,9 +65,9 @@ bool Import(const fuzzing::InputFile& input) {
     }
     IobsObject* set = FirstSettingsSet(configuration, imported);
     imported->Release();
-    const LONG fileVersion = ReadSettingsFileHeader(input.PosixPath().c_str());
+    const LONGLONG fileVersion = ReadSettingsFileHeader(input.PosixPath().c_str());
     if (set) {
-        UpgradeLogicalDevice(&set, static_cast<ULONG>(std::max<LONG>(fileVersion, 0)), kInstalledVersion);
+        UpgradeLogicalDevice(&set, static_cast<ULONG>(std::max<LONGLONG>(fileVersion, 0)), kInstalledVersion);
         if (set)
             set->Release();
     }
