@@ -42,7 +42,7 @@ TEST(BStr, AByteLengthMayBeOddAndIsTerminated) {
     BSTR bytes = SysAllocStringByteLen("abc", 3);
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(SysStringByteLen(bytes), 3u);
-    EXPECT_EQ(SysStringLen(bytes), 1u) << "the whole characters";
+    EXPECT_EQ(SysStringLen(bytes), 3u / sizeof(OLECHAR)) << "the whole characters";
     const auto* raw = reinterpret_cast<const char*>(bytes);
     EXPECT_EQ(std::memcmp(raw, "abc", 3), 0);
     EXPECT_EQ(raw[3], '\0');
