@@ -10,13 +10,12 @@ void MarkBoardIds(const IobsConfigurationPtr& configuration, const GUID& cls, UL
     GUID id = GUID_NULL;
     ULONG fetched = 0;
     while (ids.Next(1, &id, &fetched) == S_OK && fetched == 1) {
-        IobsObject* device = nullptr;
+        IobsObjectPtr device;
         if (FAILED(configuration->GetObject(id, &device)) || !device)
             continue;
         ULONG boardId = 0;
         if (SUCCEEDED(device->GetU32(attribute, &boardId)) && boardId >= 1 && boardId <= kHighestBoardId)
             used.set(boardId);
-        device->Release();
     }
 }
 

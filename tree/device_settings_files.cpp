@@ -128,10 +128,10 @@ void DiscardImported(const IobsConfigurationPtr& configuration, std::vector<GUID
     ids.push_back(set);
     try {
         for (const GUID& id : ids) {
-            IobsObject* object = nullptr;
+            IobsObjectPtr object;
             if (id == GUID_NULL || FAILED(configuration->GetObject(id, &object)) || !object)
                 continue;
-            object->Release();
+            object.Release();
             configuration.RemoveObject(id);
         }
         configuration.Commit(0);
