@@ -1,13 +1,11 @@
 # The staged installation under the build folder:
 #   stage/Ombrio/                 the host, the store and resource libraries
 #   stage/Axivane/Bin/            the module beside the maker's libraries
-#   stage/Axivane/Help/           the help file, one level above the module
 #   stage/Axivane/Data Dictionaries/
 #   stage/System/                 the stand-in's system libraries
 set(BV_STAGE ${CMAKE_BINARY_DIR}/stage)
 set(BV_STAGE_OMBRIO ${BV_STAGE}/Ombrio)
 set(BV_STAGE_DRIVER ${BV_STAGE}/Axivane/Bin)
-set(BV_STAGE_HELP ${BV_STAGE}/Axivane/Help)
 set(BV_STAGE_DICTIONARIES "${BV_STAGE}/Axivane/Data Dictionaries")
 set(BV_STAGE_SYSTEM ${BV_STAGE}/System)
 #
@@ -39,16 +37,42 @@ function(bv_system_library target)
     LIBRARY_OUTPUT_DIRECTORY ${BV_STAGE_SYSTEM} RUNTIME_OUTPUT_DIRECTORY ${BV_STAGE_SYSTEM})
 endfunction()
 
-# A GoogleTest program; CTest runs each case as a process of its own. The Windows build keeps the
-# target, with its links, out of the build.
+# A GoogleTest program; CTest runs each case as a process of its own. The module's tests run in both
+# builds, under Wine in the Windows build (BV_STAGE names the stage there as a Windows path); the
+# stand-in's own tests (below platform/) and the module's tests marked bv_linux_only_test are Linux
+# programs, whose targets the Windows build keeps, with their links, out of the build.
 function(bv_add_test target)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/platform/" in_platform)
   if(BV_WINDOWS)
     add_executable(${target} EXCLUDE_FROM_ALL ${ARGN})
+    if(NOT in_platform EQUAL 0)
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL bv_finish_windows_test ${target})")
+    endif()
     return()
   endif()
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE gmock gtest gtest_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "BV_STAGE=${BV_STAGE}")
+endfunction()
+
+# A test of the module that stays a Linux program, and why (what it needs that the Windows build does
+# not have yet).
+function(bv_linux_only_test target reason)
+  set_property(TARGET ${target} PROPERTY BV_LINUX_ONLY "${reason}")
+endfunction()
+
+# At the end of the test's folder: a module test of the Windows build joins the build and runs under
+# Wine, unless it stays a Linux program.
+function(bv_finish_windows_test target)
+  get_property(linux_only TARGET ${target} PROPERTY BV_LINUX_ONLY)
+  if(linux_only)
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL FALSE)
+  target_link_libraries(${target} PRIVATE gmock gtest gtest_main)
+  bv_windows_path(stage ${BV_STAGE})
+  string(REPLACE "\\\\" "\\" stage "${stage}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "BV_STAGE=${stage}")
 endfunction()
 
 # A GoogleTest program of the Windows build, of what it alone has (the Windows bodies of the
@@ -63,6 +87,29 @@ function(bv_add_windows_test target)
   add_executable(${target} ${test_SOURCES})
   target_link_libraries(${target} PRIVATE ${test_LIBRARIES} gmock gtest gtest_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A GoogleTest program of conformance tests, of documented Win32, COM and MFC behaviour, in both builds:
+# the Linux build runs it over the stand-in, the Windows build under Wine over the system's own
+# libraries (and the stand-in's MFC and ATL, which have no counterpart there), so that what the
+# stand-in claims of the platform is checked against a real implementation.
+#   bv_add_conformance_test(target SOURCES source... LIBRARIES library...)
+function(bv_add_conformance_test target)
+  cmake_parse_arguments(PARSE_ARGV 1 test "" "" "SOURCES;LIBRARIES")
+  add_executable(${target} ${test_SOURCES})
+  target_link_libraries(${target} PRIVATE ${test_LIBRARIES} conformance_testing gmock gtest gtest_main)
+  if(BV_WINDOWS)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()
+
+# The Windows path of a file of the build, for a test program's compile definition (escaped for a C
+# string): the stand-in and Wine both see the POSIX root as drive Z:.
+function(bv_windows_path variable path)
+  string(REPLACE "/" "\\\\" windows "${path}")
+  set(${variable} "Z:${windows}" PARENT_SCOPE)
 endfunction()
 
 # The compiler's runtime libraries in the Windows build's System/.

@@ -471,7 +471,7 @@ STDMETHODIMP CAxivaneUIProvider::Import(BVIM* records, ULONG count, DWORD_PTR, D
             if (!object)
                 continue;
             GUID id = GUID_NULL;
-            objects[i]->GetID(&id);
+            object->GetID(&id);
             hr = Guarded(
                 [&] { return UpgradeSettings(&object.p, m_exportedDataVersion, m_installedDataVersion); });
             if (FAILED(hr))

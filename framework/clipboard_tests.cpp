@@ -77,7 +77,10 @@ protected:
     // The data of a format, read from the global memory the item hands out, which is then released.
     HRESULT Data(CLIPFORMAT cf, std::vector<BYTE>& bytes, DWORD tymed = TYMED_HGLOBAL) {
         FORMATETC format{cf, nullptr, DVASPECT_CONTENT, -1, tymed};
-        STGMEDIUM medium{TYMED_ISTREAM, {reinterpret_cast<HGLOBAL>(1)}, reinterpret_cast<IUnknown*>(1)};
+        STGMEDIUM medium{};
+        medium.tymed = TYMED_ISTREAM;
+        medium.hGlobal = reinterpret_cast<HGLOBAL>(1);
+        medium.pUnkForRelease = reinterpret_cast<IUnknown*>(1);
         HRESULT hr = item->GetData(&format, &medium);
         bytes.clear();
         if (medium.tymed == TYMED_HGLOBAL) {

@@ -10,6 +10,8 @@
 #include <obitem.h>
 #include <obprovider.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class CobProvider : public IobProvider2,
@@ -96,6 +98,10 @@ public:
     virtual GUID GetProviderId(GUID& id);
     virtual bool IsRemoteTarget(const BVIM* record, IUnknown* parent);
 
+    // The module's own texts converted for the tree, by id: each string is loaded (LoadString) and
+    // converted once.
+    std::unordered_map<LONG, std::wstring>& ItemTexts() { return m_itemTexts; }
+
     static CobProvider* GetInstance();
     static IobHost* GetHost();
     IobProviderSite* GetSite() const { return m_site; }
@@ -109,6 +115,7 @@ private:
     // The site is kept without a reference.
     IobProviderSite* m_site = nullptr;
     CComPtr<IobHost> m_host;
+    std::unordered_map<LONG, std::wstring> m_itemTexts;
     CComPtr<IUnknown> m_secondHostObject;
 
     friend IUnknown* obGetProviderSecondHostObject();

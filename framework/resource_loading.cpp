@@ -3,6 +3,8 @@
 #include "framework/module_handles.h"
 #include "framework/provider.h"
 
+#include <string>
+
 namespace {
 
 const int kTextLength = 512;
@@ -71,6 +73,20 @@ HRESULT obLoadItemImage(CobProvider* provider, LONG id, HICON* icon) {
     return *icon ? S_OK : E_FAIL;
 }
 
+namespace {
+
+// The text of an ANSI buffer in the ANSI code page.
+std::wstring Converted(const char* buffer) {
+    WCHAR wide[kWideTextLength];
+    // The count includes the terminator.
+    const int length = MultiByteToWideChar(CP_ACP, 0, buffer, -1, wide, kWideTextLength);
+    return std::wstring(wide, length > 0 ? static_cast<size_t>(length - 1) : 0);
+}
+
+} // namespace
+
+// The provider's strings (ids of 0 or more) are loaded once and kept converted; Ombrio's resource
+// libraries are loaded for every string, as the user's language may change.
 bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
     if (!text)
         return true;
@@ -78,17 +94,22 @@ bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
     // Each load terminates the text it writes, also when it finds none.
     char buffer[kTextLength];
     buffer[0] = 0;
+    if (id >= 0 && provider) {
+        auto [kept, added] = provider->ItemTexts().try_emplace(id);
+        if (added) {
+            provider->LoadString(static_cast<UINT>(id), buffer, kTextLength);
+            kept->second = Converted(buffer);
+        }
+        *text = SysAllocStringLen(kept->second.data(), static_cast<UINT>(kept->second.size()));
+        return true;
+    }
     if (id < 0) {
         if (!LoadHostString(LanguageLibrary(), HostResource(id), buffer))
             LoadHostString(kFallbackLibrary, HostResource(id), buffer);
-    } else if (provider) {
-        provider->LoadString(static_cast<UINT>(id), buffer, kTextLength);
     } else {
         LoadStringA(obModuleHandles().resourceInstance, static_cast<UINT>(id), buffer, kTextLength);
     }
-    WCHAR wide[kWideTextLength];
-    // The count includes the terminator.
-    const int length = MultiByteToWideChar(CP_ACP, 0, buffer, -1, wide, kWideTextLength);
-    *text = SysAllocStringLen(wide, length > 0 ? static_cast<UINT>(length - 1) : 0);
+    const std::wstring converted = Converted(buffer);
+    *text = SysAllocStringLen(converted.data(), static_cast<UINT>(converted.size()));
     return true;
 }

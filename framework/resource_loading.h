@@ -13,5 +13,5 @@ class CobProvider;
 HRESULT obLoadItemImage(CobProvider* provider, LONG id, HICON* icon);
 
 // The text as a BSTR the caller frees, empty when there is none; answers true. The module's texts
-// come through the provider's LoadString when a provider is given.
+// come through the provider's LoadString when a provider is given, once each: the provider keeps them.
 bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text);

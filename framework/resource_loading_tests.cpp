@@ -154,4 +154,22 @@ TEST_F(ResourceLoading, ModuleResourcesComeFromTheModuleOrThroughTheProvider) {
     provider->Release();
 }
 
+// The provider's texts are loaded and converted once; each load still hands out a BSTR of its own.
+TEST_F(ResourceLoading, TheProvidersTextsAreLoadedOnce) {
+    CComObject<LoadingProvider>* provider = nullptr;
+    ASSERT_EQ(CComObject<LoadingProvider>::CreateInstance(&provider), S_OK);
+    provider->AddRef();
+    BSTR first = nullptr, second = nullptr;
+    obLoadItemString(provider, 7, &first);
+    obLoadItemString(provider, 7, &second);
+    EXPECT_STREQ(first, L"from the provider");
+    EXPECT_STREQ(second, L"from the provider");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Text(provider, 8), L"from the provider");
+    EXPECT_EQ(provider->stringIds, (std::vector<UINT>{7, 8}));
+    SysFreeString(first);
+    SysFreeString(second);
+    provider->Release();
+}
+
 } // namespace

@@ -41,7 +41,7 @@ std::optional<BoardIdsInUse> CChangeBoardID::FindUsedBoardIds() const {
     if (!m_configuration)
         return std::nullopt;
     try {
-        return FindBoardIdsInUse(IobsConfigurationPtr(m_configuration));
+        return FindBoardIdsInUse(IobsConfigurationPtr(m_configuration), UnreadBoardId::MarksNothing);
     } catch (const CobsException&) {
         return std::nullopt;
     }

@@ -176,6 +176,19 @@ TEST_F(CreateNewWizardTest, ARunAddsTheChosenVirtualBoardAndGivesItItsResources)
     EXPECT_EQ(wizard->Selection(), nullptr);
 }
 
+// Next, Back and Next finish page one again: the run keeps the board it added first.
+TEST_F(CreateNewWizardTest, FinishingPageOneAgainAddsNoSecondBoard) {
+    HWND one = BeginRun();
+    const size_t boards = standin::driver::Boards().size();
+    ChooseModel(one, 1);
+    EXPECT_EQ(pages[0]->OnFinishPage(), S_OK);
+    const ULONG added = wizard->Selection()->boardId;
+    ASSERT_NE(added, 0u);
+    EXPECT_EQ(pages[0]->OnFinishPage(), S_OK);
+    EXPECT_EQ(standin::driver::Boards().size(), boards + 1) << "one run, one board";
+    EXPECT_EQ(wizard->Selection()->boardId, added);
+}
+
 TEST_F(CreateNewWizardTest, PageTwoOffersTheFirstRangeNoBoardUses) {
     ASSERT_TRUE(standin::driver::AddBoard({.id = 1, .type = 31, .ioBase = 0x3E0}));
     ASSERT_TRUE(standin::driver::AddBoard({.id = 3, .type = 31, .ioBase = 0x200}));

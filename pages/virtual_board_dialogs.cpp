@@ -96,12 +96,16 @@ BOOL CWizardOne::OnSetActive() {
     return TRUE;
 }
 
+// The host may finish page one more than once in a run (Next, Back, Next): the board the run added
+// first is kept, and no second board is added.
 BOOL CWizardOne::OnWizardFinish() {
+    CreateNewSelection* selection = m_pOwner ? m_pOwner->Selection() : nullptr;
+    if (selection && selection->boardId != 0)
+        return TRUE;
     QuelBoardDescription description{};
     description.boardType = BoardTypeOfRow(m_selectedRow);
     BYTE newBoard = 0;
     const LONG status = quel_add_board(&newBoard, &description);
-    CreateNewSelection* selection = m_pOwner ? m_pOwner->Selection() : nullptr;
     if (status == QUEL_SUCCESS) {
         if (selection)
             selection->boardId = newBoard;

@@ -10,6 +10,10 @@ inline constexpr ULONG kHighestBoardId = 32;
 // Indexed by board ID, 1 to kHighestBoardId.
 using BoardIdsInUse = std::bitset<kHighestBoardId + 1>;
 
-// Raises CobsException when the devices cannot be enumerated; a device or a board ID that cannot be
-// read, and an ID outside 1 to kHighestBoardId, mark nothing.
-BoardIdsInUse FindBoardIdsInUse(const IobsConfigurationPtr& configuration);
+// What a device whose board ID cannot be read does to the search: it marks nothing, or it fails the
+// search, as its ID may be any.
+enum class UnreadBoardId { MarksNothing, FailsTheSearch };
+
+// Raises CobsException when the devices cannot be enumerated, or a device or its board ID cannot be read
+// and `unread` fails the search then; an ID outside 1 to kHighestBoardId marks nothing.
+BoardIdsInUse FindBoardIdsInUse(const IobsConfigurationPtr& configuration, UnreadBoardId unread);

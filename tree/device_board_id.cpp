@@ -109,7 +109,11 @@ void CMotionDevice::OfferRemoteReboot() {
     if (GetRemoteSystem(&system) != S_OK || !system)
         return;
     CComQIPtr<IobRemoteSystemControl> control(system);
-    if (!control || SUCCEEDED(control->Reboot(0, L"", 0, 0)))
+    if (!control)
+        return;
+    // A reboot the user called off (E_ABORT) is no refused password: nothing more is asked or said.
+    const HRESULT first = control->Reboot(0, L"", 0, 0);
+    if (SUCCEEDED(first) || first == E_ABORT)
         return;
     CComQIPtr<IobRemoteLogin> login(m_remoteBinding);
     if (!login)
@@ -121,6 +125,6 @@ void CMotionDevice::OfferRemoteReboot() {
         SecureZeroMemory(password, SysStringByteLen(password));
         SysFreeString(password);
     }
-    if (FAILED(rebooted))
+    if (FAILED(rebooted) && rebooted != E_ABORT)
         AfxMessageBox(kWrongPassword, MB_ICONWARNING);
 }

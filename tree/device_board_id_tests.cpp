@@ -142,12 +142,15 @@ TEST_F(BoardIdTest, TheRemoteRebootAsksForThePasswordOnlyWhenItIsNeeded) {
         std::optional<std::string> typed;
         size_t reboots;
         bool refused;
+        int reboot = IDOK; // what the user answers the reboot
     };
     const Case cases[] = {
         {"no password needed", nullptr, std::nullopt, 1, false},
         {"the right password", "s3cret", "s3cret", 1, false},
         {"a wrong password", "s3cret", "guess", 0, true},
         {"no password given", "s3cret", std::nullopt, 0, false},
+        {"the reboot called off after the right password", "s3cret", "s3cret", 1, false, IDCANCEL},
+        {"the reboot called off without a password", nullptr, std::nullopt, 1, false, IDCANCEL},
     };
     ULONG boardId = 9;
     for (const Case& c : cases) {
@@ -158,7 +161,7 @@ TEST_F(BoardIdTest, TheRemoteRebootAsksForThePasswordOnlyWhenItIsNeeded) {
             standin::ScriptAnswer(standin::PromptKind::Password,
                                   c.typed ? standin::Answer{IDOK, *c.typed} : standin::Answer{IDCANCEL, {}});
         if (c.reboots)
-            responder.RebootAnswer(IDOK);
+            responder.RebootAnswer(c.reboot);
         if (c.refused)
             responder.MessageBoxAnswer(IDOK);
         device->OnChangeBoardID();

@@ -11,6 +11,8 @@
 #include "tree/motion_device.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -24,6 +26,8 @@ constexpr UINT kSaveDefaultsQuestion = 564;
 constexpr UINT kInitializationFailed = 565;
 constexpr UINT kRestoreQuestion = 566;
 constexpr UINT kResetForAxes = 33216;
+constexpr UINT kDisablingNotSaved = 610;
+constexpr UINT kEnablingNotSaved = 611;
 
 // Saving or restoring the defaults is awaited for at most this many polls, this far apart.
 constexpr int kDefaultsPolls = 6;
@@ -147,7 +151,8 @@ void CMotionDevice::OnAddAxis() {
     ReadServiceAttribute(AXVINIT_AXIS_COUNT, m_axisCount);
 }
 
-// An entry past the names the menu collected copies nothing; either way the names are used up.
+// An entry past the names the menu collected copies nothing; either way the names are used up. A copy
+// the library refuses, or one into a current set whose name it cannot tell, is reported.
 void CMotionDevice::OnCopySettingsFrom(ULONG index) {
     if (m_settingsNames.Count() == 0)
         return;
@@ -155,9 +160,11 @@ void CMotionDevice::OnCopySettingsFrom(ULONG index) {
     const LPCSTR chosen = m_settingsNames.Name(index);
     const std::string source = chosen ? chosen : "";
     m_settingsNames.Clear();
-    if (chosen && m_initServices)
-        m_initServices->CopySettings(m_boardId, source.c_str(),
-                                     CSettingsNames::CurrentName(m_initServices, m_boardId).c_str());
+    if (!chosen)
+        return;
+    const std::optional<std::string> current = CSettingsNames::CurrentName(m_initServices, m_boardId);
+    if (!current || m_initServices->CopySettings(m_boardId, source.c_str(), current->c_str()) != 0)
+        ShowInfoMessage(kCopyFailed, kCaptionError);
 }
 
 void CMotionDevice::OnDisableController() {
@@ -169,11 +176,13 @@ void CMotionDevice::OnEnableController() {
 }
 
 // The initialization library keeps the setting whatever the driver answers; the flag follows the
-// driver: a controller whose reset fails stays disabled.
+// driver: a controller whose reset fails stays disabled. A setting the library does not save is
+// reported once the driver has been told, as the controller then runs otherwise than it will start.
 void CMotionDevice::SwitchController(bool enable) {
     ResolveDeviceObject();
-    if (m_initServices && m_initServices->SetAttribute(m_boardId, 0, 0, AXVINIT_ENABLED, enable ? 1 : 0) == 0)
-        m_initServices->SaveAttributes(m_boardId);
+    const bool saved = m_initServices &&
+                       m_initServices->SetAttribute(m_boardId, 0, 0, AXVINIT_ENABLED, enable ? 1 : 0) == 0 &&
+                       m_initServices->SaveAttributes(m_boardId) == 0;
     if (!enable) {
         lumora_stop_controller(DriverBoard());
         m_controllerEnabled = 0;
@@ -181,4 +190,6 @@ void CMotionDevice::SwitchController(bool enable) {
         m_controllerEnabled = 1;
     }
     UpdateStatus(true);
+    if (!saved)
+        ShowInfoMessage(enable ? kEnablingNotSaved : kDisablingNotSaved, kCaptionError);
 }

@@ -8,6 +8,13 @@ using namespace tree_fixture;
 
 constexpr char kFirmwareQuestion[] = "Please update the firmware using the Firmware View.";
 constexpr char kBoardLost[] = "Error -70205: The connection to the controller was lost.";
+constexpr char kDisablingNotSaved[] =
+    "Disabling the controller could not be saved: it will be enabled again the next time Ombrio starts.";
+constexpr char kEnablingNotSaved[] =
+    "Enabling the controller could not be saved: it will be disabled again the next time Ombrio starts.";
+constexpr char kCopyFailed[] = "Copy Failed !! An unexpected error occurred while Copying Settings.";
+// The settings set's own value, which the library's copy carries over: its axis count.
+constexpr ULONG kSettingsAxes = 0x58C000A3;
 
 class ControllerOperationsTest : public OperationsFixture {
 protected:
@@ -322,31 +329,46 @@ TEST_F(ControllerOperationsTest, CopyingIntoACurrentSetOf255CharactersReachesTha
     EXPECT_EQ(copies, std::vector<LONG>{0}) << "a name cut to 254 characters names no set";
 }
 
-TEST_F(ControllerOperationsTest, EnablingAndDisablingFollowTheDriver) {
+TEST_F(ControllerOperationsTest, EnablingAndDisablingFollowTheDriverAndTellASettingThatIsNotSaved) {
     struct Case {
         const char* name;
         bool enable;
         const char* failing; // a call that fails, or none
         std::vector<std::string> calls;
         bool enabledAfter;
+        const char* told; // the message shown, or none
     };
     const Case cases[] = {
         {"disable",
          false,
          nullptr,
          {"IAXVInitServices::SetAttribute", "IAXVInitServices::SaveAttributes"},
-         false},
+         false,
+         nullptr},
         {"enable",
          true,
          nullptr,
          {"IAXVInitServices::SetAttribute", "IAXVInitServices::SaveAttributes"},
-         true},
-        {"setting refused", true, "IAXVInitServices::SetAttribute", {"IAXVInitServices::SetAttribute"}, true},
+         true,
+         nullptr},
+        {"setting refused",
+         true,
+         "IAXVInitServices::SetAttribute",
+         {"IAXVInitServices::SetAttribute"},
+         true,
+         kEnablingNotSaved},
+        {"setting not saved",
+         false,
+         "IAXVInitServices::SaveAttributes",
+         {"IAXVInitServices::SetAttribute", "IAXVInitServices::SaveAttributes"},
+         false,
+         kDisablingNotSaved},
         {"reset fails",
          true,
          "quel_reset_Q624",
          {"IAXVInitServices::SetAttribute", "IAXVInitServices::SaveAttributes"},
-         false},
+         false,
+         nullptr},
     };
     for (const Case& c : cases) {
         CMotionDevice* device = Controller({.id = 3, .type = 99});
@@ -354,10 +376,11 @@ TEST_F(ControllerOperationsTest, EnablingAndDisablingFollowTheDriver) {
             device->OnDisableController();
         host.calls.clear();
         axvinit::Reset();
+        AcceptEveryPrompt();
         if (c.failing && std::string(c.failing).rfind("quel", 0) == 0)
             driver::InjectFault({.function = c.failing, .status = -70205});
         else if (c.failing)
-            axvinit::InjectFault({.function = c.failing, .status = -30007});
+            axvinit::InjectFault({.function = c.failing, .status = axvinit::kStoreFailure});
         driver::ClearCalls();
         c.enable ? device->OnEnableController() : device->OnDisableController();
         std::vector<std::string> library;
@@ -369,7 +392,95 @@ TEST_F(ControllerOperationsTest, EnablingAndDisablingFollowTheDriver) {
         EXPECT_EQ(driver::CallCount(c.enable ? "quel_reset_Q624" : "lumora_stop_controller"), 1u) << c.name;
         EXPECT_EQ(device->IsControllerEnabled(), c.enabledAfter) << c.name;
         EXPECT_EQ(host.CallsAt(33).back().code, 0x804u) << c.name << ": the status is refreshed";
+        const std::vector<standin::Prompt> shown =
+            standin::ScriptedResponder::PromptsOf(standin::PromptKind::MessageBox);
+        ASSERT_EQ(shown.size(), c.told ? 1u : 0u) << c.name;
+        if (c.told) {
+            EXPECT_EQ(shown[0].text, c.told) << c.name;
+            EXPECT_EQ(shown[0].caption, "Axivane Configuration Error") << c.name;
+        }
         driver::ClearFaults();
+    }
+}
+
+TEST_F(ControllerOperationsTest, ACopyThatIsRefusedOrHasNoTargetIsTold) {
+    struct Case {
+        const char* name;
+        const char* failing; // the library's call that fails
+        size_t copies;
+    };
+    const Case cases[] = {
+        {"copy refused", "IAXVInitServices::CopySettings", 1},
+        {"current set unknown", "IAXVInitServices::GetStringAttribute", 0},
+    };
+    for (const Case& c : cases) {
+        CMotionDevice* device = Controller({.id = 2, .type = 31}, {"Default", "Spare"});
+        ASSERT_TRUE(device->SettingsNames().Collect(device->InitServices(), 2));
+        axvinit::Reset();
+        AcceptEveryPrompt();
+        axvinit::InjectFault({.function = c.failing, .status = axvinit::kStoreFailure});
+        device->OnCopySettingsFrom(1);
+        EXPECT_EQ(axvinit::CallCount("IAXVInitServices::CopySettings"), c.copies) << c.name;
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCopyFailed}) << c.name;
+    }
+}
+
+// Each store call of the command failing in turn: a run that leaves what the store keeps otherwise than
+// the run without a failure tells the user (a message box or the error dialog).
+TEST_F(ControllerOperationsTest, AStoreFailureThatChangesWhatIsKeptIsTold) {
+    struct Case {
+        const char* name;
+        std::function<void(CMotionDevice*)> command;
+        bool lumora;
+    };
+    const Case cases[] = {
+        {"disable", [](CMotionDevice* d) { d->OnDisableController(); }, true},
+        {"enable", [](CMotionDevice* d) { d->OnEnableController(); }, true},
+        {"copy", [](CMotionDevice* d) { d->OnCopySettingsFrom(1); }, false},
+    };
+    for (const Case& c : cases) {
+        CMotionDevice* device = nullptr;
+        GUID current = GUID_NULL;
+        const auto prepare = [&] {
+            RemoveObjectsOf(L"local", StoreClass::MotionController);
+            RemoveObjectsOf(L"local", kQ62xSettings);
+            device = c.lumora ? Controller({.id = 3, .type = 99, .statusRegister = 0})
+                              : Controller({.id = 2, .type = 31}, {"Default", "Spare"});
+            if (c.lumora)
+                return;
+            // The menu's names, "Spare" the second.
+            ASSERT_TRUE(device->SettingsNames().Collect(device->InitServices(), 2));
+            // The set copied from holds a value the current one has not.
+            current = ReferenceOf(L"local", deviceId, StoreAttribute::CurrentSettings);
+            store::Builder builder;
+            for (const GUID& set : ObjectsOf(L"local", kQ62xSettings))
+                if (set != current)
+                    builder.Set(set, kSettingsAxes, "2");
+            EXPECT_EQ(builder.Commit(), S_OK);
+        };
+        // What a new start finds: the library's enabled flag, or the axes of the current set.
+        const auto kept = [&] {
+            if (!c.lumora)
+                return store::DurableValue(L"local", current, kSettingsAxes).value_or("<none>");
+            axvinit::Reset();
+            ULONG enabled = 0;
+            device->InitServices()->GetAttribute(3, 0, 0, AXVINIT_ENABLED, &enabled);
+            return std::to_string(enabled);
+        };
+        prepare();
+        AcceptEveryPrompt();
+        c.command(device);
+        const std::string clean = kept();
+        ASSERT_TRUE(MessageTexts().empty()) << c.name;
+        const ULONG failures = WalkStoreFailures(
+            prepare, [&] { c.command(device); },
+            [&](ULONG) {
+                EXPECT_FALSE(store::HasPendingChanges(L"local")) << c.name;
+                if (kept() != clean) {
+                    EXPECT_FALSE(MessageTexts().empty()) << c.name;
+                }
+            });
+        EXPECT_GT(failures, 0u) << c.name;
     }
 }
 

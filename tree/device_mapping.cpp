@@ -45,7 +45,8 @@ std::wstring WithoutSeparators(const std::wstring& address) {
 HRESULT CMotionDevice::FindFreeBoardID(ULONG* boardId) {
     *boardId = 0;
     const IobsConfigurationPtr local = OpenLocalConfiguration();
-    const BoardIdsInUse used = FindBoardIdsInUse(local);
+    // A board ID that cannot be read may be any: none is given out then.
+    const BoardIdsInUse used = FindBoardIdsInUse(local, UnreadBoardId::FailsTheSearch);
     for (ULONG candidate = 1; candidate <= kHighestBoardId; ++candidate)
         if (!used.test(candidate)) {
             *boardId = candidate;
@@ -64,8 +65,9 @@ std::wstring CMotionDevice::RemoteHardwareAddress() {
     return WithoutSeparators(static_cast<LPCWSTR>(address));
 }
 
-// A remote controller whose identity cannot be read is not mapped, and one mapped already is not
-// mapped twice. When every local board ID is taken nothing is created.
+// A remote controller whose identity cannot be read is not mapped, nor one whose stored identity names
+// no board, and one mapped already is not mapped twice. When every local board ID is taken nothing is
+// created. A store failure is reported.
 void CMotionDevice::OnMapToLocalMachine() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CWaitCursor wait;
@@ -84,8 +86,8 @@ void CMotionDevice::OnMapToLocalMachine() {
         boardType = own.GetU32(StoreAttribute::BoardType);
         controllerId = own.GetGuid(StoreAttribute::ControllerId);
     } catch (const CobsException&) {
-        boardId = 0;
-        boardType = kUnreadBoardType;
+        ShowErrorDialog(kNotMapped);
+        return;
     }
     if (boardType == kUnreadBoardType || boardId == 0)
         return;

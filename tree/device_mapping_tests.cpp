@@ -11,6 +11,9 @@ namespace {
 using namespace tree_fixture;
 
 constexpr GUID kRemoteControllerId = GuidFromText("{6D1A0F55-0000-4000-8000-0000000000C1}");
+constexpr char kNotMapped[] = "The Motion Device could not be mapped.  Please check whether your IP address "
+                              "and host name are configured "
+                              "properly.";
 
 class DeviceMappingTest : public OperationsFixture {
 protected:
@@ -158,11 +161,15 @@ TEST_F(DeviceMappingTest, ABoardIdOfAMappedDeviceIsTakenToo) {
     EXPECT_EQ(free, 3u) << "a board ID beyond 32 blocks nothing";
 }
 
-TEST_F(DeviceMappingTest, AStoreFailureMapsNothing) {
+// Each store call failing in turn: a mapping is made whole under a board ID nothing else has, or not
+// at all, and then the user is told.
+TEST_F(DeviceMappingTest, AStoreFailureMapsNothingAndIsTold) {
     CMotionDevice* device = nullptr;
     const auto prepare = [&] {
         RemoveObjectsOf(L"local", StoreClass::BindableController);
+        RemoveObjectsOf(L"local", kQ62xController);
         RemoveObjectsOf(kRemoteSystem, StoreClass::MotionController);
+        AddLocalControllers(1, 1);
         device = RemoteController();
         host.calls.clear();
     };
@@ -173,19 +180,21 @@ TEST_F(DeviceMappingTest, AStoreFailureMapsNothing) {
             const std::vector<GUID> mapped = Mappings();
             if (mapped.empty()) {
                 EXPECT_FALSE(DeviceListsRefreshed());
+                EXPECT_FALSE(ErrorTexts().empty() && MessageTexts().empty()) << "the user is told";
                 return;
             }
             ASSERT_EQ(mapped.size(), 1u);
-            EXPECT_EQ(Value(mapped[0], StoreAttribute::Name), "Remote on LAB-PC (1)")
-                << "complete when there";
+            EXPECT_EQ(Value(mapped[0], StoreAttribute::Name), "Remote on LAB-PC (2)")
+                << "complete when there, and board 1 is taken";
         });
 }
 
-TEST_F(DeviceMappingTest, ADeviceWhoseIdentityCannotBeReadIsNotMapped) {
+TEST_F(DeviceMappingTest, ADeviceWhoseIdentityCannotBeReadIsNotMappedAndTheUserIsTold) {
     CMotionDevice* device = Remote(0);
+    responder.DialogAnswer(IDOK);
     device->OnMapToLocalMachine();
     EXPECT_TRUE(Mappings().empty()) << "no id to copy";
-    EXPECT_TRUE(standin::Prompts().empty()) << "silently";
+    EXPECT_EQ(ErrorTexts(), std::vector<std::string>{kNotMapped});
 }
 
 } // namespace

@@ -96,7 +96,7 @@ void CMotionDevice::BuildLocalPopupMenu(CMenuBuilder& menu) {
 void CMotionDevice::BuildCopySettingsMenu(CMenuBuilder& menu) {
     menu.BeginSubMenu(kCopySettingsMenu);
     if (m_settingsNames.Collect(m_initServices, m_boardId)) {
-        const std::string current = CSettingsNames::CurrentName(m_initServices, m_boardId);
+        const std::string current = CSettingsNames::CurrentName(m_initServices, m_boardId).value_or("");
         const GUID& copy = DeviceCommandRow(DeviceCommand::CopySettingsFrom).id;
         for (ULONG i = 0; i < m_settingsNames.Count() && i <= kLastCopySource; ++i)
             if (current != m_settingsNames.Name(i))

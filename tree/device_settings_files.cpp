@@ -279,17 +279,23 @@ void CMotionDevice::RememberSettingsFolder(const std::string& path, const std::s
     m_settingsFolder = path.substr(0, path.size() - std::min(fileName.size(), path.size()));
 }
 
+// A device without a current settings set (or a mapped one whose remote controller is gone) has
+// nothing to export; a set or a remote system that cannot be read is reported.
 void CMotionDevice::OnExportSettings() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     const std::string title = LoadMessageText(kExportTitle, kTitleSize);
     const IobsConfigurationPtr configuration = SettingsConfiguration();
+    if (!configuration) {
+        ShowInfoMessage(kExportFailed, kCaptionError);
+        return;
+    }
     IobsObjectPtr set;
     std::string setName;
     try {
         IobsObjectPtr controller;
         if (!IsMappedDevice())
             controller = m_object;
-        else if (configuration)
+        else
             controller = FindControllerObjectByBoard(
                 configuration, IobsObjectPtr(m_object).GetU32(StoreAttribute::RemoteBoardId));
         set = controller ? controller.GetReference(StoreAttribute::CurrentSettings) : IobsObjectPtr();
@@ -297,6 +303,7 @@ void CMotionDevice::OnExportSettings() {
             return;
         setName = ToAnsi(ReadStoredString(set, StoreAttribute::Name).c_str());
     } catch (const CobsException&) {
+        ShowInfoMessage(kExportFailed, kCaptionError);
         return;
     }
     CFileDialog dialog(FALSE, kSettingsFileExtension, (setName + kSettingsFileExtension).c_str(),

@@ -269,7 +269,7 @@ TEST_F(SettingsFilesTest, TheExportAsksForAFileNamedAfterTheSetAndKeepsItsBackRe
     EXPECT_EQ(responder.PromptsOf(standin::PromptKind::OpenFile)[0].caption, "Import Settings from ...");
 }
 
-TEST_F(SettingsFilesTest, AStoreFailureOfTheExportLeavesTheBackReferencesDurable) {
+TEST_F(SettingsFilesTest, AStoreFailureOfTheExportLeavesTheBackReferencesDurableAndIsTold) {
     CMotionDevice* device = nullptr;
     std::optional<std::string> owners;
     WalkStoreFailures(
@@ -287,9 +287,10 @@ TEST_F(SettingsFilesTest, AStoreFailureOfTheExportLeavesTheBackReferencesDurable
             EXPECT_FALSE(store::HasPendingChanges(L"local"));
             EXPECT_EQ(store::DurableValue(L"local", set, StoreAttribute::UsedBy), owners);
             const std::vector<std::string> texts = MessageTexts();
-            if (!texts.empty() && texts.back() == kExportFailed)
+            ASSERT_FALSE(texts.empty()) << "the user is told how the export went";
+            if (texts.back() == kExportFailed)
                 return;
-            EXPECT_TRUE(texts.empty() || texts.back() == "Current exported successfully.") << texts.back();
+            EXPECT_EQ(texts.back(), "Current exported successfully.");
         });
 }
 
@@ -305,6 +306,16 @@ TEST_F(SettingsFilesTest, AMappedDeviceExportsThroughItsRemoteSystem) {
     EXPECT_TRUE(throughFileExport);
     EXPECT_EQ(MessageTexts().back(), "Default exported successfully.");
     EXPECT_FALSE(store::HasPendingChanges(kRemoteSystem));
+}
+
+TEST_F(SettingsFilesTest, AMappedDeviceWhoseRemoteSystemCannotBeOpenedTellsTheExportFailed) {
+    CMotionDevice* device = Mapped({.id = 4, .type = 31});
+    AcceptEveryPrompt();
+    store::InjectFault({.method = "obsGetConfiguration", .system = std::wstring(kRemoteSystem)});
+    device->OnExportSettings();
+    store::ClearFaults();
+    EXPECT_TRUE(responder.PromptsOf(standin::PromptKind::SaveFile).empty()) << "nothing to choose a file for";
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kExportFailed});
 }
 
 // The last four characters go when they are the file's extension; a name without one is kept whole.

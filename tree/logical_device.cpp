@@ -7,6 +7,7 @@
 #include "framework/provider.h"
 #include "store/obs_pointers.h"
 #include "store/store_ids.h"
+#include "tree/message_boxes.h"
 #include "tree/motion_device.h"
 #include "tree/page_services.h"
 #include "tree/settings_commands.h"
@@ -258,7 +259,8 @@ void CLogicalDevice::OnExportSettings() {
     SaveAndRunOnDevice([](CMotionDevice& device) { device.OnExportSettings(); });
 }
 
-// The list is dropped after the copy, so a second run without a new menu does nothing.
+// The list is dropped after the copy, so a second run without a new menu does nothing. A copy the
+// library refuses is reported.
 void CLogicalDevice::OnCopySettingsFrom(ULONG index) {
     if (index >= m_copySources.Count())
         return;
@@ -270,9 +272,11 @@ void CLogicalDevice::OnCopySettingsFrom(ULONG index) {
     SysFreeString(name);
     if (target.size() >= static_cast<size_t>(kCopyTargetName))
         target.resize(kCopyTargetName - 1);
-    if (m_initServices)
-        m_initServices->CopySettings(m_boardId, m_copySources.Name(index), target.c_str());
+    const bool copied = m_initServices && m_initServices->CopySettings(m_boardId, m_copySources.Name(index),
+                                                                       target.c_str()) == 0;
     m_copySources.Clear();
+    if (!copied)
+        ShowInfoMessage(kCopyFailed, kCaptionError);
 }
 
 // The ANSI buffer is sized for the converted text, whatever the characters need.
@@ -336,7 +340,7 @@ HRESULT CLogicalDevice::BuildPopupMenu(DWORD flags, IobEntryList* list, DWORD* c
 void CLogicalDevice::BuildCopySettingsMenu(CMenuBuilder& menu) {
     menu.BeginSubMenu(kCopySettingsMenu);
     if (m_copySources.Collect(m_initServices, m_boardId)) {
-        const std::string current = CSettingsNames::CurrentName(m_initServices, m_boardId);
+        const std::string current = CSettingsNames::CurrentName(m_initServices, m_boardId).value_or("");
         const GUID& copy = FindCommand(Commands(), static_cast<int>(SettingsCommand::CopySettingsFrom))->id;
         for (ULONG i = 0; i < m_copySources.Count() && i <= kLastCopySource; ++i)
             if (current != m_copySources.Name(i))

@@ -188,6 +188,19 @@ TEST_F(LogicalDeviceTest, CopyingTakesTheChosenSetOnceAndOnlyFromTheLastMenu) {
     EXPECT_EQ(settingsSet->QueryStatus(&status), S_FALSE) << "no status entry";
 }
 
+TEST_F(LogicalDeviceTest, ACopyTheLibraryRefusesIsTold) {
+    SetUpBoard(1, {"Default", "Spare"});
+    PopupMenu(settingsSet, Shown::Positions);
+    axvinit::InjectFault({.function = "IAXVInitServices::CopySettings", .status = axvinit::kStoreFailure});
+    responder.MessageBoxAnswer(IDOK);
+    EXPECT_EQ(settingsSet->Exec({kCopySettingsFrom, 1}), S_OK);
+    EXPECT_EQ(axvinit::CallCount("IAXVInitServices::CopySettings"), 1u);
+    const std::vector<standin::Prompt> shown = responder.PromptsOf(standin::PromptKind::MessageBox);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Copy Failed !! An unexpected error occurred while Copying Settings.");
+    EXPECT_EQ(shown[0].caption, "Axivane Configuration Error");
+}
+
 TEST_F(LogicalDeviceTest, TheContextMenuNestsTheCopySubmenuInTheInitializationSettings) {
     SetUpBoard(1, {"A", "", "C"});
     EXPECT_EQ(PopupMenu(settingsSet, Shown::Positions), (Lines{

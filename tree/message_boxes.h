@@ -11,6 +11,9 @@ inline constexpr UINT kCaptionError = 57;    // "Axivane Configuration Error"
 inline constexpr UINT kCaptionQuestion = 64; // "Axivane Configuration Question"
 inline constexpr UINT kCaptionMessage = 71;  // "Axivane Configuration Message"
 
+// The report of a "Copy settings from..." that did not copy, from the device or its settings set.
+inline constexpr UINT kCopyFailed = 612;
+
 // The size of the buffers of message texts.
 inline constexpr int kMessageTextSize = 256;
 

@@ -42,11 +42,11 @@ bool CSettingsNames::Collect(IAXVInitServices* services, ULONG boardId) {
     return true;
 }
 
-std::string CSettingsNames::CurrentName(IAXVInitServices* services, ULONG boardId) {
+std::optional<std::string> CSettingsNames::CurrentName(IAXVInitServices* services, ULONG boardId) {
     char name[kCurrentNameBuffer] = {};
     ULONG size = kCurrentNameBuffer;
-    if (services)
-        services->GetStringAttribute(boardId, 0, 0, AXVINIT_SETTINGS_NAME, name, &size);
+    if (!services || services->GetStringAttribute(boardId, 0, 0, AXVINIT_SETTINGS_NAME, name, &size) != 0)
+        return std::nullopt;
     name[kCurrentNameBuffer - 1] = '\0';
     return name;
 }

@@ -4,6 +4,7 @@
 
 #include <AXVInit.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ public:
     // Collects the board's names anew, in the library's order; the previous ones are dropped first.
     // False, with no names, when there is no service or the library reports none or refuses the list.
     bool Collect(IAXVInitServices* services, ULONG boardId);
-    // The name of the board's current settings set; empty when the library cannot tell.
-    static std::string CurrentName(IAXVInitServices* services, ULONG boardId);
+    // The name of the board's current settings set; none when there is no service or the library
+    // cannot tell.
+    static std::optional<std::string> CurrentName(IAXVInitServices* services, ULONG boardId);
 
     ULONG Count() const { return static_cast<ULONG>(m_names.size()); }
     // The name at the index, or null past the end.

@@ -2,6 +2,7 @@
 
 #include "upgrade/logical_device_layouts.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -113,23 +114,9 @@ CNameIndex::Numbers& CNameIndex::NumbersOf(const GUID& cls) {
     Numbers numbers;
     for (const auto& [name, bearers] : NamesOf(cls))
         if (auto split = SplitNumber(name))
-            numbers[name.substr(0, split->first)][split->second] += bearers;
+            for (int i = 0; i < bearers; ++i)
+                numbers[name.substr(0, split->first)].Add(split->second);
     return m_numbers.emplace(cls, std::move(numbers)).first->second;
-}
-
-// How many objects of the class bear the numbered name, the object itself left out.
-int CNameIndex::OtherBearers(const GUID& cls, const std::wstring& prefix, ULONG number,
-                             const NumberedOwn& own) {
-    const Numbers& numbers = NumbersOf(cls);
-    auto ofPrefix = numbers.find(prefix);
-    if (ofPrefix == numbers.end())
-        return 0;
-    auto found = ofPrefix->second.find(number);
-    const int bearers = found == ofPrefix->second.end() ? 0 : found->second;
-    return bearers - (own.split && own.split->second == number && own.split->first == prefix.size() &&
-                              own.name.compare(0, prefix.size(), prefix) == 0
-                          ? 1
-                          : 0);
 }
 
 // Taken when more objects bear the name than the object itself.
@@ -145,18 +132,34 @@ bool CNameIndex::Taken(const GUID& cls, const std::wstring& name, const std::wst
 }
 
 // The counter of the first free numbered name after `counter`; each pass of the check would write
-// the name of the next counter, and every such name but the last is taken.
+// the name of the next counter, and every such name but the last is taken. The object's own numbered
+// name does not take its counter; a two-axis set also avoids the counters of Q62x sets.
 ULONG CNameIndex::FreeNumber(const GUID& cls, const std::wstring& prefix, int counter,
                              const std::wstring& own) {
-    const NumberedOwn numbered{own, SplitNumber(own)};
-    const NumberedOwn none{own, std::nullopt};
+    Numbers& numbers = NumbersOf(cls);
+    auto mine = numbers.find(prefix);
+    const auto ownSplit = SplitNumber(own);
+    const bool ownNumbered = mine != numbers.end() && ownSplit && ownSplit->first == prefix.size() &&
+                             own.compare(0, prefix.size(), prefix) == 0;
+    if (ownNumbered)
+        mine->second.Remove(ownSplit->second);
+    const CTakenNumbers* q62x = nullptr;
+    if (cls == StoreClass::TwoAxisLogicalDevice) {
+        const Numbers& others = NumbersOf(StoreClass::Q62xLogicalDevice);
+        if (auto found = others.find(prefix); found != others.end())
+            q62x = &found->second;
+    }
     ULONG number = static_cast<ULONG>(counter) + 1;
-    while (number < kLargestCounter &&
-           (OtherBearers(cls, prefix, number, numbered) > 0 ||
-            (cls == StoreClass::TwoAxisLogicalDevice &&
-             OtherBearers(StoreClass::Q62xLogicalDevice, prefix, number, none) > 0)))
-        ++number;
-    return number;
+    for (;;) {
+        const ULONG free = mine == numbers.end() ? number : mine->second.FirstFree(number);
+        const ULONG freeOfBoth = q62x ? q62x->FirstFree(free) : free;
+        if (freeOfBoth == number || freeOfBoth >= kLargestCounter)
+            break;
+        number = freeOfBoth;
+    }
+    if (ownNumbered)
+        mine->second.Add(ownSplit->second);
+    return std::min(number, kLargestCounter);
 }
 
 void CNameIndex::Renamed(const GUID& cls, const std::wstring& from, std::wstring to) {
@@ -164,12 +167,12 @@ void CNameIndex::Renamed(const GUID& cls, const std::wstring& from, std::wstring
     if (auto split = SplitNumber(from))
         if (auto ofPrefix = numbers.find(std::wstring_view(from).substr(0, split->first));
             ofPrefix != numbers.end())
-            --ofPrefix->second[split->second];
+            ofPrefix->second.Remove(split->second);
     if (auto split = SplitNumber(to)) {
         auto ofPrefix = numbers.find(std::wstring_view(to).substr(0, split->first));
         if (ofPrefix == numbers.end())
-            ofPrefix = numbers.emplace(to.substr(0, split->first), std::map<ULONG, int>{}).first;
-        ++ofPrefix->second[split->second];
+            ofPrefix = numbers.emplace(to.substr(0, split->first), CTakenNumbers()).first;
+        ofPrefix->second.Add(split->second);
     }
     Names& names = NamesOf(cls);
     if (auto bearers = names.find(from); bearers != names.end() && --bearers->second == 0)

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "store/obs_pointers.h"
+#include "upgrade/taken_numbers.h"
 
 #include <cstring>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 // When another object of the object's class bears its name (for a two-axis logical device, also an
 // object of the Q62x class), renames the object with a number (1, 2, ...) until no other bears it.
@@ -37,18 +39,12 @@ private:
     struct GuidOrder {
         bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }
     };
-    using Names = std::map<std::wstring, int>; // name: how many objects bear it
-    // The numbered names among them: prefix, then counter: how many objects bear that name.
-    using Numbers = std::map<std::wstring, std::map<ULONG, int>, std::less<>>;
+    using Names = std::unordered_map<std::wstring, int>; // name: how many objects bear it
+    // The numbered names among them: by prefix, the counters borne.
+    using Numbers = std::map<std::wstring, CTakenNumbers, std::less<>>;
     Names& NamesOf(const GUID& cls); // raises CobsException
     Numbers& NumbersOf(const GUID& cls);
     bool Taken(const GUID& cls, const std::wstring& name, const std::wstring& own);
-    // The object's own name, with its prefix length and counter when it is a numbered name.
-    struct NumberedOwn {
-        const std::wstring& name;
-        std::optional<std::pair<size_t, ULONG>> split;
-    };
-    int OtherBearers(const GUID& cls, const std::wstring& prefix, ULONG number, const NumberedOwn& own);
     ULONG FreeNumber(const GUID& cls, const std::wstring& prefix, int counter, const std::wstring& own);
     void Renamed(const GUID& cls, const std::wstring& from, std::wstring to);
 

@@ -102,25 +102,31 @@ TEST(ColourTableSize, FollowsBitCountCompressionAndColoursUsed) {
     }
 }
 
-TEST_F(BitmapRecord, ThirtyTwoBitRecordCarriesAFourByteColourTable) {
+// GetDIBits reports a 32-bit device bitmap as BI_BITFIELDS: its record carries the three colour masks.
+TEST_F(BitmapRecord, ThirtyTwoBitRecordCarriesTheColourMasks) {
     HBITMAP bitmap = NewBitmap(3, 2, false);
     ASSERT_EQ(FormatOf(bitmap).bmBitsPixel, 32);
     bvWriteBitmapRecord(memory, bitmap);
     const std::vector<BYTE> bytes = Written();
-    ASSERT_EQ(bytes.size(), 13u + 4 + 40 + 4 + 3 * 2 * 4);
+    ASSERT_EQ(bytes.size(), 13u + 4 + 40 + 12 + 3 * 2 * 4);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 13),
               (std::vector<BYTE>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     DWORD colourTableSize = 0;
     std::memcpy(&colourTableSize, &bytes[13], 4);
-    EXPECT_EQ(colourTableSize, 4u);
+    EXPECT_EQ(colourTableSize, 12u);
     BITMAPINFOHEADER header{};
     std::memcpy(&header, &bytes[17], sizeof header);
     EXPECT_EQ(header.biSize, 40u);
     EXPECT_EQ(header.biWidth, 3);
     EXPECT_EQ(header.biHeight, 2);
     EXPECT_EQ(header.biBitCount, 32);
-    EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB));
+    EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_BITFIELDS));
     EXPECT_EQ(header.biSizeImage, 24u);
+    DWORD masks[3] = {};
+    std::memcpy(masks, &bytes[57], sizeof masks);
+    EXPECT_EQ(masks[0], 0x00FF0000u) << "red";
+    EXPECT_EQ(masks[1], 0x0000FF00u) << "green";
+    EXPECT_EQ(masks[2], 0x000000FFu) << "blue";
     DeleteObject(bitmap);
 }
 

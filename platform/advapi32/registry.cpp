@@ -223,8 +223,9 @@ extern "C" LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD l
 
 extern "C" LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
                                       DWORD cbData) {
+    // Data that cannot be read is refused as the system refuses a buffer it cannot access.
     if (!lpData && cbData)
-        return ERROR_INVALID_PARAMETER;
+        return ERROR_NOACCESS;
     Registry& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
     std::shared_ptr<Key> key;

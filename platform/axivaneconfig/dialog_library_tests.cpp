@@ -190,6 +190,10 @@ TEST_F(DialogLibrary, SettingsDialogIsBuiltFromTheModulesTemplateWithItsNameAndL
               (std::vector<std::string>{"SetBoardID(2)", "SetAxisNumber(1)", "SetIndexNumber(0)",
                                         "SetSettingsName(Default)", "SetIndexNumber(3)", "SetDisplayedName",
                                         "Refresh", "ResetToDefaults"}));
+    dialog->SetAxisNumber(0);
+    dialog->SetDisplayedName();
+    EXPECT_EQ(Text(dialog->m_editSettingsName), "Axis 3 ADC Settings")
+        << "settings given no axis are named by their number, the axis they are for";
     dialog->DestroyWindow();
 }
 
@@ -306,6 +310,48 @@ TEST_F(DialogLibrary, ChangeSettingsStoresTheChosenSetAsCurrent) {
     again->SetBoardID(2);
     EXPECT_EQ(again->DoModal(), IDCANCEL);
     EXPECT_EQ(CurrentSet(controller), spare);
+}
+
+// The set of the chosen row becomes current, as the dialog listed it: a set the store could not tell
+// the class of is not listed and shifts nothing. A choice the store does not keep is told.
+TEST_F(DialogLibrary, ChangeSettingsStoresTheRowsSetOrTellsItCouldNot) {
+    const GUID controller = AddController();
+    const GUID original = CurrentSet(controller);
+    // The dialog's first look at "Default" fails: its list is "Spare" alone.
+    store::InjectFault({.method = "IobsObject::GetClass", .object = original});
+    std::vector<std::string> rows;
+    user.DialogAction([&](const standin::Prompt& prompt) {
+        const HWND list = GetDlgItem(prompt.window, standin::config::kSettingsList);
+        for (int row = 0; row < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++row) {
+            char text[64] = {};
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+            rows.push_back(text);
+        }
+        standin::UserSelectItem(list, 0);
+        return IDOK;
+    });
+    auto dialog = Make<CChangeSettings>("CChangeSettings_New", static_cast<CWnd*>(nullptr));
+    dialog->SetBoardID(2);
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+    store::ClearFaults();
+    EXPECT_EQ(rows, std::vector<std::string>{"Spare"});
+    EXPECT_EQ(CurrentSet(controller), spare) << "the row's set, not the controller's first";
+
+    store::InjectFault({.method = "IobsConfiguration::Commit"});
+    user.DialogAction([](const standin::Prompt& prompt) {
+        standin::UserSelectItem(GetDlgItem(prompt.window, standin::config::kSettingsList), 0);
+        return IDOK;
+    });
+    user.MessageBoxAnswer(IDOK);
+    auto again = Make<CChangeSettings>("CChangeSettings_New", static_cast<CWnd*>(nullptr));
+    again->SetBoardID(2);
+    EXPECT_EQ(again->DoModal(), IDCANCEL);
+    store::ClearFaults();
+    EXPECT_EQ(CurrentSet(controller), spare);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    const std::vector<standin::Prompt> shown = user.PromptsOf(standin::PromptKind::MessageBox);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The current settings are not changed: the configuration could not be written.");
 }
 
 // What the user typed comes back whole; a value of no 32-bit number is refused with a message and the

@@ -10,6 +10,7 @@ namespace {
 struct Record {
     std::mutex lock;
     std::vector<standin::config::DialogCall> calls;
+    std::function<void(const standin::config::DialogCall&)> observer;
     std::vector<CallbackSource*> callbackSources;
     std::vector<ProgressSource*> progressSources;
 };
@@ -32,9 +33,17 @@ template <class Source> Source* Find(const std::vector<Source*>& sources, HWND w
 
 } // namespace
 
+// The observer is told without the lock: it may look at the dialogs, which record calls of their own.
 void RecordCall(const char* dialog, HWND window, const char* operation, const std::string& arguments) {
-    std::lock_guard guard(TheRecord().lock);
-    TheRecord().calls.push_back({dialog, window, operation, arguments});
+    const standin::config::DialogCall call{dialog, window, operation, arguments};
+    std::function<void(const standin::config::DialogCall&)> observer;
+    {
+        std::lock_guard guard(TheRecord().lock);
+        TheRecord().calls.push_back(call);
+        observer = TheRecord().observer;
+    }
+    if (observer)
+        observer(call);
 }
 
 CallbackSource::CallbackSource() {
@@ -71,6 +80,11 @@ std::vector<DialogCall> DialogCalls() {
 void ClearDialogCalls() {
     std::lock_guard guard(TheRecord().lock);
     TheRecord().calls.clear();
+}
+
+void SetDialogCallObserver(std::function<void(const DialogCall&)> observer) {
+    std::lock_guard guard(TheRecord().lock);
+    TheRecord().observer = std::move(observer);
 }
 
 // The callback runs without the lock: it may record calls of its own.

@@ -12,29 +12,26 @@ void CommitSettings(ULONG board) {
         controller.configuration->Commit(0, nullptr);
 }
 
-std::vector<std::string> SettingsNames(ULONG board, int& current) {
-    std::vector<std::string> names;
-    current = -1;
+SettingsList ListSettings(ULONG board) {
+    SettingsList list;
     Controller controller = FindController(board);
     if (!controller.object)
-        return names;
+        return list;
     CComPtr<IobsObject> currentSet = CurrentSet(controller.object);
-    for (CComPtr<IobsObject>& set : SettingsSets(controller.object)) {
+    list.sets = SettingsSets(controller.object);
+    for (CComPtr<IobsObject>& set : list.sets) {
         if (set == currentSet)
-            current = static_cast<int>(names.size());
-        names.push_back(NameOf(set));
+            list.current = static_cast<int>(list.names.size());
+        list.names.push_back(NameOf(set));
     }
-    return names;
+    return list;
 }
 
-bool ChooseCurrentSettings(ULONG board, int position) {
+bool ChooseCurrentSettings(ULONG board, IobsObject* set) {
     Controller controller = FindController(board);
-    if (!controller.object)
+    if (!controller.object || !set)
         return false;
-    std::vector<CComPtr<IobsObject>> sets = SettingsSets(controller.object);
-    if (position < 0 || static_cast<size_t>(position) >= sets.size())
-        return false;
-    if (FAILED(controller.object->SetReference(kCurrentSettings, sets[static_cast<size_t>(position)])) ||
+    if (FAILED(controller.object->SetReference(kCurrentSettings, set)) ||
         FAILED(controller.configuration->Commit(0, nullptr))) {
         controller.configuration->Revert();
         return false;

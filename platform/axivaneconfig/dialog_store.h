@@ -1,7 +1,8 @@
 // The dialogs' view of the local configuration: the settings sets of a board's controller.
 #pragma once
 
-#include <windows.h>
+#include <atlbase.h>
+#include <obs.h>
 
 #include <string>
 #include <vector>
@@ -10,11 +11,16 @@ namespace axivaneconfig {
 
 // Makes what the dialogs wrote for the board durable (the local configuration's commit).
 void CommitSettings(ULONG board);
-// The names of the board's settings sets in the controller's order, and the current one's position
-// (-1 for none).
-std::vector<std::string> SettingsNames(ULONG board, int& current);
-// Makes the settings set at that position the board's current one and commits; false when it can't.
-bool ChooseCurrentSettings(ULONG board, int position);
+// The board's settings sets in the controller's order, with their names, and the current one's
+// position (-1 for none).
+struct SettingsList {
+    std::vector<CComPtr<IobsObject>> sets;
+    std::vector<std::string> names;
+    int current = -1;
+};
+SettingsList ListSettings(ULONG board);
+// Makes the set the board's current one and commits; false, with the store as it was, when it can't.
+bool ChooseCurrentSettings(ULONG board, IobsObject* set);
 std::string CurrentSettingsName(ULONG board);
 
 } // namespace axivaneconfig

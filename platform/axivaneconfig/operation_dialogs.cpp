@@ -72,17 +72,22 @@ public:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         m_list.SubclassDlgItem(standin::config::kSettingsList, this);
-        int current = -1;
-        for (const std::string& name : SettingsNames(m_board, current))
+        m_sets = ListSettings(m_board);
+        for (const std::string& name : m_sets.names)
             m_list.AddString(name.c_str());
-        m_list.SetCurSel(current);
-        m_current = current;
+        m_list.SetCurSel(m_sets.current);
         return TRUE;
     }
-    // A set other than the current one becomes the device's current settings set.
+    // A set other than the current one becomes the device's current settings set: the set of the row
+    // chosen, as listed. A choice the store does not keep is refused with a message, and the dialog ends
+    // as cancelled.
     void OnOK() override {
         const int chosen = m_list.GetCurSel();
-        if (chosen >= 0 && chosen != m_current && !ChooseCurrentSettings(m_board, chosen)) {
+        if (chosen >= 0 && chosen != m_sets.current && static_cast<size_t>(chosen) < m_sets.sets.size() &&
+            !ChooseCurrentSettings(m_board, m_sets.sets[static_cast<size_t>(chosen)])) {
+            ::MessageBoxA(m_hWnd,
+                          "The current settings are not changed: the configuration could not be written.",
+                          "Axivane Configuration", MB_OK | MB_ICONERROR);
             EndDialog(IDCANCEL);
             return;
         }
@@ -91,7 +96,7 @@ public:
 
 private:
     ULONG m_board = 0;
-    int m_current = -1;
+    SettingsList m_sets;
     CListBox m_list;
 };
 

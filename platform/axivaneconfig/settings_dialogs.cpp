@@ -144,7 +144,11 @@ private:
         if (::GetDlgItem(this->m_hWnd, id))
             control.SubclassDlgItem(static_cast<UINT>(id), this);
     }
+    // "Axis A <caption> N". The settings of a plug-in board's set come with no axis number: their own
+    // number is the axis they are for ("Axis N <caption>").
     std::string ComposedName() const {
+        if (!m_axis)
+            return m_number ? "Axis " + std::to_string(m_number) + " " + m_caption : m_caption;
         std::string name = "Axis " + std::to_string(m_axis) + " " + m_caption;
         return m_number ? name + " " + std::to_string(m_number) : name;
     }

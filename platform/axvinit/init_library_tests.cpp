@@ -195,7 +195,7 @@ TEST_F(InitLibrary, NamesTheCurrentSettingsSetOnSaveAndCommitsIt) {
     EXPECT_EQ(services->SaveAttributes(7), axv::kUnknownBoard);
 }
 
-TEST_F(InitLibrary, CopiesTheSourceSettingsIntoTheTarget) {
+TEST_F(InitLibrary, CopiesTheSourceSettingsIntoTheTargetOrFails) {
     GUID controller = AddController(2, {"Default", "Spare"});
     EXPECT_EQ(services->CopySettings(2, "Missing", "Default"), axv::kNoSettings);
     ASSERT_EQ(services->CopySettings(2, "Spare", "Default"), 0);
@@ -208,6 +208,12 @@ TEST_F(InitLibrary, CopiesTheSourceSettingsIntoTheTarget) {
     ULONG axes = 0;
     set->GetU32(0x58C000A3, &axes);
     EXPECT_EQ(axes, 2u);
+
+    AddController(3, {"Default", "Spare"});
+    store::InjectFault({.method = "IobsObject::GetU32", .attribute = 0x58C000A3});
+    EXPECT_EQ(services->CopySettings(3, "Spare", "Default"), axv::kStoreFailure)
+        << "a value that cannot be read is no value to leave out";
+    store::ClearFaults();
 }
 
 TEST_F(InitLibrary, RecordsRenamesAndExportsCalledOutsideTheBracket) {

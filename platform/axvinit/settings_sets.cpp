@@ -5,6 +5,7 @@
 #include "controller_store.h"
 
 #include <standin/driver.h>
+#include <standin/store.h>
 
 #include <algorithm>
 
@@ -128,7 +129,7 @@ LONG SaveWrittenAttributes(ULONG board) {
 }
 
 // The library keeps the values of the settings in the settings set itself; the set's own value is
-// its axis count.
+// its axis count. A source without the value copies nothing; one whose value cannot be read fails.
 LONG CopySettings(ULONG board, const std::string& source, const std::string& target) {
     Controller controller = FindController(board);
     if (!controller.object)
@@ -140,7 +141,10 @@ LONG CopySettings(ULONG board, const std::string& source, const std::string& tar
     if (from == to)
         return 0;
     ULONG axes = 0;
-    if (SUCCEEDED(from->GetU32(kSettingsAxes, &axes)) && FAILED(to->SetU32(kSettingsAxes, axes)))
+    const HRESULT read = from->GetU32(kSettingsAxes, &axes);
+    if (read == standin::store::kNoValue)
+        return 0;
+    if (FAILED(read) || FAILED(to->SetU32(kSettingsAxes, axes)))
         return kStoreFailure;
     return CommitOrRevert(controller.configuration);
 }

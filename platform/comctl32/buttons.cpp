@@ -246,7 +246,9 @@ LRESULT CALLBACK EditProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         return result;
     switch (message) {
     case WM_SETTEXT: {
+        // EN_UPDATE comes before the new text is shown, EN_CHANGE after.
         const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
+        NotifyCommand(hwnd, EN_UPDATE);
         NotifyCommand(hwnd, EN_CHANGE);
         return result;
     }

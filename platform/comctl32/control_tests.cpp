@@ -1,85 +1,12 @@
+// The user's selections in list boxes and combo boxes, as the controls' test interface makes them, and
+// a disabled button, which the user cannot click.
 #include <standin/controls.h>
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "testing/control_parent.h"
 
 namespace {
 
-// A parent window that records the WM_COMMAND notifications of its controls as (id, code).
-struct Notification {
-    int id;
-    UINT code;
-    bool operator==(const Notification&) const = default;
-};
-std::vector<Notification> commands;
-
-LRESULT CALLBACK ParentProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND)
-        commands.push_back({LOWORD(wParam), HIWORD(wParam)});
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-class Controls : public testing::Test {
-protected:
-    void SetUp() override {
-        InitCommonControls();
-        WNDCLASSA parentClass{};
-        parentClass.lpfnWndProc = ParentProcedure;
-        parentClass.lpszClassName = "ControlParent";
-        RegisterClassA(&parentClass);
-        parent = CreateWindowExA(0, "ControlParent", "", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr,
-                                 nullptr);
-        ASSERT_NE(parent, nullptr);
-        commands.clear();
-    }
-    void TearDown() override { DestroyWindow(parent); }
-
-    HWND Control(const char* className, int id, DWORD style = 0, const char* text = "") {
-        return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, parent,
-                               reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(id)), nullptr, nullptr);
-    }
-    static std::string Text(HWND hwnd) {
-        char text[64] = {};
-        GetWindowTextA(hwnd, text, sizeof text);
-        return text;
-    }
-
-    HWND parent = nullptr;
-};
-
-TEST_F(Controls, ButtonsClickAndCheck) {
-    HWND push = Control("Button", 1232, BS_PUSHBUTTON, "Change Settings ...");
-    HWND check = Control("Button", 10, BS_AUTOCHECKBOX);
-    HWND yes = Control("Button", 1524, BS_AUTORADIOBUTTON);
-    HWND no = Control("Button", 1525, BS_AUTORADIOBUTTON);
-    SendMessageA(push, BM_CLICK, 0, 0);
-    SendMessageA(check, BM_CLICK, 0, 0);
-    SendMessageA(no, BM_CLICK, 0, 0);
-    SendMessageA(yes, BM_CLICK, 0, 0);
-    EXPECT_EQ(commands, (std::vector<Notification>{
-                            {1232, BN_CLICKED}, {10, BN_CLICKED}, {1525, BN_CLICKED}, {1524, BN_CLICKED}}));
-    EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(SendMessageA(yes, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(SendMessageA(no, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "one radio button of the group";
-    EnableWindow(push, FALSE);
-    commands.clear();
-    SendMessageA(push, BM_CLICK, 0, 0);
-    EXPECT_TRUE(commands.empty()) << "a disabled button is not clicked";
-}
-
-TEST_F(Controls, EditsTellOfTheirTextAndFocus) {
-    HWND edit = Control("Edit", 9006, ES_AUTOHSCROLL);
-    HWND other = Control("Edit", 9007);
-    SetWindowTextA(edit, "Axis 2");
-    EXPECT_EQ(Text(edit), "Axis 2");
-    SetFocus(edit);
-    SetFocus(other);
-    const std::vector<Notification> expected{
-        {9006, EN_CHANGE}, {9006, EN_SETFOCUS}, {9006, EN_KILLFOCUS}, {9007, EN_SETFOCUS}};
-    EXPECT_EQ(commands, expected);
-}
+using namespace control_testing;
 
 TEST_F(Controls, ListBoxesKeepItemsDataAndSelection) {
     HWND list = Control("ListBox", 1227, LBS_NOTIFY);
@@ -133,43 +60,11 @@ TEST_F(Controls, SortedComboBoxesShowTheirSelectionAndDropDown) {
     EXPECT_EQ(Text(combo), "");
 }
 
-TEST_F(Controls, TreeViewsKeepTheirItemsInOrder) {
-    HWND tree = Control(WC_TREEVIEWA, 1410, TVS_HASBUTTONS | TVS_HASLINES);
-    TVINSERTSTRUCTA insert{
-        TVI_ROOT, TVI_LAST, {TVIF_TEXT, nullptr, 0, 0, const_cast<LPSTR>("Home"), 0, 0, 0, 0, 0}};
-    auto home = reinterpret_cast<HTREEITEM>(
-        SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
-    insert.item.pszText = const_cast<LPSTR>("Index");
-    SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert));
-    insert.hParent = home;
-    insert.item.pszText = const_cast<LPSTR>("Axis 1");
-    auto axis = reinterpret_cast<HTREEITEM>(
-        SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
-    EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 3);
-    auto next = [&](UINT code, HTREEITEM item) {
-        return reinterpret_cast<HTREEITEM>(
-            SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
-    };
-    EXPECT_EQ(next(TVGN_ROOT, nullptr), home);
-    EXPECT_EQ(next(TVGN_CHILD, home), axis);
-    char text[16] = {};
-    TVITEMA item{TVIF_TEXT, next(TVGN_NEXT, home), 0, 0, text, sizeof text, 0, 0, 0, 0};
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    EXPECT_STREQ(text, "Index");
-    SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(home));
-    EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 1) << "with its child";
-}
-
-TEST(ImageLists, HoldTheIconsAdded) {
-    HIMAGELIST list = ImageList_Create(16, 16, ILC_MASK, 8, 16);
-    ASSERT_NE(list, nullptr);
-    HICON icon = LoadIconA(nullptr, IDI_QUESTION);
-    EXPECT_EQ(ImageList_AddIcon(list, icon), 0);
-    EXPECT_EQ(ImageList_AddIcon(list, icon), 1);
-    EXPECT_EQ(ImageList_ReplaceIcon(list, 5, icon), -1);
-    EXPECT_EQ(ImageList_GetImageCount(list), 2);
-    EXPECT_TRUE(ImageList_Destroy(list));
-    EXPECT_FALSE(ImageList_Destroy(list));
+TEST_F(Controls, ADisabledButtonIsNotClicked) {
+    HWND push = Control("Button", 1232, BS_PUSHBUTTON, "Change Settings ...");
+    EnableWindow(push, FALSE);
+    SendMessageA(push, BM_CLICK, 0, 0);
+    EXPECT_TRUE(commands.empty());
 }
 
 } // namespace

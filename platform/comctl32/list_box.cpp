@@ -246,6 +246,9 @@ LRESULT CALLBACK ComboBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case CB_SELECTSTRING:
         return SelectString(hwnd, state, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam));
     case CB_SHOWDROPDOWN:
+        // The program closing the list ends the user's choice without one.
+        if (!wParam && state.dropped)
+            NotifyCommand(hwnd, CBN_SELENDCANCEL);
         SetDropped(hwnd, state, wParam != 0);
         return TRUE;
     case CB_GETDROPPEDSTATE:

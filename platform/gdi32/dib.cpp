@@ -1,4 +1,6 @@
-// Device-independent bitmaps: reading a bitmap's format and pixels, and writing pixels into it.
+// Device-independent bitmaps: reading a bitmap's format and pixels, and writing pixels into it. A
+// 32-bit device bitmap reports its format as BI_BITFIELDS with the masks of red, green and blue; its
+// pixels read and write as BI_RGB or with those masks.
 #include "gdi_state.h"
 
 #include <algorithm>
@@ -8,6 +10,20 @@ namespace {
 
 bool IsSupportedDepth(WORD bits) {
     return bits == 1 || bits == 24 || bits == 32;
+}
+
+constexpr DWORD colourMasks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+
+// BI_RGB at any supported depth, or BI_BITFIELDS with the masks of red, green and blue at 32 bits (read
+// from the colour table when asked, written there otherwise).
+bool IsSupportedFormat(const BITMAPINFO& info, bool masksGiven) {
+    const BITMAPINFOHEADER& header = info.bmiHeader;
+    if (!IsSupportedDepth(header.biBitCount))
+        return false;
+    if (header.biCompression == BI_RGB)
+        return true;
+    return header.biCompression == BI_BITFIELDS && header.biBitCount == 32 &&
+           (!masksGiven || std::memcmp(info.bmiColors, colourMasks, sizeof colourMasks) == 0);
 }
 
 // DIB rows are padded to whole 32-bit words.
@@ -30,14 +46,18 @@ void FillFormat(BITMAPINFOHEADER& header, const gdi::Bitmap& bitmap) {
     header.biHeight = bitmap.height;
     header.biPlanes = 1;
     header.biBitCount = static_cast<WORD>(bitmap.bitsPixel);
-    header.biCompression = BI_RGB;
+    header.biCompression = bitmap.bitsPixel == 32 ? BI_BITFIELDS : BI_RGB;
     header.biSizeImage = ImageSize(header);
     header.biXPelsPerMeter = header.biYPelsPerMeter = 0;
     header.biClrUsed = header.biClrImportant = 0;
 }
 
-// A 1-bit DIB has a colour table of two entries: black and white.
+// A 1-bit DIB has a colour table of two entries: black and white; a BI_BITFIELDS one the three masks.
 void FillColorTable(BITMAPINFO& info) {
+    if (info.bmiHeader.biCompression == BI_BITFIELDS) {
+        std::memcpy(info.bmiColors, colourMasks, sizeof colourMasks);
+        return;
+    }
     if (info.bmiHeader.biBitCount != 1)
         return;
     RGBQUAD* table = info.bmiColors;
@@ -99,7 +119,7 @@ extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, L
         FillFormat(header, *bitmap);
         return 1;
     }
-    if (!IsSupportedDepth(header.biBitCount) || header.biCompression != BI_RGB) {
+    if (!IsSupportedFormat(*lpbmi, false)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -130,7 +150,7 @@ extern "C" int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, c
     gdi::Bitmap* bitmap = gdi::BitmapOf(hbm);
     if (!gdi::DCOf(hdc) || !bitmap || bitmap->system || !lpBits || !lpbmi ||
         lpbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || ColorUse != DIB_RGB_COLORS ||
-        !IsSupportedDepth(lpbmi->bmiHeader.biBitCount) || lpbmi->bmiHeader.biCompression != BI_RGB) {
+        !IsSupportedFormat(*lpbmi, true)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

@@ -60,6 +60,7 @@
 #define ERROR_NOT_OWNER               288L
 #define ERROR_TOO_MANY_POSTS          298L
 #define ERROR_INVALID_ADDRESS         487L
+#define ERROR_NOACCESS                998L
 #define ERROR_KEY_DELETED             1018L
 #define ERROR_MAPPED_ALIGNMENT        1132L
 #define ERROR_NO_ASSOCIATION          1155L

@@ -47,6 +47,7 @@ typedef struct tagNMHDR {
 #define EN_SETFOCUS    0x0100
 #define EN_KILLFOCUS   0x0200
 #define EN_CHANGE      0x0300
+#define EN_UPDATE      0x0400
 #define EM_SETSEL      0x00B1
 #define EM_LIMITTEXT   0x00C5
 
@@ -115,8 +116,10 @@ typedef struct tagNMHDR {
 #define CBN_DBLCLK         2
 #define CBN_SETFOCUS       3
 #define CBN_KILLFOCUS      4
+#define CBN_EDITCHANGE     5
 #define CBN_DROPDOWN       7
 #define CBN_CLOSEUP        8
+#define CBN_SELENDCANCEL   10
 
 // Dialogs made from templates (RT_DIALOG, in dialog units): the template's fixed part (a DLGTEMPLATEEX
 // begins with its version and signature instead), the procedure the default dialog procedure calls

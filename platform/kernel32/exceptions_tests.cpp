@@ -1,3 +1,4 @@
+// An exception that no handler continues leaves RaiseException as a C++ exception of the stand-in.
 #include <standin/kernel32.h>
 
 #include <gtest/gtest.h>

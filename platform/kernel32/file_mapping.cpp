@@ -1,5 +1,6 @@
 // File mappings backed by the paging file, and views of them. Every view of a mapping is a separate
-// address range over the same memory; a view keeps its mapping alive after the handle is closed.
+// address range over the same memory; a view keeps its mapping alive after the handle is closed. A
+// mapping's memory is whole pages: a view may reach to the end of its last page.
 #include "kernel_objects.h"
 
 #include <standin/kernel_objects.h>
@@ -11,6 +12,11 @@
 namespace {
 
 constexpr DWORD allocationGranularity = 0x10000;
+constexpr DWORD pageSize = 0x1000;
+
+DWORD WholePages(DWORD size) {
+    return (size + pageSize - 1) / pageSize * pageSize;
+}
 
 class FileMapping : public kernel::Object {
 public:
@@ -18,7 +24,7 @@ public:
         : memory(memory), size(size), protection(protection) {}
     ~FileMapping() override { close(memory); }
 
-    const int memory; // a memory file descriptor
+    const int memory; // a memory file descriptor of WholePages(size) bytes
     const DWORD size;
     const DWORD protection;
 };
@@ -35,7 +41,7 @@ std::map<LPCVOID, View>& Views() {
 
 std::shared_ptr<FileMapping> NewPagingFileMapping(LPCSTR name, DWORD protection, DWORD size) {
     const int memory = memfd_create(name && *name ? name : "mapping", MFD_CLOEXEC);
-    if (memory < 0 || ftruncate(memory, size) != 0) {
+    if (memory < 0 || ftruncate(memory, WholePages(size)) != 0) {
         if (memory >= 0)
             close(memory);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -61,6 +67,10 @@ extern "C" HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES,
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    if (dwMaximumSizeLow > ~DWORD{0} - pageSize + 1) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     if (dwMaximumSizeHigh != 0 || dwMaximumSizeLow == 0 ||
         (flProtect != PAGE_READONLY && flProtect != PAGE_READWRITE)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -84,9 +94,10 @@ extern "C" LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesire
         return nullptr;
     }
     const bool write = (dwDesiredAccess & FILE_MAP_WRITE) != 0;
-    const SIZE_T length = dwNumberOfBytesToMap ? dwNumberOfBytesToMap : mapping->size - dwFileOffsetLow;
-    if ((write && mapping->protection != PAGE_READWRITE) || dwFileOffsetLow >= mapping->size ||
-        length > mapping->size - dwFileOffsetLow) {
+    const DWORD pages = WholePages(mapping->size);
+    const SIZE_T length = dwNumberOfBytesToMap ? dwNumberOfBytesToMap : pages - dwFileOffsetLow;
+    if ((write && mapping->protection != PAGE_READWRITE) || dwFileOffsetLow >= pages ||
+        length > pages - dwFileOffsetLow) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }

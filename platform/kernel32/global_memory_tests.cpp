@@ -1,58 +1,41 @@
+// The global memory's test interface: the blocks alive and their lock counts; and blocks that move
+// whenever they may and grow only by moving, so that an address kept across a reallocation shows as
+// stale (the system may grow a block in place when there is room).
 #include <standin/global_memory.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
-TEST(GlobalMemory, FixedBlockIsItsOwnAddress) {
-    HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, 16);
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(GlobalLock(block), block);
-    EXPECT_EQ(static_cast<const BYTE*>(block)[15], 0) << "zero-initialised";
-    EXPECT_EQ(standin::GlobalMemoryLockCount(block), 0) << "a fixed block has no lock count";
-    EXPECT_TRUE(GlobalUnlock(block));
-    EXPECT_EQ(GlobalSize(block), 16u);
-    EXPECT_EQ(GlobalFree(block), nullptr);
-}
-
-TEST(GlobalMemory, MoveableBlockCountsItsLocks) {
+TEST(GlobalMemory, BlocksAndLocksAreCounted) {
     const long live = standin::LiveGlobalMemoryBlocks();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 8);
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(standin::LiveGlobalMemoryBlocks(), live + 1);
-    void* first = GlobalLock(block);
-    ASSERT_NE(first, nullptr);
-    EXPECT_NE(first, static_cast<void*>(block)) << "the handle is not the address";
-    EXPECT_EQ(GlobalLock(block), first);
-    EXPECT_EQ(standin::GlobalMemoryLockCount(block), 2);
-    EXPECT_TRUE(GlobalUnlock(block)) << "still locked once";
-    SetLastError(ERROR_INVALID_HANDLE);
-    EXPECT_FALSE(GlobalUnlock(block));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(NO_ERROR)) << "unlocked, no failure";
-    EXPECT_FALSE(GlobalUnlock(block));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_LOCKED));
-    EXPECT_EQ(GlobalFree(block), nullptr);
+    HGLOBAL fixed = GlobalAlloc(GMEM_FIXED, 16);
+    EXPECT_EQ(standin::GlobalMemoryLockCount(fixed), 0) << "a fixed block has no lock count";
+    HGLOBAL moveable = GlobalAlloc(GMEM_MOVEABLE, 8);
+    EXPECT_EQ(standin::LiveGlobalMemoryBlocks(), live + 2);
+    GlobalLock(moveable);
+    GlobalLock(moveable);
+    EXPECT_EQ(standin::GlobalMemoryLockCount(moveable), 2);
+    GlobalUnlock(moveable);
+    EXPECT_EQ(standin::GlobalMemoryLockCount(moveable), 1);
+    GlobalUnlock(moveable);
+    GlobalFree(fixed);
+    GlobalFree(moveable);
     EXPECT_EQ(standin::LiveGlobalMemoryBlocks(), live);
+    EXPECT_EQ(standin::GlobalMemoryLockCount(moveable), -1) << "a freed block";
 }
 
-TEST(GlobalMemory, ReallocatedMoveableBlockKeepsHandleAndContentsButMoves) {
+TEST(GlobalMemory, AReallocatedMoveableBlockMoves) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
-    auto* before = static_cast<char*>(GlobalLock(block));
-    std::memcpy(before, "abcd", 4);
+    void* before = GlobalLock(block);
     GlobalUnlock(block);
-    EXPECT_EQ(GlobalReAlloc(block, 64, GMEM_MOVEABLE | GMEM_ZEROINIT), block);
-    EXPECT_EQ(GlobalSize(block), 64u);
-    auto* after = static_cast<char*>(GlobalLock(block));
-    EXPECT_NE(after, before) << "an address kept across the reallocation is stale";
-    EXPECT_EQ(std::memcmp(after, "abcd", 4), 0);
-    EXPECT_EQ(after[63], 0) << "the grown part is zeroed when asked";
+    ASSERT_EQ(GlobalReAlloc(block, 64, GMEM_MOVEABLE), block);
+    EXPECT_NE(GlobalLock(block), before) << "an address kept across the reallocation is stale";
     GlobalUnlock(block);
     GlobalFree(block);
 }
 
-TEST(GlobalMemory, LockedOrFixedBlockGrowsOnlyWhenAllowedToMove) {
+TEST(GlobalMemory, ALockedOrFixedBlockGrowsOnlyWhenAllowedToMove) {
     HGLOBAL moveable = GlobalAlloc(GMEM_MOVEABLE, 8);
     GlobalLock(moveable);
     EXPECT_EQ(GlobalReAlloc(moveable, 16, 0), nullptr);
@@ -69,22 +52,6 @@ TEST(GlobalMemory, LockedOrFixedBlockGrowsOnlyWhenAllowedToMove) {
     EXPECT_NE(moved, fixed) << "a fixed block that moves has a new address";
     EXPECT_EQ(GlobalSize(fixed), 0u) << "the old address is no block any more";
     GlobalFree(moved);
-}
-
-TEST(GlobalMemory, InvalidHandlesAndEmptyBlocks) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 0);
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(GlobalLock(block), nullptr) << "a block of no bytes has no address";
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISCARDED));
-    GlobalFree(block);
-
-    EXPECT_EQ(GlobalFree(block), block) << "freed twice";
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-    EXPECT_EQ(GlobalSize(block), 0u);
-    EXPECT_EQ(GlobalLock(block), nullptr);
-    EXPECT_EQ(GlobalReAlloc(block, 8, GMEM_MOVEABLE), nullptr);
-    EXPECT_EQ(standin::GlobalMemoryLockCount(block), -1);
-    EXPECT_EQ(GlobalFree(nullptr), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The handle table, the namespace of named objects and CloseHandle.
 #include "kernel_objects.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -48,14 +49,20 @@ std::shared_ptr<Object> Find(HANDLE handle) {
 }
 
 namespace detail {
+// A name belongs to its object while a handle is open on it: an object that lives on without one (a
+// file mapping kept by its views) has lost its name.
 std::shared_ptr<Object> FindNamed(const char* name) {
     auto& names = TheTable().names;
     auto it = names.find(name);
     if (it == names.end())
         return nullptr;
     std::shared_ptr<Object> object = it->second.lock();
-    if (!object)
+    const auto& handles = TheTable().handles;
+    if (!object || std::none_of(handles.begin(), handles.end(),
+                                [&](const auto& entry) { return entry.second == object; })) {
         names.erase(it);
+        return nullptr;
+    }
     return object;
 }
 
@@ -74,6 +81,9 @@ size_t OpenKernelHandles() {
 } // namespace standin
 
 extern "C" BOOL WINAPI CloseHandle(HANDLE hObject) {
+    // The current process's pseudo handle (GetCurrentProcess) closes as a no-op.
+    if (hObject == reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
+        return TRUE;
     std::shared_ptr<kernel::Object> closed; // destroyed after the lock is released
     {
         std::lock_guard guard(kernel::Lock());

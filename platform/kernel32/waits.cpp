@@ -15,9 +15,11 @@ using Clock = std::chrono::steady_clock;
 std::vector<std::shared_ptr<kernel::Waitable>> WaitablesOf(DWORD count, const HANDLE* handles, BOOL waitAll) {
     std::vector<std::shared_ptr<kernel::Waitable>> objects;
     for (DWORD i = 0; i < count; ++i) {
-        std::shared_ptr<kernel::Waitable> object = kernel::FindAs<kernel::Waitable>(handles[i]);
+        std::shared_ptr<kernel::Object> found = kernel::Find(handles[i]);
+        std::shared_ptr<kernel::Waitable> object = std::dynamic_pointer_cast<kernel::Waitable>(found);
         if (!object) {
-            SetLastError(ERROR_INVALID_HANDLE);
+            // A handle of an object that cannot be waited for lacks the right to wait.
+            SetLastError(found ? ERROR_ACCESS_DENIED : ERROR_INVALID_HANDLE);
             return {};
         }
         for (const auto& earlier : objects)

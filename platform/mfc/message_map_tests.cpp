@@ -209,6 +209,8 @@ TEST_F(MessageMaps, FrameworkMessageBoxesGoToTheResponder) {
     const std::vector<standin::Prompt> boxes = standin::Prompts();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(boxes[0].caption, program_invocation_short_name)
+        << "captioned with the application's name: its module's, without folder and extension";
     EXPECT_EQ(boxes[1].owner, top.m_hWnd);
     EXPECT_EQ(boxes[1].caption, "Axivane Configuration Error");
 }

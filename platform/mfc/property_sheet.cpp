@@ -90,6 +90,12 @@ BOOL CPropertySheet::GoTo(int nPage) {
     }
     if (page->m_nIDCaption)
         page->SetWindowText(LoadedString(page->m_nIDCaption));
+    // A wizard's title bar shows the title of its page, not the sheet's caption.
+    if (m_bWizard) {
+        CString title;
+        page->GetWindowText(title);
+        SetWindowText(title);
+    }
     m_nActive = nPage;
     page->ShowWindow(SW_SHOW);
     page->OnSetActive();
@@ -158,8 +164,8 @@ INT_PTR CPropertySheet::DoModal() {
     while (!m_bEnded && Pump()) {
         CString pageTitle;
         GetActivePage()->GetWindowText(pageTitle);
-        standin::Prompt prompt{standin::PromptKind::Wizard, owner,
-                               pageTitle.GetString(),       m_strCaption.GetString(),
+        const CString& caption = m_bWizard ? pageTitle : m_strCaption;
+        standin::Prompt prompt{standin::PromptKind::Wizard, owner, pageTitle.GetString(), caption.GetString(),
                                m_dwWizardButtons,           {}};
         prompt.window = GetActivePage()->m_hWnd;
         const size_t unexpected = standin::UnexpectedPromptCount();

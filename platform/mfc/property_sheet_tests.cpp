@@ -68,7 +68,10 @@ protected:
 TEST_F(Wizards, NextBackAndFinishWalkThePages) {
     CTestWizard wizard;
     responder.WizardAction([](const standin::Prompt& prompt) {
-        EXPECT_EQ(prompt.caption, "This is ignored");
+        EXPECT_EQ(prompt.caption, "Add Axis...") << "a wizard's title is its page's";
+        char title[32] = {};
+        GetWindowTextA(GetParent(prompt.window), title, sizeof title);
+        EXPECT_STREQ(title, "Add Axis...");
         EXPECT_EQ(prompt.text, "Add Axis...");
         EXPECT_EQ(prompt.style, static_cast<UINT>(PSWIZB_NEXT)) << "the page's posted buttons";
         SendMessageA(GetDlgItem(prompt.window, 1227), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("BV-R810"));
@@ -111,7 +114,7 @@ TEST_F(Wizards, ADisabledButtonCannotBePressed) {
             script.WizardAnswer(ID_WIZNEXT);
             result = wizard.DoModal();
         },
-        "unexpected prompt: wizard \"This is ignored\", page \"Add Axis...\" [cancel]");
+        "unexpected prompt: wizard \"Add Axis...\", page \"Add Axis...\" [cancel]");
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(calls, (std::vector<std::string>{"one active"})) << "Next never reached the page";
 }

@@ -22,11 +22,18 @@ CString ItemText(HWND control, UINT lengthMessage, UINT textMessage, int index) 
 } // namespace
 
 namespace mfc {
+// An application object constructed without a name is named by its module's file name without the
+// folder and the extension, as the framework names it.
 LPCSTR ApplicationName() {
     static char moduleName[MAX_PATH];
     if (CWinApp* app = AfxGetApp(); app && app->m_pszAppName)
         return app->m_pszAppName;
-    ::GetModuleFileNameA(AfxGetInstanceHandle(), moduleName, MAX_PATH);
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(AfxGetInstanceHandle(), path, MAX_PATH);
+    std::string name = path;
+    name = name.substr(name.find_last_of("\\/") + 1);
+    name = name.substr(0, name.rfind('.'));
+    lstrcpynA(moduleName, name.c_str(), MAX_PATH);
     return moduleName;
 }
 } // namespace mfc

@@ -88,6 +88,11 @@ extern "C" HRESULT WINAPI CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid) {
         return S_OK;
     }
     GUID parsed{};
+    if (*lpsz != L'{') {
+        // Text without braces names a class (a ProgID); none is registered here.
+        *pclsid = GUID_NULL;
+        return CO_E_CLASSSTRING;
+    }
     if (!ParseBracedGuid(lpsz, parsed))
         return CO_E_CLASSSTRING;
     *pclsid = parsed;

@@ -1,3 +1,4 @@
+// The stand-in's GUID text at compile time, the task memory it counts and repeatable new GUIDs.
 #include <standin/com.h>
 #include <standin/guid_text.h>
 
@@ -8,28 +9,6 @@
 using standin::GuidFromText;
 
 namespace {
-
-constexpr GUID kProvider = GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
-
-TEST(GuidText, InterfaceIdsAreConstantsOfTheTypeAndItsPointer) {
-    static_assert(__uuidof(IStream).Data1 == 0x0000000C && __uuidof(IStream).Data4[7] == 0x46);
-    IStream* stream = nullptr;
-    EXPECT_EQ(__uuidof(stream), IID_IStream);
-    EXPECT_EQ(&__uuidof(IUnknown*), &__uuidof(IUnknown));
-}
-
-TEST(GuidText, ParsesEitherCaseAndRejectsMalformedText) {
-    GUID parsed{};
-    ASSERT_EQ(CLSIDFromString(L"{0af1e969-324f-404c-b5a7-acd4de2bfc9d}", &parsed), S_OK);
-    EXPECT_EQ(parsed, kProvider);
-    for (const wchar_t* bad :
-         {L"0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D", L"{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9}",
-          L"{0AF1E969-324F-404CXB5A7-ACD4DE2BFC9D}", L"{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9G}"}) {
-        GUID untouched = kProvider;
-        EXPECT_EQ(CLSIDFromString(bad, &untouched), CO_E_CLASSSTRING) << bad;
-        EXPECT_EQ(untouched, kProvider);
-    }
-}
 
 TEST(GuidText, WritesTheRegistryTextOfAGuid) {
     static_assert([] {
@@ -44,7 +23,7 @@ TEST(GuidText, WritesTheRegistryTextOfAGuid) {
     EXPECT_STREQ(text, "{00000000-0000-0000-0000-000000000000}");
 }
 
-TEST(GuidText, StringFromClsidIsUpperCaseInTaskMemory) {
+TEST(GuidText, StringFromClsidTextIsCountedTaskMemory) {
     long before = standin::LiveTaskMemoryBlocks();
     LPOLESTR text = nullptr;
     ASSERT_EQ(StringFromCLSID(GuidFromText("{f636afc9-8a41-4d81-9112-8ab66e6c3024}"), &text), S_OK);

@@ -11,7 +11,7 @@ extern "C" void WINAPI ReleaseStgMedium(LPSTGMEDIUM pmedium) {
     } else if (pmedium->tymed == TYMED_ISTREAM && pmedium->pstm) {
         pmedium->pstm->Release();
     }
+    // The medium is marked empty and forgets its release object; its handle is left as it was.
     pmedium->tymed = TYMED_NULL;
-    pmedium->hGlobal = nullptr;
     pmedium->pUnkForRelease = nullptr;
 }

@@ -1,4 +1,4 @@
-// Releasing storage media: global memory is freed unless a release object owns the data.
+// The global memory a released storage medium frees, as the stand-in counts it.
 #include <objbase.h>
 #include <standin/global_memory.h>
 
@@ -6,49 +6,14 @@
 
 namespace {
 
-struct Counted : IUnknown {
-    STDMETHODIMP QueryInterface(REFIID, void** ppv) override {
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++references); }
-    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--references); }
-    long references = 1;
-};
-
-TEST(ReleaseStgMedium, FreesGlobalMemoryAndEmptiesTheMedium) {
+TEST(ReleaseStgMedium, FreesItsGlobalMemoryBlock) {
     const long before = standin::LiveGlobalMemoryBlocks();
     STGMEDIUM medium{};
     medium.tymed = TYMED_HGLOBAL;
     medium.hGlobal = GlobalAlloc(GMEM_ZEROINIT, 16);
+    EXPECT_EQ(standin::LiveGlobalMemoryBlocks(), before + 1);
     ReleaseStgMedium(&medium);
     EXPECT_EQ(standin::LiveGlobalMemoryBlocks(), before);
-    EXPECT_EQ(medium.tymed, static_cast<DWORD>(TYMED_NULL));
-    EXPECT_EQ(medium.hGlobal, nullptr);
-    ReleaseStgMedium(&medium);
-    ReleaseStgMedium(nullptr);
-}
-
-TEST(ReleaseStgMedium, AReleaseObjectOwnsTheData) {
-    HGLOBAL memory = GlobalAlloc(GMEM_ZEROINIT, 16);
-    Counted owner;
-    STGMEDIUM medium{};
-    medium.tymed = TYMED_HGLOBAL;
-    medium.hGlobal = memory;
-    medium.pUnkForRelease = &owner;
-    ReleaseStgMedium(&medium);
-    EXPECT_EQ(owner.references, 0);
-    EXPECT_EQ(standin::GlobalMemoryLockCount(memory), 0) << "the block is still allocated";
-    GlobalFree(memory);
-}
-
-TEST(ReleaseStgMedium, ReleasesAStream) {
-    Counted stream;
-    STGMEDIUM medium{};
-    medium.tymed = TYMED_ISTREAM;
-    medium.pstm = reinterpret_cast<IStream*>(static_cast<IUnknown*>(&stream));
-    ReleaseStgMedium(&medium);
-    EXPECT_EQ(stream.references, 0);
 }
 
 } // namespace

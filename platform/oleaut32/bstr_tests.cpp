@@ -1,56 +1,18 @@
+// The BSTRs the stand-in counts for leak checks.
 #include <standin/com.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
-TEST(BStr, CarriesItsByteLengthAndATerminator) {
-    long before = standin::LiveBStrings();
+TEST(BStr, LiveStringsAreCountedUntilFreed) {
+    const long before = standin::LiveBStrings();
     BSTR text = SysAllocString(L"local");
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(SysStringLen(text), 5u);
-    EXPECT_EQ(SysStringByteLen(text), 5u * sizeof(OLECHAR));
-    EXPECT_EQ(reinterpret_cast<UINT32*>(text)[-1], 5u * sizeof(OLECHAR));
-    EXPECT_EQ(text[5], L'\0');
-    EXPECT_EQ(standin::LiveBStrings(), before + 1);
-    SysFreeString(text);
-    EXPECT_EQ(standin::LiveBStrings(), before);
-}
-
-TEST(BStr, NullAndEmpty) {
-    EXPECT_EQ(SysAllocString(nullptr), nullptr);
-    EXPECT_EQ(SysStringLen(nullptr), 0u);
-    SysFreeString(nullptr);
-    BSTR empty = SysAllocString(L"");
-    ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(SysStringLen(empty), 0u);
-    SysFreeString(empty);
     BSTR embedded = SysAllocStringLen(L"a\0b", 3);
-    EXPECT_EQ(SysStringLen(embedded), 3u);
+    EXPECT_EQ(standin::LiveBStrings(), before + 2);
+    SysFreeString(text);
     SysFreeString(embedded);
-}
-
-TEST(ErrorInfo, PendingObjectIsHandedOverOnce) {
-    ICreateErrorInfo* create = nullptr;
-    ASSERT_EQ(CreateErrorInfo(&create), S_OK);
-    create->SetDescription(const_cast<LPOLESTR>(L"store failed"));
-    IErrorInfo* info = nullptr;
-    ASSERT_EQ(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)), S_OK);
-    create->Release();
-    SetErrorInfo(0, info);
-    info->Release();
-
-    IErrorInfo* pending = nullptr;
-    ASSERT_EQ(GetErrorInfo(0, &pending), S_OK);
-    BSTR description = nullptr;
-    pending->GetDescription(&description);
-    EXPECT_STREQ(description, L"store failed");
-    SysFreeString(description);
-    pending->Release();
-    EXPECT_EQ(GetErrorInfo(0, &pending), S_FALSE);
-    EXPECT_EQ(pending, nullptr);
+    EXPECT_EQ(standin::LiveBStrings(), before);
 }
 
 } // namespace

@@ -130,8 +130,11 @@ std::string FileTypes(const std::string& filter) {
         size_t end = filter.find('|', start);
         if (end == std::string::npos)
             end = filter.size();
-        if (description && end > start)
-            types += (types.empty() ? "" : ", ") + Quoted(filter.substr(start, end - start));
+        if (description && end > start) {
+            if (!types.empty())
+                types += ", ";
+            types += Quoted(filter.substr(start, end - start));
+        }
         start = end + 1;
     }
     return types.empty() ? "none" : types;
@@ -149,6 +152,7 @@ struct Responder {
     std::deque<ScriptedAnswer> script;
     std::function<void(const Prompt&)> onUnexpected;
     std::shared_ptr<standin::AnswerSource> source;
+    std::shared_ptr<standin::PromptObserver> observer;
 };
 
 Responder& TheResponder() {
@@ -180,19 +184,26 @@ Answer Ask(const Prompt& prompt) {
     Responder& responder = TheResponder();
     std::function<Answer(const Prompt&)> scripted;
     std::shared_ptr<AnswerSource> source;
+    std::shared_ptr<PromptObserver> observer;
     {
         std::lock_guard guard(responder.lock);
         responder.prompts.push_back(prompt);
         scripted = TakeScripted(responder, prompt.kind);
         source = responder.source;
+        observer = responder.observer;
     }
+    if (observer)
+        observer->Shown(prompt);
     std::optional<Answer> answer;
     if (scripted)
         answer = scripted(prompt);
     else if (source)
         answer = source->AnswerTo(prompt);
-    if (answer && CanAnswer(prompt, *answer))
+    if (answer && CanAnswer(prompt, *answer)) {
+        if (observer)
+            observer->Answered(prompt, *answer, true);
         return *answer;
+    }
     std::function<void(const Prompt&)> onUnexpected;
     {
         std::lock_guard guard(responder.lock);
@@ -203,7 +214,10 @@ Answer Ask(const Prompt& prompt) {
         onUnexpected(prompt);
     else
         std::fprintf(stderr, "unexpected prompt: %s\n", Describe(prompt).c_str());
-    return Answer{IDCANCEL, {}};
+    const Answer cancelled{IDCANCEL, {}};
+    if (observer)
+        observer->Answered(prompt, cancelled, false);
+    return cancelled;
 }
 
 namespace {
@@ -274,9 +288,15 @@ void SetAnswerSource(std::shared_ptr<AnswerSource> source) {
     TheResponder().source = std::move(source);
 }
 
+void SetPromptObserver(std::shared_ptr<PromptObserver> observer) {
+    std::lock_guard guard(TheResponder().lock);
+    TheResponder().observer = std::move(observer);
+}
+
 void ResetResponder() {
     Responder& responder = TheResponder();
     std::lock_guard guard(responder.lock);
+    responder.observer = nullptr;
     responder.prompts.clear();
     responder.unexpected.clear();
     responder.script.clear();
@@ -327,6 +347,14 @@ std::string Describe(const Prompt& prompt) {
         return "password for " + Quoted(prompt.caption) + ChoicesOf(prompt);
     }
     return "prompt";
+}
+
+std::string DescribeAnswer(const Prompt& prompt, const Answer& answer) {
+    if ((prompt.kind == PromptKind::OpenFile || prompt.kind == PromptKind::SaveFile) && answer.result == IDOK)
+        return Quoted(answer.text);
+    if (Contains(NamedButtonsOf(prompt), answer.result) || answer.result == IDOK)
+        return NameOf(answer.result, prompt);
+    return "button " + std::to_string(answer.result);
 }
 
 std::optional<Answer> ParseAnswer(const Prompt& prompt, std::string_view word) {

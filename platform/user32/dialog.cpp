@@ -94,7 +94,11 @@ RECT PixelRect(short x, short y, short cx, short cy, SIZE units) {
 
 // The text a control is created with: its own, or "#id" for the resource id written in its place.
 std::string ControlText(const standin::DialogItem& item) {
-    return item.textId ? "#" + std::to_string(item.textId) : standin::Narrow(item.text);
+    if (!item.textId)
+        return standin::Narrow(item.text);
+    std::string text(1, '#');
+    text += std::to_string(item.textId);
+    return text;
 }
 
 // A control takes the dialog's font.

@@ -32,8 +32,11 @@ Prompt DialogPrompt(HWND dialog) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (Unnamed(child) || strcasecmp(ClassOf(child).c_str(), "Static") != 0)
             continue;
-        if (const std::string text = TextOf(child); !text.empty())
-            message += (message.empty() ? "" : " ") + text;
+        if (const std::string text = TextOf(child); !text.empty()) {
+            if (!message.empty())
+                message += ' ';
+            message += text;
+        }
     }
     Prompt prompt{PromptKind::Dialog, GetWindow(dialog, GW_OWNER), message, TextOf(dialog), 0, {}};
     prompt.window = dialog;

@@ -64,10 +64,9 @@ DWORD PresentBits(const user::Queue& queue) {
 }
 
 // Whether a message wait with the mask wakes: something of the mask arrived since the thread last
-// looked, or (QS_ALLPOSTMESSAGE) a posted message is waiting at all.
+// looked (for QS_ALLPOSTMESSAGE, since it last looked without a filter).
 bool Wakes(const user::Queue& queue, DWORD mask) {
-    return (queue.arrived & mask & ~QS_ALLPOSTMESSAGE) != 0 ||
-           ((mask & QS_ALLPOSTMESSAGE) && (PresentBits(queue) & QS_ALLPOSTMESSAGE));
+    return (queue.arrived & mask) != 0;
 }
 
 MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -209,6 +208,13 @@ extern "C" void WINAPI PostQuitMessage(int nExitCode) {
     standin::WakeWaiters();
 }
 
+namespace {
+// Looking at the queue without a filter clears what arrived; with one, QS_ALLPOSTMESSAGE stays.
+bool Unfiltered(HWND hWnd, UINT first, UINT last) {
+    return !hWnd && first == 0 && last == 0;
+}
+} // namespace
+
 extern "C" BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
                                     UINT wRemoveMsg) {
     std::shared_ptr<user::Queue> queue = user::ThisThreadQueue();
@@ -217,7 +223,7 @@ extern "C" BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, 
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    queue->arrived = 0;
+    queue->arrived &= Unfiltered(hWnd, wMsgFilterMin, wMsgFilterMax) ? 0 : QS_ALLPOSTMESSAGE;
     return Retrieve(*queue, Filter{hWnd, wMsgFilterMin, wMsgFilterMax}, (wRemoveMsg & PM_REMOVE) != 0,
                     *lpMsg);
 }
@@ -232,7 +238,7 @@ extern "C" BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, U
                 SetLastError(ERROR_INVALID_WINDOW_HANDLE);
                 return -1;
             }
-            queue->arrived = 0;
+            queue->arrived &= Unfiltered(hWnd, wMsgFilterMin, wMsgFilterMax) ? 0 : QS_ALLPOSTMESSAGE;
             if (Retrieve(*queue, filter, true, *lpMsg))
                 return lpMsg->message != WM_QUIT;
         }

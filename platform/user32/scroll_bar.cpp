@@ -1,7 +1,7 @@
 // The standard scroll bars of a window and scrolling its client area. Showing or hiding a bar changes
-// the client area and announces it (WM_WINDOWPOSCHANGED, then WM_SIZE); a bar whose position changes
-// tells its window at once with WM_HSCROLL or WM_VSCROLL (SB_THUMBPOSITION and the new position), so
-// the window's scroll handler runs again inside the call that moved the bar.
+// the client area and announces it (WM_WINDOWPOSCHANGED, then WM_SIZE), so the window's size handler
+// runs again inside the call that changed the bar. Setting a bar's position sends no scroll message:
+// WM_HSCROLL and WM_VSCROLL come from the user working the bar.
 #include "user_state.h"
 
 #include <algorithm>
@@ -10,10 +10,6 @@ namespace {
 
 DWORD StyleOf(int bar) {
     return bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
-}
-
-UINT MessageOf(int bar) {
-    return bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
 }
 
 user::ScrollBar& BarOf(user::Window& window, int bar) {
@@ -35,7 +31,6 @@ struct Change {
     bool framed = false; // the bars shown changed
     RECT window{};
     RECT client{};
-    bool moved = false;
     int position = 0;
 };
 
@@ -52,13 +47,11 @@ bool SetBarsShown(user::Window& window, DWORD bars, bool show, Change& change) {
     return true;
 }
 
-// Sends what a change of the bars brings: the new client area, then the new position.
-void Announce(HWND hwnd, int bar, const Change& change) {
+// Sends what a change of the bars brings: the new client area.
+void Announce(HWND hwnd, const Change& change) {
     if (change.framed)
         user::NotifyPositionChanged(hwnd, change.window, change.client,
                                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    if (change.moved)
-        SendMessageA(hwnd, MessageOf(bar), MAKELONG(SB_THUMBPOSITION, change.position), 0);
 }
 
 bool IsWindowBar(int bar) {
@@ -124,7 +117,6 @@ extern "C" int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOO
             return 0;
         }
         user::ScrollBar& bar = BarOf(*window, nBar);
-        const int before = bar.position;
         if (lpsi->fMask & SIF_RANGE) {
             bar.minimum = lpsi->nMin;
             bar.maximum = std::max(lpsi->nMin, lpsi->nMax);
@@ -139,10 +131,9 @@ extern "C" int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOO
             if (needed || !(lpsi->fMask & SIF_DISABLENOSCROLL))
                 SetBarsShown(*window, StyleOf(nBar), needed, change);
         }
-        change.moved = bar.position != before;
         change.position = bar.position;
     }
-    Announce(hwnd, nBar, change);
+    Announce(hwnd, change);
     return change.position;
 }
 
@@ -203,7 +194,7 @@ extern "C" BOOL WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow) {
         const DWORD bars = wBar == SB_BOTH ? WS_HSCROLL | WS_VSCROLL : StyleOf(wBar);
         SetBarsShown(*window, bars, bShow != FALSE, change);
     }
-    Announce(hWnd, wBar, change);
+    Announce(hWnd, change);
     return TRUE;
 }
 

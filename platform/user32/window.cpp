@@ -162,8 +162,63 @@ extern "C" HWND WINAPI GetDesktopWindow() {
     return desktop;
 }
 
+namespace {
+
+// Marks the window and its descendants as being destroyed and sends each WM_DESTROY, the window first
+// and then its children in turn, while all of them still exist. The windows each one owns are
+// destroyed before it. False when the window is no window of this thread or is being destroyed.
+bool SendDestroy(HWND hwnd) {
+    std::vector<HWND> owned;
+    {
+        std::lock_guard guard(user::Lock());
+        std::shared_ptr<user::Window> window = user::WindowOfThisThread(hwnd);
+        if (!window || window->destroying)
+            return false;
+        window->destroying = true;
+        for (const auto& [handle, other] : Table().windows)
+            if (other->owner == hwnd)
+                owned.push_back(other->handle);
+    }
+    for (HWND ownedWindow : owned)
+        DestroyWindow(ownedWindow);
+    UncoverParent(hwnd);
+    SendMessageA(hwnd, WM_DESTROY, 0, 0);
+    for (;;) {
+        HWND child;
+        {
+            std::lock_guard guard(user::Lock());
+            const std::vector<HWND>& children = user::WindowOf(hwnd)->children;
+            auto next = std::find_if(children.begin(), children.end(),
+                                     [](HWND c) { return !user::WindowOf(c)->destroying; });
+            if (next == children.end())
+                break;
+            child = *next;
+        }
+        SendDestroy(child);
+    }
+    return true;
+}
+
+// Removes the window after its children, each hearing WM_NCDESTROY as its last message.
+void Free(HWND hwnd, const std::shared_ptr<user::Queue>& queue) {
+    for (;;) {
+        HWND child;
+        {
+            std::lock_guard guard(user::Lock());
+            const std::vector<HWND>& children = user::WindowOf(hwnd)->children;
+            if (children.empty())
+                break;
+            child = children.front();
+        }
+        Free(child, queue);
+    }
+    Remove(hwnd, queue);
+}
+
+} // namespace
+
 // WM_NCCREATE and WM_CREATE, then WM_SIZE and WM_MOVE with the first place, then WM_SHOWWINDOW when the
-// window was asked to be visible.
+// window was asked to be visible. A window whose creation is refused is freed without WM_DESTROY.
 extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
                                        DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent,
                                        HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
@@ -189,7 +244,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
         return nullptr;
     }
     if (SendMessageA(hwnd, WM_CREATE, 0, createParam) == -1) {
-        DestroyWindow(hwnd);
+        Free(hwnd, user::ThisThreadQueue());
         return nullptr;
     }
     RECT client;
@@ -203,11 +258,10 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
     return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
-// The windows it owns go first; then the window hears WM_DESTROY, its children are destroyed (each in
-// the same way), and WM_NCDESTROY is the last message it receives.
+// WM_DESTROY reaches the window and then every descendant, WM_NCDESTROY the descendants and then the
+// window (Free); the windows it owns go first.
 extern "C" BOOL WINAPI DestroyWindow(HWND hWnd) {
     std::shared_ptr<user::Queue> queue = user::ThisThreadQueue();
-    std::vector<HWND> owned;
     {
         std::lock_guard guard(user::Lock());
         std::shared_ptr<user::Window> window = user::WindowOfThisThread(hWnd);
@@ -215,29 +269,9 @@ extern "C" BOOL WINAPI DestroyWindow(HWND hWnd) {
             return FALSE;
         if (window->destroying)
             return TRUE;
-        window->destroying = true;
-        for (const auto& [handle, other] : Table().windows)
-            if (other->owner == hWnd)
-                owned.push_back(other->handle);
     }
-    for (HWND ownedWindow : owned)
-        DestroyWindow(ownedWindow);
-    UncoverParent(hWnd);
-    SendMessageA(hWnd, WM_DESTROY, 0, 0);
-    for (;;) {
-        HWND child;
-        {
-            std::lock_guard guard(user::Lock());
-            const std::vector<HWND>& children = user::WindowOf(hWnd)->children;
-            auto next = std::find_if(children.begin(), children.end(),
-                                     [](HWND c) { return !user::WindowOf(c)->destroying; });
-            if (next == children.end())
-                break;
-            child = *next;
-        }
-        DestroyWindow(child);
-    }
-    Remove(hWnd, queue);
+    SendDestroy(hWnd);
+    Free(hWnd, queue);
     return TRUE;
 }
 

@@ -1,12 +1,19 @@
 // Costs of the upgrade: N settings sets of the Q62x class brought from data version 0 to 10, against
 // the raw store calls of the same upgrade replayed (the creations, writes, removals and commits it
 // makes), at N = 10 and N = 1,000; and the unique-name pass over imported copies: 300 sets all named
-// "Default", 2,000 sets of different names, and names as long as the store holds.
+// "Default", 2,000 sets of different names, and names as long as the store holds. UpgradeRatios and
+// SameNameRatio time what their ratios compare in turns: the upgrade from version 0 against the one
+// from version 3, that at 1,000 sets against 10 and against the raw writes; and the pass over 20,000
+// sets all named "Default" against the pass over 1,000, per set.
 #include "upgrade/testing/upgrade_fixture.h"
 #include "upgrade/unique_name.h"
 #include "upgrade/upgrade_dispatcher.h"
 
+#include <standin/side_by_side.h>
+
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace {
 
@@ -43,20 +50,32 @@ int g_run = 0;
 
 // From data version `from` to 10; below 3 every upgrade marks every settings container of the
 // configuration, as the step to 3 asks, so that its cost grows with the configuration.
-void UpgradeFrom(benchmark::State& state, ULONG from) {
-    Prepare();
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
+// A configuration of `count` sets, and the timed upgrade of each of them from `from` to 10.
+struct UpgradeRun {
+    std::vector<GUID> sets;
+    IobsConfigurationPtr configuration;
+    UpgradeRun(int count) {
         const std::wstring system = L"upgrade-" + std::to_wstring(++g_run);
-        const std::vector<GUID> sets = BuildSets(system, count);
-        const IobsConfigurationPtr configuration = Configuration(system);
-        state.ResumeTiming();
+        sets = BuildSets(system, count);
+        configuration = Configuration(system);
+    }
+    void Upgrade(ULONG from) const {
         for (const GUID& id : sets) {
             IobsObject* device = configuration.GetObject(id).Detach();
             UpgradeLogicalDevice(&device, from, 10);
             device->Release();
         }
+    }
+};
+
+void UpgradeFrom(benchmark::State& state, ULONG from) {
+    Prepare();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const UpgradeRun run(count);
+        state.ResumeTiming();
+        run.Upgrade(from);
     }
     state.counters["per set"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
                                                               benchmark::Counter::kInvert);
@@ -105,60 +124,97 @@ std::vector<GUID> SettingsOf(const std::wstring& system, const GUID& set) {
 }
 
 // The same creations, writes, removals and commits per set, made straight on the store's interfaces.
-void RawWrites(benchmark::State& state) {
-    Prepare();
-    const int count = static_cast<int>(state.range(0));
+void ReplayWrites(const std::wstring& system, const std::vector<GUID>& sets,
+                  const IobsConfigurationPtr& configuration) {
     const std::map<std::string, int> calls = ChangingCalls();
     auto times = [&](const char* method) {
         auto found = calls.find(method);
         return found == calls.end() ? 0 : found->second;
     };
+    for (const GUID& id : sets) {
+        const IobsObjectPtr device = configuration.GetObject(id);
+        const std::vector<GUID> targets = SettingsOf(system, id);
+        IobsObject* created = nullptr;
+        configuration->CreateInstance(StoreClass::Q62xLogicalDevice, 1, &created);
+        for (int i = 1; i < times("IobsConfiguration::CreateInstance"); ++i) {
+            IobsObject* more = nullptr;
+            configuration->CreateInstance(StoreClass::AxisSynchronizationSettings, 1, &more);
+            more->Release();
+        }
+        const int writes = times("IobsObject::SetU32") + times("IobsObject::SetI32") +
+                           times("IobsObject::SetF64") + times("IobsObject::SetString") +
+                           times("IobsObject::SetReference") + times("IobsObject::SetReferenceArray") +
+                           times("IobsObject::SetU32Array") + times("IobsObject::AddToReferenceArray");
+        for (int i = 0; i < writes; ++i) // each on its object, fetched by id as a write by path is
+            configuration.GetObject(targets[i % targets.size()])
+                ->SetU32(0x58C00300 + (i % 64), static_cast<ULONG>(i));
+        for (int i = 0; i < times("IobsObject::Commit"); ++i)
+            device->Commit(nullptr);
+        GUID createdId = GUID_NULL;
+        created->GetID(&createdId);
+        created->Release();
+        for (int i = 0; i < times("IobsConfiguration::RemoveObject"); ++i) {
+            IUnknown* removed = nullptr;
+            configuration->RemoveObject(i == 0 ? id : createdId, &removed);
+        }
+        for (int i = 0; i < times("IobsConfiguration::Commit"); ++i)
+            configuration->Commit(0, nullptr);
+    }
+}
+
+void RawWrites(benchmark::State& state) {
+    Prepare();
+    const int count = static_cast<int>(state.range(0));
+    ChangingCalls();
     for (auto _ : state) {
         state.PauseTiming();
         const std::wstring system = L"raw-" + std::to_wstring(++g_run);
         const std::vector<GUID> sets = BuildSets(system, count);
         const IobsConfigurationPtr configuration = Configuration(system);
         state.ResumeTiming();
-        for (const GUID& id : sets) {
-            const IobsObjectPtr device = configuration.GetObject(id);
-            const std::vector<GUID> targets = SettingsOf(system, id);
-            IobsObject* created = nullptr;
-            configuration->CreateInstance(StoreClass::Q62xLogicalDevice, 1, &created);
-            for (int i = 1; i < times("IobsConfiguration::CreateInstance"); ++i) {
-                IobsObject* more = nullptr;
-                configuration->CreateInstance(StoreClass::AxisSynchronizationSettings, 1, &more);
-                more->Release();
-            }
-            const int writes = times("IobsObject::SetU32") + times("IobsObject::SetI32") +
-                               times("IobsObject::SetF64") + times("IobsObject::SetString") +
-                               times("IobsObject::SetReference") + times("IobsObject::SetReferenceArray") +
-                               times("IobsObject::SetU32Array") + times("IobsObject::AddToReferenceArray");
-            for (int i = 0; i < writes; ++i) // each on its object, fetched by id as a write by path is
-                configuration.GetObject(targets[i % targets.size()])
-                    ->SetU32(0x58C00300 + (i % 64), static_cast<ULONG>(i));
-            for (int i = 0; i < times("IobsObject::Commit"); ++i)
-                device->Commit(nullptr);
-            GUID createdId = GUID_NULL;
-            created->GetID(&createdId);
-            created->Release();
-            for (int i = 0; i < times("IobsConfiguration::RemoveObject"); ++i) {
-                IUnknown* removed = nullptr;
-                configuration->RemoveObject(i == 0 ? id : createdId, &removed);
-            }
-            for (int i = 0; i < times("IobsConfiguration::Commit"); ++i)
-                configuration->Commit(0, nullptr);
-        }
+        ReplayWrites(system, sets, configuration);
     }
     state.counters["per set"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
                                                               benchmark::Counter::kInvert);
 }
 
-// The unique-name pass of an import over its copies, with the names given.
-void UniqueNames(benchmark::State& state, const std::vector<std::string>& names,
-                 const std::string& controllerName = "Board 1") {
+// The upgrade from version 0 and from version 3 at 1,000 sets, from version 3 at 10 sets, and the raw
+// writes at 1,000 sets, in turns; each workload builds its sets untimed.
+void UpgradeRatios(benchmark::State& state) {
     Prepare();
-    for (auto _ : state) {
-        state.PauseTiming();
+    ChangingCalls();
+    using Workload = std::function<double()>;
+    auto upgrade = [](ULONG from, int count) -> Workload {
+        return [from, count] {
+            const UpgradeRun run(count);
+            return standin::bench::PerUnit(count, [&] { run.Upgrade(from); });
+        };
+    };
+    const Workload raw = [] {
+        const std::wstring system = L"raw-" + std::to_wstring(++g_run);
+        const std::vector<GUID> sets = BuildSets(system, 1000);
+        const IobsConfigurationPtr configuration = Configuration(system);
+        return standin::bench::PerUnit(1000, [&] { ReplayWrites(system, sets, configuration); });
+    };
+    std::vector<double> perSet;
+    for (auto _ : state)
+        perSet =
+            standin::bench::InTurns<Workload>(1, {upgrade(0, 1000), upgrade(3, 1000), upgrade(3, 10), raw});
+    state.counters["from 0 ms/set 1000"] = perSet[0] * 1e3;
+    state.counters["from 3 ms/set 1000"] = perSet[1] * 1e3;
+    state.counters["from 3 ms/set 10"] = perSet[2] * 1e3;
+    state.counters["raw ms/set 1000"] = perSet[3] * 1e3;
+    state.counters["from 0 / from 3"] = perSet[0] / perSet[1];
+    state.counters["from 3: 1000 / 10"] = perSet[1] / perSet[2];
+    state.counters["from 3 / raw"] = perSet[1] / perSet[3];
+}
+
+// A configuration of sets of the names given beside a controller, and copies of the sets to check.
+struct NamedCopies {
+    IobsConfigurationPtr configuration;
+    std::vector<IobsObjectPtr> held;
+    std::vector<IobsObject*> copies;
+    NamedCopies(const std::vector<std::string>& names, const std::string& controllerName) {
         const std::wstring system = L"names-" + std::to_wstring(++g_run);
         store::Builder builder(system);
         std::vector<GUID> sets;
@@ -166,14 +222,40 @@ void UniqueNames(benchmark::State& state, const std::vector<std::string>& names,
             sets.push_back(builder.Add(StoreClass::Q62xLogicalDevice, {{StoreAttribute::Name, name}}, false));
         builder.Add(kMotionController, {{StoreAttribute::Name, controllerName}}, false);
         builder.Commit();
-        const IobsConfigurationPtr configuration = Configuration(system);
-        std::vector<IobsObjectPtr> held;
-        std::vector<IobsObject*> copies;
+        configuration = Configuration(system);
         for (const GUID& id : sets)
             copies.push_back(held.emplace_back(configuration.GetObject(id)));
-        state.ResumeTiming();
-        EnsureUniqueNames(copies);
     }
+};
+
+// The unique-name pass of an import over its copies, with the names given.
+void UniqueNames(benchmark::State& state, const std::vector<std::string>& names,
+                 const std::string& controllerName = "Board 1") {
+    Prepare();
+    for (auto _ : state) {
+        state.PauseTiming();
+        NamedCopies named(names, controllerName);
+        state.ResumeTiming();
+        EnsureUniqueNames(named.copies);
+    }
+}
+
+// 1,000 and 20,000 sets all named "Default", in turns: per set.
+void SameNameRatio(benchmark::State& state) {
+    Prepare();
+    using Workload = std::function<double()>;
+    auto pass = [](size_t count) -> Workload {
+        return [count] {
+            NamedCopies named(std::vector<std::string>(count, "Default"), "Board 1");
+            return standin::bench::PerUnit(count, [&] { EnsureUniqueNames(named.copies); });
+        };
+    };
+    std::vector<double> perSet;
+    for (auto _ : state)
+        perSet = standin::bench::InTurns<Workload>(3, {pass(1000), pass(20000)});
+    state.counters["us/set 1000"] = perSet[0] * 1e6;
+    state.counters["us/set 20000"] = perSet[1] * 1e6;
+    state.counters["20000 / 1000"] = perSet[1] / perSet[0];
 }
 
 void AllNamedDefault(benchmark::State& state) {
@@ -206,4 +288,6 @@ BENCHMARK(AllNamedDefault)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DifferentlyNamed)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LongControllerName)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LongSetNames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SameNameRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpgradeRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 
 #include <AxivaneConfigIds.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct DialogCall {
 };
 std::vector<DialogCall> DialogCalls();
 void ClearDialogCalls();
+// Called with each operation as it is recorded; null for none.
+void SetDialogCallObserver(std::function<void(const DialogCall&)> observer);
 
 // Makes the settings dialog of that window call its registered callback with the argument and the
 // code, as the dialog does when something outside it must react; the callback's result, or nothing

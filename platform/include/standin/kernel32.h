@@ -69,6 +69,12 @@ struct ExportTable {
 
 } // namespace standin
 
+// Exports a function or table of a test's library or program by its name. The stand-in's headers
+// define it; the Windows build's system headers do not.
+#if defined(_WIN32) && !defined(DECLSPEC_EXPORT)
+#define DECLSPEC_EXPORT __declspec(dllexport)
+#endif
+
 // A library's export table, from rows written as BV_EXPORT(ordinal, convention, name) in its exports.inc:
 //   static const standin::ExportEntry rows[] = {
 //   #include "exports.inc"

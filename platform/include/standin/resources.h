@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <standin/kernel32.h>
+
 #include <string>
 
 namespace standin {

@@ -64,6 +64,15 @@ public:
     virtual std::optional<Answer> AnswerTo(const Prompt& prompt) = 0;
 };
 
+// Told of every prompt when it is shown and again when it has its answer; `given` is false when nothing
+// answered it and it was cancelled.
+class PromptObserver {
+public:
+    virtual ~PromptObserver() = default;
+    virtual void Shown(const Prompt& prompt) = 0;
+    virtual void Answered(const Prompt& prompt, const Answer& answer, bool given) = 0;
+};
+
 // Shows a prompt: records it and answers it. The scripted answers are used first, each by the first
 // prompt of its kind; without one, the answer source is asked. A prompt that neither answers (or that
 // gets an answer it cannot give, such as IDYES to an MB_OK box) is unexpected: it is recorded, handed
@@ -99,12 +108,17 @@ bool CanAnswer(const Prompt& prompt, const Answer& answer);
 void SetUnexpectedPromptHandler(std::function<void(const Prompt&)> handler);
 // The source asked when no scripted answer fits; null for none.
 void SetAnswerSource(std::shared_ptr<AnswerSource> source);
-// Forgets the prompts, the scripted answers, the handler and the source.
+// The observer told of each prompt; null for none.
+void SetPromptObserver(std::shared_ptr<PromptObserver> observer);
+// Forgets the prompts, the scripted answers, the handler, the source and the observer.
 void ResetResponder();
 
 // One line that shows the prompt, for the terminal and for failure messages: a file dialog shows the
 // descriptions of its filter's types.
 std::string Describe(const Prompt& prompt);
+// The answer as the user gave it: the button's name ("yes", "next"), a dialog button's id, the path
+// chosen; a password's answer is "ok" or "cancel", never its text.
+std::string DescribeAnswer(const Prompt& prompt, const Answer& answer);
 // The answer that a word of the user gives to the prompt; nothing when the word is no answer the
 // prompt can take. The words: the names of the buttons of a message box ("yes", "No", "cancel", ...);
 // a path, or "cancel", for a file dialog; "ok", "cancel" or the id of a button for a dialog; "back",

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,11 +49,34 @@ HRESULT DefineDefaults(const GUID& cls, const std::vector<std::pair<ULONG, std::
 void AddSystem(const std::wstring& system);
 // Loads the system's configuration from the file (a Windows path; its objects become the durable
 // state and the file's component versions the configuration's) and makes every later commit write the
-// file. A missing file starts an empty configuration. Fails, changing nothing, on an unreadable file.
+// file. A missing or empty (0-byte) file starts an empty configuration. Fails, changing nothing, on an
+// unreadable file.
 HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath);
 void SetComponentVersion(const std::wstring& system, const GUID& component, ULONG version);
 // Forgets every configuration, listener, fault, log entry and setting. No store object may be alive.
 void Reset();
+
+// ---- Copies for Ombrio's package ------------------------------------------------------------
+// Copies objects from one configuration of the store into another, in memory, as new uncommitted
+// objects of the target with new ids: the roots and, with `follow`, every object reached from them
+// through references whose attribute is not `excluded`, in the order reached (the roots first).
+// References to objects that are not copied are dropped. `copied` receives the ids copied and
+// `created` the ids of their copies, in the same order. A root that is not in the source fails with
+// kNotFound, copying nothing.
+HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
+                    const std::vector<ULONG>& excluded, IobsConfiguration* target, std::vector<GUID>& copied,
+                    std::vector<GUID>& created);
+// The text of the store file that exporting the objects writes (with everything they reference);
+// those that are not in the configuration are left out.
+HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots, std::string& text);
+// Brings the objects of a store file's text, of any size, into the configuration as new uncommitted
+// objects with new ids, as importing the file does; `shown` names the text in the reason of a failure,
+// which the thread's error object gives. `created` receives the new ids in the order of the text.
+HRESULT ImportObjectText(IobsConfiguration* configuration, std::string_view text, const std::wstring& shown,
+                         std::vector<GUID>& created);
+// Frees every object of the system's configuration, with its pending changes, when its user is done
+// with it; handles still out answer as for removed objects.
+void EmptyConfiguration(const std::wstring& system);
 
 // ---- Building a configuration in a test ------------------------------------------------------
 // Writes straight into a configuration (creating the system when it is new), without faults or log

@@ -5,7 +5,7 @@ namespace {
 int attaches = 0;
 }
 
-extern "C" DECLSPEC_EXPORT BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH)
         ++attaches;
     return TRUE;
@@ -17,7 +17,7 @@ extern "C" int WINAPI SampleAnswer() {
 extern "C" int WINAPI SampleAttaches() {
     return attaches;
 }
-extern "C" DECLSPEC_EXPORT int WINAPI SampleUnlisted() {
+extern "C" int WINAPI SampleUnlisted() {
     return 7;
 }
 

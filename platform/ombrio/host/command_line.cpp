@@ -24,8 +24,12 @@ std::string WindowsPath(const std::string& path) {
     return standin::ToWindowsPath(error ? path : absolute.lexically_normal().string());
 }
 
+// In the ANSI code page, as the tree's names are compared.
 std::wstring Wide(const char* text) {
-    return std::wstring(text, text + std::strlen(text));
+    std::wstring wide(std::strlen(text) + 1, L'\0');
+    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+    return wide;
 }
 
 bool Refuse(std::string& problem, const std::string& why) {
@@ -92,14 +96,14 @@ constexpr OptionRow kOptions[] = {
          o.exportPackage = WindowsPath(v[0]);
          return true;
      }},
-    {"--import", "PACKAGE", 1, "imports PACKAGE into the configuration of the system \"Imported\"",
+    {"--import", "PACKAGE", 1, "imports PACKAGE into an empty configuration, \"Imported\", for this run",
      [](Options& o, const char* const* v, std::string&) {
          o.importPackage = WindowsPath(v[0]);
          return true;
      }},
-    {"--into", "SYSTEM", 1, "imports into the configuration of SYSTEM instead (with --import)",
+    {"--into", "SYSTEM", 1, "imports into local (the --configuration) or a remote system (with --import)",
      [](Options& o, const char* const* v, std::string&) {
-         o.importSystem = Wide(v[0]);
+         o.importSystem = v[0];
          return true;
      }},
     {"--remote", "\"connect|disconnect|state SYSTEM\"", 1, "changes or shows the system's connection",

@@ -25,7 +25,7 @@ struct Options {
     std::string configurationFile;
     std::string exportPackage;
     std::string importPackage;
-    std::wstring importSystem; // empty: none given
+    std::string importSystem; // empty: none given
     // Run while the tree's items live, in order.
     std::vector<RemoteCommand> remoteCommands;
     std::vector<std::pair<std::string, std::string>> renames;

@@ -114,7 +114,7 @@ TEST(CommandLine, TakesEachOptionsValues) {
     ASSERT_TRUE(parsed.taken) << parsed.problem;
     const ombrio::Options& o = parsed.options;
     EXPECT_EQ(o.configurationFile, "Z:\\tmp\\c.xml");
-    EXPECT_EQ(o.importSystem, L"LAB-PC");
+    EXPECT_EQ(o.importSystem, "LAB-PC");
     ASSERT_EQ(o.remoteCommands.size(), 1u);
     EXPECT_EQ(o.remoteCommands[0].verb, "state");
     EXPECT_EQ(o.remoteCommands[0].system, "LAB PC");

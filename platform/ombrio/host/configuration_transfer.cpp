@@ -3,6 +3,7 @@
 #include "error_text.h"
 
 #include <atlbase.h>
+#include <obscomponent.h>
 #include <ombrio_package.h>
 #include <standin/store.h>
 
@@ -39,6 +40,49 @@ CComQIPtr<IobpcExpert2> ExpertOf(IobProvider* provider) {
     return CComQIPtr<IobpcExpert2>(provider);
 }
 
+std::string Narrow(const wchar_t* text) {
+    std::string narrow;
+    for (; text && *text; ++text)
+        narrow += static_cast<char>(*text < 0x80 ? *text : '?');
+    return narrow;
+}
+
+// The data version the provider's export wrote into the package: the stream named by the provider.
+std::optional<DWORD> ExportedVersion(IobProvider* provider, IobpcPackage* package) {
+    OBPROVIDERINFO info{};
+    CComPtr<IStream> stream;
+    if (FAILED(provider->GetProviderInfo(&info)) || FAILED(package->OpenStream(info.guidProvider, &stream)) ||
+        !stream)
+        return std::nullopt;
+    DWORD version = 0;
+    ULONG read = 0;
+    if (FAILED(stream->Read(&version, sizeof version, &read)) || read != sizeof version)
+        return std::nullopt;
+    return version;
+}
+
+// Each set the import offers, by its name, with what the import does to its data.
+void PrintOfferedSets(IobpcExpert2* expert, const RecordArray& offered, std::optional<DWORD> exported,
+                      std::optional<DWORD> installed, std::ostream& out) {
+    std::string upgrade;
+    if (exported && installed)
+        upgrade = *exported < *installed ? ": upgraded from data version " + std::to_string(*exported) +
+                                               " to " + std::to_string(*installed)
+                                         : ": at the installed data version, not upgraded";
+    for (ULONG i = 0; i < offered.count; ++i) {
+        OBOBJECTINFO info{};
+        info.cbSize = sizeof info;
+        const bool named = SUCCEEDED(expert->GetImportObjectInfo(&offered.records[i], &info));
+        out << "  settings set \"" << (named ? Narrow(info.bstrName) : "?") << "\"" << upgrade << "\n";
+        SysFreeString(info.bstrName);
+        if (info.pParent) {
+            SysFreeString(info.pParent->bstrMachine);
+            CoTaskMemFree(info.pParent->pTypeGuids);
+            CoTaskMemFree(info.pParent);
+        }
+    }
+}
+
 } // namespace
 
 HRESULT ExportConfiguration(IobProvider* provider, const std::string& packagePath, std::ostream& out) {
@@ -59,13 +103,16 @@ HRESULT ExportConfiguration(IobProvider* provider, const std::string& packagePat
         hr = SavePackage(package, packagePath);
     const std::string reason = FAILED(hr) ? TakeErrorText() : std::string();
     expert->DetachConfiguration();
-    out << "Export of " << exported.count << " settings set(s) to " << packagePath << ": ";
+    if (SUCCEEDED(hr))
+        out << "Export of " << exported.count << " settings set(s) to " << packagePath << ": ";
+    else
+        out << "Export to " << packagePath << " failed: ";
     PrintResult(out, hr, reason);
     return hr;
 }
 
 HRESULT ImportConfiguration(IobProvider* provider, const std::string& packagePath, const std::wstring& system,
-                            std::ostream& out) {
+                            std::ostream& out, std::optional<DWORD> installedVersion) {
     CComQIPtr<IobpcExpert2> expert = ExpertOf(provider);
     if (!expert)
         return E_NOINTERFACE;
@@ -80,8 +127,16 @@ HRESULT ImportConfiguration(IobProvider* provider, const std::string& packagePat
         hr = expert->BeginImport(package, 0, &version);
     if (SUCCEEDED(hr))
         hr = expert->AttachConfiguration2(system.c_str(), 0);
+    const std::optional<DWORD> exportedVersion = package ? ExportedVersion(provider, package) : std::nullopt;
+    if (exportedVersion)
+        out << "Import from " << packagePath << " of data version " << *exportedVersion
+            << (installedVersion ? ", the installed one is " + std::to_string(*installedVersion)
+                                 : std::string())
+            << "\n";
     if (SUCCEEDED(hr))
         hr = expert->EnumerateExportable(&offered.records, &offered.count);
+    if (SUCCEEDED(hr))
+        PrintOfferedSets(expert, offered, exportedVersion, installedVersion, out);
     if (SUCCEEDED(hr))
         hr = expert->Import(offered.records, offered.count, 0, 0, 0, 0);
     std::string reason = FAILED(hr) ? TakeErrorText() : std::string();
@@ -108,6 +163,22 @@ HRESULT ImportConfiguration(IobProvider* provider, const std::string& packagePat
     if (standin::store::HasPendingChanges(system))
         out << "  left pending: changes of the configuration imported into\n";
     return hr;
+}
+
+std::optional<DWORD> DataVersionOf(const std::string& dataDictionaryPath) {
+    HMODULE library = LoadLibraryA(dataDictionaryPath.c_str());
+    if (!library)
+        return std::nullopt;
+    std::optional<DWORD> version;
+    if (auto describe =
+            reinterpret_cast<OBS_GET_AS_COMPONENT>(GetProcAddress(library, "obsGetAsComponent"))) {
+        OBS_COMPONENT component{};
+        component.cbSize = sizeof component;
+        describe(&component);
+        version = component.dataVersion;
+    }
+    FreeLibrary(library);
+    return version;
 }
 
 } // namespace ombrio

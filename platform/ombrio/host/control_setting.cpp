@@ -1,5 +1,7 @@
 #include "control_setting.h"
 
+#include <pages/control_work.h>
+
 namespace ombrio {
 
 namespace {
@@ -32,6 +34,35 @@ bool ControlId(const std::string& text, unsigned highest, unsigned& value) {
 }
 
 } // namespace
+
+std::optional<standin::Answer> DialogSettings::AnswerTo(const standin::Prompt& prompt) {
+    const bool worked =
+        prompt.kind == standin::PromptKind::Dialog || prompt.kind == standin::PromptKind::Wizard;
+    for (size_t i = 0; worked && prompt.window && i < settings_.size(); ++i) {
+        const ControlSetting& setting = settings_[i];
+        if (used_[i] ||
+            (!setting.page.empty() && setting.page != prompt.caption && setting.page != prompt.text))
+            continue;
+        const pages::ControlWork work = pages::WorkControl(prompt.window, setting.control, setting.value);
+        if (!work.found)
+            continue;
+        used_[i] = true;
+        refused_ = refused_ || !work.done;
+        Nested nested(nesting_);
+        out_ << (prompt.kind == standin::PromptKind::Wizard ? "wizard page \"" + prompt.text
+                                                            : "dialog \"" + prompt.caption)
+             << "\": " << work.said << "\n";
+    }
+    return answers_ ? answers_->AnswerTo(prompt) : std::nullopt;
+}
+
+std::vector<ControlSetting> DialogSettings::Unused() const {
+    std::vector<ControlSetting> unused;
+    for (size_t i = 0; i < settings_.size(); ++i)
+        if (!used_[i])
+            unused.push_back(settings_[i]);
+    return unused;
+}
 
 bool ParseControlSetting(const std::string& text, ControlSetting& setting, std::string& problem) {
     const size_t equals = text.find('=');

@@ -31,6 +31,8 @@ constexpr int kAreaHeight = 320;
 // The button sets of Ombrio's page site: what the page lets the user press.
 constexpr DWORD kNextAllowed = 0x04;
 constexpr DWORD kFinishAllowed = 0x10;
+// The interrupt of the driver's address arrays that stands for none.
+constexpr ULONG kNoInterrupt = 0x0BAD;
 
 using pages::Narrow;
 using pages::ResultText;
@@ -103,13 +105,7 @@ void Activate(ShownPage& shown, PageSite& site, std::ostream& out, size_t index)
         shown.next->Release();
     shown.next = site.TakeNext();
     shown.buttons = site.buttons;
-    out << "Wizard page " << index + 1 << " (buttons " << shown.buttons << "):\n";
-    const std::string windows = IsWindow(shown.window) ? standin::DescribeWindowTree(shown.window) : "";
-    for (size_t start = 0; start < windows.size();) {
-        const size_t end = windows.find('\n', start);
-        out << "  " << windows.substr(start, end - start) << "\n";
-        start = end == std::string::npos ? windows.size() : end + 1;
-    }
+    out << "Wizard page " << index + 1 << " activated (buttons " << shown.buttons << ")\n";
 }
 
 bool Show(ShownPage& shown, HWND area, PageSite& site, DWORD data, std::ostream& out, size_t index) {
@@ -185,7 +181,9 @@ void PrintBoards(std::ostream& out) {
     out << "Driver boards:\n";
     for (const standin::driver::Board& board : standin::driver::Boards())
         out << "  board " << board.id << ": type " << board.type << (board.isVirtual ? ", virtual" : "")
-            << ", I/O base 0x" << std::hex << board.ioBase << std::dec << ", interrupt " << board.interrupt
+            << ", I/O base 0x" << std::hex << board.ioBase << std::dec << ", "
+            << (board.interrupt == kNoInterrupt ? std::string("no interrupt")
+                                                : "interrupt " + std::to_string(board.interrupt))
             << "\n";
 }
 
@@ -230,8 +228,8 @@ HRESULT RunCreateNew(IobProvider* provider, std::ostream& out) {
         hr = wizard->Finish(0, 0, 0, &record);
         out << "Finish: " << ResultText(hr) << "\n";
     } else {
-        hr = wizard->Cancel(0);
-        out << "Cancel: " << ResultText(hr) << "\n";
+        out << "Cancel: " << ResultText(wizard->Cancel(0)) << "\n";
+        hr = S_OK;
     }
     DestroyWindow(area);
     PrintBoards(out);

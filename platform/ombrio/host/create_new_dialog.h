@@ -14,7 +14,8 @@ namespace ombrio {
 // The category the dialog is opened for: the motion devices category.
 extern const GUID kMotionDevicesCategory;
 
-// Runs the dialog; answers the wizard's Finish (or Cancel) result, or why no run took place.
+// Runs the dialog; answers the wizard's Finish result (S_OK when the user cancelled), or why no run took
+// place.
 HRESULT RunCreateNew(IobProvider* provider, std::ostream& out);
 
 } // namespace ombrio

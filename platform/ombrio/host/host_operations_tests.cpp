@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,8 +40,17 @@ std::string Quoted(const std::string& argument) {
     return quoted + "'";
 }
 
-// The host's output (standard output and error) for the arguments, with `input` as its standard input.
-std::string RunHost(const std::vector<std::string>& arguments, const std::string& input = "") {
+// The path as the host prints it: drive Z: is the root.
+std::string WindowsPath(const fs::path& path) {
+    std::string windows = "Z:" + path.string();
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
+// The host's output (standard output and error) for the arguments, with `input` as its standard input;
+// the run ends with `status`.
+std::string RunHost(const std::vector<std::string>& arguments, const std::string& input = "",
+                    int status = 0) {
     std::string command = "printf %s ";
     command += Quoted(input);
     command += " | timeout 60 ";
@@ -57,8 +67,8 @@ std::string RunHost(const std::vector<std::string>& arguments, const std::string
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
         output.append(chunk, n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const int ended = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == status) << output;
     return output;
 }
 
@@ -162,18 +172,20 @@ TEST(HostOperations, ASettingsFileGoesOutAndComesBackIntoTheStore) {
 TEST(HostOperations, ARemoteControllerIsMappedOnceAndAVirtualBoardRemoved) {
     const std::string output = RunHost({"--run", "Q624 Board 2 > Map to local machine", "--run",
                                         "Q624 Board 2 > Map to local machine", "--run",
-                                        "Virtual Q658 Board 2 > Remove Device", "--answer", "yes"});
+                                        "Virtual Q658 Board 2 > Remove Device", "--answer", "yes"},
+                                       "", 1);
     EXPECT_THAT(output,
-                HasSubstr("Ran \"Q624 Board 2 > Map to local machine\": 0x0\n  store: local: created"));
+                HasSubstr("Running \"Q624 Board 2 > Map to local machine\"\n  store: local: created"));
     EXPECT_THAT(output, HasSubstr("Not run \"Q624 Board 2 > Map to local machine\": the entry is disabled"))
         << "a mapped controller offers no second mapping";
-    EXPECT_THAT(output, HasSubstr("Delete Device Virtual Q658 Board 2?"));
-    EXPECT_THAT(output, HasSubstr("store: local: removed"));
+    EXPECT_THAT(output, HasSubstr("Delete Device Virtual Q658 Board 2? [yes/no]\n    answer: yes\n"
+                                  "  store: local: removed"))
+        << "what the command does is printed in the order it happens";
 }
 
 TEST(HostOperations, ADisabledEntryIsNotRun) {
     // A board that answers the driver cannot be removed: its entry is disabled.
-    const std::string output = RunHost({"--run", "Q624 Board 1 > Remove Device", "--answer", "yes"});
+    const std::string output = RunHost({"--run", "Q624 Board 1 > Remove Device", "--answer", "yes"}, "", 1);
     EXPECT_THAT(output, HasSubstr("Not run \"Q624 Board 1 > Remove Device\": the entry is disabled"));
     EXPECT_THAT(output, Not(HasSubstr("Delete Device Q624 Board 1?")));
 }
@@ -200,14 +212,16 @@ TEST(HostOperations, TheSettingsItemsRunTheirCommandsAndHandTheDeviceCommandsToT
         RunHost({"--run", "Default > Spare", "--run", "Axis Configuration > Initialize Device", "--run",
                  "Z axis > Reconnect Axis", "--answer", "ok", "--run", "Trajectory > Export Settings ...",
                  "--file", file.string(), "--answer", "ok"});
-    EXPECT_THAT(output, HasSubstr("Ran \"Default > Spare\": 0x0\n  store: local: changed"));
-    EXPECT_THAT(output, HasSubstr("Ran \"Axis Configuration > Initialize Device\": 0x0\n"
-                                  "  dialog: InitializeProgress Create 435\n"
-                                  "  dialog: InitializeProgress InitializeController 1 0\n"));
-    EXPECT_THAT(output, HasSubstr("Ran \"Z axis > Reconnect Axis\": 0x0\n"
+    EXPECT_THAT(output, HasSubstr("Running \"Default > Spare\"\n  store: local: changed"));
+    EXPECT_THAT(output, HasSubstr("  dialog: InitializeProgress Create 435\n"
+                                  "  dialog: InitializeProgress InitializeController 1 0\n"
+                                  "Ran \"Axis Configuration > Initialize Device\": 0x0\n"));
+    EXPECT_THAT(output, HasSubstr("Running \"Z axis > Reconnect Axis\"\n"
                                   "  shown: message box \"Error Reconnecting Axis\""))
         << "the demo's Z axis has no drive on the network";
-    EXPECT_THAT(output, HasSubstr("Default exported successfully."));
+    EXPECT_THAT(output, HasSubstr("Default exported successfully. [ok]\n    answer: ok\n"
+                                  "  file written: " +
+                                  WindowsPath(file)));
     EXPECT_TRUE(fs::exists(file));
     fs::remove(file);
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,9 +61,11 @@ std::string Contents(const fs::path& file) {
 class HostProgramTest : public testing::Test {
 protected:
     void SetUp() override {
+        // A folder of this run's own: other builds' suites may run the same case at the same time.
         folder =
             fs::temp_directory_path() /
-            ("host-program-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("host-program-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(getpid()));
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -151,10 +154,16 @@ TEST_F(HostProgramTest, CreateNewAddsAVirtualControllerThroughTheWizardsPages) {
                 HasSubstr("\"Virtual Axivane Devices\" creates {F2F2A584-9F90-4F42-8FD6-91B19548D7F1}"));
     EXPECT_THAT(run.output, HasSubstr("Wizard page 2: FinishPage S_OK"));
     EXPECT_THAT(run.output, HasSubstr("notifies 1494\nFinish: S_OK"));
-    EXPECT_THAT(run.output, HasSubstr("board 4: type 28, virtual, I/O base 0x3e0, interrupt 2989"));
+    EXPECT_THAT(run.output, HasSubstr("board 4: type 28, virtual, I/O base 0x3e0, no interrupt"));
     const HostRun cancelled = RunHost({"--create-new", "--answer", "cancel"});
     EXPECT_THAT(cancelled.output, HasSubstr("Cancel: E_NOTIMPL"));
     EXPECT_THAT(cancelled.output, testing::Not(HasSubstr("board 4:")));
+    // Back to page one and Next again finish page one twice: the run still adds one board.
+    const HostRun again = RunHost({"--create-new", "--set", "1227=Virtual Q658", "--answer", "next",
+                                   "--answer", "back", "--answer", "next", "--answer", "finish"});
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_THAT(again.output, HasSubstr("board 4: type 34, virtual, I/O base 0x3e0, no interrupt"));
+    EXPECT_THAT(again.output, testing::Not(HasSubstr("board 5:")));
 }
 
 // The staged installation's folders and files.
@@ -187,7 +196,8 @@ TEST_F(HostProgramTest, ASettingsExportOntoAnOpenFileFailsAndLeavesItWhole) {
         arguments.insert(arguments.end(), {"--run", "Q624 Board 1 > Export Settings ...", "--file", target,
                                            "--answer", "yes", "--answer", "ok"});
         const HostRun run = RunHost(arguments);
-        EXPECT_THAT(run.output, HasSubstr(" already exists.\nDo you want to replace it? [yes/no]")) << target;
+        EXPECT_THAT(run.output, HasSubstr(" already exists.\n")) << target;
+        EXPECT_THAT(run.output, HasSubstr(" Do you want to replace it? [yes/no]")) << target;
         EXPECT_THAT(run.output,
                     HasSubstr("Export Failed !! An unexpected error occurred while Exporting Settings."))
             << target;
@@ -214,7 +224,8 @@ TEST_F(HostProgramTest, AnExportAsksBeforeReplacingAFile) {
     std::vector<std::string> refused = export_;
     refused.insert(refused.end(), {"--answer", "no", "--answer", "cancel"});
     const HostRun kept = RunHost(refused);
-    EXPECT_THAT(kept.output, HasSubstr("settings.xml already exists.\nDo you want to replace it?"));
+    EXPECT_THAT(kept.output, HasSubstr("settings.xml already exists.\n"));
+    EXPECT_THAT(kept.output, HasSubstr(" Do you want to replace it?"));
     EXPECT_THAT(kept.output, testing::Not(HasSubstr("exported successfully")));
     EXPECT_EQ(Contents(file), "kept");
     std::vector<std::string> agreed = export_;
@@ -228,7 +239,7 @@ TEST_F(HostProgramTest, APathLongerThanAPathHoldsIsRefused) {
     const std::string file = PathOf((std::string(260, 'x') + ".xml").c_str());
     const HostRun run = RunHost({"--run", "Q624 Board 1 > Export Settings ...", "--file", file, "--answer",
                                  "ok", "--answer", "cancel"});
-    EXPECT_THAT(run.output, HasSubstr("\nThe path is too long: it has "));
+    EXPECT_THAT(run.output, HasSubstr("\n  The path is too long: it has "));
     EXPECT_THAT(run.output, HasSubstr(" characters, and a path holds at most 259."));
     EXPECT_THAT(run.output, testing::Not(HasSubstr("exported successfully")));
     EXPECT_TRUE(fs::is_empty(folder));

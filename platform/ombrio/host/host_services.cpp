@@ -1,5 +1,6 @@
 #include "host_services.h"
 
+#include "demo_configuration.h"
 #include "guid_text.h"
 #include "node_tree.h"
 
@@ -7,6 +8,7 @@
 #include <standin/store.h>
 
 #include <algorithm>
+#include <cstdio>
 
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
                                               IobsConfiguration** configuration);
@@ -19,12 +21,39 @@ template <class T> HRESULT NothingFor(T** out) {
         *out = nullptr;
     return E_FAIL;
 }
-std::string RecordText(const BVIM* record) {
-    return record ? GuidText(record->guidObject) : "(no record)";
-}
-// How many open pages a view message reached, when it reached any.
+// How many open pages a view message reached.
 std::string Reached(size_t pages) {
-    return pages ? ", reaching " + std::to_string(pages) + (pages == 1 ? " page" : " pages") : std::string();
+    return pages ? ", reaching " + std::to_string(pages) + (pages == 1 ? " page" : " pages")
+                 : ", no page open";
+}
+// The page messages by what they ask of the pages, with their argument: a number, the new settings
+// name (an ANSI string), or none where it is the address of the answer.
+std::string MessageText(UINT message, WPARAM wParam) {
+    enum class Argument { Number, Text, Address };
+    struct Named {
+        UINT message;
+        const char* name;
+        Argument argument;
+    };
+    static const Named kMessages[] = {{WM_USER + 1, "apply", Argument::Number},
+                                      {WM_USER + 2, "refresh", Argument::Number},
+                                      {WM_USER + 3, "reset to defaults", Argument::Number},
+                                      {WM_USER + 4, "settings name changed", Argument::Text},
+                                      {WM_USER + 0x17, "ask the axis type", Argument::Address},
+                                      {WM_USER + 0x19, "feedback type changed", Argument::Number}};
+    char number[48];
+    std::snprintf(number, sizeof number, "view message 0x%x", message);
+    std::string text = number;
+    const Named* named = nullptr;
+    for (const Named& entry : kMessages)
+        if (entry.message == message)
+            named = &entry;
+    const Argument argument = named ? named->argument : Argument::Number;
+    if (argument == Argument::Number)
+        text += " (" + std::to_string(static_cast<unsigned long>(wParam)) + ")";
+    else if (argument == Argument::Text && wParam)
+        text += std::string(" (\"").append(reinterpret_cast<const char*>(wParam)).append("\")");
+    return named ? std::string(named->name) + " (" + text + ")" : text;
 }
 std::string Narrow(LPCWSTR text) {
     if (!text)
@@ -129,13 +158,31 @@ STDMETHODIMP HostSite::MakeRecord(BVIM* record) {
     return tree_ ? tree_->MakeRecord(record) : S_OK;
 }
 
+std::string HostInterface::ItemText(const std::wstring& machine, const GUID& object) const {
+    std::string system;
+    for (wchar_t c : machine)
+        system += static_cast<char>(c < 0x80 ? c : '?');
+    const std::string on = system.empty() ? "" : " on " + system;
+    if (object == LocalDevicesNode().object || object == RemoteDevicesNode(machine).object)
+        return "Ombrio's \"Devices and Interfaces\"" + on;
+    const std::string name = tree_ ? tree_->NameOfObject(machine, object) : std::string();
+    return name.empty() ? GuidText(object) : "\"" + name + "\"" + on;
+}
+
+std::string HostInterface::RecordText(const BVIM* record) const {
+    return record ? ItemText(record->bstrMachine ? record->bstrMachine : L"", record->guidObject)
+                  : "(no record)";
+}
+
 STDMETHODIMP HostInterface::RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DWORD_PTR) {
-    out_ << "host: refresh node " << GuidText(objectId) << " (" << what << ")\n";
+    out_ << "host: refresh node " << ItemText(L"", objectId) << " (" << what << ")\n";
+    if (pages_)
+        pages_->RequestRefresh(objectId);
     return S_OK;
 }
 
 STDMETHODIMP HostInterface::NotifyCommandState(GUID objectId, OBCOMMANDKEY, ULONG state) {
-    out_ << "host: command state of " << GuidText(objectId) << " is " << state << "\n";
+    out_ << "host: command state of " << ItemText(L"", objectId) << " is " << state << "\n";
     return S_OK;
 }
 
@@ -159,21 +206,22 @@ STDMETHODIMP HostInterface::SetContextHelp(BVIM* record, LPCWSTR url, DWORD) {
 }
 
 STDMETHODIMP HostInterface::BeginRename(GUID objectId) {
-    out_ << "host: rename " << GuidText(objectId) << "\n";
+    out_ << "host: rename of " << ItemText(L"", objectId) << " begins in the tree\n";
     return S_OK;
 }
 
 STDMETHODIMP HostInterface::SendViewMessageByWindow(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     const size_t reached = pages_ ? pages_->SendToPagesBeside(page, message, wParam, lParam) : 0;
-    out_ << "host: view message 0x" << std::hex << message << std::dec << " (" << wParam << ") by window"
+    const std::string named = pages_ ? pages_->PageOfWindow(page) : std::string();
+    out_ << "host: " << MessageText(message, wParam) << " beside " << (named.empty() ? "a window" : named)
          << Reached(reached) << "\n";
     return S_OK;
 }
 
 STDMETHODIMP HostInterface::SendViewMessageById(GUID objectId, UINT message, WPARAM wParam, LPARAM lParam) {
     const size_t reached = pages_ ? pages_->SendToPagesOf(objectId, message, wParam, lParam) : 0;
-    out_ << "host: view message 0x" << std::hex << message << std::dec << " (" << wParam << ") to "
-         << GuidText(objectId) << Reached(reached) << "\n";
+    out_ << "host: " << MessageText(message, wParam) << " to " << ItemText(L"", objectId) << Reached(reached)
+         << "\n";
     return S_OK;
 }
 
@@ -204,7 +252,7 @@ STDMETHODIMP HostInterface::NotifyItem(BVIM* record, ULONG code, DWORD_PTR, DWOR
 }
 
 STDMETHODIMP HostInterface::BeginRenameByRecord(BVIM* record) {
-    out_ << "host: rename " << RecordText(record) << "\n";
+    out_ << "host: rename of " << RecordText(record) << " begins in the tree\n";
     return S_OK;
 }
 
@@ -212,8 +260,8 @@ STDMETHODIMP HostInterface::SendViewMessageByRecord(BVIM* record, UINT message, 
                                                     LPARAM lParam) {
     const size_t reached =
         pages_ && record ? pages_->SendToPagesOf(record->guidObject, message, wParam, lParam) : 0;
-    out_ << "host: view message 0x" << std::hex << message << std::dec << " (" << wParam << ") to "
-         << RecordText(record) << Reached(reached) << "\n";
+    out_ << "host: " << MessageText(message, wParam) << " to " << RecordText(record) << Reached(reached)
+         << "\n";
     return S_OK;
 }
 

@@ -6,6 +6,7 @@
 #include <standin/counted_object.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace ombrio {
@@ -80,6 +81,10 @@ public:
     STDMETHODIMP EnsureViewWindow(void* viewSlot) override;
 
 private:
+    // The item of the object by its name in the tree, else the object's id.
+    std::string ItemText(const std::wstring& machine, const GUID& object) const;
+    std::string RecordText(const BVIM* record) const;
+
     std::ostream& out_;
     pages::PagePrinter* pages_ = nullptr;
     NodeTree* tree_ = nullptr;

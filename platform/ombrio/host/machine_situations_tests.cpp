@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <unistd.h>
 
 namespace {
 
@@ -120,9 +121,11 @@ INSTANTIATE_TEST_SUITE_P(Host, MachineSituations, testing::ValuesIn(kSituations)
 class HostStarts : public testing::Test {
 protected:
     void SetUp() override {
+        // A folder of this run's own: other builds' suites may run the same case at the same time.
         folder =
             fs::temp_directory_path() /
-            ("host-starts-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("host-starts-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -3,30 +3,29 @@
 // takes them: the registry and the machine, the module and its provider, the local configuration, the
 // tree with the user's actions on it, then the whole-configuration export and import. Without --export
 // and --import the demo exports the local configuration to a package in the staged installation and
-// imports it into the empty configuration of the system "Imported".
+// imports it into the empty configuration of the system "Imported", as --import does without --into.
 // Exit status: 0; 1 when a file is refused or the export or import fails (the reason is printed);
 // 2 for a wrong command line or an --export onto a file the host has open (which stay open while it
 // runs: nothing else writes them meanwhile). Only regular files are read: configuration and settings
 // files of up to 64 MiB, packages of up to 128 MiB, the registry file of up to 1 MiB.
 #include "command_line.h"
 #include "configuration_transfer.h"
-#include "create_new_dialog.h"
 #include "demo_configuration.h"
 #include "demo_machine.h"
 #include "error_text.h"
 #include "guid_text.h"
 #include "machine_options.h"
-#include "node_tree.h"
 #include "open_files.h"
 #include "provider_session.h"
+#include "tree_session.h"
 
 #include <standin/advapi32.h>
 #include <standin/kernel32.h>
 #include <standin/responder.h>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -39,56 +38,32 @@ std::string InstallationRoot() {
     return folder.substr(0, folder.rfind('\\') + 1);
 }
 
+// The provider lists a type once for each way it serves it (the local and the remote system's rows):
+// each type is printed once, with the number of times it was listed.
 void PrintItemTypes(const std::vector<GUID>& types) {
-    std::cout << "Item types: " << (types.empty() ? "none" : std::to_string(types.size())) << "\n";
-    for (const GUID& type : types)
-        std::cout << "  " << ombrio::GuidText(type) << "\n";
+    std::vector<std::pair<GUID, int>> distinct;
+    for (const GUID& type : types) {
+        auto found = std::find_if(distinct.begin(), distinct.end(),
+                                  [&](const auto& seen) { return seen.first == type; });
+        if (found == distinct.end())
+            distinct.emplace_back(type, 1);
+        else
+            ++found->second;
+    }
+    std::cout << "Item types: " << (types.empty() ? "none" : std::to_string(distinct.size()));
+    if (distinct.size() != types.size())
+        std::cout << " (listed " << types.size() << " times)";
+    std::cout << "\n";
+    for (const auto& [type, listed] : distinct)
+        std::cout << "  " << ombrio::GuidText(type)
+                  << (listed > 1 ? " (listed " + std::to_string(listed) + " times)" : "") << "\n";
 }
 
-// The provider's own nodes, then the stored objects at the top of the configuration.
-void PrintTree(ombrio::ProviderSession& session, IobsConfiguration* configuration,
-               const standin::driver::Machine& machine, const std::vector<GUID>& types,
-               const ombrio::Options& options) {
-    ombrio::RemoteSystems remoteSystems(std::cout);
-    ombrio::NodeTree tree(std::cout);
-    ombrio::pages::PagePrinter pages(std::cout);
-    pages.SetPictureFolder(options.pictureFolder);
-    pages.SetCommands(options.pageCommands);
-    pages.SetItemNames(options.pageItems);
-    if (!options.pageItems.empty()) {
-        session.Host().SetPages(&pages);
-        tree.SetPages(&pages);
-    }
-    tree.SetConfiguration(configuration);
-    tree.SetRemoteSystems(&remoteSystems);
-    tree.SetRemoteSystemNames(ombrio::RemoteSystemNames(machine));
-    for (const auto& [system, digest] : ombrio::RemotePasswordDigests(machine))
-        remoteSystems.SetPasswordDigest(system, digest);
-    session.Site().SetTree(&tree);
-    session.Host().SetTree(&tree);
-    std::cout << "Tree:\n";
-    for (const ombrio::NodeRecord& node : ombrio::ProviderNodes(session.Provider(), types))
-        tree.Show(session.Provider(), node);
-    tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
-    for (const std::wstring& system : ombrio::RemoteSystemNames(machine))
-        tree.ShowOmbrioNode(session.Provider(), ombrio::RemoteDevicesNode(system), "Devices and Interfaces");
-    for (const ombrio::RemoteCommand& command : options.remoteCommands)
-        remoteSystems.Run(command.verb + " " + command.system);
-    for (const auto& [name, newName] : options.renames)
-        tree.Rename(name, newName);
-    for (const ombrio::ControlSetting& setting : options.controlSettings)
-        if (!pages.TypeInto(static_cast<int>(setting.control), setting.value))
-            std::cout << "No open page has a control " << setting.control << "\n";
-    for (const std::string& command : options.entryCommands)
-        tree.RunCommand(command);
-    if (options.createNew)
-        ombrio::RunCreateNew(session.Provider(), std::cout);
-    pages.ClosePages();
-    tree.Clear();
-    session.Host().SetPages(nullptr);
-    session.Host().SetTree(nullptr);
-    session.Site().SetTree(nullptr);
-    tree.SetConfiguration(nullptr);
+// The data dictionary the module reads its data version from: "Data Dictionaries" beside its folder.
+std::string DataDictionaryOf(const std::string& modulePath) {
+    std::string folder = modulePath.substr(0, modulePath.rfind('\\'));
+    folder = folder.substr(0, folder.rfind('\\') + 1);
+    return folder + "Data Dictionaries\\AXVDD.dll";
 }
 
 // The files the host reads and holds open while it runs; the store holds the configuration file, the
@@ -114,26 +89,42 @@ bool ExportTargetIsFree(const ombrio::Options& options, const std::string& root)
     return !open;
 }
 
+// The system whose configuration receives an import: the local system's, kept in the --configuration
+// file; a remote system's of the machine; else (and without --into, and in the demo's round trip) a
+// configuration of its own by that name ("Imported"), which lives as long as the host runs.
+std::wstring ImportTarget(const ombrio::Options& options, const standin::driver::Machine& machine,
+                          bool demo) {
+    if (demo || options.importSystem.empty())
+        return L"Imported";
+    if (options.importSystem == "local")
+        return L"local";
+    const std::vector<std::wstring> names = ombrio::RemoteSystemNames(machine);
+    for (size_t i = 0; i < machine.remoteSystems.size() && i < names.size(); ++i)
+        if (machine.remoteSystems[i].name == options.importSystem)
+            return names[i];
+    std::cout << "The system \"" << options.importSystem
+              << "\" is none of the machine's: its configuration lives as long as the host runs\n";
+    return std::wstring(options.importSystem.begin(), options.importSystem.end());
+}
+
 // False when the export or the import failed.
 bool TransferConfiguration(ombrio::ProviderSession& session, const ombrio::Options& options,
-                           const std::string& root) {
+                           const standin::driver::Machine& machine, const std::string& root) {
     const bool demo = options.exportPackage.empty() && options.importPackage.empty();
     const std::string package = demo ? root + "demo.package" : options.exportPackage;
     bool done = true;
     if (!package.empty())
         done = SUCCEEDED(ombrio::ExportConfiguration(session.Provider(), package, std::cout));
-    if (demo || !options.importPackage.empty())
-        done = SUCCEEDED(ombrio::ImportConfiguration(
-                   session.Provider(), demo ? package : options.importPackage,
-                   options.importSystem.empty() ? std::wstring(L"Imported") : options.importSystem,
-                   std::cout)) &&
-               done;
-    return done;
+    if (!demo && options.importPackage.empty())
+        return done;
+    return SUCCEEDED(
+               ombrio::ImportConfiguration(session.Provider(), demo ? package : options.importPackage,
+                                           ImportTarget(options, machine, demo), std::cout,
+                                           ombrio::DataVersionOf(DataDictionaryOf(options.modulePath)))) &&
+           done;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv, ombrio::IndentedOutput& nesting) {
     const std::string root = InstallationRoot();
     ombrio::Options options;
     options.modulePath = root + "Axivane\\Bin\\AxivaneUI.obx";
@@ -149,15 +140,6 @@ int main(int argc, char** argv) {
     if (!ExportTargetIsFree(options, root))
         return 2;
     const ombrio::HeldFiles held(HeldByTheHost(options, root));
-
-    // Whatever asks the user is answered by the listed words and files, a password by standard input,
-    // else on the terminal.
-    if (!options.answers.empty() || !options.files.empty())
-        standin::SetAnswerSource(standin::AnswersInTurn({standin::ListedFiles(options.files),
-                                                         standin::ListedAnswers(options.answers),
-                                                         standin::PasswordAnswers(std::cin, std::cout)}));
-    else if (isatty(STDIN_FILENO))
-        standin::SetAnswerSource(standin::TerminalAnswers(std::cin, std::cout));
 
     // The installation's registry: where Ombrio's store services and the driver software live.
     if (!standin::LoadRegistryFile(root + "registry.reg"))
@@ -189,11 +171,33 @@ int main(int argc, char** argv) {
         std::cerr << "Cannot open the local configuration" << (reason.empty() ? "" : ": ") << reason << "\n";
         return 1;
     }
-    PrintTree(session, configuration, *machine, types, options);
-    const bool transferred = TransferConfiguration(session, options, root);
+    bool done = true;
+    {
+        ombrio::TreeSession tree(session, configuration, *machine, options, std::cout, &nesting);
+        done = tree.Show(types) && done;
+        done = tree.RunRemoteCommands() && done;
+        done = tree.Rename() && done;
+        done = tree.TypeIntoPages() && done;
+        done = tree.RunCommands() && done;
+        done = tree.CreateNew() && done;
+        done = tree.Close() && done;
+    }
+    done = TransferConfiguration(session, options, *machine, root) && done;
     configuration->Release();
 
     HRESULT unload = session.Stop();
     std::cout << "Provider released; DllCanUnloadNow: " << (unload == S_OK ? "S_OK" : "S_FALSE") << "\n";
-    return transferred ? 0 : 1;
+    return done ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The printout nests what an action does below the action.
+    ombrio::IndentedOutput nesting(std::cout.rdbuf());
+    std::cout.rdbuf(&nesting);
+    const int status = Run(argc, argv, nesting);
+    std::cout.flush();
+    std::cout.rdbuf(nesting.Target());
+    return status;
 }

@@ -1,9 +1,9 @@
 #include "node_tree.h"
 
+#include "action_printout.h"
 #include "guid_text.h"
 #include "menu_entries.h"
 
-#include <standin/axivaneconfig.h>
 #include <standin/guid_text.h>
 #include <standin/resources.h>
 #include <standin/responder.h>
@@ -95,20 +95,10 @@ std::string Indent(int depth) {
     return std::string(static_cast<size_t>(depth) * 2, ' ');
 }
 
-// A committed change as the host reports it: the system, what happened to which object, and the
-// attributes that changed.
-std::string ChangeText(const std::wstring& system, const standin::store::Change& change) {
-    std::string text = Narrow(const_cast<wchar_t*>(system.c_str())) + ": ";
-    if (change.kind == standin::store::ChangeCreated)
-        return text + "created " + GuidText(change.object);
-    if (change.kind == standin::store::ChangeRemoved)
-        return text + "removed " + GuidText(change.object);
-    text += "changed " + GuidText(change.object);
-    for (ULONG attribute : change.attributes) {
-        char id[16];
-        std::snprintf(id, sizeof id, " 0x%08lX", attribute);
-        text += id;
-    }
+// "0x0", "0x80004005": a result as the host prints it.
+std::string HexResult(HRESULT hr) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(hr));
     return text;
 }
 
@@ -139,6 +129,7 @@ bool NodeTree::RunCommand(const std::string& text) {
     IobItemUI* item = nullptr;
     OBCOMMANDKEY key{};
     std::vector<GUID> path;
+    std::string itemOfEntry;
     for (size_t index = 0; index < nodes_.size() && !item; ++index) {
         const Node& node = nodes_[index];
         IobItemUI* candidate = nullptr;
@@ -149,6 +140,7 @@ bool NodeTree::RunCommand(const std::string& text) {
         BSTR name = nullptr;
         const bool named = candidate->GetName(&name) == S_OK;
         const bool fits = itemName.empty() || (named && Typed(Narrow(name)) == itemName);
+        const std::string shownName = named ? Narrow(name) : std::string();
         SysFreeString(name);
         ItemMenus menus;
         if (fits)
@@ -157,6 +149,7 @@ bool NodeTree::RunCommand(const std::string& text) {
             item = candidate;
             key = entry->key;
             path = node.path;
+            itemOfEntry = shownName;
         } else {
             candidate->Release();
         }
@@ -170,42 +163,29 @@ bool NodeTree::RunCommand(const std::string& text) {
         out_ << "Not run \"" << text << "\": the entry is disabled\n";
         return false;
     }
-    out_ << "Running \"" << text << "\"\n";
-    std::vector<std::string> changes;
-    const ULONG listener = standin::store::AddChangeListener(
-        [&](const std::wstring& system, const std::vector<standin::store::Change>& committed) {
-            for (const standin::store::Change& change : committed)
-                changes.push_back(ChangeText(system, change));
-        });
-    const size_t shownBefore = standin::Prompts().size();
-    const size_t callsBefore = standin::config::DialogCalls().size();
-    commandPath_ = path;
-    const HRESULT hr = item->ExecCommand(key);
-    commandPath_.clear();
-    item->Release();
-    standin::store::RemoveChangeListener(listener);
-    out_ << "Ran \"" << text << "\": 0x" << std::hex << static_cast<unsigned long>(hr) << std::dec << "\n";
-    const std::vector<standin::Prompt> shown = standin::Prompts();
-    // A dialog is listed with its controls.
-    for (size_t i = shownBefore; i < shown.size(); ++i) {
-        out_ << "  shown: " << standin::Describe(shown[i]) << "\n";
-        std::istringstream controls(shown[i].listing);
-        for (std::string line; std::getline(controls, line);)
-            out_ << "    " << line << "\n";
-    }
-    ReportDialogs(callsBefore);
-    for (const std::string& change : changes)
-        out_ << "  store: " << change << "\n";
-    ReportPending();
+    HRESULT hr = S_OK;
+    RunAction("Running \"" + text + "\"" +
+                  (qualified == std::string::npos ? " on \"" + itemOfEntry + "\"" : ""),
+              [&] {
+                  commandPath_ = path;
+                  hr = item->ExecCommand(key);
+                  commandPath_.clear();
+                  item->Release();
+                  ReportPending();
+                  return "Ran \"" + text + "\": " + HexResult(hr);
+              });
     Rebuild();
-    return true;
+    return SUCCEEDED(hr);
 }
 
-void NodeTree::ReportDialogs(size_t callsBefore) const {
-    const std::vector<standin::config::DialogCall> calls = standin::config::DialogCalls();
-    for (size_t i = callsBefore; i < calls.size(); ++i)
-        out_ << "  dialog: " << calls[i].dialog << " " << calls[i].operation
-             << (calls[i].arguments.empty() ? "" : " " + calls[i].arguments) << "\n";
+void NodeTree::RunAction(const std::string& header, const std::function<std::string()>& action) {
+    if (printout_) {
+        printout_->Run(header, action);
+        return;
+    }
+    out_ << header << "\n";
+    const std::string result = action();
+    out_ << result << "\n";
 }
 
 // What a command writes and does not commit, a later commit of anything would make durable.
@@ -214,7 +194,7 @@ void NodeTree::ReportPending() const {
     systems.insert(systems.end(), remoteSystemNames_.begin(), remoteSystemNames_.end());
     for (const std::wstring& system : systems)
         if (standin::store::HasPendingChanges(system))
-            out_ << "  left pending: changes of " << Narrow(const_cast<wchar_t*>(system.c_str())) << "\n";
+            out_ << "left pending: changes of " << Narrow(const_cast<wchar_t*>(system.c_str())) << "\n";
 }
 
 bool NodeTree::Rename(const std::string& name, const std::string& newName) {
@@ -227,17 +207,20 @@ bool NodeTree::Rename(const std::string& name, const std::string& newName) {
         const bool named = item->GetName(&current) == S_OK && Narrow(current) == name;
         SysFreeString(current);
         if (named) {
-            out_ << "Renaming \"" << name << "\"\n";
-            const HRESULT hr = item->Rename(Widen(newName).c_str());
-            BSTR now = nullptr;
-            item->GetName(&now);
-            out_ << "Renamed \"" << name << "\" to \"" << newName << "\": 0x" << std::hex
-                 << static_cast<unsigned long>(hr) << std::dec << "; the item is named \"" << Narrow(now)
-                 << "\"\n";
-            SysFreeString(now);
+            HRESULT hr = S_OK;
+            RunAction("Renaming \"" + name + "\"", [&] {
+                hr = item->Rename(Widen(newName).c_str());
+                ReportPending();
+                BSTR now = nullptr;
+                item->GetName(&now);
+                const std::string result = "Renamed \"" + name + "\" to \"" + newName +
+                                           "\": " + HexResult(hr) + "; the item is named \"" + Narrow(now) +
+                                           "\"";
+                SysFreeString(now);
+                return result;
+            });
             item->Release();
-            ReportPending();
-            return true;
+            return SUCCEEDED(hr);
         }
         item->Release();
     }
@@ -524,6 +507,24 @@ std::vector<NodeRecord> NodeTree::ContainedObjects(const NodeRecord& record) {
     if (!record.machine.empty() && configuration)
         configuration->Release();
     return records;
+}
+
+// A node's own item may have no name while a further item of the node has one.
+std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) const {
+    for (const Node& node : nodes_) {
+        if (!node.item || node.record.object != id || node.record.machine != machine)
+            continue;
+        IobItemUI* item = nullptr;
+        if (FAILED(node.item->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
+            continue;
+        BSTR name = nullptr;
+        const std::string narrow = item->GetName(&name) == S_OK ? Narrow(name) : std::string();
+        SysFreeString(name);
+        item->Release();
+        if (!narrow.empty())
+            return narrow;
+    }
+    return std::string();
 }
 
 HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace ombrio {
+
+class ActionPrintout;
 
 // A tree node's record as Ombrio keeps it.
 struct NodeRecord {
@@ -63,8 +66,12 @@ public:
     // item of that name that offers it now: as Ombrio does before it shows a menu, each item is asked
     // for its entries again. False when no item offers an entry of that text. Prints what the command
     // showed and used of the configuration-dialog library and the changes it committed to the store,
-    // then the nodes whose children the module asked to rebuild, with their new children.
+    // then the nodes whose children the module asked to rebuild, with their new children. What the
+    // command does is printed through the printout as it happens. False as well when the entry is
+    // disabled or the command fails.
     bool RunCommand(const std::string& text);
+    // Prints what the user's commands and renames do as it happens; none: only their results.
+    void SetPrintout(ActionPrintout* printout) { printout_ = printout; }
     // The object ids of the nodes on the path of the command being run, from its node up; empty
     // outside a command.
     const std::vector<GUID>& CommandPath() const { return commandPath_; }
@@ -72,8 +79,10 @@ public:
     // the tree does so after the command that asked.
     void RequestRebuild(const GUID& object) { rebuilds_.push_back(object); }
     // Renames the first item shown so far whose name is `name`, as the user does in the tree; false when
-    // no item has that name.
+    // no item has that name or the item refuses the name.
     bool Rename(const std::string& name, const std::string& newName);
+    // The name of the item of the system's object (the local system's: ""); empty when none is shown.
+    std::string NameOfObject(const std::wstring& machine, const GUID& id) const;
     // Releases every item, after unregistering it.
     void Clear();
     // The items the tree keeps: those of the nodes shown and their further items.
@@ -103,8 +112,8 @@ private:
         std::vector<IUnknown*> further;
         std::vector<size_t> furtherIndices;
     };
-    // What the command changed: the dialogs of the maker's library it used and the store's changes.
-    void ReportDialogs(size_t callsBefore) const;
+    // Prints the header, the action's steps and the result it answers through the printout.
+    void RunAction(const std::string& header, const std::function<std::string()>& action);
     // Names each system whose configuration holds changes that were not committed.
     void ReportPending() const;
     void Print(IUnknown* item, int depth);
@@ -134,6 +143,7 @@ private:
     RemoteSystems* remoteSystems_ = nullptr;
     std::vector<std::wstring> remoteSystemNames_;
     pages::PagePrinter* pages_ = nullptr;
+    ActionPrintout* printout_ = nullptr;
     std::vector<Node> nodes_;
     // The first node of each object of each system.
     std::unordered_map<std::pair<std::wstring, GUID>, size_t, NodeKeyHash> nodeIndex_;

@@ -23,6 +23,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -175,7 +176,9 @@ bool ShowsControls(HWND page) {
 // pages come once an axis configuration's views are made again with its page open, and IO Mapping is
 // a drive device's page, and the demo's software controller shows its drives as axes.
 TEST_F(DemoTreeTest, EveryPageOfTheDemoMachineIsShownAsTextAndAsAPictureWithoutAnError) {
-    const std::filesystem::path pictures = std::filesystem::path(testing::TempDir()) / "demo-pages";
+    // A folder of this run's own: other builds' suites may run at the same time.
+    const std::filesystem::path pictures =
+        std::filesystem::path(testing::TempDir()) / ("demo-pages-" + std::to_string(getpid()));
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directories(pictures);
     ombrio::pages::PagePrinter pages(out);
@@ -242,6 +245,7 @@ TEST_F(DemoTreeTest, EveryPageOfTheDemoMachineIsShownAsTextAndAsAPictureWithoutA
                               "Move Constraints",
                               "Trajectory Settings"})
         EXPECT_NE(listing.find(std::string(": \"") + title + "\" view"), std::string::npos) << title;
+    std::filesystem::remove_all(pictures);
 }
 
 TEST_F(DemoTreeTest, ADeviceIsRenamedByItsNameAndABoardThatStopsAnsweringShowsItsErrorIcons) {
@@ -253,7 +257,8 @@ TEST_F(DemoTreeTest, ADeviceIsRenamedByItsNameAndABoardThatStopsAnsweringShowsIt
               std::string::npos)
         << Listing();
     EXPECT_TRUE(tree.Rename("Q624 Board 1", "Bench"));
-    EXPECT_NE(out.str().find("Renamed \"Q624 Board 1\" to \"Bench\": 0x0; the item is named \"Bench\""),
+    EXPECT_NE(out.str().find("Renaming \"Q624 Board 1\"\nRenamed \"Q624 Board 1\" to \"Bench\": 0x0; the "
+                             "item is named \"Bench\""),
               std::string::npos)
         << out.str();
     EXPECT_FALSE(tree.Rename("No Such Device", "Other"));

@@ -2,7 +2,7 @@
 // host does: every node's items, their names, icons, help, states, menus and toolbars, and their
 // children. The machine has 4 or 32 plug-in controllers, each with one settings set of 8 axes as the
 // store makes it, each axis with its settings, containers and instances. The cost per item should be
-// about the same at both sizes.
+// about the same at both sizes. The lines the tree prints are counted, for the cost of a line.
 #include "demo_configuration.h"
 #include "node_tree.h"
 #include "provider_session.h"
@@ -15,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ostream>
+#include <streambuf>
 
 namespace {
 
@@ -29,6 +31,22 @@ constexpr ULONG kBoardId = 0x58C00015;
 constexpr ULONG kBoardType = 0x58C00013;
 constexpr ULONG kAxes = 0x58C0001C;
 constexpr ULONG kCurrentSettings = 0x20C00014;
+
+// Keeps nothing of what is written to it but the count of its lines.
+class LineCounter : public std::streambuf {
+public:
+    size_t lines = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        lines += c == '\n';
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize length) override {
+        lines += static_cast<size_t>(std::count(text, text + length, '\n'));
+        return length;
+    }
+};
 
 driver::Machine MachineOf(int controllers) {
     driver::Machine machine;
@@ -73,17 +91,22 @@ void ShowTree(benchmark::State& state) {
         state.SkipWithError("the module or the configuration cannot be had");
         return;
     }
-    ombrio::NodeTree tree(nowhere);
+    LineCounter counter;
+    std::ostream printed(&counter);
+    ombrio::NodeTree tree(printed);
     tree.SetConfiguration(configuration);
     session.Site().SetTree(&tree);
     session.Host().SetTree(&tree);
-    size_t items = 0;
+    size_t items = 0, lines = 0;
     for (auto _ : state) {
+        const size_t linesBefore = counter.lines;
         tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
         items = tree.ItemCount();
+        lines = counter.lines - linesBefore;
         tree.Clear();
     }
     state.counters["items"] = static_cast<double>(items);
+    state.counters["lines"] = static_cast<double>(lines);
     state.counters["per item"] =
         benchmark::Counter(static_cast<double>(items),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -1,8 +1,26 @@
 #include "configuration_data.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace obs {
+
+namespace {
+
+// The same value: doubles by their bits, so that a write of -0 over 0 is a change.
+bool Same(const Value& a, const Value& b) {
+    if (a.index() != b.index())
+        return false;
+    if (const auto* real = std::get_if<double>(&a))
+        return std::memcmp(real, &std::get<double>(b), sizeof *real) == 0;
+    return a == b;
+}
+
+// The journal keeps its room between commits unless a large change (a file loaded, a configuration
+// built) has made it large.
+constexpr size_t kKeptJournalRoom = 4096;
+
+} // namespace
 
 ObjectRecord* ConfigurationData::Find(const GUID& id) {
     auto found = objects_.find(id);
@@ -14,22 +32,93 @@ const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
     return found == objects_.end() ? nullptr : &found->second;
 }
 
+namespace {
+
+auto BySequence(std::vector<std::pair<uint64_t, GUID>>& members, uint64_t sequence) {
+    return std::lower_bound(members.begin(), members.end(), sequence,
+                            [](const auto& member, uint64_t wanted) { return member.first < wanted; });
+}
+
+} // namespace
+
+// New objects come last; an object taken back by a revert returns to its place.
 void ConfigurationData::Index(const ObjectRecord& object) {
-    byClass_[object.cls][object.sequence] = object.id;
+    ClassMembers& ofClass = byClass_[object.cls];
+    auto& members = ofClass.members;
+    if (members.empty() || members.back().first < object.sequence) {
+        members.emplace_back(object.sequence, object.id);
+        return;
+    }
+    auto at = BySequence(members, object.sequence);
+    if (at != members.end() && at->first == object.sequence) {
+        ofClass.removed -= at->second == GUID_NULL ? 1 : 0;
+        at->second = object.id;
+    } else {
+        members.insert(at, {object.sequence, object.id});
+    }
 }
 
 void ConfigurationData::Unindex(const ObjectRecord& object) {
     auto found = byClass_.find(object.cls);
-    if (found != byClass_.end())
-        found->second.erase(object.sequence);
+    if (found == byClass_.end())
+        return;
+    ClassMembers& ofClass = found->second;
+    auto at = BySequence(ofClass.members, object.sequence);
+    if (at == ofClass.members.end() || at->first != object.sequence || at->second == GUID_NULL)
+        return;
+    at->second = GUID_NULL;
+    if (++ofClass.removed > ofClass.members.size() / 2) {
+        std::erase_if(ofClass.members, [](const auto& member) { return member.second == GUID_NULL; });
+        ofClass.removed = 0;
+    }
+}
+
+void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record) {
+    if (record->second.handle) {
+        waitingHandles_[record->first] = record->second.handle;
+        record->second.handle = nullptr;
+    }
+    objects_.erase(record);
+    ++erasures_;
+}
+
+void ConfigurationData::Returned(ObjectRecord& object) {
+    object.handle = nullptr;
+    if (waitingHandles_.empty())
+        return;
+    auto waiting = waitingHandles_.find(object.id);
+    if (waiting != waitingHandles_.end()) {
+        object.handle = waiting->second;
+        waitingHandles_.erase(waiting);
+    }
+}
+
+StoredObject* ConfigurationData::Handle(const GUID& id) const {
+    if (const ObjectRecord* object = Find(id))
+        return object->handle;
+    auto waiting = waitingHandles_.find(id);
+    return waiting == waitingHandles_.end() ? nullptr : waiting->second;
+}
+
+void ConfigurationData::Forget(const GUID& id, const StoredObject* handle) {
+    if (ObjectRecord* object = Find(id); object && object->handle == handle) {
+        object->handle = nullptr;
+        return;
+    }
+    auto waiting = waitingHandles_.find(id);
+    if (waiting != waitingHandles_.end() && waiting->second == handle)
+        waitingHandles_.erase(waiting);
 }
 
 ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls) {
-    ObjectRecord& object = objects_[id];
-    object = ObjectRecord{id, cls, nextSequence_++, {}, false};
+    auto [at, added] = objects_.try_emplace(id);
+    ObjectRecord& object = at->second;
+    StoredObject* handle = object.handle; // a record made anew under its id keeps its handle
+    object = ObjectRecord{id, cls, nextSequence_++, {}, generation_, generation_, handle};
+    if (added)
+        Returned(object);
     Index(object);
     journal_.push_back({Undo::Created, id, 0, std::nullopt, nullptr});
-    created_.insert(id);
     return object;
 }
 
@@ -38,54 +127,76 @@ void ConfigurationData::Remove(const GUID& id) {
     if (found == objects_.end())
         return;
     Unindex(found->second);
+    StoredObject* handle = found->second.handle;
+    found->second.handle = nullptr;
     journal_.push_back(
         {Undo::Removed, id, 0, std::nullopt, std::make_unique<ObjectRecord>(std::move(found->second))});
-    objects_.erase(found);
-    ++erasures_;
+    found->second.handle = handle;
+    Erase(found);
 }
 
-void ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value) {
-    object.checkpointed = false;
-    auto current = object.attributes.find(attribute);
-    if (!created_.count(object.id) && touched_.insert({object.id, attribute}).second) {
-        std::optional<Value> before;
-        if (current != object.attributes.end())
-            before = current->second;
-        journal_.push_back({Undo::Attribute, object.id, attribute, std::move(before), nullptr});
+bool ConfigurationData::Journaled(ObjectRecord& object, Attribute& current) {
+    if (object.created == generation_ || current.journaled == generation_)
+        return false;
+    journal_.push_back({Undo::Attribute, object.id, current.id, current.value, nullptr});
+    current.journaled = generation_;
+    return true;
+}
+
+bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value) {
+    Attribute* current = object.attributes.Find(attribute);
+    if (current && Same(current->value, value))
+        return false;
+    object.written = generation_;
+    if (current) {
+        Journaled(object, *current);
+        current->value = std::move(value);
+        return true;
     }
-    if (current != object.attributes.end())
-        current->second = std::move(value);
-    else
-        object.attributes.emplace(attribute, std::move(value));
+    const bool created = object.created == generation_;
+    if (!created)
+        journal_.push_back({Undo::Attribute, object.id, attribute, std::nullopt, nullptr});
+    object.attributes.Insert(attribute, std::move(value), created ? 0 : generation_);
+    return true;
+}
+
+void ConfigurationData::Append(ObjectRecord& object, ULONG list, const GUID& entry) {
+    Attribute* current = object.attributes.Find(list);
+    if (!current) {
+        Write(object, list, std::vector<GUID>{entry});
+        return;
+    }
+    object.written = generation_;
+    Journaled(object, *current);
+    std::get<std::vector<GUID>>(current->value).push_back(entry);
 }
 
 std::vector<Change> ConfigurationData::Changes() const {
     std::vector<Change> changes;
     std::unordered_map<GUID, size_t, GuidHash> index;
-    auto entry = [&](const GUID& id) -> Change& {
-        auto [at, added] = index.emplace(id, changes.size());
-        if (added)
-            changes.push_back({id, 0, {}});
-        return changes[at->second];
-    };
+    std::unordered_map<GUID, const ObjectRecord*, GuidHash> removedShapes;
     for (const Undo& undo : journal_) {
-        Change& change = entry(undo.object);
+        auto [at, added] = index.emplace(undo.object, changes.size());
+        if (added)
+            changes.push_back({undo.object, 0, {}});
+        Change& change = changes[at->second];
         switch (undo.kind) {
         case Undo::Attribute:
+            // An attribute is journaled once between commits.
             change.kind |= ChangeModified;
-            if (std::find(change.attributes.begin(), change.attributes.end(), undo.attribute) ==
-                change.attributes.end())
-                change.attributes.push_back(undo.attribute);
+            change.attributes.push_back(undo.attribute);
             break;
         case Undo::Created:
             change.kind |= ChangeCreated;
             break;
         case Undo::Removed:
             change.kind |= ChangeRemoved;
+            removedShapes[undo.object] = undo.removed.get();
             break;
         }
     }
     std::vector<Change> reported;
+    reported.reserve(changes.size());
     for (Change& change : changes) {
         const ObjectRecord* now = Find(change.object);
         bool created = change.kind & ChangeCreated;
@@ -96,13 +207,10 @@ std::vector<Change> ConfigurationData::Changes() const {
             change.attributes.clear();
         }
         if (created || (!now && change.attributes.empty())) {
-            const ObjectRecord* shape = now;
-            if (!shape)
-                for (const Undo& undo : journal_)
-                    if (undo.kind == Undo::Removed && undo.object == change.object)
-                        shape = undo.removed.get();
-            for (const auto& [attribute, value] : shape->attributes)
-                change.attributes.push_back(attribute);
+            const ObjectRecord* shape = now ? now : removedShapes.at(change.object);
+            change.attributes.reserve(shape->attributes.size());
+            for (const Attribute& attribute : shape->attributes)
+                change.attributes.push_back(attribute.id);
         }
         if (!now)
             change.kind = ChangeRemoved;
@@ -111,15 +219,12 @@ std::vector<Change> ConfigurationData::Changes() const {
     return reported;
 }
 
+// What was written before becomes checkpointed with the new generation.
 void ConfigurationData::MarkDurable() {
-    for (const Undo& undo : journal_)
-        if (ObjectRecord* object = Find(undo.object))
-            object->checkpointed = true;
     journal_.clear();
-    // Fresh sets rather than clear(): clearing costs the bucket count, which a large creation (a file
-    // loaded, a configuration built) leaves at the size of the whole configuration.
-    touched_ = decltype(touched_)();
-    created_ = decltype(created_)();
+    if (journal_.capacity() > kKeptJournalRoom)
+        journal_ = decltype(journal_)();
+    ++generation_;
 }
 
 void ConfigurationData::Revert() {
@@ -127,28 +232,41 @@ void ConfigurationData::Revert() {
         switch (undo->kind) {
         case Undo::Attribute:
             if (ObjectRecord* object = Find(undo->object)) {
-                if (undo->before)
-                    object->attributes[undo->attribute] = std::move(*undo->before);
+                if (!undo->before)
+                    object->attributes.Erase(undo->attribute);
+                else if (Attribute* current = object->attributes.Find(undo->attribute))
+                    current->value = std::move(*undo->before);
                 else
-                    object->attributes.erase(undo->attribute);
+                    object->attributes.Insert(undo->attribute, std::move(*undo->before));
             }
             break;
         case Undo::Created:
-            if (ObjectRecord* object = Find(undo->object)) {
-                Unindex(*object);
-                objects_.erase(undo->object);
-                ++erasures_;
+            if (auto found = objects_.find(undo->object); found != objects_.end()) {
+                Unindex(found->second);
+                Erase(found);
             }
             break;
         case Undo::Removed: {
             ObjectRecord& object = objects_[undo->object];
             object = std::move(*undo->removed);
+            Returned(object);
             Index(object);
             break;
         }
         }
     }
     MarkDurable();
+}
+
+void ConfigurationData::Clear() {
+    for (auto& [id, object] : objects_)
+        if (object.handle)
+            waitingHandles_[id] = object.handle;
+    objects_ = decltype(objects_)();
+    byClass_ = decltype(byClass_)();
+    journal_ = decltype(journal_)();
+    ++erasures_;
+    ++generation_;
 }
 
 const Value* ConfigurationData::DurableValue(const GUID& id, ULONG attribute) const {
@@ -160,15 +278,15 @@ const Value* ConfigurationData::DurableValue(const GUID& id, ULONG attribute) co
         if (undo.kind == Undo::Attribute && undo.attribute == attribute)
             return undo.before ? &*undo.before : nullptr;
         if (undo.kind == Undo::Removed) {
-            auto found = undo.removed->attributes.find(attribute);
-            return found == undo.removed->attributes.end() ? nullptr : &found->second;
+            const Attribute* found = undo.removed->attributes.Find(attribute);
+            return found ? &found->value : nullptr;
         }
     }
     const ObjectRecord* object = Find(id);
     if (!object)
         return nullptr;
-    auto found = object->attributes.find(attribute);
-    return found == object->attributes.end() ? nullptr : &found->second;
+    const Attribute* found = object->attributes.Find(attribute);
+    return found ? &found->value : nullptr;
 }
 
 bool ConfigurationData::DurablyExists(const GUID& id) const {
@@ -183,7 +301,9 @@ std::vector<GUID> ConfigurationData::ObjectsOf(const std::vector<GUID>& classes)
     for (const GUID& cls : classes) {
         auto index = byClass_.find(cls);
         if (index != byClass_.end())
-            found.insert(found.end(), index->second.begin(), index->second.end());
+            for (const auto& member : index->second.members)
+                if (member.second != GUID_NULL)
+                    found.push_back(member);
     }
     if (classes.size() > 1)
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

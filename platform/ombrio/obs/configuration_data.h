@@ -1,28 +1,36 @@
 // The objects of one system's configuration, with the changes since its last commit.
 //
-// Every write goes straight into the live objects, so every reader sees it at once. The first write
+// Every write goes straight into the live objects, so every reader sees it at once. The first change
 // of an attribute (and every creation and removal) since the last commit is journaled with what it
 // replaced: a commit forgets the journal, a revert plays it backwards. Both cost in proportion to
-// what changed.
+// what changed. A write of the value an attribute already holds changes nothing.
 #pragma once
 
+#include "attribute_list.h"
 #include "value.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace obs {
+
+class StoredObject;
 
 struct ObjectRecord {
     GUID id;
     GUID cls;
     uint64_t sequence; // creation order: the order of enumerations
-    std::map<ULONG, Value> attributes;
-    bool checkpointed = true; // no write since the object's last Commit
+    AttributeList attributes;
+    uint32_t written = 0;           // the generation of its last write since its last Commit; 0: none
+    uint32_t created = 0;           // the generation in which the object was created
+    StoredObject* handle = nullptr; // the object's one handle while it is out
+    // A traversal's marks: the traversal that reached the object last, and where in its order.
+    mutable uint32_t visit = 0;
+    mutable uint32_t place = 0;
 };
 
 // What a commit reports of one object; `kind` is a combination of the ChangeKind bits.
@@ -48,8 +56,19 @@ public:
     uint64_t Erasures() const { return erasures_; }
     ObjectRecord& Create(const GUID& id, const GUID& cls);
     void Remove(const GUID& id);
-    void Write(ObjectRecord& object, ULONG attribute, Value value);
-    void Checkpoint(ObjectRecord& object) { object.checkpointed = true; }
+    // Sets the value; false, and nothing journaled or marked, when the attribute already holds it.
+    bool Write(ObjectRecord& object, ULONG attribute, Value value);
+    // Appends an entry to a reference list, which is made when the object has none.
+    void Append(ObjectRecord& object, ULONG list, const GUID& entry);
+    void Checkpoint(ObjectRecord& object) { object.written = 0; }
+    // No write since the object's last Commit, or the configuration's last commit or revert.
+    bool Checkpointed(const ObjectRecord& object) const { return object.written != generation_; }
+
+    // The handle of an object stays with its id while the object is removed, or taken back by a revert,
+    // and returns to the object's record when the object is there again.
+    StoredObject* Handle(const GUID& id) const;
+    // The handle is gone.
+    void Forget(const GUID& id, const StoredObject* handle);
 
     bool HasChanges() const { return !journal_.empty(); }
     // The objects and attributes changed since the last commit, in the order of their first change.
@@ -57,6 +76,8 @@ public:
     // The changes become durable: the journal is forgotten.
     void MarkDurable();
     void Revert();
+    // Forgets every object and change; the handles wait for their objects.
+    void Clear();
 
     // The value as of the last commit; null when there was none.
     const Value* DurableValue(const GUID& id, ULONG attribute) const;
@@ -67,6 +88,8 @@ public:
     // Every object, in creation order.
     std::vector<const ObjectRecord*> AllObjects() const;
     size_t Size() const { return objects_.size(); }
+    // The mark of a new traversal of the objects (ObjectRecord::visit).
+    uint32_t NewVisit() const { return ++visits_; }
 
     // Data-component versions ({A1491D3D-...}: the settings' data version).
     std::map<GUID, ULONG, GuidLess> components;
@@ -79,28 +102,33 @@ private:
         std::optional<Value> before;
         std::unique_ptr<ObjectRecord> removed;
     };
-    struct AttributeKey {
-        GUID object;
-        ULONG attribute;
-        bool operator==(const AttributeKey&) const = default;
-    };
-    struct AttributeKeyHash {
-        size_t operator()(const AttributeKey& key) const noexcept {
-            return GuidHash()(key.object) ^ (key.attribute * 0x9E3779B1u);
-        }
-    };
 
     void Index(const ObjectRecord& object);
     void Unindex(const ObjectRecord& object);
+    // The record leaves the objects: its handle waits for it under its id.
+    void Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record);
+    // A record is there again: it takes back the handle of its id.
+    void Returned(ObjectRecord& object);
+    // Journals the value's first change since the last commit, with what it replaces.
+    bool Journaled(ObjectRecord& object, Attribute& current);
 
     std::wstring system_;
     std::unordered_map<GUID, ObjectRecord, GuidHash> objects_;
-    std::unordered_map<GUID, std::map<uint64_t, GUID>, GuidHash> byClass_;
+    // The objects of each class by creation order; a removed object's entry reads GUID_NULL until
+    // the removed ones are more than half and are dropped.
+    struct ClassMembers {
+        std::vector<std::pair<uint64_t, GUID>> members;
+        size_t removed = 0;
+    };
+    std::unordered_map<GUID, ClassMembers, GuidHash> byClass_;
+    std::unordered_map<GUID, StoredObject*, GuidHash> waitingHandles_;
     uint64_t nextSequence_ = 1;
     uint64_t erasures_ = 0;
+    // Counts the commits and reverts: what was journaled or created in this generation is part of the
+    // pending changes.
+    uint32_t generation_ = 1;
+    mutable uint32_t visits_ = 0;
     std::vector<Undo> journal_;
-    std::unordered_set<AttributeKey, AttributeKeyHash> touched_;
-    std::unordered_set<GUID, GuidHash> created_;
 };
 
 } // namespace obs

@@ -3,8 +3,8 @@
 #include <standin/kernel32.h>
 
 #include <cstring>
-#include <deque>
 #include <set>
+#include <unordered_map>
 
 namespace obs {
 
@@ -20,15 +20,6 @@ std::wstring Describe(const GUID& id) {
     return *Wide(GuidText(id));
 }
 
-void Append(ConfigurationData& data, ObjectRecord& object, ULONG list, const GUID& id) {
-    std::vector<GUID> entries;
-    auto current = object.attributes.find(list);
-    if (current != object.attributes.end())
-        entries = std::get<std::vector<GUID>>(current->second);
-    entries.push_back(id);
-    data.Write(object, list, std::move(entries));
-}
-
 std::string PosixPath(LPCWSTR path) {
     return standin::ToPosixPath(Utf8(path));
 }
@@ -41,24 +32,24 @@ ConfigurationObject::ConfigurationObject(std::wstring system, bool local)
 ConfigurationObject::~ConfigurationObject() = default;
 
 StoredObject* ConfigurationObject::Handle(const GUID& id) {
-    if (!data.Find(id))
-        return nullptr;
-    StoredObject*& handle = handles_[id];
-    if (!handle)
-        handle = new StoredObject(*this, id);
-    handle->AddRef();
-    return handle;
+    ObjectRecord* record = data.Find(id);
+    return record ? Handle(*record) : nullptr;
+}
+
+StoredObject* ConfigurationObject::Handle(ObjectRecord& record) {
+    if (!record.handle)
+        record.handle = new StoredObject(*this, record);
+    record.handle->AddRef();
+    return record.handle;
 }
 
 void ConfigurationObject::Forget(const StoredObject* handle) {
-    auto found = handles_.find(handle->Id());
-    if (found != handles_.end() && found->second == handle)
-        handles_.erase(found);
+    data.Forget(handle->Id(), handle);
 }
 
 LONG ConfigurationObject::HandleReferences(const GUID& id) const {
-    auto found = handles_.find(id);
-    return found == handles_.end() ? 0 : found->second->References();
+    const StoredObject* handle = data.Handle(id);
+    return handle ? handle->References() : 0;
 }
 
 ObjectRecord* ConfigurationObject::Created(const GUID& cls, const GUID& id, int depth,
@@ -106,13 +97,13 @@ HRESULT ConfigurationObject::AddMembers(ObjectRecord& owner, const ObjectTemplat
                     return hr;
             }
             if (TypeOf(member.attribute) == ValueType::ReferenceArray)
-                Append(data, owner, member.attribute, child->id);
+                data.Append(owner, member.attribute, child->id);
             else if (i == 0)
                 data.Write(owner, member.attribute, child->id);
             if (member.ownerList)
-                Append(data, owner, member.ownerList, child->id);
+                data.Append(owner, member.ownerList, child->id);
             if (member.backList)
-                Append(data, *child, member.backList, owner.id);
+                data.Append(*child, member.backList, owner.id);
         }
     return S_OK;
 }
@@ -150,40 +141,19 @@ HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
     if (!file.empty()) {
         // The store lets go of its file only to replace it.
         heldFile_.Release();
-        const HRESULT hr = WriteObjectFile(file, Contents(), message);
+        const HRESULT hr = WriteObjectFile(file, Text(), message);
         heldFile_.Hold(standin::ToWindowsPath(file));
         if (FAILED(hr))
             return hr;
     }
-    std::vector<Change> changes = data.Changes();
+    // Only listeners are told what changed.
+    std::vector<Change> changes = Store::Get().listeners.empty() ? std::vector<Change>() : data.Changes();
     data.MarkDurable();
     Store::Get().Notify(name_, changes);
     return S_OK;
 }
 
 namespace {
-
-// An object as written to a file: references to objects that no longer exist are left out, as they
-// read as empty.
-FileObject Written(const ConfigurationData& data, const ObjectRecord& object) {
-    FileObject written{object.id, object.cls, {}};
-    for (const auto& [attribute, value] : object.attributes) {
-        ValueType type = *TypeOf(attribute);
-        if (type == ValueType::Reference) {
-            GUID target = std::get<GUID>(value);
-            written.attributes.emplace_back(attribute, data.Find(target) ? target : GUID_NULL);
-        } else if (type == ValueType::ReferenceArray) {
-            std::vector<GUID> targets;
-            for (const GUID& target : std::get<std::vector<GUID>>(value))
-                if (data.Find(target))
-                    targets.push_back(target);
-            written.attributes.emplace_back(attribute, std::move(targets));
-        } else {
-            written.attributes.emplace_back(attribute, value);
-        }
-    }
-    return written;
-}
 
 std::vector<Component> ComponentsOf(const ConfigurationData& data) {
     std::vector<Component> components;
@@ -199,36 +169,59 @@ std::vector<Component> ComponentsOf(const ConfigurationData& data) {
     return components;
 }
 
-} // namespace
-
-FileContents ConfigurationObject::Contents() const {
-    FileContents contents{ComponentsOf(data), {}};
-    for (const ObjectRecord* object : data.AllObjects())
-        contents.objects.push_back(Written(data, *object));
-    return contents;
+// The targets of a reference attribute's value, in order; none for other attributes.
+template <class Visit> void ForEachTarget(const Attribute& attribute, const Visit& visit) {
+    if (const auto* target = std::get_if<GUID>(&attribute.value);
+        target && *TypeOf(attribute.id) == ValueType::Reference) {
+        if (*target != GUID_NULL)
+            visit(*target);
+    } else if (const auto* targets = std::get_if<std::vector<GUID>>(&attribute.value)) {
+        for (const GUID& each : *targets)
+            visit(each);
+    }
 }
 
-FileContents ConfigurationObject::Contents(const std::vector<GUID>& roots) const {
-    FileContents contents{ComponentsOf(data), {}};
-    std::set<GUID, GuidLess> seen;
-    std::deque<GUID> pending(roots.begin(), roots.end());
-    while (!pending.empty()) {
-        GUID id = pending.front();
-        pending.pop_front();
+} // namespace
+
+// References to objects that no longer exist are left out, as they read as empty.
+std::string ConfigurationObject::Text() const {
+    ObjectFileWriter writer(ComponentsOf(data));
+    const std::function<bool(const GUID&)> exists = [&](const GUID& id) { return data.Find(id) != nullptr; };
+    for (const ObjectRecord* object : data.AllObjects())
+        writer.Add(object->id, object->cls, object->attributes, exists);
+    return writer.Finish();
+}
+
+// The order is that of a breadth-first walk: the roots, then what the first reached references, and
+// so on; each object is marked as it is reached, with its place.
+std::vector<const ObjectRecord*>
+ConfigurationObject::Reached(const std::vector<GUID>& roots,
+                             const std::function<bool(ULONG)>& followed) const {
+    const uint32_t visit = data.NewVisit();
+    std::vector<const ObjectRecord*> reached;
+    auto reach = [&](const GUID& id) {
         const ObjectRecord* object = data.Find(id);
-        if (!object || !seen.insert(id).second)
-            continue;
-        FileObject written = Written(data, *object);
-        for (const auto& [attribute, value] : written.attributes) {
-            if (const auto* target = std::get_if<GUID>(&value);
-                target && *TypeOf(attribute) == ValueType::Reference && *target != GUID_NULL)
-                pending.push_back(*target);
-            else if (const auto* targets = std::get_if<std::vector<GUID>>(&value))
-                pending.insert(pending.end(), targets->begin(), targets->end());
-        }
-        contents.objects.push_back(std::move(written));
-    }
-    return contents;
+        if (!object || object->visit == visit)
+            return;
+        object->visit = visit;
+        object->place = static_cast<uint32_t>(reached.size());
+        reached.push_back(object);
+    };
+    for (const GUID& root : roots)
+        reach(root);
+    for (size_t next = 0; next < reached.size(); ++next)
+        for (const Attribute& attribute : reached[next]->attributes)
+            if (followed(attribute.id))
+                ForEachTarget(attribute, reach);
+    return reached;
+}
+
+std::string ConfigurationObject::Text(const std::vector<GUID>& roots) const {
+    ObjectFileWriter writer(ComponentsOf(data));
+    const std::function<bool(const GUID&)> exists = [&](const GUID& id) { return data.Find(id) != nullptr; };
+    for (const ObjectRecord* object : Reached(roots, [](ULONG) { return true; }))
+        writer.Add(object->id, object->cls, object->attributes, exists);
+    return writer.Finish();
 }
 
 HRESULT ConfigurationObject::Export(const std::vector<GUID>& roots, LPCWSTR path, std::wstring& message) {
@@ -237,37 +230,79 @@ HRESULT ConfigurationObject::Export(const std::vector<GUID>& roots, LPCWSTR path
             message = L"The object " + Describe(id) + L" to export is not in the configuration.";
             return kNotFound;
         }
-    return WriteObjectFile(PosixPath(path), Contents(roots), message);
+    return WriteObjectFile(PosixPath(path), Text(roots), message);
 }
 
-HRESULT ConfigurationObject::Import(const FileContents& contents, std::vector<GUID>& created, std::wstring&) {
-    std::map<GUID, GUID, GuidLess> renamed;
-    for (const FileObject& object : contents.objects) {
-        GUID id;
+namespace {
+
+// New ids for objects of another configuration, none of them an id of this one.
+std::vector<GUID> NewIds(const ConfigurationData& data, size_t count) {
+    std::vector<GUID> ids(count);
+    for (GUID& id : ids)
         do
             CoCreateGuid(&id);
         while (data.Find(id));
-        renamed[object.id] = id;
+    return ids;
+}
+
+// A value of another configuration's object taken by a new one: its references renamed (to GUID_NULL
+// when `renamed` answers so: dropped), and journaled in none of this configuration's generations.
+template <class Renamed> void Adopt(Attribute& attribute, const Renamed& renamed) {
+    attribute.journaled = 0;
+    if (auto* target = std::get_if<GUID>(&attribute.value);
+        target && *TypeOf(attribute.id) == ValueType::Reference) {
+        *target = *target == GUID_NULL ? GUID_NULL : renamed(*target);
+    } else if (auto* targets = std::get_if<std::vector<GUID>>(&attribute.value)) {
+        size_t kept = 0;
+        for (const GUID& each : *targets)
+            if (GUID renamedId = renamed(each); renamedId != GUID_NULL)
+                (*targets)[kept++] = renamedId;
+        targets->resize(kept);
     }
-    auto rename = [&](const GUID& id) { return id == GUID_NULL ? id : renamed.at(id); };
-    for (const FileObject& source : contents.objects) {
-        ObjectRecord& object = data.Create(renamed[source.id], source.cls);
-        for (const auto& [attribute, value] : source.attributes) {
-            ValueType type = *TypeOf(attribute);
-            if (type == ValueType::Reference) {
-                data.Write(object, attribute, rename(std::get<GUID>(value)));
-            } else if (type == ValueType::ReferenceArray) {
-                std::vector<GUID> targets;
-                for (const GUID& target : std::get<std::vector<GUID>>(value))
-                    targets.push_back(rename(target));
-                data.Write(object, attribute, std::move(targets));
-            } else {
-                data.Write(object, attribute, value);
-            }
-        }
+}
+
+} // namespace
+
+void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& created) {
+    const std::vector<GUID> ids = NewIds(data, contents.objects.size());
+    std::unordered_map<GUID, GUID, GuidHash> renamed;
+    renamed.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        renamed.emplace(contents.objects[i].id, ids[i]);
+    auto rename = [&](const GUID& id) { return renamed.at(id); }; // the file names only its own objects
+    created.reserve(created.size() + contents.objects.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        FileObject& source = contents.objects[i];
+        ObjectRecord& object = data.Create(ids[i], source.cls);
+        object.attributes = std::move(source.attributes);
+        for (Attribute& attribute : object.attributes)
+            Adopt(attribute, rename);
+        object.attributes.Fit();
         created.push_back(object.id);
     }
-    return S_OK;
+}
+
+// A reference to an object of the walk is renamed to its copy's id by the object's place.
+void ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
+                                   const std::function<bool(ULONG)>& followed, std::vector<GUID>& copied,
+                                   std::vector<GUID>& created) const {
+    const std::vector<const ObjectRecord*> reached = Reached(roots, followed);
+    const std::vector<GUID> ids = NewIds(target.data, reached.size());
+    const uint32_t visit = reached.empty() ? 0 : reached.front()->visit;
+    auto rename = [&](const GUID& id) {
+        const ObjectRecord* object = data.Find(id);
+        return object && object->visit == visit ? ids[object->place] : GUID_NULL;
+    };
+    copied.reserve(copied.size() + reached.size());
+    created.reserve(created.size() + reached.size());
+    for (size_t i = 0; i < reached.size(); ++i) {
+        ObjectRecord& object = target.data.Create(ids[i], reached[i]->cls);
+        object.attributes = reached[i]->attributes;
+        for (Attribute& attribute : object.attributes)
+            Adopt(attribute, rename);
+        copied.push_back(reached[i]->id);
+        created.push_back(object.id);
+    }
 }
 
 // ---- COM ----
@@ -327,7 +362,7 @@ STDMETHODIMP ConfigurationObject::CreateObjectQuery(GUID cls, ULONG, ULONG, Iobs
         return *hr;
     if (!query)
         return call.Fail(E_POINTER, L"No place for the query.");
-    return call.Done(NewQuery(*this, cls, query), GuidText(cls));
+    return call.DoneWith(NewQuery(*this, cls, query), [&] { return GuidText(cls); });
 }
 
 STDMETHODIMP ConfigurationObject::Commit(ULONG, IUnknown** result) {
@@ -383,8 +418,8 @@ STDMETHODIMP ConfigurationObject::CreateInstance(GUID cls, ULONG, IobsObject** o
     ObjectRecord* record = nullptr;
     if (HRESULT hr = NewObject(cls, GUID_NULL, true, message, &record); FAILED(hr))
         return call.Fail(hr, message);
-    *object = Handle(record->id);
-    return call.Done(S_OK, GuidText(record->id));
+    *object = Handle(*record);
+    return call.DoneWith(S_OK, [&] { return GuidText(record->id); });
 }
 
 STDMETHODIMP ConfigurationObject::RemoveObject(GUID id, IUnknown** result) {
@@ -403,7 +438,7 @@ STDMETHODIMP ConfigurationObject::RemoveObject(GUID id, IUnknown** result) {
 }
 
 STDMETHODIMP ConfigurationObject::GetObject(GUID id, IobsObject** object) {
-    const ObjectRecord* record = data.Find(id);
+    ObjectRecord* record = data.Find(id);
     CallScope call("IobsConfiguration::GetObject", IID_IobsConfiguration, name_, id,
                    record ? record->cls : GUID_NULL);
     if (object)
@@ -414,7 +449,7 @@ STDMETHODIMP ConfigurationObject::GetObject(GUID id, IobsObject** object) {
         return call.Fail(E_POINTER, L"No place for the object.");
     if (!record)
         return call.Fail(kNotFound, L"The object " + Describe(id) + L" is not in the configuration.");
-    *object = Handle(id);
+    *object = Handle(*record);
     return call.Done();
 }
 
@@ -432,7 +467,7 @@ STDMETHODIMP ConfigurationObject::EnumObjects(IobsQuery* query, IobsEnumID** ids
     size_t count = found.size();
     if (HRESULT hr = NewEnumerator(name_, std::move(found), ids); FAILED(hr))
         return call.Fail(hr, L"Out of memory.");
-    return call.Done(S_OK, std::to_string(count));
+    return call.DoneWith(S_OK, [count] { return std::to_string(count); });
 }
 
 STDMETHODIMP ConfigurationObject::GetComponentVersion(GUID component, ULONG* version) {
@@ -447,7 +482,7 @@ STDMETHODIMP ConfigurationObject::GetComponentVersion(GUID component, ULONG* ver
         return call.Fail(kNotFound,
                          L"The configuration holds no data component " + Describe(component) + L".");
     *version = found->second;
-    return call.Done(S_OK, std::to_string(*version));
+    return call.DoneWith(S_OK, [&] { return std::to_string(*version); });
 }
 
 STDMETHODIMP ConfigurationObject::ImportFromFile(LPCWSTR path, IobsEnumID** objects) {
@@ -463,7 +498,7 @@ STDMETHODIMP ConfigurationObject::ImportFromFile(LPCWSTR path, IobsEnumID** obje
     if (HRESULT hr = ReadObjectFile(PosixPath(path), Store::Get().Classes(), contents, message); FAILED(hr))
         return call.Fail(hr, message);
     std::vector<GUID> created;
-    Import(contents, created, message);
+    Import(std::move(contents), created);
     size_t count = created.size();
     NewEnumerator(name_, std::move(created), objects);
     return call.Done(S_OK, Utf8(path) + ": " + std::to_string(count));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <standin/guid_text.h>
 #include <sys/stat.h>
@@ -168,6 +169,61 @@ TEST_F(FileTest, FilesThatCannotBeReadWholeAddNothing) {
     }
     Import("missing.xml", STG_E_FILENOTFOUND);
     EXPECT_FALSE(store::HasPendingChanges(L"local"));
+}
+
+// The store reads the files it writes in one pass; a file of another shape with the same contents
+// (comments, CDATA, character references, namespaces, other line ends, attribute order or layout) reads
+// as the same objects.
+TEST_F(FileTest, FilesOfOtherShapesReadAsTheSameObjects) {
+    Tree tree = Build();
+    ASSERT_EQ(local->ExportToFile(1, &tree.container, WindowsPath("good.xml").c_str()), S_OK);
+    const std::string good = Read("good.xml");
+    // The file of what an import of the text made, its new ids numbered in order.
+    auto reread = [&](const std::string& text) {
+        Write("shape.xml", text);
+        CComPtr<IobsEnumID> objects = Import("shape.xml");
+        GUID first = GUID_NULL;
+        ULONG fetched = 0;
+        if (!objects || objects->Next(1, &first, &fetched) != S_OK)
+            return std::string("nothing read");
+        EXPECT_EQ(local->ExportToFile(1, &first, WindowsPath("again.xml").c_str()), S_OK);
+        std::string again = Read("again.xml"), numbered;
+        std::map<std::string, size_t> numbers;
+        for (size_t at = 0; at < again.size();) {
+            const size_t open = again.find('{', at);
+            if (open == std::string::npos || open + 38 > again.size()) {
+                numbered += again.substr(at);
+                break;
+            }
+            const std::string id = again.substr(open, 38);
+            numbered += again.substr(at, open - at) + "#" +
+                        std::to_string(numbers.emplace(id, numbers.size()).first->second);
+            at = open + 38;
+        }
+        return numbered;
+    };
+    auto replaced = [&](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string expected = reread(good);
+    ASSERT_NE(expected, "nothing read");
+    const std::pair<const char*, std::string> shapes[] = {
+        {"comments",
+         replaced(replaced(good, "<obsData>", "<!-- a --><obsData><!-- b -->"), ">ADC<", ">A<!-- c -->DC<")},
+        {"cdata", replaced(good, ">ADC<", "><![CDATA[ADC]]><")},
+        {"processing instruction", replaced(good, "<u32 ", "<?note x?><u32 ")},
+        {"character references", replaced(good, ">ADC<", ">&#65;&#x44;C<")},
+        {"default namespace", replaced(good, "<obsData>", "<obsData xmlns=\"urn:settings\">")},
+        {"line ends", replaced(good, "\n", "\r\n")},
+        {"one line", replaced(replaced(good, "\n ", ""), "\n", "")},
+        {"attribute order", replaced(replaced(good, "<object id=", "<object data=\"x\" id="),
+                                     "\" class=", "\" data2=\"y\" class=")},
+        {"declared encoding", replaced(good, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"")},
+    };
+    for (const auto& [name, text] : shapes)
+        EXPECT_EQ(reread(text), expected) << name;
 }
 
 TEST_F(FileTest, AFileBackedConfigurationIsWrittenAtEveryCommitAndReadBack) {

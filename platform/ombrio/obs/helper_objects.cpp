@@ -130,7 +130,7 @@ public:
         next_ += n;
         if (fetched)
             *fetched = n;
-        return call.Done(n == count ? S_OK : S_FALSE, std::to_string(n));
+        return call.DoneWith(n == count ? S_OK : S_FALSE, [n] { return std::to_string(n); });
     }
 
 private:
@@ -172,8 +172,8 @@ public:
         for (const GUID& id : ids) {
             const ObjectRecord* object = data.Find(id);
             bool all = std::all_of(terms_.begin(), terms_.end(), [&](const Term& term) {
-                auto found = object->attributes.find(term.attribute);
-                return found != object->attributes.end() && found->second == term.value;
+                const Attribute* found = object->attributes.Find(term.attribute);
+                return found && found->value == term.value;
             });
             if (all)
                 selected.push_back(id);

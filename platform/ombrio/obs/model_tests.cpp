@@ -173,6 +173,57 @@ TEST_F(ModelTest, CommitTellsListenersWhichObjectsAndAttributesChanged) {
     store::RemoveChangeListener(cookie);
 }
 
+// Writing the value an attribute already holds is no change: nothing is journaled, the object stays
+// checkpointed and the commit lists nothing, whichever accessor writes it. A value of other bits
+// (-0 over 0) is one.
+TEST_F(ModelTest, AWriteOfTheValueAlreadyHeldIsNoChange) {
+    store::Builder builder;
+    const GUID id = builder.Add(kMotionController, {{kName, "Board"},
+                                                    {kBoardId, "3"},
+                                                    {0x5AC00009, "1"},
+                                                    {0x68C00012, "0"},
+                                                    {0xE0C1001A, "{0D195B04-376F-416B-82B3-58E4C8A5FC5F}"},
+                                                    {0xE2C0400F, "{1,2}"}});
+    const GUID member = builder.Add(kSettingsContainer);
+    builder.References(id, kContains, {member});
+    ASSERT_EQ(builder.Commit(), S_OK);
+    std::vector<store::Change> heard;
+    const ULONG cookie = store::AddChangeListener(
+        [&](const std::wstring&, const std::vector<store::Change>& changes) { heard = changes; });
+    CComPtr<IobsObject> object = Object(id);
+    CComPtr<IobsObject> held = Object(member);
+    const ULONG numbers[] = {1, 2};
+    IobsObject* list[] = {held.p};
+    const std::pair<const char*, std::function<HRESULT()>> writes[] = {
+        {"SetString", [&] { return object->SetString(kName, L"Board"); }},
+        {"SetU32", [&] { return object->SetU32(kBoardId, 3); }},
+        {"SetI32", [&] { return object->SetI32(0x5AC00009, 1); }},
+        {"SetU32 over I32", [&] { return object->SetU32(0x5AC00009, 1); }},
+        {"SetF64", [&] { return object->SetF64(0x68C00012, 0.0); }},
+        {"SetGuid", [&] { return object->SetGuid(0xE0C1001A, kMotionController); }},
+        {"SetU32Array", [&] { return object->SetU32Array(0xE2C0400F, 2, numbers); }},
+        {"SetReferenceArray", [&] { return object->SetReferenceArray(kContains, 1, list); }},
+        {"obsSetAttributeValueFromString",
+         [&] { return obsSetAttributeValueFromString(object, kBoardId, "3"); }},
+    };
+    for (const auto& [name, write] : writes) {
+        EXPECT_EQ(write(), S_OK) << name;
+        EXPECT_FALSE(store::HasPendingChanges(L"local")) << name;
+        EXPECT_TRUE(store::IsCheckpointed(L"local", id)) << name;
+    }
+    ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    EXPECT_TRUE(heard.empty()) << "the commit lists nothing";
+
+    ASSERT_EQ(object->SetF64(0x68C00012, -0.0), S_OK);
+    ASSERT_EQ(object->SetU32(kBoardId, 3), S_OK);
+    EXPECT_FALSE(store::IsCheckpointed(L"local", id));
+    ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].attributes, std::vector<ULONG>{0x68C00012}) << "-0 is written over 0";
+    EXPECT_EQ(store::DurableValue(L"local", id, 0x68C00012), "-0");
+    store::RemoveChangeListener(cookie);
+}
+
 TEST_F(ModelTest, AFailedCommitChangesNothing) {
     store::Builder builder;
     GUID id = builder.Add(kMotionController, {{kName, "Before"}});

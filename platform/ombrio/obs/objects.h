@@ -9,7 +9,7 @@
 #include <oleauto.h>
 #include <standin/held_file.h>
 
-#include <unordered_map>
+#include <functional>
 
 namespace obs {
 
@@ -35,6 +35,7 @@ public:
 
     // The one handle of a live object, with a new reference; null when there is no such object.
     StoredObject* Handle(const GUID& id);
+    StoredObject* Handle(ObjectRecord& record);
     void Forget(const StoredObject* handle);
     LONG HandleReferences(const GUID& id) const;
 
@@ -44,11 +45,19 @@ public:
     // Makes every change durable: writes the backing file first, then forgets the journal and
     // notifies the listeners. A failure changes nothing.
     HRESULT CommitChanges(std::wstring& message);
-    // The objects and everything they reference, as a file.
-    FileContents Contents(const std::vector<GUID>& roots) const;
-    FileContents Contents() const;
+    // The text of the configuration's file.
+    std::string Text() const;
+    // The objects and everything they reference, as the text of a store file.
+    std::string Text(const std::vector<GUID>& roots) const;
     HRESULT Export(const std::vector<GUID>& roots, LPCWSTR path, std::wstring& message);
-    HRESULT Import(const FileContents& contents, std::vector<GUID>& created, std::wstring& message);
+    // The objects of a file as new objects with new ids, in the file's order.
+    void Import(FileContents&& contents, std::vector<GUID>& created);
+    // Copies the roots and every object reached from them through the attributes `followed` takes,
+    // in the order reached, as new objects of the target with new ids; a reference to an object not
+    // copied is dropped.
+    void CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
+                  const std::function<bool(ULONG)>& followed, std::vector<GUID>& copied,
+                  std::vector<GUID>& created) const;
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
@@ -73,6 +82,10 @@ public:
     STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override;
 
 private:
+    // The existing objects among the roots and those reached from them through the attributes
+    // `followed` takes, each once, in the order reached.
+    std::vector<const ObjectRecord*> Reached(const std::vector<GUID>& roots,
+                                             const std::function<bool(ULONG)>& followed) const;
     HRESULT AddMembers(ObjectRecord& owner, const ObjectTemplate& contents, int depth, std::wstring& message);
     HRESULT ApplyDefaults(ObjectRecord& object, int depth, std::wstring& message);
     ObjectRecord* Created(const GUID& cls, const GUID& id, int depth, std::wstring& message);
@@ -82,14 +95,16 @@ private:
     standin::HeldFile heldFile_;
     bool local_;
     LONG references_ = 0;
-    std::unordered_map<GUID, StoredObject*, GuidHash> handles_;
 };
 
 // The handle of one stored object. Calls on the handle of a removed object fail.
 class StoredObject final : public IobsObject, public ISupportErrorInfo {
 public:
-    StoredObject(ConfigurationObject& configuration, const GUID& id);
+    StoredObject(ConfigurationObject& configuration, ObjectRecord& record);
     ~StoredObject();
+    // Handles come and go with every object fetched and released: their memory is kept for the next.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory);
     const GUID& Id() const { return id_; }
     ConfigurationObject& Configuration() const { return configuration_; }
     LONG References() const { return references_; }

@@ -73,10 +73,8 @@ CallScope::CallScope(const char* method, REFIID iid, const std::wstring& system,
     assert(standin::store::IsMethod(method)); // the fault option offers every method by its name
 }
 
-std::optional<HRESULT> CallScope::Injected() {
+std::optional<HRESULT> CallScope::MatchInjected() {
     Store& store = Store::Get();
-    if (store.faults.empty())
-        return std::nullopt;
     auto fault = store.MatchFault(method_, system_, object_, cls_, attribute_);
     if (!fault)
         return std::nullopt;
@@ -94,15 +92,6 @@ HRESULT CallScope::Fail(HRESULT hr, const std::wstring& description) {
     return hr;
 }
 
-HRESULT CallScope::Done(HRESULT hr, std::string value) {
-    Log(hr, std::move(value));
-    return hr;
-}
-
-bool CallScope::Logging() {
-    return Store::Get().logging || Store::Get().observer;
-}
-
 void CallScope::Log(HRESULT hr, std::string value, bool injected) {
     Store& store = Store::Get();
     if (!store.logging && !store.observer)
@@ -114,10 +103,7 @@ void CallScope::Log(HRESULT hr, std::string value, bool injected) {
         store.log.push_back(std::move(call));
 }
 
-Store& Store::Get() {
-    static Store* store = new Store; // never destroyed: handles may outlive static destruction
-    return *store;
-}
+Store* const Store::instance_ = new Store;
 
 std::wstring Store::Key(const std::wstring& system) {
     std::wstring key = system.empty() ? L"local" : system;

@@ -28,11 +28,15 @@ public:
     // The result of an injected fault that matches this call.
     std::optional<HRESULT> Injected();
     HRESULT Fail(HRESULT hr, const std::wstring& description);
-    HRESULT Done(HRESULT hr = S_OK, std::string value = {});
+    HRESULT Done(HRESULT hr = S_OK);
+    HRESULT Done(HRESULT hr, std::string value);
+    // The call's value in text form, made only when the call is recorded.
+    template <class Text> HRESULT DoneWith(HRESULT hr, const Text& text);
     // Whether the call log records this call: values are put in text form only then.
     static bool Logging();
 
 private:
+    std::optional<HRESULT> MatchInjected();
     void Log(HRESULT hr, std::string value, bool injected = false);
 
     const char* method_;
@@ -45,7 +49,7 @@ private:
 
 class Store {
 public:
-    static Store& Get();
+    static Store& Get() { return *instance_; }
 
     // The catalogue, loaded from the data dictionary on first use.
     Catalogue& Classes();
@@ -74,6 +78,7 @@ public:
     LONG liveHandles = 0;
 
 private:
+    static Store* const instance_; // never destroyed: handles may outlive static destruction
     static std::wstring Key(const std::wstring& system);
     void LoadCatalogue();
 
@@ -82,6 +87,34 @@ private:
     std::map<std::wstring, std::wstring> systems_; // key: the name in lower case
     std::map<std::wstring, std::unique_ptr<ConfigurationObject>> configurations_;
 };
+
+// Every call passes here: what no fault, log or observer asks for costs nothing.
+inline std::optional<HRESULT> CallScope::Injected() {
+    return Store::Get().faults.empty() ? std::nullopt : MatchInjected();
+}
+
+inline bool CallScope::Logging() {
+    const Store& store = Store::Get();
+    return store.logging || store.observer;
+}
+
+inline HRESULT CallScope::Done(HRESULT hr) {
+    if (Logging())
+        Log(hr, {});
+    return hr;
+}
+
+inline HRESULT CallScope::Done(HRESULT hr, std::string value) {
+    if (Logging())
+        Log(hr, std::move(value));
+    return hr;
+}
+
+template <class Text> HRESULT CallScope::DoneWith(HRESULT hr, const Text& text) {
+    if (Logging())
+        Log(hr, text());
+    return hr;
+}
 
 // Counts a store object as alive for its lifetime.
 class LiveHandle {

@@ -28,11 +28,44 @@ std::wstring AboutAttribute(const wchar_t* before, ULONG attribute, const wchar_
 
 } // namespace
 
-StoredObject::StoredObject(ConfigurationObject& configuration, const GUID& id)
-    : configuration_(configuration), id_(id) {}
+StoredObject::StoredObject(ConfigurationObject& configuration, ObjectRecord& record)
+    : configuration_(configuration), id_(record.id), record_(&record),
+      erasuresSeen_(configuration.data.Erasures()) {}
 
+// The handle leaves its record, which it knows while no record was erased.
 StoredObject::~StoredObject() {
-    configuration_.Forget(this);
+    if (ObjectRecord* record = Record(); record && record->handle == this)
+        record->handle = nullptr;
+    else
+        configuration_.Forget(this);
+}
+
+namespace {
+
+// The memory of released handles, up to a bound; the store runs on one thread.
+constexpr size_t kKeptHandles = 4096;
+std::vector<void*>& FreeHandles() {
+    static auto* kept = new std::vector<void*>; // never destroyed: handles may outlive static destruction
+    return *kept;
+}
+
+} // namespace
+
+void* StoredObject::operator new(size_t size) {
+    std::vector<void*>& kept = FreeHandles();
+    if (size != sizeof(StoredObject) || kept.empty())
+        return ::operator new(size);
+    void* memory = kept.back();
+    kept.pop_back();
+    return memory;
+}
+
+void StoredObject::operator delete(void* memory) {
+    std::vector<void*>& kept = FreeHandles();
+    if (kept.size() < kKeptHandles)
+        kept.push_back(memory);
+    else
+        ::operator delete(memory);
 }
 
 STDMETHODIMP StoredObject::QueryInterface(REFIID riid, void** ppv) {
@@ -101,13 +134,13 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
     ObjectRecord* record = nullptr;
     if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
         return hr;
-    auto found = record->attributes.find(attribute);
-    if (found == record->attributes.end())
+    const Attribute* found = record->attributes.Find(attribute);
+    if (!found)
         return call.Fail(kNoValue,
                          AboutAttribute(L"The object holds no value of the attribute ", attribute, L"."));
-    take(found->second);
+    take(found->value);
     return call.Done(S_OK,
-                     CallScope::Logging() ? FormatValue(*TypeOf(attribute), found->second) : std::string());
+                     CallScope::Logging() ? FormatValue(*TypeOf(attribute), found->value) : std::string());
 }
 
 HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType accessor, Value value) {
@@ -339,12 +372,8 @@ STDMETHODIMP StoredObject::AddToReferenceArray(ULONG attribute, IobsObject* obje
         return call.Fail(E_POINTER, L"No object to add.");
     if (HRESULT hr = Member(call, object, memberId); FAILED(hr))
         return hr;
-    std::vector<GUID> list;
-    if (auto found = record->attributes.find(attribute); found != record->attributes.end())
-        list = std::get<std::vector<GUID>>(found->second);
-    list.push_back(memberId);
-    configuration_.data.Write(*record, attribute, std::move(list));
-    return call.Done(S_OK, GuidText(memberId));
+    configuration_.data.Append(*record, attribute, memberId);
+    return call.Done(S_OK, CallScope::Logging() ? GuidText(memberId) : std::string());
 }
 
 STDMETHODIMP StoredObject::RemoveFromReferenceArray(ULONG attribute, IobsObject* object) {
@@ -358,10 +387,10 @@ STDMETHODIMP StoredObject::RemoveFromReferenceArray(ULONG attribute, IobsObject*
     auto* handle = dynamic_cast<StoredObject*>(object);
     if (!handle || &handle->configuration_ != &configuration_)
         return call.Fail(kForeignObject, L"The object does not belong to this configuration.");
-    auto found = record->attributes.find(attribute);
-    if (found == record->attributes.end())
+    const Attribute* found = record->attributes.Find(attribute);
+    if (!found)
         return call.Done(S_FALSE);
-    std::vector<GUID> list = std::get<std::vector<GUID>>(found->second);
+    std::vector<GUID> list = std::get<std::vector<GUID>>(found->value);
     auto end = std::remove(list.begin(), list.end(), handle->id_);
     if (end == list.end())
         return call.Done(S_FALSE, GuidText(handle->id_));

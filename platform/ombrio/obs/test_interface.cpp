@@ -4,6 +4,7 @@
 #include <standin/kernel32.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace standin::store {
@@ -34,12 +35,7 @@ ObjectRecord& Existing(const std::wstring& system, const GUID& id) {
 }
 
 void WriteList(const std::wstring& system, const GUID& object, ULONG attribute, const GUID& entry) {
-    ObjectRecord& record = Existing(system, object);
-    std::vector<GUID> list;
-    if (auto found = record.attributes.find(attribute); found != record.attributes.end())
-        list = std::get<std::vector<GUID>>(found->second);
-    list.push_back(entry);
-    Of(system).data.Write(record, attribute, std::move(list));
+    Of(system).data.Append(Existing(system, object), attribute, entry);
 }
 
 } // namespace
@@ -81,9 +77,13 @@ void AddSystem(const std::wstring& system) {
 HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath) {
     ConfigurationObject& configuration = Of(system);
     std::string path = ToPosixPath(windowsPath);
+    // An empty file holds no configuration yet, as a missing one.
+    std::error_code error;
+    const bool empty =
+        std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0;
     FileContents contents;
     std::wstring message;
-    HRESULT hr = ReadObjectFile(path, Store::Get().Classes(), contents, message);
+    HRESULT hr = empty ? STG_E_FILENOTFOUND : ReadObjectFile(path, Store::Get().Classes(), contents, message);
     if (hr == STG_E_FILENOTFOUND) {
         configuration.BackWith(path);
         return S_OK;
@@ -96,15 +96,72 @@ HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath)
     data.Revert();
     for (const ObjectRecord* object : data.AllObjects())
         data.Remove(object->id);
-    for (const FileObject& source : contents.objects) {
+    for (FileObject& source : contents.objects) {
         ObjectRecord& object = data.Create(source.id, source.cls);
-        for (const auto& [attribute, value] : source.attributes)
-            data.Write(object, attribute, value);
+        object.attributes = std::move(source.attributes);
+        object.attributes.Fit();
     }
     for (const Component& component : contents.components)
         data.components[component.id] = component.version;
     data.MarkDurable();
     configuration.BackWith(path);
+    return S_OK;
+}
+
+// ---- Copies for Ombrio's package ----
+
+namespace {
+
+ConfigurationObject* Own(IobsConfiguration* configuration) {
+    return dynamic_cast<ConfigurationObject*>(configuration);
+}
+
+} // namespace
+
+HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
+                    const std::vector<ULONG>& excluded, IobsConfiguration* target, std::vector<GUID>& copied,
+                    std::vector<GUID>& created) {
+    ConfigurationObject* from = Own(source);
+    ConfigurationObject* to = Own(target);
+    if (!from || !to)
+        return E_INVALIDARG;
+    for (const GUID& id : roots)
+        if (!from->data.Find(id)) {
+            SetStoreError(IID_IobsConfiguration,
+                          L"The object " + *Wide(GuidText(id)) + L" to export is not in the configuration.");
+            return kNotFound;
+        }
+    const std::function<bool(ULONG)> followed = [&](ULONG attribute) {
+        return follow && std::find(excluded.begin(), excluded.end(), attribute) == excluded.end();
+    };
+    from->CopyInto(*to, roots, followed, copied, created);
+    return S_OK;
+}
+
+void EmptyConfiguration(const std::wstring& system) {
+    Of(system).data.Clear();
+}
+
+HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots, std::string& text) {
+    ConfigurationObject* own = Own(configuration);
+    if (!own)
+        return E_INVALIDARG;
+    text = own->Text(roots);
+    return S_OK;
+}
+
+HRESULT ImportObjectText(IobsConfiguration* configuration, std::string_view text, const std::wstring& shown,
+                         std::vector<GUID>& created) {
+    ConfigurationObject* own = Own(configuration);
+    if (!own)
+        return E_INVALIDARG;
+    FileContents contents;
+    std::wstring message;
+    if (HRESULT hr = ReadObjectText(text, shown, Store::Get().Classes(), contents, message); FAILED(hr)) {
+        SetStoreError(IID_IobsConfigurationEx, message);
+        return hr;
+    }
+    own->Import(std::move(contents), created);
     return S_OK;
 }
 
@@ -303,8 +360,8 @@ std::optional<std::string> CurrentValue(const std::wstring& system, const GUID& 
     const ObjectRecord* record = Record(system, id);
     if (!record)
         return std::nullopt;
-    auto found = record->attributes.find(attribute);
-    return Text(attribute, found == record->attributes.end() ? nullptr : &found->second);
+    const Attribute* found = record->attributes.Find(attribute);
+    return Text(attribute, found ? &found->value : nullptr);
 }
 
 bool HasPendingChanges(const std::wstring& system) {
@@ -313,7 +370,7 @@ bool HasPendingChanges(const std::wstring& system) {
 
 bool IsCheckpointed(const std::wstring& system, const GUID& id) {
     const ObjectRecord* record = Record(system, id);
-    return record && record->checkpointed;
+    return record && Of(system).data.Checkpointed(*record);
 }
 
 size_t ObjectCount(const std::wstring& system) {

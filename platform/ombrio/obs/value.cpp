@@ -9,8 +9,7 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
-
-using standin::GuidFromText;
+#include <type_traits>
 
 namespace obs {
 
@@ -91,15 +90,31 @@ bool FitsStore(const Value& value) {
 
 namespace {
 
+// The white space of the C locale.
+bool Space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    while (!text.empty() && Space(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    while (!text.empty() && Space(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
+// Up to nine digits, the common form, read at once; anything else as from_chars reads it.
 template <class T> std::optional<T> Integer(std::string_view text) {
+    if (const bool negative = !text.empty() && text.front() == '-';
+        text.size() > static_cast<size_t>(negative) && text.size() <= 9u + negative &&
+        (std::is_signed_v<T> || !negative)) {
+        uint32_t value = 0;
+        size_t at = negative ? 1 : 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            value = value * 10 + static_cast<uint32_t>(text[at++] - '0');
+        if (at == text.size())
+            return static_cast<T>(negative ? 0u - value : value);
+    }
     text = Trim(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
@@ -110,13 +125,47 @@ template <class T> std::optional<T> Integer(std::string_view text) {
     return value;
 }
 
+// A decimal of at most 15 digits and no exponent ("-12.5"): its digits as an integer and one division
+// by a power of ten, both exact, give the correctly rounded value.
+std::optional<double> ShortDecimal(std::string_view text) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.front() == '-';
+    text.remove_prefix(negative ? 1 : 0);
+    if (text.empty() || text.size() > 16)
+        return std::nullopt;
+    uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (char c : text) {
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        digits = digits * 10 + static_cast<uint64_t>(c - '0');
+        ++count;
+        decimals += decimals >= 0;
+    }
+    if (count == 0 || count > 15)
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+    return negative ? -value : value;
+}
+
 std::optional<double> Real(std::string_view text) {
     text = Trim(text);
     if (text.empty())
         return std::nullopt;
+    if (auto exact = ShortDecimal(text))
+        return exact;
+    // The other decimal forms; both readings round correctly, so they agree where both read.
+    double value = 0;
+    if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        error == std::errc() && end == text.data() + text.size())
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
     std::istringstream in{std::string(text)};
     in.imbue(std::locale::classic());
-    double value = 0;
     in >> value;
     if (in.fail() || !in.eof() || !std::isfinite(value))
         return std::nullopt;
@@ -217,13 +266,18 @@ std::string FormatValue(ValueType type, const Value& value) {
     case ValueType::Reference:
         return GuidText(std::get<GUID>(value));
     case ValueType::U32Array: {
-        std::string text = "{";
-        for (uint32_t n : std::get<std::vector<uint32_t>>(value)) {
-            if (text.size() > 1)
-                text += ',';
-            text += std::to_string(n);
+        const auto& numbers = std::get<std::vector<uint32_t>>(value);
+        std::string text(numbers.size() * 11 + 2, '\0');
+        char* at = text.data();
+        *at++ = '{';
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            if (i)
+                *at++ = ',';
+            at = std::to_chars(at, text.data() + text.size(), numbers[i]).ptr;
         }
-        return text += '}';
+        *at++ = '}';
+        text.resize(static_cast<size_t>(at - text.data()));
+        return text;
     }
     case ValueType::ReferenceArray: {
         std::string text;
@@ -244,15 +298,29 @@ std::string GuidText(const GUID& id) {
     return text;
 }
 
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", read in place.
 std::optional<GUID> ParseGuid(std::string_view text) {
-    if (text.size() != 38 || text.front() != '{' || text.back() != '}')
+    if (text.size() != 38 || text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' ||
+        text[24] != '-' || text[37] != '}')
         return std::nullopt;
-    for (size_t i = 1; i < 37; ++i) {
-        bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
-            return std::nullopt;
+    // The places of the 16 bytes' first digits, in the order of the text.
+    static constexpr unsigned char kPlaces[16] = {1, 3, 5, 7, 10, 12, 15, 17, 20, 22, 25, 27, 29, 31, 33, 35};
+    uint8_t bytes[16];
+    int invalid = 0;
+    for (size_t i = 0; i < 16; ++i) {
+        const int high = HexDigit(text[kPlaces[i]]), low = HexDigit(text[kPlaces[i] + 1]);
+        invalid |= high | low;
+        bytes[i] = static_cast<uint8_t>(high << 4 | low);
     }
-    return GuidFromText(std::string(text).c_str());
+    if (invalid < 0)
+        return std::nullopt;
+    GUID id;
+    id.Data1 = static_cast<unsigned long>(bytes[0]) << 24 | static_cast<unsigned long>(bytes[1]) << 16 |
+               static_cast<unsigned long>(bytes[2]) << 8 | bytes[3];
+    id.Data2 = static_cast<unsigned short>(bytes[4] << 8 | bytes[5]);
+    id.Data3 = static_cast<unsigned short>(bytes[6] << 8 | bytes[7]);
+    std::memcpy(id.Data4, bytes + 8, sizeof id.Data4);
+    return id;
 }
 
 std::string Utf8(std::wstring_view text) {

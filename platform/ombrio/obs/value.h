@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,20 @@ bool FitsStore(const Value& value);
 // empty (none), a reference array GUIDs separated by blanks.
 std::optional<Value> ParseValue(ValueType type, std::string_view text);
 std::string FormatValue(ValueType type, const Value& value);
+
+// The value of a hexadecimal digit of either case; -1 for any other character.
+inline constexpr auto kHexDigitValues = [] {
+    std::array<signed char, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[static_cast<size_t>(c)] = static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                                         : -1);
+    return values;
+}();
+inline int HexDigit(char c) {
+    return kHexDigitValues[static_cast<unsigned char>(c)];
+}
 
 std::string GuidText(const GUID& id);
 std::optional<GUID> ParseGuid(std::string_view text);

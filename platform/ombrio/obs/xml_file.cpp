@@ -1,5 +1,8 @@
 #include "xml_file.h"
 
+#include "xml_fast_reader.h"
+#include "xml_format.h"
+
 #include <standin/kernel32.h>
 #include <standin/store.h>
 #include <standin/whole_files.h>
@@ -7,9 +10,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
-#include <libxml/xmlwriter.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -22,25 +23,6 @@ using standin::store::kBadFile;
 using standin::store::kFileTooLarge;
 using standin::store::kInconsistent;
 
-// The element name of each value type.
-struct TypeName {
-    ValueType type;
-    const char* element;
-};
-constexpr TypeName kTypeNames[] = {
-    {ValueType::U32, "u32"},       {ValueType::I32, "i32"},
-    {ValueType::F64, "f64"},       {ValueType::String, "string"},
-    {ValueType::Guid, "guid"},     {ValueType::Reference, "ref"},
-    {ValueType::U32Array, "u32s"}, {ValueType::ReferenceArray, "refs"},
-};
-
-const char* ElementOf(ValueType type) {
-    for (const TypeName& entry : kTypeNames)
-        if (entry.type == type)
-            return entry.element;
-    return "";
-}
-
 std::wstring W(const std::string& text) {
     return Wide(text).value_or(L"?");
 }
@@ -50,120 +32,12 @@ std::wstring Shown(const std::string& posixPath) {
     return W(standin::ToWindowsPath(posixPath));
 }
 
-std::string AttributeText(ULONG attribute) {
-    char text[11];
-    std::snprintf(text, sizeof text, "0x%08lX", attribute);
-    return text;
-}
-
-// The settings component is written without braces, so that its id is followed directly by the
-// quote and ` min="`.
-std::string ComponentText(const GUID& id) {
-    std::string text = GuidText(id);
-    return text.substr(1, text.size() - 2);
-}
-
-// Characters XML 1.0 can carry.
-bool XmlSafe(const std::wstring& text) {
-    for (wchar_t c : text) {
-        auto u = static_cast<uint32_t>(c);
-        bool ok = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) ||
-                  (u >= 0xE000 && u <= 0xFFFD) || (u >= 0x10000 && u <= 0x10FFFF);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-std::string Hex(const std::wstring& text) {
-    std::string hex;
-    char unit[9];
-    for (wchar_t c : text) {
-        std::snprintf(unit, sizeof unit, "%08X", static_cast<unsigned>(c));
-        hex += unit;
-    }
-    return hex;
-}
-
-std::optional<std::wstring> FromHex(const std::string& hex) {
-    if (hex.size() % 8)
-        return std::nullopt;
-    std::wstring text;
-    for (size_t i = 0; i < hex.size(); i += 8) {
-        unsigned value = 0;
-        for (size_t k = i; k < i + 8; ++k) {
-            if (!std::isxdigit(static_cast<unsigned char>(hex[k])))
-                return std::nullopt;
-            value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(hex[k]))
-                                                           ? hex[k] - '0'
-                                                           : std::toupper(hex[k]) - 'A' + 10);
-        }
-        text += static_cast<wchar_t>(value);
-    }
-    return text;
-}
-
-struct WriterDeleter {
-    void operator()(xmlTextWriterPtr writer) const { xmlFreeTextWriter(writer); }
-};
-struct BufferDeleter {
-    void operator()(xmlBufferPtr buffer) const { xmlBufferFree(buffer); }
-};
 struct DocumentDeleter {
     void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
 };
 
 const xmlChar* X(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
-}
-
-bool WriteValue(xmlTextWriterPtr w, ULONG attribute, ValueType type, const Value& value) {
-    bool ok = xmlTextWriterStartElement(w, X(ElementOf(type))) >= 0 &&
-              xmlTextWriterWriteAttribute(w, X("id"), X(AttributeText(attribute).c_str())) >= 0;
-    if (type == ValueType::ReferenceArray) {
-        for (const GUID& target : std::get<std::vector<GUID>>(value))
-            ok = ok && xmlTextWriterWriteElement(w, X("to"), X(GuidText(target).c_str())) >= 0;
-    } else if (type == ValueType::String && !XmlSafe(std::get<std::wstring>(value))) {
-        ok = ok &&
-             xmlTextWriterWriteAttribute(w, X("hex"), X(Hex(std::get<std::wstring>(value)).c_str())) >= 0;
-    } else if (type == ValueType::Reference && std::get<GUID>(value) == GUID_NULL) {
-        // an empty reference has no text
-    } else {
-        ok = ok && xmlTextWriterWriteString(w, X(FormatValue(type, value).c_str())) >= 0;
-    }
-    return ok && xmlTextWriterEndElement(w) >= 0;
-}
-
-std::string Serialize(const FileContents& contents) {
-    std::unique_ptr<xmlBuffer, BufferDeleter> buffer(xmlBufferCreate());
-    if (!buffer)
-        return {};
-    std::unique_ptr<xmlTextWriter, WriterDeleter> writer(xmlNewTextWriterMemory(buffer.get(), 0));
-    if (!writer)
-        return {};
-    xmlTextWriterPtr w = writer.get();
-    xmlTextWriterSetIndent(w, 1);
-    bool ok = xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr) >= 0 &&
-              xmlTextWriterStartElement(w, X("obsData")) >= 0;
-    for (const Component& component : contents.components)
-        ok = ok && xmlTextWriterStartElement(w, X("component")) >= 0 &&
-             xmlTextWriterWriteAttribute(w, X("id"), X(ComponentText(component.id).c_str())) >= 0 &&
-             xmlTextWriterWriteAttribute(w, X("min"), X(std::to_string(component.version).c_str())) >= 0 &&
-             xmlTextWriterEndElement(w) >= 0;
-    for (const FileObject& object : contents.objects) {
-        ok = ok && xmlTextWriterStartElement(w, X("object")) >= 0 &&
-             xmlTextWriterWriteAttribute(w, X("id"), X(GuidText(object.id).c_str())) >= 0 &&
-             xmlTextWriterWriteAttribute(w, X("class"), X(GuidText(object.cls).c_str())) >= 0;
-        for (const auto& [attribute, value] : object.attributes)
-            ok = ok && WriteValue(w, attribute, *TypeOf(attribute), value);
-        ok = ok && xmlTextWriterEndElement(w) >= 0;
-    }
-    ok = ok && xmlTextWriterEndDocument(w) >= 0;
-    writer.reset();
-    if (!ok)
-        return {};
-    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                       static_cast<size_t>(xmlBufferLength(buffer.get())));
 }
 
 std::wstring FileMessage(const std::string& path, const standin::FileResult& result) {
@@ -207,23 +81,9 @@ bool Named(xmlNodePtr node, const char* name) {
            std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
-std::optional<ULONG> ParseAttributeId(const std::string& text) {
-    if (text.size() != 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
-        return std::nullopt;
-    ULONG value = 0;
-    for (size_t i = 2; i < text.size(); ++i) {
-        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
-            return std::nullopt;
-        value = value * 16 + static_cast<ULONG>(std::isdigit(static_cast<unsigned char>(text[i]))
-                                                    ? text[i] - '0'
-                                                    : std::toupper(text[i]) - 'A' + 10);
-    }
-    return value;
-}
-
 class Reader {
 public:
-    Reader(const Catalogue& catalogue, const std::string& path) : catalogue_(catalogue), path_(Shown(path)) {}
+    Reader(const Catalogue& catalogue, const std::wstring& shown) : catalogue_(catalogue), path_(shown) {}
 
     HRESULT Read(xmlNodePtr root, FileContents& contents, std::wstring& message) {
         if (!root || !Named(root, "obsData"))
@@ -275,6 +135,7 @@ private:
         if (!ids_.insert(*objectId).second)
             return Bad(node, L"the object " + W(*id) + L" appears twice", message);
         FileObject object{*objectId, *classId, {}};
+        std::vector<ULONG>& order = fileOrder_.emplace_back();
         std::set<ULONG> seen;
         for (xmlNodePtr child = node->children; child; child = child->next) {
             if (child->type != XML_ELEMENT_NODE)
@@ -284,7 +145,7 @@ private:
             auto type = attribute ? TypeOf(*attribute) : std::nullopt;
             if (!type)
                 return Bad(child, L"an attribute without a valid id", message);
-            if (!Named(child, ElementOf(*type)))
+            if (!Named(child, ElementOf(*type).data()))
                 return Bad(child, L"the attribute " + W(*attributeText) + L" holds a value of the wrong type",
                            message);
             if (!seen.insert(*attribute).second)
@@ -298,7 +159,8 @@ private:
                            L"the text of the attribute " + W(*attributeText) + L" is longer than " +
                                std::to_wstring(standin::store::kLongestText) + L" characters",
                            message);
-            object.attributes.emplace_back(*attribute, std::move(*value));
+            object.attributes.Insert(*attribute, std::move(*value));
+            order.push_back(*attribute);
         }
         contents.objects.push_back(std::move(object));
         return S_OK;
@@ -333,9 +195,12 @@ private:
         return ParseValue(type, Text(node));
     }
 
+    // In the order of the file.
     HRESULT CheckReferences(const FileContents& contents, std::wstring& message) {
-        for (const FileObject& object : contents.objects)
-            for (const auto& [attribute, value] : object.attributes) {
+        for (size_t i = 0; i < contents.objects.size(); ++i)
+            for (ULONG attribute : fileOrder_[i]) {
+                const FileObject& object = contents.objects[i];
+                const Value& value = object.attributes.Find(attribute)->value;
                 std::vector<GUID> targets;
                 if (auto* one = std::get_if<GUID>(&value);
                     one && *TypeOf(attribute) == ValueType::Reference) {
@@ -357,6 +222,7 @@ private:
     const Catalogue& catalogue_;
     std::wstring path_;
     std::set<GUID, GuidLess> ids_;
+    std::vector<std::vector<ULONG>> fileOrder_; // each object's attributes as the file lists them
 };
 
 void CollectError(void* context, xmlErrorPtr error) {
@@ -369,15 +235,34 @@ void CollectError(void* context, xmlErrorPtr error) {
     }
 }
 
+// The thorough reading, which names what is wrong with a file: the whole document as a tree.
+HRESULT ReadDocument(std::string_view text, const std::wstring& shown, const Catalogue& catalogue,
+                     FileContents& contents, std::wstring& message) {
+    std::string parseError;
+    xmlSetStructuredErrorFunc(&parseError, CollectError);
+    std::unique_ptr<xmlDoc, DocumentDeleter> document(
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET));
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (!document) {
+        message = L"The file " + shown + L" is not well-formed XML: " + W(parseError) + L".";
+        return kBadFile;
+    }
+    if (document->intSubset || document->extSubset) {
+        message = L"The file " + shown + L" carries a document type declaration, which store files never do.";
+        return kBadFile;
+    }
+    FileContents read;
+    Reader reader(catalogue, shown);
+    if (HRESULT hr = reader.Read(xmlDocGetRootElement(document.get()), read, message); FAILED(hr))
+        return hr;
+    contents = std::move(read);
+    return S_OK;
+}
+
 } // namespace
 
-HRESULT WriteObjectFile(const std::string& posixPath, const FileContents& contents, std::wstring& message) {
-    std::string data = Serialize(contents);
-    if (data.empty()) {
-        message = L"The file " + Shown(posixPath) + L" cannot be written: out of memory.";
-        return E_OUTOFMEMORY;
-    }
-    const standin::FileResult written = standin::ReplaceWholeFile(posixPath, data);
+HRESULT WriteObjectFile(const std::string& posixPath, const std::string& text, std::wstring& message) {
+    const standin::FileResult written = standin::ReplaceWholeFile(posixPath, text);
     return written.Ok() ? S_OK : WriteFailure(posixPath, written, message);
 }
 
@@ -386,26 +271,16 @@ HRESULT ReadObjectFile(const std::string& posixPath, const Catalogue& catalogue,
     std::string data;
     if (const standin::FileResult read = standin::ReadWholeFile(posixPath, kLargestFile, data); !read.Ok())
         return ReadFailure(posixPath, read, message);
-    std::string parseError;
-    xmlSetStructuredErrorFunc(&parseError, CollectError);
-    std::unique_ptr<xmlDoc, DocumentDeleter> document(
-        xmlReadMemory(data.data(), static_cast<int>(data.size()), nullptr, nullptr, XML_PARSE_NONET));
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (!document) {
-        message = L"The file " + Shown(posixPath) + L" is not well-formed XML: " + W(parseError) + L".";
-        return kBadFile;
-    }
-    if (document->intSubset || document->extSubset) {
-        message = L"The file " + Shown(posixPath) +
-                  L" carries a document type declaration, which store files never do.";
-        return kBadFile;
-    }
-    FileContents read;
-    Reader reader(catalogue, posixPath);
-    if (HRESULT hr = reader.Read(xmlDocGetRootElement(document.get()), read, message); FAILED(hr))
-        return hr;
-    contents = std::move(read);
-    return S_OK;
+    return ReadObjectText(data, Shown(posixPath), catalogue, contents, message);
+}
+
+// The files the store writes are read in one pass without a tree; whatever that pass does not take
+// (a file with an error, or of a shape the store never writes) is read as a tree, which names its fault.
+HRESULT ReadObjectText(std::string_view text, const std::wstring& shown, const Catalogue& catalogue,
+                       FileContents& contents, std::wstring& message) {
+    if (ReadStoreFileFast(text, catalogue, contents))
+        return S_OK;
+    return ReadDocument(text, shown, catalogue, contents, message);
 }
 
 } // namespace obs

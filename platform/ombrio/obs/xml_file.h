@@ -4,9 +4,12 @@
 // within its first bytes, then holds one element per object with one child per attribute.
 #pragma once
 
+#include "attribute_list.h"
 #include "catalogue.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace obs {
@@ -14,7 +17,7 @@ namespace obs {
 struct FileObject {
     GUID id;
     GUID cls;
-    std::vector<std::pair<ULONG, Value>> attributes;
+    AttributeList attributes;
 };
 
 struct FileContents {
@@ -25,13 +28,35 @@ struct FileContents {
 // Files larger than this are refused unread, as is anything but a regular file.
 constexpr size_t kLargestFile = 64u << 20;
 
-// Writes the file atomically: a temporary file beside it, then a rename over it. The file keeps its
+// The text of a store file, written object by object.
+class ObjectFileWriter {
+public:
+    explicit ObjectFileWriter(const std::vector<Component>& components);
+    // An object with its attributes in order; a reference for which `kept` answers false is written
+    // as none, and left out of a list.
+    void Add(const GUID& id, const GUID& cls, const AttributeList& attributes,
+             const std::function<bool(const GUID&)>& kept);
+    // The whole text; the writer is done.
+    std::string Finish();
+
+private:
+    void Value(ULONG attribute, ValueType type, const obs::Value& value,
+               const std::function<bool(const GUID&)>& kept);
+
+    std::string text_;
+    bool empty_ = true; // the root holds no element yet
+};
+
+// Writes the text atomically: a temporary file beside it, then a rename over it. The file keeps its
 // mode, and a symbolic link stays in place while the file it names is replaced.
-HRESULT WriteObjectFile(const std::string& posixPath, const FileContents& contents, std::wstring& message);
+HRESULT WriteObjectFile(const std::string& posixPath, const std::string& text, std::wstring& message);
 
 // Reads and checks the whole file: well-formed, every class in the catalogue, every value of the type
 // its id names, every reference naming an object of the file, no object twice.
 HRESULT ReadObjectFile(const std::string& posixPath, const Catalogue& catalogue, FileContents& contents,
                        std::wstring& message);
+// The same for the text of a store file held in memory, of any size; `shown` names it in messages.
+HRESULT ReadObjectText(std::string_view text, const std::wstring& shown, const Catalogue& catalogue,
+                       FileContents& contents, std::wstring& message);
 
 } // namespace obs

@@ -1,9 +1,7 @@
 #include "ombrio_package.h"
 
-#include "object_file_trim.h"
 #include "package_file.h"
 #include "package_stream.h"
-#include "temporary_file.h"
 
 #include <standin/kernel32.h>
 #include <standin/store.h>
@@ -13,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <set>
 
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
                                               IobsConfiguration** configuration);
@@ -102,6 +101,7 @@ bool SameObject(IUnknown* a, IUnknown* b) {
 HRESULT IdsAndConfiguration(ULONG count, IobsObject** objects, std::vector<GUID>& ids,
                             IobsConfiguration** configuration) {
     *configuration = nullptr;
+    std::set<GUID, GuidLess> seen;
     for (ULONG i = 0; i < count; ++i) {
         if (!objects[i])
             continue;
@@ -126,55 +126,20 @@ HRESULT IdsAndConfiguration(ULONG count, IobsObject** objects, std::vector<GUID>
             own->Release();
         else
             *configuration = own;
-        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+        if (seen.insert(id).second)
             ids.push_back(id);
     }
     return S_OK;
 }
 
-// Every id of an enumerator.
-HRESULT ReadIds(IobsEnumID* enumerator, std::vector<GUID>& ids) {
-    GUID batch[64];
-    for (;;) {
-        ULONG fetched = 0;
-        HRESULT hr = enumerator->Next(64, batch, &fetched);
-        if (FAILED(hr))
-            return hr;
-        ids.insert(ids.end(), batch, batch + std::min<ULONG>(fetched, 64));
-        if (hr != S_OK)
-            return S_OK;
-    }
-}
-
-// Brings the objects of a store file into the configuration as new, uncommitted objects, with
-// their new ids in file order. Takes back what it added when the ids cannot be read.
-HRESULT ImportObjectFile(IobsConfiguration* configuration, const TemporaryFile& file,
-                         std::vector<GUID>& created) {
-    IobsConfigurationEx* files = nullptr;
-    HRESULT hr = configuration->QueryInterface(IID_IobsConfigurationEx, reinterpret_cast<void**>(&files));
-    if (FAILED(hr))
-        return hr;
-    IobsEnumID* enumerator = nullptr;
-    hr = files->ImportFromFile(file.WindowsPath().c_str(), &enumerator);
-    files->Release();
-    if (FAILED(hr))
-        return hr;
-    hr = enumerator ? ReadIds(enumerator, created) : E_FAIL;
-    if (enumerator)
-        enumerator->Release();
-    if (FAILED(hr)) {
-        for (const GUID& id : created)
-            configuration->RemoveObject(id, nullptr);
-        created.clear();
-    }
-    return hr;
-}
-
 class Package final : public IobpcPackage {
 public:
+    // The objects go with the package.
     ~Package() {
-        if (configuration_)
-            configuration_->Release();
+        if (!configuration_)
+            return;
+        configuration_->Release();
+        standin::store::EmptyConfiguration(system_);
     }
 
     HRESULT Open() {
@@ -250,18 +215,11 @@ public:
             HRESULT hr = IdsAndConfiguration(count, objects, roots, &source);
             if (FAILED(hr) || roots.empty())
                 return hr;
-            std::vector<ULONG> excluded(excludedAttributes, excludedAttributes + excludedCount);
-            TemporaryFile file;
-            hr = file.PosixPath().empty() ? E_FAIL
-                                          : source->ExportToFile(static_cast<ULONG>(roots.size()),
-                                                                 roots.data(), file.WindowsPath().c_str());
+            const std::vector<ULONG> excluded(excludedAttributes, excludedAttributes + excludedCount);
+            std::vector<GUID> copied, created;
+            hr = standin::store::CopyObjects(source, roots, flags & OBPC_WITH_REFERENCED, excluded,
+                                             configuration_, copied, created);
             source->Release();
-            std::vector<GUID> kept;
-            if (SUCCEEDED(hr))
-                hr = TrimObjectFile(file.PosixPath(), roots, flags & OBPC_WITH_REFERENCED, excluded, kept);
-            std::vector<GUID> created;
-            if (SUCCEEDED(hr))
-                hr = ImportObjectFile(configuration_, file, created);
             if (SUCCEEDED(hr))
                 hr = CommitOrTakeBack(created);
             return hr;
@@ -293,21 +251,11 @@ public:
                 own->Release();
             if (FAILED(hr) || roots.empty())
                 return hr;
-            TemporaryFile file;
-            hr = file.PosixPath().empty()
-                     ? E_FAIL
-                     : configuration_->ExportToFile(static_cast<ULONG>(roots.size()), roots.data(),
-                                                    file.WindowsPath().c_str());
-            std::vector<GUID> kept;
+            std::vector<GUID> kept, created;
+            hr = standin::store::CopyObjects(configuration_, roots, flags & OBPC_WITH_REFERENCED, {}, target,
+                                             kept, created);
             if (SUCCEEDED(hr))
-                hr = TrimObjectFile(file.PosixPath(), roots, flags & OBPC_WITH_REFERENCED, {}, kept);
-            std::vector<GUID> created;
-            if (SUCCEEDED(hr))
-                hr = ImportObjectFile(target, file, created);
-            if (SUCCEEDED(hr) && created.size() != kept.size())
-                hr = E_UNEXPECTED;
-            if (SUCCEEDED(hr))
-                hr = HandOutCopies(count, objects, target, kept, created, copies);
+                hr = HandOutCopies(count, objects, target, roots, created, copies);
             if (FAILED(hr)) {
                 ReleaseAll(copies, count);
                 for (const GUID& id : created)
@@ -320,46 +268,26 @@ public:
         }
     }
 
-    // For the package file.
+    // For the package file: the objects brought in that are still there, and what they reference.
     HRESULT Contents(PackageFileContents& contents) {
         for (const auto& [name, bytes] : streams_)
             contents.streams.emplace_back(name, *bytes);
-        std::vector<GUID> live;
-        for (const GUID& id : objects_) {
-            IobsObject* object = nullptr;
-            if (SUCCEEDED(configuration_->GetObject(id, &object)) && object)
-                live.push_back(id);
-            if (object)
-                object->Release();
-        }
-        if (live.empty())
+        if (objects_.empty())
             return S_OK;
-        TemporaryFile file;
-        if (file.PosixPath().empty())
-            return E_FAIL;
-        HRESULT hr = configuration_->ExportToFile(static_cast<ULONG>(live.size()), live.data(),
-                                                  file.WindowsPath().c_str());
-        if (FAILED(hr))
-            return hr;
-        const standin::FileResult read =
-            standin::ReadWholeFile(file.PosixPath(), kLargestPackageFile, contents.objectFile);
-        return read.Ok() ? S_OK : PackageFileFailure(standin::ToWindowsPath(file.PosixPath()), read);
+        return standin::store::ObjectFileText(configuration_, objects_, contents.objectFile);
     }
 
-    HRESULT Fill(const PackageFileContents& contents) {
-        for (const auto& [name, bytes] : contents.streams)
-            streams_[name] = std::make_shared<std::vector<BYTE>>(bytes);
+    // The objects come from the file's own bytes; `windowsPath` names the file in a failure's reason.
+    HRESULT Fill(PackageFileContents&& contents, const std::string& windowsPath) {
+        for (auto& [name, bytes] : contents.streams)
+            streams_[name] = std::make_shared<std::vector<BYTE>>(std::move(bytes));
         if (contents.objectFile.empty())
             return S_OK;
-        TemporaryFile file;
-        if (file.PosixPath().empty())
-            return E_FAIL;
-        const standin::FileResult written = standin::ReplaceWholeFile(file.PosixPath(), contents.objectFile);
-        HRESULT hr =
-            written.Ok() ? S_OK : PackageFileFailure(standin::ToWindowsPath(file.PosixPath()), written);
         std::vector<GUID> created;
-        if (SUCCEEDED(hr))
-            hr = ImportObjectFile(configuration_, file, created);
+        HRESULT hr =
+            standin::store::ImportObjectText(configuration_, contents.objectFile,
+                                             std::wstring(windowsPath.begin(), windowsPath.end()), created);
+        contents.objectFile = std::string();
         if (SUCCEEDED(hr))
             hr = CommitOrTakeBack(created);
         return hr;
@@ -376,12 +304,13 @@ private:
         return S_OK;
     }
 
+    // The copies come first in the order of the roots.
     static HRESULT HandOutCopies(ULONG count, IobsObject** objects, IobsConfiguration* target,
-                                 const std::vector<GUID>& kept, const std::vector<GUID>& created,
+                                 const std::vector<GUID>& roots, const std::vector<GUID>& created,
                                  IobsObject** copies) {
         std::map<GUID, GUID, GuidLess> copyOf;
-        for (size_t i = 0; i < kept.size(); ++i)
-            copyOf[kept[i]] = created[i];
+        for (size_t i = 0; i < roots.size(); ++i)
+            copyOf[roots[i]] = created[i];
         for (ULONG i = 0; i < count; ++i) {
             GUID id;
             if (!objects[i] || FAILED(objects[i]->GetID(&id)))
@@ -452,14 +381,14 @@ HRESULT LoadPackage(const std::string& windowsPath, IobpcPackage** package) {
             return PackageFileFailure(windowsPath, read);
         PackageFileContents contents;
         std::string reason;
-        if (!ParsePackageFile(bytes, contents, reason)) {
+        if (!ParsePackageFile(std::move(bytes), contents, reason)) {
             SetPackageError("The file " + windowsPath + " is not a package: " + reason + ".");
             return kNotAPackage;
         }
         Package* created = nullptr;
         HRESULT hr = NewPackage(&created);
         if (SUCCEEDED(hr))
-            hr = created->Fill(contents);
+            hr = created->Fill(std::move(contents), windowsPath);
         if (FAILED(hr)) {
             SetPackageError("The package " + windowsPath + " cannot be opened: " + CurrentErrorText());
             if (created)

@@ -13,7 +13,6 @@ namespace {
 constexpr char kMagic[8] = {'O', 'B', 'P', 'A', 'C', 'K', 'G', '1'};
 constexpr ULONG kMostStreams = 1024;
 constexpr ULONG kLargestStream = 16u << 20;
-constexpr ULONG kLargestObjectFile = 64u << 20;
 
 void PutU32(std::string& out, ULONG value) {
     for (int shift = 0; shift < 32; shift += 8)
@@ -87,7 +86,7 @@ std::string SerializePackageFile(const PackageFileContents& contents) {
     return out;
 }
 
-bool ParsePackageFile(const std::string& bytes, PackageFileContents& contents, std::string& reason) {
+bool ParsePackageFile(std::string bytes, PackageFileContents& contents, std::string& reason) {
     Cursor cursor(bytes);
     const char* magic = nullptr;
     ULONG streamCount = 0;
@@ -124,19 +123,20 @@ bool ParsePackageFile(const std::string& bytes, PackageFileContents& contents, s
         }
         read.streams.emplace_back(name, std::vector<BYTE>(at, at + length));
     }
+    // The objects take what the package holds; their length is bounded by the bytes that follow it.
     ULONG objectLength = 0;
     const char* objects = nullptr;
-    if (!cursor.U32(objectLength) || objectLength > kLargestObjectFile ||
-        !cursor.Take(objectLength, objects)) {
-        reason =
-            "it ends before its objects, or they are longer than " + standin::SizeText(kLargestObjectFile);
+    if (!cursor.U32(objectLength) || !cursor.Take(objectLength, objects)) {
+        reason = "it ends before its objects";
         return false;
     }
     if (!cursor.AtEnd()) {
         reason = "it holds bytes after its end";
         return false;
     }
-    read.objectFile.assign(objects, objectLength);
+    const size_t objectsStart = static_cast<size_t>(objects - bytes.data());
+    read.objectFile = std::move(bytes);
+    read.objectFile.erase(0, objectsStart);
     contents = std::move(read);
     return true;
 }

@@ -24,8 +24,8 @@ struct PackageFileContents {
 std::string SerializePackageFile(const PackageFileContents& contents);
 // False for anything that is not a whole package file: another header, a length past the end,
 // a stream named twice, bytes after the end, or more than a package holds; `reason` then says which
-// ("it ends inside stream 2").
-bool ParsePackageFile(const std::string& bytes, PackageFileContents& contents, std::string& reason);
+// ("it ends inside stream 2"). The object file keeps the bytes' own memory.
+bool ParsePackageFile(std::string bytes, PackageFileContents& contents, std::string& reason);
 
 // The largest package file that is read; anything but a regular file is refused as well.
 inline constexpr size_t kLargestPackageFile = 128u << 20;

@@ -228,6 +228,88 @@ TEST_F(PackageTest, AFailedCopyCreatesNothing) {
     EXPECT_EQ(store::ObjectCount(L"target"), 0u);
 }
 
+// The package copies in memory: objects whose store file would be larger than a user's file may be
+// (64 MiB) are added and copied whole.
+TEST_F(PackageTest, CopiesAreNotBoundByTheLimitOnAUsersFiles) {
+    constexpr ULONG kNumbers = 0xE2C04014;
+    const std::vector<ULONG> numbers(500000, 1000000); // written as "1000000," each: 4 MB a list
+    {
+        Held<IobsObject> set{Local(settings)};
+        for (int i = 0; i < 17; ++i) {
+            Held<IobsObject> container;
+            ASSERT_EQ(localConfiguration->CreateInstance(kSettingsContainer, 1, &container.p), S_OK);
+            ASSERT_EQ(container->SetU32Array(kNumbers, static_cast<ULONG>(numbers.size()), numbers.data()),
+                      S_OK);
+            ASSERT_EQ(set->AddToReferenceArray(0xEEC0000C, container.p), S_OK);
+        }
+        ASSERT_EQ(localConfiguration->Commit(0, nullptr), S_OK);
+    }
+    ASSERT_EQ(AddSettings(package.p, true), S_OK) << ErrorText();
+    Held<IobsConfiguration> inside = Inside(package.p);
+    Held<IobsObject> source{SettingsIn(inside.p)};
+    store::AddSystem(L"target");
+    Held<IobsConfiguration> target;
+    ASSERT_EQ(obsGetConfiguration(L"target", 0, &target.p), S_OK);
+    IobsObject* objects[] = {source.p};
+    IobsObject* copies[1] = {};
+    ASSERT_EQ(package->CopyObjects(1, objects, OBPC_WITH_REFERENCED, target.p, copies), S_OK) << ErrorText();
+    Held<IobsObject> copy{copies[0]};
+    EXPECT_EQ(store::ObjectCount(L"target"), 19u) << "the set, its container and the 17 lists";
+    std::vector<IobsObject*> held(32, nullptr);
+    ULONG count = 0;
+    ASSERT_EQ(copy->GetReferenceArray(0xEEC0000C, 32, held.data(), &count), S_OK);
+    ASSERT_EQ(count, 18u);
+    std::vector<ULONG> read(numbers.size() + 1);
+    ULONG length = 0;
+    EXPECT_EQ(held[17]->GetU32Array(kNumbers, static_cast<ULONG>(read.size()), read.data(), &length), S_OK);
+    EXPECT_EQ(length, numbers.size());
+    EXPECT_EQ(read[length - 1], 1000000u);
+    for (IobsObject* object : held)
+        if (object)
+            object->Release();
+}
+
+// A package file's objects may take whatever the package holds, more than a user's store file.
+TEST_F(PackageTest, AFilesObjectsTakeWhatThePackageHolds) {
+    ombrio::PackageFileContents contents;
+    contents.objectFile.assign((64u << 20) + 1, ' ');
+    ombrio::PackageFileContents read;
+    std::string reason;
+    ASSERT_TRUE(ombrio::ParsePackageFile(ombrio::SerializePackageFile(contents), read, reason)) << reason;
+    EXPECT_EQ(read.objectFile.size(), contents.objectFile.size());
+}
+
+// A package's copies start with no pending change of their own: a change made after the package's
+// commit is reverted like any other.
+TEST_F(PackageTest, ACopyIsRevertedLikeAnyObject) {
+    {
+        Held<IobsObject> set{Local(settings)};
+        ASSERT_EQ(set->SetString(kName, L"Renamed"), S_OK);
+        ASSERT_EQ(localConfiguration->Commit(0, nullptr), S_OK);
+    }
+    ASSERT_EQ(AddSettings(package.p, true), S_OK);
+    Held<IobsConfiguration> inside = Inside(package.p);
+    Held<IobsObject> copy{SettingsIn(inside.p)};
+    ASSERT_EQ(copy->SetString(kName, L"Changed"), S_OK);
+    ASSERT_EQ(inside->Revert(), S_OK);
+    LPWSTR name = nullptr;
+    ASSERT_EQ(copy->GetString(kName, &name), S_OK);
+    EXPECT_STREQ(name, L"Renamed");
+    CoTaskMemFree(name);
+}
+
+// The objects of a package are freed with it; a handle still out reads as removed.
+TEST_F(PackageTest, AReleasedPackageFreesItsObjects) {
+    ASSERT_EQ(AddSettings(package.p, true), S_OK);
+    Held<IobsConfiguration> inside = Inside(package.p);
+    Held<IobsObject> copy{SettingsIn(inside.p)};
+    package->Release();
+    package.p = nullptr;
+    EXPECT_EQ(Names(inside.p), std::vector<std::wstring>{});
+    LPWSTR name = nullptr;
+    EXPECT_EQ(copy->GetString(kName, &name), store::kRemoved);
+}
+
 TEST_F(PackageTest, AFileKeepsStreamsAndObjects) {
     ASSERT_EQ(AddSettings(package.p, true), S_OK);
     {
@@ -266,7 +348,7 @@ TEST_F(PackageTest, MalformedFilesGiveNoPackage) {
     longStream[12 + 16] = 100;
     struct Case {
         std::string bytes;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
         {"", "is not a package: it does not start with a package header"},
@@ -276,7 +358,7 @@ TEST_F(PackageTest, MalformedFilesGiveNoPackage) {
         {longStream, "is not a package: it ends inside stream 1"},
         {twice, "is not a package: stream 2 has the name of an earlier one"},
         {good.substr(0, good.size() - 4) + std::string("\x05\0\0\0<bad>", 9),
-         "cannot be opened: The file Z:\\tmp\\ombrio-package-"},
+         "cannot be opened: The file " + PathOf("bad.obp") + " is not well-formed XML"},
     };
     std::string reason;
     ASSERT_TRUE(ombrio::ParsePackageFile(good, contents, reason));

@@ -1,8 +1,10 @@
 #include "page_printer.h"
 
+#include "control_work.h"
 #include "entry_list.h"
 #include "page_picture.h"
 #include "text.h"
+#include "window_contents.h"
 
 #include <standin/user32.h>
 
@@ -100,6 +102,7 @@ struct PagePrinter::OpenView {
     IobItemView* view = nullptr;
     IUnknown* identity = nullptr;
     GUID itemObject{};
+    OBVIEWID id{};
     int number = 0;
     std::wstring name;
     HWND area = nullptr;
@@ -113,12 +116,29 @@ PagePrinter::~PagePrinter() {
     ClosePages();
 }
 
-bool PagePrinter::ShowsPagesOf(const std::wstring& itemName) const {
-    return itemNames_.empty() ||
-           std::find(itemNames_.begin(), itemNames_.end(), itemName) != itemNames_.end();
+bool PagePrinter::ShowsPagesOf(const std::wstring& itemName) {
+    const auto named = std::find(itemNames_.begin(), itemNames_.end(), itemName);
+    if (named == itemNames_.end())
+        return itemNames_.empty();
+    itemFound_[static_cast<size_t>(named - itemNames_.begin())] = true;
+    return true;
+}
+
+std::vector<std::wstring> PagePrinter::ItemsNotFound() const {
+    std::vector<std::wstring> missing;
+    for (size_t i = 0; i < itemNames_.size(); ++i)
+        if (!itemFound_[i] && std::find(missing.begin(), missing.end(), itemNames_[i]) == missing.end())
+            missing.push_back(itemNames_[i]);
+    return missing;
 }
 
 HRESULT PagePrinter::OpenPages(IUnknown* item) {
+    const HRESULT hr = OpenViews(item, false);
+    RefreshNodes();
+    return hr;
+}
+
+HRESULT PagePrinter::OpenViews(IUnknown* item, bool onlyNew) {
     IobItemUI* itemUI = item ? Query<IobItemUI>(item) : nullptr;
     if (!itemUI) {
         out_ << "Pages: the item offers no item interface\n";
@@ -130,19 +150,63 @@ HRESULT PagePrinter::OpenPages(IUnknown* item) {
     GUID itemObject{};
     itemUI->GetID(&itemObject);
     const HRESULT hr = itemUI->GetViews(OBVIEW_PROPERTYPAGE, &views, &count);
-    itemUI->Release();
     if (FAILED(hr)) {
+        itemUI->Release();
         out_ << "Pages: " << ResultText(hr) << "\n";
         ++failures_;
         return hr;
     }
-    out_ << "Pages: " << count << "\n";
+    if (std::none_of(items_.begin(), items_.end(),
+                     [&](const auto& kept) { return kept.first == itemObject; })) {
+        itemUI->AddRef();
+        items_.emplace_back(itemObject, itemUI);
+    }
+    itemUI->Release();
+    std::vector<IUnknown*> opened;
     for (ULONG i = 0; i < count; ++i) {
-        OpenPage(views[i], itemObject);
-        views[i]->Release();
+        bool shown = false;
+        if (IobItemView* view = onlyNew ? Query<IobItemView>(views[i]) : nullptr) {
+            OBVIEWID id{};
+            view->GetViewID(&id);
+            view->Release();
+            for (const std::unique_ptr<OpenView>& page : open_)
+                shown = shown || (page->itemObject == itemObject && page->id.guidView == id.guidView &&
+                                  page->id.ulWord == id.ulWord);
+        }
+        if (!shown)
+            opened.push_back(views[i]);
+        else
+            views[i]->Release();
+    }
+    out_ << "Pages: " << opened.size() << (onlyNew ? " more" : "") << "\n";
+    for (IUnknown* view : opened) {
+        OpenPage(view, itemObject);
+        view->Release();
     }
     CoTaskMemFree(views);
     return hr;
+}
+
+void PagePrinter::RequestRefresh(const GUID& itemObject) {
+    if (std::find(refreshes_.begin(), refreshes_.end(), itemObject) == refreshes_.end())
+        refreshes_.push_back(itemObject);
+}
+
+void PagePrinter::RefreshNodes() {
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    while (!refreshes_.empty()) {
+        const GUID object = refreshes_.front();
+        refreshes_.erase(refreshes_.begin());
+        const auto item = std::find_if(items_.begin(), items_.end(),
+                                       [&](const auto& kept) { return kept.first == object; });
+        if (item == items_.end() || PagesOf(object).empty())
+            continue;
+        out_ << "Node " << GuidText(object) << " refreshed: its views are asked for again\n";
+        OpenViews(item->second, true);
+    }
+    refreshing_ = false;
 }
 
 void PagePrinter::OpenPage(IUnknown* viewObject, const GUID& itemObject) {
@@ -160,7 +224,7 @@ void PagePrinter::OpenPage(IUnknown* viewObject, const GUID& itemObject) {
     page->number = pageNumber_;
     page->name = NameOf(view);
     page->itemObject = itemObject;
-    OBVIEWID id{};
+    OBVIEWID& id = page->id;
     DWORD flags = 0;
     HICON image = nullptr;
     view->GetViewID(&id);
@@ -185,28 +249,36 @@ void PagePrinter::OpenPage(IUnknown* viewObject, const GUID& itemObject) {
         ShowWindow(page->window, SW_SHOW);
         PumpMessages();
         out_ << "  Windows:\n";
-        PrintIndented(out_, standin::DescribeWindowTree(page->window), "    ");
+        PrintIndented(out_, DescribeWindowContents(page->window), "    ");
     }
     page->lists = PrintEntries(viewObject);
     shown_ = nullptr;
     open_.push_back(std::move(page));
 }
 
-bool PagePrinter::TypeInto(int controlId, const std::string& text) {
-    bool typed = false;
-    for (const std::unique_ptr<OpenView>& page : open_) {
-        if (!IsWindow(page->window))
+PagePrinter::Typing PagePrinter::TypeInto(const std::string& page, unsigned controlId,
+                                          const std::string& text) {
+    Typing typing;
+    for (const std::unique_ptr<OpenView>& open : open_) {
+        if (!IsWindow(open->window) ||
+            (!page.empty() && page != Narrow(open->name) && page != std::to_string(open->number)))
             continue;
-        for (const standin::WindowRecord& record : standin::WindowTree(page->window))
-            if (record.depth > 0 && static_cast<int>(record.id) == controlId) {
-                SetWindowTextA(record.handle, text.c_str());
-                out_ << "Page " << page->number << ": control " << controlId << " set to \"" << text
-                     << "\"\n";
-                typed = true;
-                break;
-            }
+        const ControlWork work = WorkControl(open->window, controlId, text);
+        if (!work.found)
+            continue;
+        ++typing.pages;
+        typing.refused = typing.refused || !work.done;
+        out_ << "Page " << open->number << " \"" << Narrow(open->name) << "\": " << work.said << "\n";
+        PumpMessages();
     }
-    return typed;
+    return typing;
+}
+
+std::string PagePrinter::PageOfWindow(HWND window) const {
+    for (const std::unique_ptr<OpenView>& open : open_)
+        if (window && IsWindow(open->window) && (window == open->window || IsChild(open->window, window)))
+            return "page " + std::to_string(open->number) + " \"" + Narrow(open->name) + "\"";
+    return std::string();
 }
 
 std::vector<PagePrinter::OpenView*> PagePrinter::PagesOf(const GUID& itemObject) {
@@ -232,19 +304,36 @@ size_t PagePrinter::SendToPagesBeside(HWND pageWindow, UINT message, WPARAM wPar
 }
 
 void PagePrinter::ClosePages() {
-    std::vector<std::unique_ptr<OpenView>> closing = std::move(open_);
-    open_.clear();
-    for (const std::unique_ptr<OpenView>& page : closing)
-        Close(*page);
+    RefreshNodes();
+    // Each page stays open until it is closed itself: its commands still reach the pages not yet closed.
+    const bool anyOpen = !open_.empty();
+    refreshing_ = true;
+    while (!open_.empty()) {
+        Close(*open_.front());
+        open_.erase(open_.begin());
+    }
+    refreshing_ = false;
+    refreshes_.clear();
+    for (const auto& [object, item] : items_)
+        item->Release();
+    items_.clear();
+    if (!anyOpen)
+        return;
+    for (size_t i = 0; i < commands_.size(); ++i)
+        if (!commandOffered_[i]) {
+            out_ << "No page offers \"" << Narrow(commands_[i]) << "\"\n";
+            commandsFailed_ = true;
+            commandOffered_[i] = true;
+        }
 }
 
 void PagePrinter::Close(OpenView& page) {
     shown_ = &page;
     if (IsWindow(page.window)) {
         out_ << "Page " << page.number << " \"" << Narrow(page.name) << "\" as it is left:\n";
-        PrintIndented(out_, standin::DescribeWindowTree(page.window), "    ");
+        PrintIndented(out_, DescribeWindowContents(page.window), "    ");
     }
-    RunCommands(page.view, page.lists);
+    RunCommands(page);
     HWND shown = nullptr;
     page.view->CreateViewWindow(page.area, &shown);
     if (!pictureFolder_.empty())
@@ -293,23 +382,53 @@ std::vector<PagePrinter::FilledList> PagePrinter::PrintEntries(IUnknown* view) {
     return lists;
 }
 
-void PagePrinter::RunCommands(IUnknown* view, const std::vector<FilledList>& lists) {
-    for (const std::wstring& command : commands_) {
+// As Ombrio does before it runs an entry: the entry's state, which the view's state and status
+// handlers may change; only an enabled entry runs.
+void PagePrinter::RunCommands(const OpenView& page) {
+    for (size_t i = 0; i < commands_.size(); ++i) {
         const ListedEntry* found = nullptr;
-        for (const FilledList& filled : lists)
+        for (const FilledList& filled : page.lists)
             if (!found)
-                found = filled.list->Find(command);
+                found = filled.list->Find(commands_[i]);
         if (!found || found->entry.dwKind != OBCEK_COMMAND)
             continue;
-        IobCommand* commands = Query<IobCommand>(view);
+        commandOffered_[i] = true;
+        IobCommand* commands = Query<IobCommand>(page.view);
         if (!commands)
             continue;
-        OBCOMMANDSTATUS status{0, found->entry.key, 0, 0};
-        const HRESULT statusResult = commands->QueryCommandStatus(&status);
-        const HRESULT result = commands->ExecCommand(found->entry.key);
+        const std::string pageText = "Page " + std::to_string(page.number) + " \"" + Narrow(page.name) + "\"";
+        const std::string command = Narrow(commands_[i]);
+        OBCOMMANDSTATUS status{0, found->entry.key,
+                               (found->entry.dwMask & OBCEM_STATE) ? found->entry.dwState : OBCS_ENABLED, 0};
+        if (IobCommand2* states = Query<IobCommand2>(page.view)) {
+            DWORD state = status.dwFlags;
+            if (states->GetCommandState(found->entry.key, &state) == S_OK)
+                status.dwFlags = state;
+            states->Release();
+        }
+        commands->QueryCommandStatus(&status);
+        if (!(status.dwFlags & OBCS_ENABLED)) {
+            out_ << pageText << ": not run \"" << command << "\": the entry is disabled\n";
+            commandsFailed_ = true;
+            commands->Release();
+            continue;
+        }
+        HRESULT result = S_OK;
+        const std::string header = pageText + ": running \"" + command + "\"";
+        const auto run = [&] {
+            result = commands->ExecCommand(found->entry.key);
+            PumpMessages();
+            return pageText + ": ran \"" + command + "\": " + ResultText(result);
+        };
+        if (runner_) {
+            runner_(header, run);
+        } else {
+            out_ << header << "\n";
+            const std::string said = run();
+            out_ << said << "\n";
+        }
         commands->Release();
-        out_ << "  Command \"" << Narrow(command) << "\": status " << ResultText(statusResult) << " flags "
-             << status.dwFlags << ", executed " << ResultText(result) << "\n";
+        commandsFailed_ = commandsFailed_ || FAILED(result);
     }
 }
 

@@ -138,7 +138,7 @@ public:
         return S_OK;
     }
     STDMETHODIMP QueryCommandStatus(OBCOMMANDSTATUS* status) override {
-        status->dwFlags = 2;
+        status->dwFlags = statusFlags;
         return S_OK;
     }
 
@@ -148,6 +148,7 @@ public:
     std::vector<std::string> parentClasses;
     std::vector<GUID> executed;
     HWND slotAnswer = nullptr;
+    DWORD statusFlags = OBCS_ENABLED;
     bool failFirstCreation = false;
     int destructions = 0;
     long references = 1;
@@ -180,12 +181,14 @@ TEST_F(PagePrinting, ShowsThePageInAnAreaOfItsOwnAndPrintsItsWindowsAndEntries) 
         "\n      FakeGroup id 1001 (20, 30, 70, 70) \"Limits\"",
         "  Toolbar (S_FALSE):\n    command \"&Save\" {2B9D0C11-7A65-4F1E-9C3B-0D8E6A5F4B21},0 state 2",
         "  Menu (E_NOINTERFACE): none\n",
-        "  Command \"Save\": status S_OK flags 2, executed S_OK\n",
+        "Page 1 \"ADC Settings\": running \"Save\"\nPage 1 \"ADC Settings\": ran \"Save\": S_OK\n",
         "  DestroyViewWindow: S_OK\n",
     };
     for (const std::string& part : expected)
         EXPECT_NE(text.find(part), std::string::npos) << part << "\nin\n" << text;
-    EXPECT_EQ(text.find("Refresh"), std::string::npos) << "a command the page does not offer is not run";
+    EXPECT_NE(text.find("No page offers \"Refresh\"\n"), std::string::npos)
+        << "a command the page does not offer is not run, and named";
+    EXPECT_TRUE(printer.CommandsFailed());
     ASSERT_EQ(view.executed.size(), 1u);
     EXPECT_EQ(view.executed[0], kSave.guidCommand);
     ASSERT_FALSE(view.parents.empty());
@@ -193,6 +196,18 @@ TEST_F(PagePrinting, ShowsThePageInAnAreaOfItsOwnAndPrintsItsWindowsAndEntries) 
     EXPECT_EQ(view.destructions, 1);
     EXPECT_FALSE(IsWindow(view.parents[0])) << "the page area goes with the page";
     EXPECT_EQ(view.references, 1) << "the printer keeps no reference";
+}
+
+// As Ombrio asks before it runs an entry: a command whose status is disabled at that moment is not run.
+TEST_F(PagePrinting, RunsNoCommandThatIsDisabled) {
+    view.statusFlags = OBCS_DISABLED;
+    printer.SetCommands({L"Save"});
+    printer.PrintPage(static_cast<IobItemView2*>(&view));
+    EXPECT_NE(out.str().find("Page 1 \"ADC Settings\": not run \"Save\": the entry is disabled\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_TRUE(view.executed.empty());
+    EXPECT_TRUE(printer.CommandsFailed());
 }
 
 TEST_F(PagePrinting, WritesAPictureOfThePagesPixels) {
@@ -263,16 +278,21 @@ TEST_F(PagePrinting, OpenPagesHearTheMessagesOfTheirItemAndWhatTheUserTypes) {
         printer.SendToPagesOf(GuidFromText("{1F000000-0000-0000-0000-000000000003}"), WM_USER + 3, 0, 0), 0u);
     EXPECT_EQ(pageMessages,
               (std::vector<std::pair<HWND, UINT>>{{view.page, WM_USER + 1}, {other.page, WM_USER + 2}}));
-    EXPECT_TRUE(printer.TypeInto(1001, "Fast limits"));
-    EXPECT_FALSE(printer.TypeInto(4711, "nowhere"));
+    EXPECT_EQ(printer.TypeInto("", 1001, "Fast limits").pages, 2) << "both pages have the control";
+    EXPECT_EQ(printer.TypeInto("2", 1001, "Slow limits").pages, 1) << "the second page, by its number";
+    EXPECT_EQ(printer.TypeInto("Other Settings", 1001, "x").pages, 0) << "no page of that name";
+    EXPECT_EQ(printer.TypeInto("", 4711, "nowhere").pages, 0);
     printer.ClosePages();
     const std::string text = out.str();
-    EXPECT_NE(text.find("Page 1: control 1001 set to \"Fast limits\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 1 \"ADC Settings\": control 1001 set to \"Fast limits\"\n"), std::string::npos)
+        << text;
     EXPECT_NE(
         text.find("Page 2 \"ADC Settings\" as it is left:\n    FakePage id 77 (0, 0, 640, 480) \"ADC page\""),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("      FakeGroup id 1001 (20, 30, 70, 70) \"Fast limits\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("      FakeGroup id 1001 (20, 30, 70, 70) \"Slow limits\""), std::string::npos)
         << text;
     EXPECT_EQ(view.destructions + other.destructions, 2);
     EXPECT_EQ(printer.SendToPagesOf(kFirstItem, WM_USER + 1, 0, 0), 0u) << "a closed page";

@@ -1,8 +1,7 @@
-#include <windows.h>
+// Text drawn in a rectangle: word breaks, line ends, clipping, alignment, prefixes and ellipses.
+#include <conformance.h>
 
-#include <standin/gdi32.h>
-
-#include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 
@@ -43,7 +42,7 @@ protected:
         RECT box{kWidth, kHeight, 0, 0};
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                if (standin::BitmapPixel(bitmap, x, y) != white) {
+                if (GetPixel(dc, x, y) != white) {
                     box.left = std::min<LONG>(box.left, x);
                     box.top = std::min<LONG>(box.top, y);
                     box.right = std::max<LONG>(box.right, x + 1);
@@ -63,7 +62,8 @@ protected:
 
 TEST_F(TextInARectangle, WordBreaksMeasureAndClip) {
     const char* text = "Step pulses without position feedback.";
-    RECT narrow{0, 0, Width("Step pulses without") + 2, kHeight};
+    // Wide enough for either line with the space at its break, too narrow for a third word.
+    RECT narrow{0, 0, std::max(Width("Step pulses without "), Width("position feedback.")) + 2, kHeight};
     RECT measured = narrow;
     EXPECT_EQ(DrawTextA(dc, text, -1, &measured, DT_WORDBREAK | DT_CALCRECT), 2 * lineHeight);
     EXPECT_EQ(measured.bottom, 2 * lineHeight);

@@ -1,9 +1,7 @@
+// ATL's COM objects: the module's lock count, interface maps and aggregation.
 #include <atlcom.h>
-#include <standin/guid_text.h>
 
 #include <gtest/gtest.h>
-
-using standin::GuidFromText;
 
 CComModule _Module;
 
@@ -58,7 +56,7 @@ TEST(ComObject, InterfaceMapAnswersInOrder) {
     EXPECT_EQ(static_cast<IFirst*>(firstEx.p), first.p) << "one row may answer a base interface too";
     EXPECT_EQ(first->First() + firstEx->FirstEx() + second->Second(), 6);
     IUnknown* none = reinterpret_cast<IUnknown*>(1);
-    EXPECT_EQ(unknown->QueryInterface(GuidFromText("{22222222-0000-0000-0000-000000000000}"),
+    EXPECT_EQ(unknown->QueryInterface(GUID{0x22222222, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
                                       reinterpret_cast<void**>(&none)),
               E_NOINTERFACE);
     EXPECT_EQ(none, nullptr);

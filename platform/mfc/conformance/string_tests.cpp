@@ -1,3 +1,4 @@
+// MFC's CString: a value with its own text.
 #include <afx.h>
 
 #include <gtest/gtest.h>

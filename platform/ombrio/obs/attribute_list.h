@@ -1,0 +1,61 @@
+// The attributes of a stored object: its values in one array sorted by attribute id, so that a lookup
+// is a binary search over memory that lies together, and an object costs little more than its values.
+#pragma once
+
+#include "value.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace obs {
+
+struct Attribute {
+    ULONG id;
+    // The configuration's generation in which the value's change was last journaled (0: never).
+    uint32_t journaled;
+    Value value;
+};
+
+class AttributeList {
+public:
+    using iterator = std::vector<Attribute>::iterator;
+    using const_iterator = std::vector<Attribute>::const_iterator;
+
+    Attribute* Find(ULONG id) {
+        auto at = LowerBound(id);
+        return at != entries_.end() && at->id == id ? &*at : nullptr;
+    }
+    const Attribute* Find(ULONG id) const { return const_cast<AttributeList*>(this)->Find(id); }
+    // Adds an attribute the list does not hold, in its place.
+    Attribute& Insert(ULONG id, Value value, uint32_t journaled = 0) {
+        auto at = entries_.empty() || entries_.back().id < id ? entries_.end() : LowerBound(id);
+        return *entries_.insert(at, Attribute{id, journaled, std::move(value)});
+    }
+    void Erase(ULONG id) {
+        auto at = LowerBound(id);
+        if (at != entries_.end() && at->id == id)
+            entries_.erase(at);
+    }
+    // The attributes, sorted by id and each once, in memory of their own size.
+    template <class Iterator> void Assign(Iterator first, Iterator last) { entries_.assign(first, last); }
+    // Gives back the room that appending left unused.
+    void Fit() { entries_.shrink_to_fit(); }
+
+    // The values may change in place; the ids stay.
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+private:
+    std::vector<Attribute>::iterator LowerBound(ULONG id) {
+        return std::lower_bound(entries_.begin(), entries_.end(), id,
+                                [](const Attribute& entry, ULONG wanted) { return entry.id < wanted; });
+    }
+
+    std::vector<Attribute> entries_;
+};
+
+} // namespace obs
