@@ -178,16 +178,14 @@ IobsObjectPtr ImportSettingsSet(const IobsConfigurationPtr& configuration, const
         return {};
     if (const std::optional<std::wstring> name = NameFromFile(fileName))
         set->SetString(StoreAttribute::Name, name->c_str());
-    IobsObject* upgraded = set.Detach();
     HRESULT hr = E_FAIL;
     try {
-        hr = UpgradeLogicalDevice(&upgraded, static_cast<ULONG>(versions.file), versions.installed);
+        // The upgrade may replace the set: the pointer gives up its reference and takes the new one's.
+        hr = UpgradeLogicalDevice(&set.p, static_cast<ULONG>(versions.file), versions.installed);
     } catch (const CobsException&) {
-        set.Attach(upgraded);
         DiscardImported(configuration, std::move(ids), IdOf(set));
         throw;
     }
-    set.Attach(upgraded);
     if (FAILED(hr)) {
         DiscardImported(configuration, std::move(ids), IdOf(set));
         throw CobsException("UpgradeLogicalDevice", set, __uuidof(IobsObject), hr);
