@@ -527,6 +527,13 @@ std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) 
     return std::string();
 }
 
+std::optional<std::wstring> NodeTree::SystemOfObject(const GUID& id) const {
+    for (const Node& node : nodes_)
+        if (node.item && node.record.object == id)
+            return node.record.machine;
+    return std::nullopt;
+}
+
 HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {
     if (!item)
         return E_POINTER;
