@@ -230,8 +230,7 @@ STDMETHODIMP HostInterface::SendViewMessageByWindow(HWND page, UINT message, WPA
 STDMETHODIMP HostInterface::SendViewMessageById(GUID objectId, UINT message, WPARAM wParam, LPARAM lParam) {
     const size_t reached = pages_ ? pages_->SendToPagesOf(objectId, message, wParam, lParam) : 0;
     const std::string item = ItemText(L"", objectId);
-    out_ << "host: " << MessageText(message, wParam) << " to " << item << Reached(reached)
-         << "\n";
+    out_ << "host: " << MessageText(message, wParam) << " to " << item << Reached(reached) << "\n";
     return S_OK;
 }
 
@@ -273,8 +272,7 @@ STDMETHODIMP HostInterface::SendViewMessageByRecord(BVIM* record, UINT message, 
     const size_t reached =
         pages_ && record ? pages_->SendToPagesOf(record->guidObject, message, wParam, lParam) : 0;
     const std::string item = RecordText(record);
-    out_ << "host: " << MessageText(message, wParam) << " to " << item << Reached(reached)
-         << "\n";
+    out_ << "host: " << MessageText(message, wParam) << " to " << item << Reached(reached) << "\n";
     return S_OK;
 }
 
