@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sys/wait.h>
 
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
@@ -360,4 +361,14 @@ TEST(HostOperations, TheFirmwarePagesUpdateShowsWhatItDidBelowTheCommandAndOnThe
             << c.image << "\n"
             << output.substr(after);
     }
+}
+
+// The host's lines name the item a request is about by its name, on whichever system shows it, and the
+// store calls that read the name are traced before the line, never inside it.
+TEST(HostOperations, TheHostsLinesNameTheItemOfAnySystemAndTraceTheNamesReadingBeforeThem) {
+    const std::string output = RunHost({"--trace"});
+    EXPECT_THAT(output, HasSubstr("host: refresh (view message 0x402 (0)) to \"Q624 Board 2\" on LAB-PC"))
+        << "a request that names only the object";
+    EXPECT_FALSE(std::regex_search(output, std::regex("host: [^\n]*trace: ")))
+        << "a trace line inside a host line";
 }

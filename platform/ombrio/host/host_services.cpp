@@ -161,7 +161,7 @@ STDMETHODIMP HostSite::MakeRecord(BVIM* record) {
 std::string HostInterface::ItemText(const std::wstring& givenMachine, const GUID& object) const {
     // A request that names only the object names an item of whichever system shows it.
     std::wstring machine = givenMachine;
-    if (machine.empty() && tree_ && tree_->NameOfObject(machine, object).empty())
+    if (machine.empty() && tree_)
         machine = tree_->SystemOfObject(object).value_or(machine);
     std::string system;
     for (wchar_t c : machine)

@@ -528,10 +528,11 @@ std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) 
 }
 
 std::optional<std::wstring> NodeTree::SystemOfObject(const GUID& id) const {
+    std::optional<std::wstring> system;
     for (const Node& node : nodes_)
-        if (node.item && node.record.object == id)
-            return node.record.machine;
-    return std::nullopt;
+        if (node.item && node.record.object == id && (!system || node.record.machine.empty()))
+            system = node.record.machine;
+    return system;
 }
 
 HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {

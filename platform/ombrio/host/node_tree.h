@@ -84,7 +84,8 @@ public:
     bool Rename(const std::string& name, const std::string& newName);
     // The name of the item of the system's object (the local system's: ""); empty when none is shown.
     std::string NameOfObject(const std::wstring& machine, const GUID& id) const;
-    // The system ("" the local one) of the first node shown of the object; none when none shows it.
+    // The system of a node shown of the object: the local one ("") when it shows the object, else the
+    // first that does; none when no node shows it.
     std::optional<std::wstring> SystemOfObject(const GUID& id) const;
     // Releases every item, after unregistering it.
     void Clear();
