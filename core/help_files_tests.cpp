@@ -91,9 +91,11 @@ TEST_F(FileExistence, IsWhetherTheFileOpensForReading) {
 }
 
 TEST_F(FileExistence, IsFalseForAFileThatCannotBeOpenedForReading) {
+#ifndef _WIN32 // the Windows file system has no owner permissions that withhold reading
     std::filesystem::permissions(folder / "help.chm", std::filesystem::perms::owner_write);
     EXPECT_FALSE(FileExists(PathOf("help.chm"))) << "no read permission";
     std::filesystem::permissions(folder / "help.chm", std::filesystem::perms::owner_all);
+#endif
 
     HANDLE exclusive = CreateFileA(PathOf("help.chm"), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -46,14 +46,13 @@ STDMETHODIMP CobItemUI::EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats)
     *formats = nullptr;
     if (direction != DATADIR_GET)
         return E_FAIL;
-    CComObject<CobpEnumFormatEtc>* enumerator = nullptr;
-    if (FAILED(CComObject<CobpEnumFormatEtc>::CreateInstance(&enumerator)))
+    CComObject<CobpEnumFormatEtc>* created = nullptr;
+    if (FAILED(CComObject<CobpEnumFormatEtc>::CreateInstance(&created)))
         return E_OUTOFMEMORY;
-    HRESULT hr = enumerator->QueryInterface(__uuidof(IEnumFORMATETC), reinterpret_cast<void**>(formats));
-    if (FAILED(hr)) {
-        delete enumerator;
+    const CComPtr<CComObject<CobpEnumFormatEtc>> enumerator(created);
+    const HRESULT hr = enumerator.QueryInterface(formats);
+    if (FAILED(hr))
         return hr;
-    }
     enumerator->Add(obMakeFormatEtc(obItemClipboardFormat()));
     if (OffersStreamvaneFormat())
         enumerator->Add(obMakeFormatEtc(obStreamvaneClipboardFormat()));

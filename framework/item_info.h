@@ -96,11 +96,11 @@ public:
             HRESULT hr = CComPolyObject<T>::CreateInstance(outer, &object);
             if (FAILED(hr) || !object)
                 throw CHResultError(FAILED(hr) ? hr : E_FAIL);
-            hr = object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&created));
-            if (FAILED(hr) || !created) {
-                delete object;
+            // Held from here on: a failure below releases the new object.
+            const CComPtr<CComPolyObject<T>> held(object);
+            hr = held->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&created));
+            if (FAILED(hr) || !created)
                 throw CHResultError(FAILED(hr) ? hr : E_FAIL);
-            }
             *out = created;
             obSetItemRecord(&object->m_contained, record);
             if (!Attach(record, parent, &object->m_contained)) {

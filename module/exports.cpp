@@ -15,15 +15,14 @@ STDAPI obGetProvider(DWORD, IobProvider** out) {
         return E_POINTER;
     *out = nullptr;
     RegisterPageServices(PagesOfTheModule());
-    CComObject<CAxivaneUIProvider>* provider = nullptr;
-    HRESULT hr = CComObject<CAxivaneUIProvider>::CreateInstance(&provider);
+    CComObject<CAxivaneUIProvider>* created = nullptr;
+    const HRESULT hr = CComObject<CAxivaneUIProvider>::CreateInstance(&created);
     if (FAILED(hr))
         return hr;
+    // Held from here on: a failed query releases the new provider.
+    const CComPtr<CComObject<CAxivaneUIProvider>> provider(created);
     provider->SetItemTypeTable(ModuleItemTypeTable());
-    hr = provider->QueryInterface(IID_IobProvider, reinterpret_cast<void**>(out));
-    if (FAILED(hr))
-        delete provider;
-    return hr;
+    return provider.QueryInterface(out);
 }
 
 STDAPI DllCanUnloadNow() {

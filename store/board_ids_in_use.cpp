@@ -14,12 +14,11 @@ void MarkBoardIds(const IobsConfigurationPtr& configuration, const GUID& cls, UL
         if (unread == UnreadBoardId::FailsTheSearch) {
             boardId = configuration.GetObject(id).GetU32(attribute);
         } else {
-            IobsObject* device = nullptr;
+            IobsObjectPtr device;
             if (FAILED(configuration->GetObject(id, &device)) || !device)
                 continue;
             if (FAILED(device->GetU32(attribute, &boardId)))
                 boardId = 0;
-            device->Release();
         }
         if (boardId >= 1 && boardId <= kHighestBoardId)
             used.set(boardId);

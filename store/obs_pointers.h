@@ -6,67 +6,45 @@
 
 #include "store/obs_exception.h"
 
+#include <atlbase.h>
 #include <obs.h>
 
-#include <memory>
 #include <utility>
 
-template <class Interface> class CobsPtr {
+// ATL's CComPtr with the store's checks. Taking the address for an out parameter releases what is held
+// first, so that a pointer filled again in a loop or a retry loses no reference.
+template <class Interface> class CobsPtr : public CComPtr<Interface> {
 public:
     CobsPtr() = default;
-    CobsPtr(Interface* p) : m_p(p) {
-        if (m_p)
-            m_p->AddRef();
+    CobsPtr(Interface* pointer) : CComPtr<Interface>(pointer) {}
+    CobsPtr(const CobsPtr& other) = default;
+    CobsPtr(CobsPtr&& other) noexcept = default;
+    CobsPtr& operator=(const CobsPtr& other) {
+        CComPtr<Interface>::operator=(other);
+        return *this;
     }
-    CobsPtr(const CobsPtr& other) : CobsPtr(other.m_p) {}
-    CobsPtr(CobsPtr&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
-    ~CobsPtr() { Release(); }
-    CobsPtr& operator=(const CobsPtr& other) { return *this = other.m_p; }
     CobsPtr& operator=(CobsPtr&& other) noexcept {
-        if (this != std::addressof(other))
-            Attach(std::exchange(other.m_p, nullptr));
+        CComPtr<Interface>::operator=(std::move(other));
         return *this;
     }
-    CobsPtr& operator=(Interface* p) {
-        if (p)
-            p->AddRef();
-        Attach(p);
+    CobsPtr& operator=(Interface* pointer) {
+        CComPtr<Interface>::operator=(pointer);
         return *this;
     }
 
-    // Takes over a reference the caller owns.
-    void Attach(Interface* p) {
-        Interface* old = std::exchange(m_p, p);
-        if (old)
-            old->Release();
-    }
-    Interface* Detach() { return std::exchange(m_p, nullptr); }
-    void Release() { Attach(nullptr); }
-
-    Interface* GetInterfacePtr() const { return m_p; }
-    operator Interface*() const { return m_p; }
-    Interface* operator->() const { return m_p; }
-    explicit operator bool() const { return m_p != nullptr; }
-    // For out parameters: releases what is held first.
+    Interface* GetInterfacePtr() const { return this->p; }
     Interface** operator&() {
-        Release();
-        return &m_p;
+        this->Release();
+        return &this->p;
     }
 
 protected:
     // Throws CobsException for a failed HRESULT; answers the HRESULT otherwise.
     HRESULT Check(HRESULT hr, const char* operation) const {
         if (FAILED(hr))
-            throw CobsException(operation, m_p, __uuidof(Interface), hr);
+            throw CobsException(operation, this->p, __uuidof(Interface), hr);
         return hr;
     }
-    template <class Result, class Raw> static Result Adopt(Raw* raw) {
-        Result result;
-        result.Attach(raw);
-        return result;
-    }
-
-    Interface* m_p = nullptr;
 };
 
 using CobsUnknownPtr = CobsPtr<IUnknown>;

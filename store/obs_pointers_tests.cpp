@@ -118,6 +118,17 @@ TEST_F(PointerTest, SuccessCodesPassAndHandedOutInterfacesKeepTheirOneReference)
     EXPECT_EQ(store::LiveHandles(), live - 1);
 }
 
+TEST_F(PointerTest, AnOutParameterFilledAgainReleasesWhatItHeld) {
+    const IobsObjectPtr object = configuration.CreateInstance(kQ62xSettings, 1);
+    const GUID id = object.GetID();
+    IobsObjectPtr found;
+    for (int fill = 0; fill < 3; ++fill)
+        ASSERT_EQ(configuration->GetObject(id, &found), S_OK);
+    EXPECT_EQ(store::ObjectReferences(L"local", id), 2) << "each fill gives up the reference it held";
+    found.Release();
+    EXPECT_EQ(store::ObjectReferences(L"local", id), 1);
+}
+
 } // namespace
 
 namespace {

@@ -128,10 +128,10 @@ void DiscardImported(const IobsConfigurationPtr& configuration, std::vector<GUID
     ids.push_back(set);
     try {
         for (const GUID& id : ids) {
-            IobsObject* object = nullptr;
+            IobsObjectPtr object;
             if (id == GUID_NULL || FAILED(configuration->GetObject(id, &object)) || !object)
                 continue;
-            object->Release();
+            object.Release();
             configuration.RemoveObject(id);
         }
         configuration.Commit(0);
@@ -178,16 +178,14 @@ IobsObjectPtr ImportSettingsSet(const IobsConfigurationPtr& configuration, const
         return {};
     if (const std::optional<std::wstring> name = NameFromFile(fileName))
         set->SetString(StoreAttribute::Name, name->c_str());
-    IobsObject* upgraded = set.Detach();
     HRESULT hr = E_FAIL;
     try {
-        hr = UpgradeLogicalDevice(&upgraded, static_cast<ULONG>(versions.file), versions.installed);
+        // The upgrade may replace the set: the pointer gives up its reference and takes the new one's.
+        hr = UpgradeLogicalDevice(&set.p, static_cast<ULONG>(versions.file), versions.installed);
     } catch (const CobsException&) {
-        set.Attach(upgraded);
         DiscardImported(configuration, std::move(ids), IdOf(set));
         throw;
     }
-    set.Attach(upgraded);
     if (FAILED(hr)) {
         DiscardImported(configuration, std::move(ids), IdOf(set));
         throw CobsException("UpgradeLogicalDevice", set, __uuidof(IobsObject), hr);

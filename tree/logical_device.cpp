@@ -114,14 +114,12 @@ ULONG CLogicalDevice::SetParentRecord(CBVIM record) {
     if (!deviceObject)
         return static_cast<ULONG>(E_FAIL);
     m_deviceObjectId = deviceObject.GetID();
-    IobsObject* settingsSet = nullptr;
+    IobsObjectPtr settingsSet;
     const HRESULT hr = deviceObject->GetReference(StoreAttribute::CurrentSettings, &settingsSet);
-    if (SUCCEEDED(hr)) {
-        m_object.Attach(settingsSet);
-    }
-    if (configuration) {
-        m_configuration.Attach(configuration.Detach());
-    }
+    if (SUCCEEDED(hr))
+        m_object = std::move(settingsSet);
+    if (configuration)
+        m_configuration = std::move(configuration);
     return static_cast<ULONG>(hr);
 }
 

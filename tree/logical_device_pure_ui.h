@@ -24,7 +24,7 @@ public:
 
 private:
     // The settings-set item among the objects the host node links to this one: the last that is an
-    // item. Looked up once.
+    // item. Looked up once, and kept without a reference: the host node holds it.
     void FindLinkedItem();
     CMotionItemUI* LinkedMotionItem() const { return MotionItemOf(m_linkedItem); }
 

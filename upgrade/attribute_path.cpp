@@ -28,7 +28,7 @@ struct Walk {
 };
 
 void FollowReference(Walk& walk, ULONG attributeId) {
-    IobsObject* target = nullptr;
+    IobsObjectPtr target;
     walk.result = walk.current->GetReference(attributeId, &target);
     if (FAILED(walk.result))
         return;
@@ -36,7 +36,7 @@ void FollowReference(Walk& walk, ULONG attributeId) {
         walk.ended = true;
         return;
     }
-    walk.current.Attach(target);
+    walk.current = std::move(target);
 }
 
 // No reference array of a stored object holds more elements than this; an index beyond it can name

@@ -96,11 +96,9 @@ void RunStep4To5(IobsObject* logicalDevice, const StepParameters& step) {
 } // namespace
 
 void CreateSynchronizationSettings(IobsObject* logicalDevice, ULONG syncRef, ULONG deviceKind) {
-    IobsConfiguration* raw = nullptr;
-    if (FAILED(logicalDevice->GetConfiguration(&raw)) || !raw)
-        return;
     IobsConfigurationPtr configuration;
-    configuration.Attach(raw);
+    if (FAILED(logicalDevice->GetConfiguration(&configuration)) || !configuration)
+        return;
     const IobsObjectPtr device(logicalDevice);
     DropEarlierSynchronization(device, configuration, deviceKind == 6 ? 9 : 10);
     const IobsObjectPtr container = CreateObject(configuration, StoreClass::SettingsContainer);

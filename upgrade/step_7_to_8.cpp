@@ -199,11 +199,9 @@ void RepointUsers(IobsObject* old, IobsObject* replacement) {
 // class id read raises.
 IobsObjectPtr ControlLoopOf(IobsObject* axis) {
     IobsObjectPtr loop = ReadReference(axis, AxisReference(SettingsRole::ControlLoop));
-    IobsClass* raw = nullptr;
-    if (!loop || FAILED(loop->GetClass(&raw)) || !raw)
-        return loop;
     IobsClassPtr cls;
-    cls.Attach(raw);
+    if (!loop || FAILED(loop->GetClass(&cls)) || !cls)
+        return loop;
     return cls.GetID() == StoreClass::SettingsContainer ? FirstInstance(loop) : loop;
 }
 

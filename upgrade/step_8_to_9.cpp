@@ -24,11 +24,9 @@ bool AlreadyConverted(IobsObject* logicalDevice) {
     const std::vector<IobsObjectPtr> first = ReadReferences(logicalDevice, StoreAttribute::AxisObjects, 1);
     const IobsObjectPtr loop =
         first.empty() ? IobsObjectPtr() : ReadReference(first[0], ControlLoopReference());
-    IobsClass* raw = nullptr;
-    if (!loop || FAILED(loop->GetClass(&raw)) || !raw)
-        return false;
     IobsClassPtr cls;
-    cls.Attach(raw);
+    if (!loop || FAILED(loop->GetClass(&cls)) || !cls)
+        return false;
     return cls.GetID() == StoreClass::SettingsContainer;
 }
 

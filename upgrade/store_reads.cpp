@@ -9,11 +9,10 @@
 #include <algorithm>
 
 IobsObjectPtr ReadReference(IobsObject* object, ULONG attribute) {
-    IobsObject* target = nullptr;
-    IobsObjectPtr held;
-    if (object && SUCCEEDED(object->GetReference(attribute, &target)))
-        held.Attach(target);
-    return held;
+    IobsObjectPtr target;
+    if (object && FAILED(object->GetReference(attribute, &target)))
+        target.Release();
+    return target;
 }
 
 ULONG ReferenceCount(IobsObject* object, ULONG attribute) {
@@ -96,11 +95,9 @@ std::optional<GUID> ReadObjectId(IobsObject* object) {
 }
 
 std::optional<GUID> ReadClassId(IobsObject* object) {
-    IobsClass* raw = nullptr;
-    if (!object || FAILED(object->GetClass(&raw)) || !raw)
-        return std::nullopt;
     IobsClassPtr cls;
-    cls.Attach(raw);
+    if (!object || FAILED(object->GetClass(&cls)) || !cls)
+        return std::nullopt;
     GUID id = GUID_NULL;
     if (FAILED(cls->GetID(&id)))
         return std::nullopt;
@@ -108,11 +105,10 @@ std::optional<GUID> ReadClassId(IobsObject* object) {
 }
 
 IobsObjectPtr CreateObject(IobsConfiguration* configuration, const GUID& cls) {
-    IobsObject* raw = nullptr;
-    IobsObjectPtr held;
-    if (configuration && SUCCEEDED(configuration->CreateInstance(cls, 1, &raw)))
-        held.Attach(raw);
-    return held;
+    IobsObjectPtr created;
+    if (configuration && FAILED(configuration->CreateInstance(cls, 1, &created)))
+        created.Release();
+    return created;
 }
 
 void RemoveObject(IobsConfiguration* configuration, IobsObject* object) {

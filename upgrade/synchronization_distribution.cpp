@@ -61,11 +61,9 @@ void ApplyPair(Distribution& d, ULONG code, ULONG value) {
 }
 
 void WriteFlags(IobsObject* logicalDevice, const Distribution& d) {
-    IobsClass* raw = nullptr;
-    if (FAILED(logicalDevice->GetClass(&raw)) || !raw)
-        return;
     IobsClassPtr cls;
-    cls.Attach(raw);
+    if (FAILED(logicalDevice->GetClass(&cls)) || !cls)
+        return;
     const GUID id = cls.GetID();
     if (id == StoreClass::Q62xLogicalDevice)
         logicalDevice->SetU32Array(kFlagsOfQ62x, kFlags, d.flags.data());

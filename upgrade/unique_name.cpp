@@ -43,10 +43,9 @@ bool FirstPassTaken(const IobsObjectPtr& object, const IobsStoragePtr& storage) 
 }
 
 IobsConfigurationPtr ConfigurationOf(IobsObject* object) {
-    IobsConfiguration* raw = nullptr;
     IobsConfigurationPtr configuration;
-    if (SUCCEEDED(object->GetConfiguration(&raw)))
-        configuration.Attach(raw);
+    if (FAILED(object->GetConfiguration(&configuration)))
+        configuration.Release();
     return configuration;
 }
 

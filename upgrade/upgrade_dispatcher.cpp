@@ -72,13 +72,11 @@ void CallStep(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDe
 }
 
 HRESULT ReadClass(IobsObject* logicalDevice, GUID& cls) {
-    IobsClass* objectClass = nullptr;
-    HRESULT hr = logicalDevice->GetClass(&objectClass);
+    IobsClassPtr objectClass;
+    const HRESULT hr = logicalDevice->GetClass(&objectClass);
     if (FAILED(hr))
         return hr;
-    IobsClassPtr held;
-    held.Attach(objectClass);
-    return held ? held->GetID(&cls) : E_POINTER;
+    return objectClass ? objectClass->GetID(&cls) : E_POINTER;
 }
 
 HRESULT Commit(IobsConfiguration* configuration) {
@@ -117,11 +115,8 @@ void CallStepOrTakeBack(const VersionStep& step, const GUID& cls, IobsObject** p
         CallStep(step, cls, ppLogicalDevice, configuration);
     } catch (const CobsException&) {
         IobsConfigurationPtr held(configuration);
-        if (!held) {
-            IobsConfiguration* raw = nullptr;
-            if (SUCCEEDED(given->GetConfiguration(&raw)))
-                held.Attach(raw);
-        }
+        if (!held && FAILED(given->GetConfiguration(&held)))
+            held.Release();
         if (held)
             TakeBack(held, ppLogicalDevice, given);
         throw;
@@ -148,14 +143,12 @@ bool StillInOldLayout(const VersionStep& step, const GUID& cls, IobsObject* logi
 // Steps from 7 to 8 on: `ended` is set when the upgrade must not go on.
 HRESULT RunWithConfiguration(const VersionStep& step, const GUID& cls, IobsObject** ppLogicalDevice,
                              bool& ended) {
-    IobsConfiguration* raw = nullptr;
-    HRESULT hr = (*ppLogicalDevice)->GetConfiguration(&raw);
+    IobsConfigurationPtr configuration;
+    HRESULT hr = (*ppLogicalDevice)->GetConfiguration(&configuration);
     if (FAILED(hr)) {
         ended = true;
         return hr;
     }
-    IobsConfigurationPtr configuration;
-    configuration.Attach(raw);
     const IobsObjectPtr given(*ppLogicalDevice);
     CallStepOrTakeBack(step, cls, ppLogicalDevice, configuration);
     if (!configuration)

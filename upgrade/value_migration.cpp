@@ -73,11 +73,9 @@ void MigrateSynchronizationSettings(GUID fromClass, GUID toClass, IobsObject* fr
     const ULONG sourceReference = SynchronizationReference(fromClass);
     const IobsObjectPtr target = ReadReference(to, SynchronizationReference(toClass));
     if (!target) {
-        IobsConfiguration* raw = nullptr;
-        if (FAILED(from->GetConfiguration(&raw)) || !raw)
-            return;
         IobsConfigurationPtr configuration;
-        configuration.Attach(raw);
+        if (FAILED(from->GetConfiguration(&configuration)) || !configuration)
+            return;
         DistributeSynchronizationSettings(from, to, configuration, NewLayoutAxisObjects(toClass),
                                           sourceReference);
         return;

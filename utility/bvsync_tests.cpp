@@ -111,8 +111,7 @@ TEST(KernelLocks, NamedLocksOpenTheExistingObject) {
 }
 
 TEST(KernelLocks, FailedCreationMakesEveryLockFalse) {
-    const size_t handles = standin::OpenKernelHandles();
-    {
+    const auto failedLocks = [] {
         CbvSemaphore semaphore(nullptr, 0, 0);
         EXPECT_FALSE(semaphore.Lock(0));
         semaphore.SetPumpMessages(true);
@@ -120,7 +119,12 @@ TEST(KernelLocks, FailedCreationMakesEveryLockFalse) {
         CbvMutex mutex("Ready", false);
         CbvEvent event("Ready", true, true);
         EXPECT_FALSE(event.Lock(0)) << "the name belongs to a mutex";
-    }
+    };
+    // The system keeps handles of its own from the first message wait of a thread and the first named
+    // object of a process: the handles are counted around a second round.
+    failedLocks();
+    const size_t handles = standin::OpenKernelHandles();
+    failedLocks();
     EXPECT_EQ(standin::OpenKernelHandles(), handles) << "every lock closed its handle";
 }
 

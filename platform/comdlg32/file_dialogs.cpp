@@ -77,6 +77,10 @@ std::optional<std::string> ChosenPath(LPOPENFILENAMEA ofn, standin::PromptKind k
 
 BOOL Choose(LPOPENFILENAMEA ofn, standin::PromptKind kind) {
     lastError = 0;
+    if (ofn->lStructSize != sizeof(OPENFILENAMEA)) {
+        lastError = CDERR_STRUCTSIZE;
+        return FALSE;
+    }
     const std::optional<std::string> chosen = ChosenPath(ofn, kind);
     if (!chosen)
         return FALSE;

@@ -39,13 +39,15 @@ typedef struct tagOFNA {
 
 extern "C" {
 // The user of the dialogs is the responder (kinds OpenFile and SaveFile): its answer is the path
-// chosen; FALSE when the dialog is cancelled (CommDlgExtendedError 0) or the buffer is too small
-// (FNERR_BUFFERTOOSMALL). A path of MAX_PATH characters or more is refused with a message box, and with
-// OFN_OVERWRITEPROMPT an existing file is chosen for saving only once a message box's "yes" agrees;
+// chosen; FALSE, before anything shows, when lStructSize is not the structure's size
+// (CDERR_STRUCTSIZE); FALSE when the dialog is cancelled (CommDlgExtendedError 0) or the buffer is
+// too small (FNERR_BUFFERTOOSMALL). A path of MAX_PATH characters or more is refused with a message box, and
+// with OFN_OVERWRITEPROMPT an existing file is chosen for saving only once a message box's "yes" agrees;
 // either way the dialog asks again.
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn);
 BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA lpofn);
 DWORD WINAPI CommDlgExtendedError();
 }
 
+#define CDERR_STRUCTSIZE     0x0001
 #define FNERR_BUFFERTOOSMALL 0x3003

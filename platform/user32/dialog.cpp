@@ -269,6 +269,11 @@ extern "C" LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM
     switch (Msg) {
     case WM_INITDIALOG:
         return 0;
+    case WM_GETFONT: {
+        std::lock_guard guard(dialogLock);
+        const DialogState* state = StateOf(hDlg);
+        return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
+    }
     case WM_CLOSE:
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDCANCEL)));

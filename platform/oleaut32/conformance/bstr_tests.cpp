@@ -30,6 +30,26 @@ TEST(BStr, NullAndEmpty) {
     SysFreeString(embedded);
 }
 
+TEST(BStr, ReallocationReplacesTheText) {
+    BSTR text = SysAllocString(L"old");
+    ASSERT_TRUE(SysReAllocString(&text, L"replacement"));
+    EXPECT_STREQ(text, L"replacement");
+    EXPECT_EQ(SysStringLen(text), 11u);
+    SysFreeString(text);
+}
+
+TEST(BStr, AByteLengthMayBeOddAndIsTerminated) {
+    BSTR bytes = SysAllocStringByteLen("abc", 3);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(SysStringByteLen(bytes), 3u);
+    EXPECT_EQ(SysStringLen(bytes), 3u / sizeof(OLECHAR)) << "the whole characters";
+    const auto* raw = reinterpret_cast<const char*>(bytes);
+    EXPECT_EQ(std::memcmp(raw, "abc", 3), 0);
+    EXPECT_EQ(raw[3], '\0');
+    EXPECT_EQ(raw[4], '\0');
+    SysFreeString(bytes);
+}
+
 TEST(ErrorInfo, PendingObjectIsHandedOverOnce) {
     ICreateErrorInfo* create = nullptr;
     ASSERT_EQ(CreateErrorInfo(&create), S_OK);

@@ -12,6 +12,8 @@
 #include <standin/kernel32.h>
 #include <standin/store.h>
 
+#include <atlbase.h>
+
 #include <algorithm>
 
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
@@ -26,53 +28,44 @@ std::wstring Wide(const std::string& text) {
 }
 
 // The first settings set of the imported objects, in file order; null when there is none.
-IobsObject* FirstSettingsSet(IobsConfiguration* configuration, IobsEnumID* imported) {
+CComPtr<IobsObject> FirstSettingsSet(IobsConfiguration* configuration, IobsEnumID* imported) {
     GUID id = GUID_NULL;
     ULONG fetched = 0;
     while (imported->Next(1, &id, &fetched) == S_OK && fetched == 1) {
-        IobsObject* object = nullptr;
+        CComPtr<IobsObject> object;
         if (FAILED(configuration->GetObject(id, &object)) || !object)
             continue;
-        IobsClass* cls = nullptr;
+        CComPtr<IobsClass> cls;
         GUID classId = GUID_NULL;
-        if (SUCCEEDED(object->GetClass(&cls)) && cls) {
+        if (SUCCEEDED(object->GetClass(&cls)) && cls)
             cls->GetID(&classId);
-            cls->Release();
-        }
         if (IsSettingsSetClass(classId))
             return object;
-        object->Release();
     }
     return nullptr;
 }
 
 // Reads the file as Import Settings does; false when the store refused it (nothing was added).
 bool Import(const fuzzing::InputFile& input) {
-    IobsConfiguration* configuration = nullptr;
+    CComPtr<IobsConfiguration> configuration;
     fuzzing::Require(SUCCEEDED(obsGetConfiguration(nullptr, 0, &configuration)) && configuration,
                      "the local configuration cannot be had");
-    IobsConfigurationEx* extended = nullptr;
-    configuration->QueryInterface(__uuidof(IobsConfigurationEx), reinterpret_cast<void**>(&extended));
+    const CComQIPtr<IobsConfigurationEx> extended(configuration);
     fuzzing::Require(extended != nullptr, "the configuration cannot import files");
-    IobsEnumID* imported = nullptr;
+    CComPtr<IobsEnumID> imported;
     const HRESULT hr = extended->ImportFromFile(Wide(input.WindowsPath()).c_str(), &imported);
-    extended->Release();
     if (FAILED(hr) || !imported) {
         fuzzing::Require(FAILED(hr) && !fuzzing::TakeErrorDescription().empty(),
                          "a refused settings file gives no reason");
-        configuration->Release();
         return false;
     }
-    IobsObject* set = FirstSettingsSet(configuration, imported);
-    imported->Release();
+    CComPtr<IobsObject> set = FirstSettingsSet(configuration, imported);
+    imported.Release();
     const LONG fileVersion = ReadSettingsFileHeader(input.PosixPath().c_str());
-    if (set) {
-        UpgradeLogicalDevice(&set, static_cast<ULONG>(std::max<LONG>(fileVersion, 0)), kInstalledVersion);
-        if (set)
-            set->Release();
-    }
+    if (set)
+        UpgradeLogicalDevice(&set.p, static_cast<ULONG>(std::max<LONG>(fileVersion, 0)), kInstalledVersion);
+    set.Release();
     configuration->Revert();
-    configuration->Release();
     return true;
 }
 
