@@ -44,22 +44,22 @@ bool Exists(const std::string& path) {
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_PARAMETER;
 }
 
-// The dialog as the system shows it: without a title of the caller's, "Open" or "Save As"; an initial
-// file name that holds a folder opens that folder and shows the name alone, else the initial folder.
-standin::Prompt PromptOf(LPOPENFILENAMEA ofn, standin::PromptKind kind) {
-    const std::string title = ofn->lpstrTitle                         ? ofn->lpstrTitle
-                              : kind == standin::PromptKind::OpenFile ? "Open"
-                                                                      : "Save As";
+// The dialog as the system shows it: its caption "Open" or "Save As" unless the caller gives one; a
+// folder in the file name it starts with is the folder it starts in, and it shows the name alone; else
+// it starts in the caller's initial folder.
+standin::Prompt Shown(LPOPENFILENAMEA ofn, standin::PromptKind kind) {
+    std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : "";
+    if (title.empty())
+        title = kind == standin::PromptKind::SaveFile ? "Save As" : "Open";
     std::string name = ofn->lpstrFile ? ofn->lpstrFile : "";
     std::string folder = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
-    if (const size_t slash = name.find_last_of('\\'); slash != std::string::npos) {
-        folder = name.substr(0, slash);
+    if (const size_t slash = name.find_last_of("\\/"); slash != std::string::npos) {
+        // The root of a drive keeps its backslash.
+        folder = name.substr(0, slash == 2 && name[1] == ':' ? slash + 1 : slash);
         name.erase(0, slash + 1);
     }
     standin::Prompt prompt{kind, ofn->hwndOwner, {}, title, ofn->Flags, name};
     prompt.directory = folder;
-    prompt.filter = FilterText(ofn->lpstrFilter);
-    prompt.extension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
     return prompt;
 }
 
@@ -67,8 +67,11 @@ standin::Prompt PromptOf(LPOPENFILENAMEA ofn, standin::PromptKind kind) {
 // refused with a message, and an existing file for saving, when the caller asks (OFN_OVERWRITEPROMPT),
 // is replaced only once the user agrees.
 std::optional<std::string> ChosenPath(LPOPENFILENAMEA ofn, standin::PromptKind kind) {
-    const standin::Prompt prompt = PromptOf(ofn, kind);
+    const std::string title = Shown(ofn, kind).caption;
     for (;;) {
+        standin::Prompt prompt = Shown(ofn, kind);
+        prompt.filter = FilterText(ofn->lpstrFilter);
+        prompt.extension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
         const standin::Answer answer = standin::Ask(prompt);
         if (answer.result != IDOK)
             return std::nullopt;
@@ -78,7 +81,7 @@ std::optional<std::string> ChosenPath(LPOPENFILENAMEA ofn, standin::PromptKind k
                         (path + "\nThe path is too long: it has " + std::to_string(path.size()) +
                          " characters, and a path holds at most " + std::to_string(MAX_PATH - 1) + ".")
                             .c_str(),
-                        prompt.caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+                        title.c_str(), MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
         if (kind == standin::PromptKind::SaveFile && (ofn->Flags & OFN_OVERWRITEPROMPT) && Exists(path) &&

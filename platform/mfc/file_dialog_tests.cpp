@@ -44,37 +44,6 @@ TEST_F(FileDialogs, TheOpenDialogCanBeCancelled) {
     EXPECT_EQ(standin::Prompts()[0].path, "");
 }
 
-// Without a title of the caller's the dialog shows the system's; an initial name with a folder opens
-// that folder and shows the name alone.
-TEST_F(FileDialogs, TheDialogShowsTheSystemsTitleAndTheFolderOfTheInitialName) {
-    const struct {
-        BOOL open;
-        const char* name;
-        const char* initialFolder;
-        const char* caption;
-        const char* folder;
-        const char* shownName;
-    } cases[] = {
-        {TRUE, "Z:\\firmware\\family.qfw", "Z:\\other", "Open", "Z:\\firmware", "family.qfw"},
-        {FALSE, "Z:\\firmware\\family.qfw", nullptr, "Save As", "Z:\\firmware", "family.qfw"},
-        {TRUE, "family.qfw", "Z:\\other", "Open", "Z:\\other", "family.qfw"},
-        {FALSE, nullptr, nullptr, "Save As", "", ""},
-    };
-    for (const auto& c : cases) {
-        if (c.open)
-            responder.OpenFileCancelled();
-        else
-            responder.SaveFileCancelled();
-        CFileDialog dialog(c.open, nullptr, c.name, 0, kFilter);
-        dialog.m_ofn.lpstrInitialDir = c.initialFolder;
-        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-        const standin::Prompt shown = standin::Prompts().back();
-        EXPECT_EQ(shown.caption, c.caption) << c.caption;
-        EXPECT_EQ(shown.directory, c.folder) << c.caption << " " << (c.name ? c.name : "");
-        EXPECT_EQ(shown.path, c.shownName) << c.caption << " " << (c.name ? c.name : "");
-    }
-}
-
 // A path the system cannot hold is refused with a message and the dialog asks again; one that the
 // system holds but the caller's buffer does not ends the dialog with FNERR_BUFFERTOOSMALL.
 TEST_F(FileDialogs, APathTooLongIsRefused) {

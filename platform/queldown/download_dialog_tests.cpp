@@ -81,6 +81,7 @@ TEST_F(DownloadDialogTest, AnUpdateFromTheInstalledImageMakesTheFirmwareCurrentA
     EXPECT_EQ(Component(2), "4.12");
     std::string offered;
     standin::ScriptAction(standin::PromptKind::OpenFile, [&](const standin::Prompt& prompt) {
+        // The dialog starts in the image's folder, showing its name.
         offered = prompt.directory + "\\" + prompt.path;
         return standin::Answer{IDOK, offered};
     });

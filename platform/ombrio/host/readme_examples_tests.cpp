@@ -54,14 +54,13 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-// A path of the repository or of the build, where the example names one, with the system's own
-// separators: the Windows file dialogs take no "/" in a name.
+// A path of the repository or of the build, where the example names one.
 std::string Located(const std::string& word) {
     for (const auto& [prefix, folder] :
          {std::pair<std::string, std::string>{"platform/", SOURCE_PATH "/platform/"},
           std::pair<std::string, std::string>{"build/", BUILD_PATH "/"}})
         if (word.rfind(prefix, 0) == 0)
-            return fs::path(folder + word.substr(prefix.size())).make_preferred().string();
+            return folder + word.substr(prefix.size());
     return word;
 }
 
