@@ -297,7 +297,9 @@ TEST(HostOperations, AMappingAndALaterBoardIdChangeLeaveEveryLocalDeviceItsOwnBo
     const fs::path configuration = ScratchFile("configuration.xml");
     const std::string mapping = RunHost({"--configuration", configuration.string(), "--trace", "--run",
                                          "Q624 Board 2 > Map to local machine"});
-    const std::string mapped = mapping.substr(mapping.find("Running \"Q624 Board 2 > Map"));
+    const size_t start = mapping.find("Running \"Q624 Board 2 > Map");
+    ASSERT_NE(start, std::string::npos) << mapping;
+    const std::string mapped = mapping.substr(start, mapping.find("Ran \"Q624 Board 2 > Map", start) - start);
     EXPECT_THAT(mapped, HasSubstr("trace: init AXVInit_ApplyBoardConfiguration(board 4) -> 0\n"));
     EXPECT_THAT(mapped, Not(HasSubstr("AXVInit_ApplyBoardConfiguration(board 2)")));
     const std::string output =
