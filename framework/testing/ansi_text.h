@@ -9,9 +9,10 @@
 namespace testing_support {
 
 inline std::string AnsiText(const wchar_t* text) {
-    std::string narrow(static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr)),
-                       '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), static_cast<int>(narrow.size()), nullptr, nullptr);
+    std::string narrow(
+        static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), static_cast<int>(narrow.size()), nullptr,
+                        nullptr);
     narrow.resize(narrow.empty() ? 0 : narrow.size() - 1);
     return narrow;
 }

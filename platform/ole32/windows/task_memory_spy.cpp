@@ -20,8 +20,8 @@ public:
     LiveBlocksSpy() {
         // Without the string cache every SysAlloc* and SysFreeString reaches the task allocator.
         using SetOaNoCacheFunction = void(WINAPI*)();
-        if (auto setNoCache =
-                reinterpret_cast<SetOaNoCacheFunction>(GetProcAddress(LoadLibraryA("oleaut32.dll"), "SetOaNoCache")))
+        if (auto setNoCache = reinterpret_cast<SetOaNoCacheFunction>(
+                GetProcAddress(LoadLibraryA("oleaut32.dll"), "SetOaNoCache")))
             setNoCache();
         CoRegisterMallocSpy(this);
     }
@@ -63,7 +63,8 @@ public:
         return pRequest;
     }
     void STDMETHODCALLTYPE PostFree(BOOL) override {}
-    SIZE_T STDMETHODCALLTYPE PreRealloc(void* pRequest, SIZE_T cbRequest, void** ppNewRequest, BOOL) override {
+    SIZE_T STDMETHODCALLTYPE PreRealloc(void* pRequest, SIZE_T cbRequest, void** ppNewRequest,
+                                        BOOL) override {
         // A reallocation to no bytes frees the block. It is forgotten here, as Wine then calls no
         // PostRealloc (and keeps the block).
         if (pRequest && cbRequest == 0)

@@ -37,21 +37,25 @@ TEST(LiveAllocations, EachKindCountsOnItsOwnSideUntilFreed) {
         {"an empty BSTR", [] { return SysAllocString(L""); }, freeString, {0, 1}},
         {"a BSTR of an odd byte length", [] { return SysAllocStringByteLen("odd", 3); }, freeString, {0, 1}},
         {"a long BSTR", [] { return SysAllocStringLen(nullptr, 5000); }, freeString, {0, 1}},
-        {"a BSTR made longer", [] {
+        {"a BSTR made longer",
+         [] {
              BSTR text = SysAllocString(L"a");
              SysReAllocString(&text, L"a much longer text than before");
              return text;
          },
-         freeString, {0, 1}},
+         freeString,
+         {0, 1}},
         {"a block made larger", [] { return CoTaskMemRealloc(CoTaskMemAlloc(8), 4000); }, freeBlock, {1, 0}},
-        {"a block laid out as a BSTR of another length", [] {
+        {"a block laid out as a BSTR of another length",
+         [] {
              auto block = static_cast<BYTE*>(CoTaskMemAlloc(64));
              std::memset(block, 0, 64);
              const UINT32 bytes = 2;
              std::memcpy(block, &bytes, sizeof bytes);
              return block;
          },
-         freeBlock, {1, 0}},
+         freeBlock,
+         {1, 0}},
     };
     for (const Case& c : cases) {
         const Live before = Now();
