@@ -323,20 +323,25 @@ TEST(HostOperations, ASettingsFileOfANewerDataVersionIsRefusedAndNothingIsKept) 
     const fs::path file = ScratchFile("settings.xml");
     RunHost({"--configuration", configuration.string(), "--run", "Q624 Board 1 > Export Settings ...",
              "--file", file.string(), "--answer", "ok"});
-    std::string text = Contents(file);
+    const std::string exported = Contents(file);
     const std::string current = "A1491D3D-D772-4226-9A6D-B5461D4A8DA3\" min=\"10\"";
-    ASSERT_NE(text.find(current), std::string::npos);
-    text.replace(text.find(current), current.size(), "A1491D3D-D772-4226-9A6D-B5461D4A8DA3\" min=\"11\"");
-    std::ofstream(file, std::ios::binary) << text;
+    ASSERT_NE(exported.find(current), std::string::npos);
     const std::string before = Contents(configuration);
-    const std::string output =
-        RunHost({"--configuration", configuration.string(), "--run", "Q624 Board 1 > Import Settings ...",
-                 "--file", file.string(), "--answer", "ok"});
-    EXPECT_THAT(output, HasSubstr(file.filename().string() +
-                                  " was not imported: its settings are of data version 11, newer than the "
-                                  "installed data version 10."));
-    EXPECT_THAT(output, Not(HasSubstr("Change Current Settings")));
-    EXPECT_EQ(Contents(configuration), before);
+    // The largest version is read as the unsigned number it is.
+    for (const std::string version : {"11", "4294967295"}) {
+        std::string text = exported;
+        text.replace(text.find(current), current.size(),
+                     "A1491D3D-D772-4226-9A6D-B5461D4A8DA3\" min=\"" + version + "\"");
+        std::ofstream(file, std::ios::binary) << text;
+        const std::string output =
+            RunHost({"--configuration", configuration.string(), "--run", "Q624 Board 1 > Import Settings ...",
+                     "--file", file.string(), "--answer", "ok"});
+        EXPECT_THAT(output, HasSubstr(file.filename().string() +
+                                      " was not imported: its settings are of data version " + version +
+                                      ", newer than the installed data version 10."));
+        EXPECT_THAT(output, Not(HasSubstr("Change Current Settings"))) << version;
+        EXPECT_EQ(Contents(configuration), before) << version;
+    }
 }
 
 } // namespace
