@@ -146,6 +146,13 @@ TEST_F(TemplateDialogs, TheDialogAndItsControlsAreAsTheTemplateSays) {
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(first, GWL_EXSTYLE)) & WS_EX_NOPARENTNOTIFY,
               static_cast<DWORD>(WS_EX_NOPARENTNOTIFY));
     EXPECT_EQ(GetDlgCtrlID(GetWindow(first, GW_HWNDNEXT)), -1) << "a control no one addresses";
+    LOGFONTA font{};
+    EXPECT_EQ(
+        GetObjectA(reinterpret_cast<HGDIOBJ>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font),
+        static_cast<int>(sizeof font))
+        << "the dialog tells the font of its template";
+    EXPECT_EQ(font.lfHeight, -11) << "8 points at 96 dots per inch";
+    EXPECT_STREQ(font.lfFaceName, "MS Shell Dlg");
     EXPECT_EQ(received.init, 1234) << "WM_INITDIALOG carries the caller's parameter";
     EXPECT_EQ(GetFocus(), first) << "the first tab stop has the focus";
     DestroyWindow(dialog);
