@@ -9,21 +9,56 @@
 #   bv_resources(target script [INCLUDES folder...])
 find_program(BV_RESOURCE_COMPILER i686-w64-mingw32-windres REQUIRED)
 
+# The files a script's resources are read from (its icons, HTML pages, ...), which the preprocessor's
+# list of dependencies leaves out, as the resource compiler reads them itself: the file names of the
+# script and of the scripts it includes, each found in the folder of the script, then in the searched
+# folders. The scripts read are in the configuration's dependencies, so a new file name is found.
+function(bv_resource_files script searched result)
+  set(files "")
+  set(scripts ${script})
+  while(scripts)
+    list(POP_FRONT scripts current)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${current})
+    get_filename_component(here ${current} DIRECTORY)
+    file(STRINGS ${current} lines REGEX
+         "^[ \t]*(#[ \t]*include[ \t]+\"[^\"]+\\.rc\"|[A-Za-z0-9_]+[ \t]+(ICON|BITMAP|CURSOR|HTML|RCDATA)[ \t]+\")")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "\"([^\"]+)\"" quoted "${line}")
+      set(found "")
+      foreach(folder IN ITEMS ${here} LISTS searched)
+        if(NOT found AND EXISTS ${folder}/${CMAKE_MATCH_1})
+          get_filename_component(found ${folder}/${CMAKE_MATCH_1} ABSOLUTE)
+        endif()
+      endforeach()
+      if(NOT found)
+        continue() # the resource compiler names what it cannot find
+      elseif(line MATCHES "include")
+        list(APPEND scripts ${found})
+      else()
+        list(APPEND files ${found})
+      endif()
+    endforeach()
+  endwhile()
+  set(${result} ${files} PARENT_SCOPE)
+endfunction()
+
 function(bv_resources target script)
   cmake_parse_arguments(PARSE_ARGV 2 resources "" "" "INCLUDES")
   get_filename_component(script ${script} ABSOLUTE)
   get_filename_component(name ${script} NAME_WE)
   set(compiled ${CMAKE_CURRENT_BINARY_DIR}/${target}_${name}.res)
   set(folders "")
-  foreach(folder IN ITEMS ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR} LISTS resources_INCLUDES)
+  set(searched ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR} ${resources_INCLUDES})
+  foreach(folder IN LISTS searched)
     list(APPEND folders -I ${folder})
   endforeach()
+  bv_resource_files(${script} "${searched}" read_files)
   add_custom_command(
     OUTPUT ${compiled}
     COMMAND ${BV_RESOURCE_COMPILER} --codepage=65001 ${folders} -O res
             --preprocessor-arg=-MD --preprocessor-arg=-MF --preprocessor-arg=${compiled}.d
             --preprocessor-arg=-MT --preprocessor-arg=${compiled} ${script} ${compiled}
-    DEPENDS ${script}
+    DEPENDS ${script} ${read_files}
     DEPFILE ${compiled}.d
     COMMENT "Compiling the resources of ${target}"
     VERBATIM)

@@ -101,6 +101,8 @@ public:
     // The module's own texts converted for the tree, by id: each string is loaded (LoadString) and
     // converted once.
     std::unordered_map<LONG, std::wstring>& ItemTexts() { return m_itemTexts; }
+    // The module's own icons for the tree, by id: each is loaded (LoadImage, shared) once.
+    std::unordered_map<LONG, HICON>& ItemIcons() { return m_itemIcons; }
 
     static CobProvider* GetInstance();
     static IobHost* GetHost();
@@ -116,6 +118,7 @@ private:
     IobProviderSite* m_site = nullptr;
     CComPtr<IobHost> m_host;
     std::unordered_map<LONG, std::wstring> m_itemTexts;
+    std::unordered_map<LONG, HICON> m_itemIcons;
     CComPtr<IUnknown> m_secondHostObject;
 
     friend IUnknown* obGetProviderSecondHostObject();

@@ -61,9 +61,14 @@ HRESULT obLoadItemImage(CobProvider* provider, LONG id, HICON* icon) {
     if (!icon)
         return E_POINTER;
     *icon = nullptr;
-    if (id >= 0) {
-        *icon = provider ? provider->LoadImage(static_cast<WORD>(id))
-                         : LoadSmallIcon(obModuleHandles().resourceInstance, static_cast<WORD>(id));
+    if (id >= 0 && provider) {
+        // Shared icons stay valid while the module is loaded, so each is loaded once.
+        auto [kept, added] = provider->ItemIcons().try_emplace(id);
+        if (added)
+            kept->second = provider->LoadImage(static_cast<WORD>(id));
+        *icon = kept->second;
+    } else if (id >= 0) {
+        *icon = LoadSmallIcon(obModuleHandles().resourceInstance, static_cast<WORD>(id));
     } else {
         const UINT resource = HostResource(id) & 0xFFFF;
         *icon = LoadHostIcon(LanguageLibrary(), resource);

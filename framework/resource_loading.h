@@ -9,7 +9,8 @@
 class CobProvider;
 
 // A shared small icon (nobody destroys it): S_OK, or E_FAIL with a null icon when there is none. The
-// module's icons come through the provider's LoadImage when a provider is given.
+// module's icons come through the provider's LoadImage when a provider is given, once each: the
+// provider keeps them.
 HRESULT obLoadItemImage(CobProvider* provider, LONG id, HICON* icon);
 
 // The text as a BSTR the caller frees, empty when there is none; answers true. The module's texts

@@ -172,4 +172,22 @@ TEST_F(ResourceLoading, TheProvidersTextsAreLoadedOnce) {
     provider->Release();
 }
 
+// The provider's icons are loaded once, also one it has none of; each load answers as the first did.
+TEST_F(ResourceLoading, TheProvidersIconsAreLoadedOnce) {
+    CComObject<LoadingProvider>* provider = nullptr;
+    ASSERT_EQ(CComObject<LoadingProvider>::CreateInstance(&provider), S_OK);
+    provider->AddRef();
+    HICON first = nullptr, second = nullptr, missing = reinterpret_cast<HICON>(1);
+    EXPECT_EQ(obLoadItemImage(provider, 116, &first), S_OK);
+    EXPECT_EQ(obLoadItemImage(provider, 116, &second), S_OK);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    for (int load = 0; load < 2; ++load) {
+        EXPECT_EQ(obLoadItemImage(provider, 9999, &missing), E_FAIL);
+        EXPECT_EQ(missing, nullptr);
+    }
+    EXPECT_EQ(provider->imageIds, (std::vector<WORD>{116, 9999}));
+    provider->Release();
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -289,7 +290,7 @@ TEST(DialogLayout, FindsTextsTooLargeForTheirControlsControlsOutsideTheDialogAnd
           Control(u"Static", u"Step pulses corrected by an encoder.", SS_LEFT, 1, 67, 94, 150, 16)},
          "template 1, control 1271 \"Closed-loop stepper\": its text needs "},
         {"the same label broken in two lines beside its mark",
-         {Control(u"Button", u"Closed-loop stepper", BS_AUTORADIOBUTTON | BS_MULTILINE, 1271, 10, 94, 55, 20),
+         {Control(u"Button", u"Closed-loop stepper", BS_AUTORADIOBUTTON | BS_MULTILINE, 1271, 10, 94, 55, 16),
           Control(u"Static", u"Step pulses corrected by an encoder.", SS_LEFT, 1, 67, 94, 150, 16)},
          nullptr},
         {"a static whose second line is cut off",

@@ -1,8 +1,11 @@
 // The module's file carries its resource scripts: every dialog template, string block and icon group
 // (with its pictures) that the scripts compile to is in the module under its id and language, byte for
-// byte; and what a few of them hold is what the scripts write. The same test reads the ELF module through
-// the stand-in and the PE module through the system.
+// byte; what a few of them hold is what the scripts write; and a dialog made from each template gives
+// the template's font to its controls. The same test reads the ELF module through the stand-in and the
+// PE module through the system.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include "platform/kernel32/resource_file.h"
 #include "resources/operation_dialog_ids.h"
@@ -172,6 +175,71 @@ TEST_F(ScriptResources, StringsAndIconsAreTheScriptsTexts) {
         DeleteObject(info.hbmMask);
         DestroyIcon(icon);
     }
+}
+
+// A control that draws text with the font it is given: a static of text, and every other system control.
+bool ShowsText(const standin::DialogItem& item) {
+    const std::string className = standin::Narrow(item.className);
+    if (className.empty() || className[0] == '{')
+        return false;
+    if (lstrcmpiA(className.c_str(), "Static") != 0)
+        return true;
+    const DWORD type = item.style & SS_TYPEMASK;
+    return type <= SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
+}
+
+INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+TEST_F(ScriptResources, EveryDialogGivesTheFontOfItsTemplateToItsControls) {
+    InitCommonControls();
+    HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    size_t made = 0;
+    for (const standin::ResourceEntry& entry : entries) {
+        if (entry.type.id != kDialog)
+            continue;
+        SCOPED_TRACE("template " + std::to_string(entry.name.id));
+        const std::vector<BYTE> carried = Carried(kDialog, entry.name.id, entry.language);
+        std::optional<standin::DialogTemplate> dialog =
+            standin::ReadDialogTemplate(carried.data(), carried.size());
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(dialog->style & DS_SETFONT) << "the template names its font";
+        // The dialog on its own, without the framework's controls (an OLE control's class is a GUID).
+        dialog->style = (dialog->style & ~(WS_CHILD | DS_CONTROL)) | WS_POPUP;
+        std::vector<standin::DialogItem> shown;
+        for (const standin::DialogItem& item : dialog->items)
+            if (standin::Narrow(item.className).rfind('{', 0) != 0)
+                shown.push_back(item);
+        dialog->items = shown;
+        const std::vector<BYTE> bytes = standin::WriteDialogTemplate(*dialog);
+        HWND window = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()),
+                                                 nullptr, QuietDialog, 0);
+        ASSERT_NE(window, nullptr) << GetLastError();
+        const auto font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+        LOGFONTA named{};
+        ASSERT_NE(font, nullptr);
+        ASSERT_TRUE(GetObjectA(font, sizeof named, &named));
+        EXPECT_STRCASEEQ(named.lfFaceName, standin::Narrow(dialog->face).c_str());
+        EXPECT_EQ(named.lfHeight, -((dialog->pointSize * pixelsPerInch + 36) / 72))
+            << "the point size on the screen";
+        // The controls in the order of the template.
+        HWND control = GetWindow(window, GW_CHILD);
+        for (const standin::DialogItem& item : dialog->items) {
+            ASSERT_NE(control, nullptr) << "a control of each item";
+            if (ShowsText(item)) {
+                EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), font)
+                    << standin::Narrow(item.className) << " " << static_cast<short>(item.id) << " \""
+                    << standin::Narrow(item.text) << "\"";
+            }
+            control = GetWindow(control, GW_HWNDNEXT);
+        }
+        DestroyWindow(window);
+        ++made;
+    }
+    EXPECT_GT(made, 0u);
 }
 
 } // namespace

@@ -44,15 +44,32 @@ bool Exists(const std::string& path) {
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_PARAMETER;
 }
 
+// The dialog as the system shows it: its caption "Open" or "Save As" unless the caller gives one; a
+// folder in the file name it starts with is the folder it starts in, and it shows the name alone; else
+// it starts in the caller's initial folder.
+standin::Prompt Shown(LPOPENFILENAMEA ofn, standin::PromptKind kind) {
+    std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : "";
+    if (title.empty())
+        title = kind == standin::PromptKind::SaveFile ? "Save As" : "Open";
+    std::string name = ofn->lpstrFile ? ofn->lpstrFile : "";
+    std::string folder = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
+    if (const size_t slash = name.find_last_of("\\/"); slash != std::string::npos) {
+        // The root of a drive keeps its backslash.
+        folder = name.substr(0, slash == 2 && name[1] == ':' ? slash + 1 : slash);
+        name.erase(0, slash + 1);
+    }
+    standin::Prompt prompt{kind, ofn->hwndOwner, {}, title, ofn->Flags, name};
+    prompt.directory = folder;
+    return prompt;
+}
+
 // The dialog stays open until the user chooses a path it takes, or cancels: a path that is too long is
 // refused with a message, and an existing file for saving, when the caller asks (OFN_OVERWRITEPROMPT),
 // is replaced only once the user agrees.
 std::optional<std::string> ChosenPath(LPOPENFILENAMEA ofn, standin::PromptKind kind) {
-    const std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : "";
+    const std::string title = Shown(ofn, kind).caption;
     for (;;) {
-        standin::Prompt prompt{kind,  ofn->hwndOwner, {},
-                               title, ofn->Flags,     ofn->lpstrFile ? ofn->lpstrFile : ""};
-        prompt.directory = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
+        standin::Prompt prompt = Shown(ofn, kind);
         prompt.filter = FilterText(ofn->lpstrFilter);
         prompt.extension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
         const standin::Answer answer = standin::Ask(prompt);

@@ -81,8 +81,9 @@ TEST_F(DownloadDialogTest, AnUpdateFromTheInstalledImageMakesTheFirmwareCurrentA
     EXPECT_EQ(Component(2), "4.12");
     std::string offered;
     standin::ScriptAction(standin::PromptKind::OpenFile, [&](const standin::Prompt& prompt) {
-        offered = prompt.path;
-        return standin::Answer{IDOK, prompt.path};
+        // The dialog starts in the image's folder, showing its name.
+        offered = prompt.directory + "\\" + prompt.path;
+        return standin::Answer{IDOK, offered};
     });
     dialog->UpdateFirmware();
     EXPECT_EQ(offered, standin::ToWindowsPath(FIRMWARE_FOLDER) + "\\family-3000.qfw");

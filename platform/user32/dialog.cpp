@@ -14,10 +14,12 @@ constexpr size_t kLargestTemplate = 0x10000;
 constexpr char kDialogClass[] = "#32770";
 
 // What the default dialog procedure keeps of a dialog besides its window's extra bytes: the base units
-// of its font, and the font when the template named one (the dialog owns it).
+// of its font, the font when the template named one (the dialog owns it), and the font it was last
+// given (WM_SETFONT), which it answers to WM_GETFONT.
 struct DialogState {
     SIZE baseUnits;
     HFONT font = nullptr;
+    HFONT given = nullptr;
     bool ended = false;
     INT_PTR result = 0;
 };
@@ -269,10 +271,13 @@ extern "C" LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM
     switch (Msg) {
     case WM_INITDIALOG:
         return 0;
+    case WM_SETFONT:
     case WM_GETFONT: {
         std::lock_guard guard(dialogLock);
-        const DialogState* state = StateOf(hDlg);
-        return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
+        DialogState* state = StateOf(hDlg);
+        if (state && Msg == WM_SETFONT)
+            state->given = reinterpret_cast<HFONT>(wParam);
+        return state && Msg == WM_GETFONT ? reinterpret_cast<LRESULT>(state->given) : 0;
     }
     case WM_CLOSE:
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),

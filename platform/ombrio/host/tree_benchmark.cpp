@@ -15,7 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <streambuf>
 
@@ -42,8 +42,11 @@ protected:
         lines += c == '\n';
         return c;
     }
+    // Counted with memchr, so that the counting weighs next to nothing beside the tree.
     std::streamsize xsputn(const char* text, std::streamsize length) override {
-        lines += static_cast<size_t>(std::count(text, text + length, '\n'));
+        const char* end = text + length;
+        for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', end - at))); ++at)
+            ++lines;
         return length;
     }
 };

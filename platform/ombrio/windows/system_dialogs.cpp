@@ -114,7 +114,10 @@ void AnswerFileDialog(HWND dialog) {
     prompt.directory = folder;
     prompt.filter = OfferedTypes(dialog);
     prompt.window = dialog;
-    const standin::Answer answer = standin::Ask(prompt);
+    standin::Answer answer = standin::Ask(prompt);
+    // Windows takes '/' as a separator of a path, but the dialog's name field refuses it: the path is
+    // typed with backslashes.
+    std::replace(answer.text.begin(), answer.text.end(), '/', '\\');
     if (answer.result == IDOK)
         SetWindowTextA(name, answer.text.c_str());
     standin::PressDialogButton(dialog, answer.result);
