@@ -14,8 +14,8 @@ constexpr size_t kLargestTemplate = 0x10000;
 constexpr char kDialogClass[] = "#32770";
 
 // What the default dialog procedure keeps of a dialog besides its window's extra bytes: the base units
-// of its font, the font when the template named one (the dialog owns it), and the font it was last
-// given (WM_SETFONT), which it answers to WM_GETFONT.
+// of its font, the font when the template named one (the dialog owns it), and the font it shows: the
+// template's, or the one it was given later (WM_SETFONT), which it answers to WM_GETFONT.
 struct DialogState {
     SIZE baseUnits;
     HFONT font = nullptr;
@@ -155,7 +155,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* bytes, HWND parent, DLGP
     }
     {
         std::lock_guard guard(dialogLock);
-        Dialogs()[hwnd] = DialogState{units, font};
+        Dialogs()[hwnd] = DialogState{units, font, font};
     }
     SetWindowLongA(hwnd, DWLP_DLGPROC, reinterpret_cast<LONG>(procedure));
     if (font)
