@@ -77,16 +77,22 @@ endfunction()
 
 # A GoogleTest program of the Windows build, of what it alone has (the Windows bodies of the
 # stand-in's helpers, the resources compiled for the system); CTest runs each case under Wine. The
-# Linux build has none of these.
-#   bv_add_windows_test(target SOURCES source... LIBRARIES library...)
+# Linux build has none of these. ONE_AT_A_TIME runs the program's cases one after another: the
+# system's file sharing is between processes, so cases that write the same file of the stage (the
+# demo's package) cannot run at once.
+#   bv_add_windows_test(target [ONE_AT_A_TIME] SOURCES source... LIBRARIES library...)
 function(bv_add_windows_test target)
   if(NOT BV_WINDOWS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 test "" "" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 test "ONE_AT_A_TIME" "" "SOURCES;LIBRARIES")
   add_executable(${target} ${test_SOURCES})
   target_link_libraries(${target} PRIVATE ${test_LIBRARIES} gmock gtest gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  set(properties "")
+  if(test_ONE_AT_A_TIME)
+    set(properties PROPERTIES RESOURCE_LOCK ${target})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()
 
 # A GoogleTest program of conformance tests, of documented Win32, COM and MFC behaviour, in both builds:

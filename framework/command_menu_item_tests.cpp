@@ -2,6 +2,7 @@
 #include "utility/guid_text.h"
 
 #include "framework/provider.h"
+#include "framework/testing/ansi_text.h"
 #include "framework/testing/fake_commands.h"
 
 #include <standin/com.h>
@@ -86,8 +87,7 @@ TEST_F(AppendCommandEntry, FillsTheEntryFieldsAndTheirMaskBits) {
         HICON icon;
     };
     CmdMenuItem ownStrings = Descriptor(kSave, kSaveText, OBCEK_COMMAND, kSaveIcon, kSaveHelp);
-    ownStrings.text = "\xC3\x9C"
-                      "ber";
+    ownStrings.text = testing_support::AnsiText(L"\u00DCber");
     ownStrings.helpText = "Own help";
     ownStrings.icon = kOwnIcon;
     const Case cases[] = {

@@ -4,6 +4,7 @@
 
 #include "framework/item_info.h"
 #include "framework/provider.h"
+#include "framework/testing/ansi_text.h"
 #include "framework/testing/fake_host.h"
 #include "utility/hresult_error.h"
 
@@ -179,7 +180,7 @@ TEST_F(CreateNewWizard, AsksTheHookOfTheCategoryAndThenAlwaysAddCreateNewEntries
 
 TEST_F(CreateNewWizard, HandsOverTheEntriesOfTheHookAndOfAddCreateNewEntriesInOrder) {
     wizard->hooked = {Entry(kEntryText, kEntryIcon)};
-    wizard->added = {Entry(0, -1, "Kontroller \xC3\xBC", kOwnIcon), Entry(0, -1)};
+    wizard->added = {Entry(0, -1, testing_support::AnsiText(L"Kontroller \u00FC"), kOwnIcon), Entry(0, -1)};
     ULONG count = 0;
     OBCREATENEWENTRY* entries = nullptr;
     ASSERT_EQ(wizard->GetEntries(GuidFromText("{2914C7E3-7E51-4857-8CC0-A6064B406F76}"), &count, &entries),

@@ -3,6 +3,7 @@
 #include <standin/kernel32.h>
 #include <standin/responder.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -13,12 +14,18 @@ namespace ombrio {
 namespace {
 
 // A path given on the command line, as an absolute Windows path: a POSIX path from the root is one of
-// drive Z:, a relative one is taken from the current folder.
+// drive Z:, a relative one is taken from the current folder, and a Windows path written with slashes
+// takes backslashes, as the system's file dialogs take no slash in a name.
 std::string WindowsPath(const std::string& path) {
     const bool hasDrive =
         path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
-    if (hasDrive || path[0] == '/' || path[0] == '\\')
-        return path[0] == '/' ? standin::ToWindowsPath(path) : path;
+    if (hasDrive || path[0] == '\\') {
+        std::string windows = path;
+        std::replace(windows.begin(), windows.end(), '/', '\\');
+        return windows;
+    }
+    if (path[0] == '/')
+        return standin::ToWindowsPath(path);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return standin::ToWindowsPath(error ? path : absolute.lexically_normal().string());

@@ -124,12 +124,14 @@ TEST(CommandLine, TakesEachOptionsValues) {
     EXPECT_TRUE(o.createNew);
 }
 
-// A relative path is one of the current folder, not of the drive's.
+// A relative path is one of the current folder, not of the drive's; a Windows path written with
+// slashes is the same path with backslashes, which the system's file dialogs take.
 TEST(CommandLine, ARelativePathIsMadeAbsolute) {
-    const Parsed parsed = Parse({"--configuration", "ce.xml"});
+    const Parsed parsed = Parse({"--configuration", "ce.xml", "--file", "Z:/tmp/image.qfw"});
     ASSERT_TRUE(parsed.taken);
     EXPECT_THAT(parsed.options.configurationFile, testing::EndsWith("\\ce.xml"));
     EXPECT_THAT(parsed.options.configurationFile, testing::StartsWith("Z:\\"));
+    EXPECT_EQ(parsed.options.files, std::vector<std::string>{"Z:\\tmp\\image.qfw"});
 }
 
 TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwn) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sys/wait.h>
 
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
@@ -331,3 +332,43 @@ TEST(HostOperations, ASettingsFileOfANewerDataVersionIsRefusedAndNothingIsKept) 
 }
 
 } // namespace
+
+// The Firmware page's Update Firmware, run as a page command: the download dialog's refusals show
+// nested below the command, and the page is printed again after it, an update showing there.
+TEST(HostOperations, TheFirmwarePagesUpdateShowsWhatItDidBelowTheCommandAndOnThePage) {
+    const fs::path installed = fs::path(HOST_PATH).parent_path().parent_path() / "Axivane/Bin/Firmware";
+    struct Case {
+        fs::path image;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {installed / "family-3000.qfw", "\"Firmware\" after its commands:\n"},
+        {installed / "family-1000.qfw", "  shown: message box \"Firmware Download\": The firmware in "},
+        {ScratchFile("missing.qfw"), "the file cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        const std::string output =
+            RunHost({"--machine", SAMPLES_PATH "/firmware-update-machine.xml", "--pages", "Q624 Board 1",
+                     "--page-command", "Update Firmware", "--file", c.image.string(), "--answer", "ok"});
+        const size_t ran = output.find("\"Firmware\": ran \"Update Firmware\"");
+        ASSERT_NE(ran, std::string::npos) << output;
+        const size_t shown = output.find(c.shown);
+        EXPECT_NE(shown, std::string::npos) << c.image << "\n" << output;
+        const size_t after = output.find("\"Firmware\" after its commands:\n");
+        ASSERT_NE(after, std::string::npos) << output;
+        EXPECT_EQ(output.find("Firmware | current", after) != std::string::npos,
+                  c.image.filename() == "family-3000.qfw")
+            << c.image << "\n"
+            << output.substr(after);
+    }
+}
+
+// The host's lines name the item a request is about by its name, on whichever system shows it, and the
+// store calls that read the name are traced before the line, never inside it.
+TEST(HostOperations, TheHostsLinesNameTheItemOfAnySystemAndTraceTheNamesReadingBeforeThem) {
+    const std::string output = RunHost({"--trace"});
+    EXPECT_THAT(output, HasSubstr("host: refresh (view message 0x402 (0)) to \"Q624 Board 2\" on LAB-PC"))
+        << "a request that names only the object";
+    EXPECT_FALSE(std::regex_search(output, std::regex("host: [^\n]*trace: ")))
+        << "a trace line inside a host line";
+}

@@ -158,7 +158,11 @@ STDMETHODIMP HostSite::MakeRecord(BVIM* record) {
     return tree_ ? tree_->MakeRecord(record) : S_OK;
 }
 
-std::string HostInterface::ItemText(const std::wstring& machine, const GUID& object) const {
+std::string HostInterface::ItemText(const std::wstring& givenMachine, const GUID& object) const {
+    // A request that names only the object names an item of whichever system shows it.
+    std::wstring machine = givenMachine;
+    if (machine.empty() && tree_)
+        machine = tree_->SystemOfObject(object).value_or(machine);
     std::string system;
     for (wchar_t c : machine)
         system += static_cast<char>(c < 0x80 ? c : '?');
@@ -175,14 +179,16 @@ std::string HostInterface::RecordText(const BVIM* record) const {
 }
 
 STDMETHODIMP HostInterface::RefreshNode(GUID objectId, ULONG what, DWORD_PTR, DWORD_PTR) {
-    out_ << "host: refresh node " << ItemText(L"", objectId) << " (" << what << ")\n";
+    const std::string item = ItemText(L"", objectId);
+    out_ << "host: refresh node " << item << " (" << what << ")\n";
     if (pages_)
         pages_->RequestRefresh(objectId);
     return S_OK;
 }
 
 STDMETHODIMP HostInterface::NotifyCommandState(GUID objectId, OBCOMMANDKEY, ULONG state) {
-    out_ << "host: command state of " << ItemText(L"", objectId) << " is " << state << "\n";
+    const std::string item = ItemText(L"", objectId);
+    out_ << "host: command state of " << item << " is " << state << "\n";
     return S_OK;
 }
 
@@ -196,17 +202,20 @@ STDMETHODIMP HostInterface::ShowMessageBox(LPCWSTR text, LPCWSTR caption, UINT s
 }
 
 STDMETHODIMP HostInterface::ShowHelpTopic(BVIM* record, LPCWSTR url, DWORD) {
-    out_ << "host: help topic " << Narrow(url) << " for " << RecordText(record) << "\n";
+    const std::string item = RecordText(record);
+    out_ << "host: help topic " << Narrow(url) << " for " << item << "\n";
     return S_OK;
 }
 
 STDMETHODIMP HostInterface::SetContextHelp(BVIM* record, LPCWSTR url, DWORD) {
-    out_ << "host: context help " << Narrow(url) << " for " << RecordText(record) << "\n";
+    const std::string item = RecordText(record);
+    out_ << "host: context help " << Narrow(url) << " for " << item << "\n";
     return S_OK;
 }
 
 STDMETHODIMP HostInterface::BeginRename(GUID objectId) {
-    out_ << "host: rename of " << ItemText(L"", objectId) << " begins in the tree\n";
+    const std::string item = ItemText(L"", objectId);
+    out_ << "host: rename of " << item << " begins in the tree\n";
     return S_OK;
 }
 
@@ -220,8 +229,8 @@ STDMETHODIMP HostInterface::SendViewMessageByWindow(HWND page, UINT message, WPA
 
 STDMETHODIMP HostInterface::SendViewMessageById(GUID objectId, UINT message, WPARAM wParam, LPARAM lParam) {
     const size_t reached = pages_ ? pages_->SendToPagesOf(objectId, message, wParam, lParam) : 0;
-    out_ << "host: " << MessageText(message, wParam) << " to " << ItemText(L"", objectId) << Reached(reached)
-         << "\n";
+    const std::string item = ItemText(L"", objectId);
+    out_ << "host: " << MessageText(message, wParam) << " to " << item << Reached(reached) << "\n";
     return S_OK;
 }
 
@@ -245,14 +254,16 @@ STDMETHODIMP HostInterface::ListItems(GUID** items, ULONG* count) {
 // Code 64 asks for the node's children to be listed again.
 STDMETHODIMP HostInterface::NotifyItem(BVIM* record, ULONG code, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
     constexpr ULONG kRebuildChildren = 64;
-    out_ << "host: item " << RecordText(record) << " notifies " << code << "\n";
+    const std::string item = RecordText(record);
+    out_ << "host: item " << item << " notifies " << code << "\n";
     if (code == kRebuildChildren && record && tree_)
         tree_->RequestRebuild(record->guidObject);
     return S_OK;
 }
 
 STDMETHODIMP HostInterface::BeginRenameByRecord(BVIM* record) {
-    out_ << "host: rename of " << RecordText(record) << " begins in the tree\n";
+    const std::string item = RecordText(record);
+    out_ << "host: rename of " << item << " begins in the tree\n";
     return S_OK;
 }
 
@@ -260,8 +271,8 @@ STDMETHODIMP HostInterface::SendViewMessageByRecord(BVIM* record, UINT message, 
                                                     LPARAM lParam) {
     const size_t reached =
         pages_ && record ? pages_->SendToPagesOf(record->guidObject, message, wParam, lParam) : 0;
-    out_ << "host: " << MessageText(message, wParam) << " to " << RecordText(record) << Reached(reached)
-         << "\n";
+    const std::string item = RecordText(record);
+    out_ << "host: " << MessageText(message, wParam) << " to " << item << Reached(reached) << "\n";
     return S_OK;
 }
 

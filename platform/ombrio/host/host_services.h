@@ -81,7 +81,8 @@ public:
     STDMETHODIMP EnsureViewWindow(void* viewSlot) override;
 
 private:
-    // The item of the object by its name in the tree, else the object's id.
+    // The item of the object by its name in the tree, else the object's id. Reading a name calls the
+    // store, whose trace lines come out as it does: the text is made before a line is begun.
     std::string ItemText(const std::wstring& machine, const GUID& object) const;
     std::string RecordText(const BVIM* record) const;
 

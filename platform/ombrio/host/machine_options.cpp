@@ -8,6 +8,7 @@
 #include <standin/store.h>
 
 #include <cstdio>
+#include <tuple>
 
 namespace ombrio {
 
@@ -56,15 +57,21 @@ void Report(std::ostream& out, bool trace, bool injected, const char* library, c
 } // namespace
 
 bool UseMachineOptions(const MachineOptions& options, std::ostream& out, std::string* error) {
-    for (const std::string& fault : options.driverFaults)
-        if (!InjectDriverFault(fault, error))
-            return false;
-    for (const std::string& fault : options.initFaults)
-        if (!InjectInitFault(fault, error))
-            return false;
-    for (const std::string& fault : options.storeFaults)
-        if (!InjectStoreFault(fault, error))
-            return false;
+    using Inject = bool (*)(const std::string&, std::string*);
+    const std::tuple<const char*, const std::vector<std::string>&, Inject> kinds[] = {
+        {"--driver-fault", options.driverFaults, InjectDriverFault},
+        {"--init-fault", options.initFaults, InjectInitFault},
+        {"--store-fault", options.storeFaults, InjectStoreFault},
+    };
+    for (const auto& [option, faults, inject] : kinds)
+        for (const std::string& fault : faults) {
+            std::string why;
+            if (!inject(fault, &why)) {
+                if (error)
+                    *error = std::string(option) + " " + fault + ": " + why;
+                return false;
+            }
+        }
     const bool trace = options.trace;
     // The calls are described only when someone reads them.
     if (!trace && options.driverFaults.empty() && options.initFaults.empty() && options.storeFaults.empty())

@@ -153,7 +153,7 @@ int Run(int argc, char** argv, ombrio::IndentedOutput& nesting) {
         return 1;
     }
     if (!ombrio::UseMachineOptions(options.machine, std::cout, &problem)) {
-        std::cerr << "Cannot inject the fault: " << problem << "\n";
+        std::cerr << "ombrio: " << problem << " (ombrio --help lists the options)\n";
         return 2;
     }
 

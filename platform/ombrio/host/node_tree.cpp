@@ -527,6 +527,14 @@ std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) 
     return std::string();
 }
 
+std::optional<std::wstring> NodeTree::SystemOfObject(const GUID& id) const {
+    std::optional<std::wstring> system;
+    for (const Node& node : nodes_)
+        if (node.item && node.record.object == id && (!system || node.record.machine.empty()))
+            system = node.record.machine;
+    return system;
+}
+
 HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {
     if (!item)
         return E_POINTER;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -83,6 +84,9 @@ public:
     bool Rename(const std::string& name, const std::string& newName);
     // The name of the item of the system's object (the local system's: ""); empty when none is shown.
     std::string NameOfObject(const std::wstring& machine, const GUID& id) const;
+    // The system of a node shown of the object: the local one ("") when it shows the object, else the
+    // first that does; none when no node shows it.
+    std::optional<std::wstring> SystemOfObject(const GUID& id) const;
     // Releases every item, after unregistering it.
     void Clear();
     // The items the tree keeps: those of the nodes shown and their further items.

@@ -54,13 +54,14 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-// A path of the repository or of the build, where the example names one.
+// A path of the repository or of the build, where the example names one, written as the system writes
+// paths: a Windows file dialog refuses a typed name with forward slashes.
 std::string Located(const std::string& word) {
     for (const auto& [prefix, folder] :
          {std::pair<std::string, std::string>{"platform/", SOURCE_PATH "/platform/"},
           std::pair<std::string, std::string>{"build/", BUILD_PATH "/"}})
         if (word.rfind(prefix, 0) == 0)
-            return folder + word.substr(prefix.size());
+            return fs::path(folder + word.substr(prefix.size())).make_preferred().string();
     return word;
 }
 

@@ -66,9 +66,9 @@ HRESULT FillThrough(IUnknown* view, HRESULT (STDMETHODCALLTYPE I::*fill)(DWORD, 
     return hr;
 }
 
-std::wstring NameOf(IobItemView* view) {
+template <class Named> std::wstring NameOf(Named* named) {
     BSTR name = nullptr;
-    view->GetName(&name);
+    named->GetName(&name);
     std::wstring text = name ? std::wstring(name, SysStringLen(name)) : std::wstring();
     SysFreeString(name);
     return text;
@@ -203,7 +203,13 @@ void PagePrinter::RefreshNodes() {
                                        [&](const auto& kept) { return kept.first == object; });
         if (item == items_.end() || PagesOf(object).empty())
             continue;
-        out_ << "Node " << GuidText(object) << " refreshed: its views are asked for again\n";
+        std::wstring name;
+        if (IobItemUI* itemUI = Query<IobItemUI>(item->second)) {
+            name = NameOf(itemUI);
+            itemUI->Release();
+        }
+        out_ << "Node of \"" << Narrow(name) << "\" " << GuidText(object)
+             << " refreshed: its views are asked for again\n";
         OpenViews(item->second, true);
     }
     refreshing_ = false;
@@ -333,7 +339,10 @@ void PagePrinter::Close(OpenView& page) {
         out_ << "Page " << page.number << " \"" << Narrow(page.name) << "\" as it is left:\n";
         PrintIndented(out_, DescribeWindowContents(page.window), "    ");
     }
-    RunCommands(page);
+    if (RunCommands(page) && IsWindow(page.window)) {
+        out_ << "Page " << page.number << " \"" << Narrow(page.name) << "\" after its commands:\n";
+        PrintIndented(out_, DescribeWindowContents(page.window), "    ");
+    }
     HWND shown = nullptr;
     page.view->CreateViewWindow(page.area, &shown);
     if (!pictureFolder_.empty())
@@ -383,8 +392,9 @@ std::vector<PagePrinter::FilledList> PagePrinter::PrintEntries(IUnknown* view) {
 }
 
 // As Ombrio does before it runs an entry: the entry's state, which the view's state and status
-// handlers may change; only an enabled entry runs.
-void PagePrinter::RunCommands(const OpenView& page) {
+// handlers may change; only an enabled entry runs. True when an entry ran.
+bool PagePrinter::RunCommands(const OpenView& page) {
+    bool ran = false;
     for (size_t i = 0; i < commands_.size(); ++i) {
         const ListedEntry* found = nullptr;
         for (const FilledList& filled : page.lists)
@@ -429,7 +439,9 @@ void PagePrinter::RunCommands(const OpenView& page) {
         }
         commands->Release();
         commandsFailed_ = commandsFailed_ || FAILED(result);
+        ran = true;
     }
+    return ran;
 }
 
 void PagePrinter::WritePicture(HWND window, int number, const std::wstring& name) {

@@ -109,7 +109,8 @@ private:
     struct FilledList;
     // Fills each kind of list through the view and prints it; answers the lists.
     std::vector<FilledList> PrintEntries(IUnknown* view);
-    void RunCommands(const OpenView& page);
+    // Runs the entries of SetCommands that the page offers enabled; true when one ran.
+    bool RunCommands(const OpenView& page);
     void WritePicture(HWND window, int number, const std::wstring& name);
     void Close(OpenView& page);
     // Opens the item's views; with `onlyNew`, only those no open page of the item shows.
