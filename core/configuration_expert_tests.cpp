@@ -414,6 +414,8 @@ TEST_F(ImportTest, BeginImportReadsTheVersionStreamAndRefusesNewerPackages) {
         {kInstalledVersion - 1, S_OK, kInstalledVersion - 1},
         {kInstalledVersion, S_OK, kInstalledVersion},
         {kInstalledVersion + 1, kPackageNewer, 0},
+        {0x80000000, kPackageNewer, 0},
+        {0xFFFFFFFF, kPackageNewer, 0},
     };
     for (const Case& c : cases) {
         Held<IobpcPackage> package = PackageOf(L"exporter", sets, c.version);
@@ -423,7 +425,7 @@ TEST_F(ImportTest, BeginImportReadsTheVersionStreamAndRefusesNewerPackages) {
         EXPECT_EQ(TakenErrorDescription(), SUCCEEDED(c.result)
                                                ? L""
                                                : L"The package was exported with data version " +
-                                                     std::to_wstring(kInstalledVersion + 1) +
+                                                     std::to_wstring(*c.version) +
                                                      L", newer than the installed data version " +
                                                      std::to_wstring(kInstalledVersion) + L".");
         EXPECT_EQ(value, 0u);

@@ -142,16 +142,16 @@ void DiscardImported(const IobsConfigurationPtr& configuration, std::vector<GUID
 
 // The data versions of an import: the file's (0 when it names none) and the installed one.
 struct ImportVersions {
-    LONG file = 0;
+    ULONG file = 0;
     ULONG installed = 0;
     // Settings of a version the installed software does not know are not imported.
-    bool FileIsNewer() const { return file > 0 && static_cast<ULONG>(file) > installed; }
+    bool FileIsNewer() const { return file > installed; }
 };
 
 // Raises CobsException when the installed version cannot be read.
 ImportVersions ReadImportVersions(const IobsConfigurationPtr& configuration, const std::string& path) {
     ImportVersions versions;
-    versions.file = std::max<LONG>(ReadSettingsFileHeader(path.c_str()), 0);
+    versions.file = static_cast<ULONG>(std::max<LONGLONG>(ReadSettingsFileHeader(path.c_str()), 0));
     if (const HRESULT hr = GetInstalledDataVersion(configuration, &versions.installed); FAILED(hr))
         throw CobsException("IobsConfigurationEx::GetComponentVersion", configuration,
                             __uuidof(IobsConfigurationEx), hr);
@@ -181,7 +181,7 @@ IobsObjectPtr ImportSettingsSet(const IobsConfigurationPtr& configuration, const
     HRESULT hr = E_FAIL;
     try {
         // The upgrade may replace the set: the pointer gives up its reference and takes the new one's.
-        hr = UpgradeLogicalDevice(&set.p, static_cast<ULONG>(versions.file), versions.installed);
+        hr = UpgradeLogicalDevice(&set.p, versions.file, versions.installed);
     } catch (const CobsException&) {
         DiscardImported(configuration, std::move(ids), IdOf(set));
         throw;
@@ -244,7 +244,7 @@ template <class... Arguments> std::string Formatted(const std::string& format, A
 void ShowNewerDataVersion(const std::string& fileName, const ImportVersions& versions) {
     const std::string text =
         Formatted(LoadMessageText(kNewerDataVersion, kMisfitTextSize), fileName.c_str(),
-                  static_cast<long>(versions.file), static_cast<unsigned long>(versions.installed));
+                  static_cast<unsigned long>(versions.file), static_cast<unsigned long>(versions.installed));
     MessageBoxA(nullptr, text.c_str(), LoadMessageText(kCaptionError).c_str(), MB_ICONERROR);
 }
 

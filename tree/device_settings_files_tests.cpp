@@ -182,7 +182,7 @@ TEST_F(SettingsFilesTest, TheDataVersionIsReadFromTheMarkerInTheFirstThousandByt
     struct Case {
         const char* name;
         std::string text;
-        LONG version;
+        LONGLONG version;
     };
     const Case cases[] = {
         {"seven", "<component id=\"" + marker + "7\"/>", 7},
@@ -192,7 +192,9 @@ TEST_F(SettingsFilesTest, TheDataVersionIsReadFromTheMarkerInTheFirstThousandByt
         {"id cut by the end", std::string(980, ' ') + marker + "7\"", -1},
         {"digits cut by the end", std::string(1000 - marker.size(), ' ') + marker + "7\"", 0},
         {"no digits", marker + "x\"", 0},
-        {"too large", marker + "99999999999\"", 2147483647},
+        {"largest", marker + "4294967295\"", 4294967295},
+        {"too large", marker + "99999999999\"", 4294967295},
+        {"negative", marker + "-5\"", -5},
         {"behind a zero byte", std::string("a\0b", 3) + marker + "7\"", -1},
     };
     for (const Case& c : cases) {
@@ -452,7 +454,10 @@ TEST_F(SettingsFilesTest, AFileOfANewerDataVersionIsRefusedWithBothVersions) {
     const std::string version = std::string(kMarker) + "\" min=\"10\"";
     ASSERT_NE(text.find(version), std::string::npos);
     const std::pair<const char*, const char*> cases[] = {
-        {"11", "11"}, {"4294967295", "2147483647"}, // read as the largest LONG
+        {"11", "11"},
+        {"2147483648", "2147483648"},
+        {"4294967295", "4294967295"},
+        {"99999999999", "4294967295"},
     };
     const size_t objects = store::ObjectCount(L"local");
     for (const auto& [written, shown] : cases) {

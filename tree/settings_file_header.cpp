@@ -34,8 +34,8 @@ bool ReadHeader(LPCSTR path, std::string& header) {
 }
 
 // The value of the leading decimal digits after blanks and a sign; 0 without digits. A value beyond
-// the range of LONG stays at its end.
-LONG LeadingNumber(const std::string& text) {
+// the range of a version (an unsigned 32-bit number) stays at its end.
+LONGLONG LeadingNumber(const std::string& text) {
     size_t at = text.find_first_not_of(" \t");
     if (at == std::string::npos)
         return 0;
@@ -44,13 +44,13 @@ LONG LeadingNumber(const std::string& text) {
         ++at;
     long long value = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-        value = std::min<long long>(value * 10 + (text[at] - '0'), LONG_MAX);
-    return static_cast<LONG>(negative ? -value : value);
+        value = std::min<long long>(value * 10 + (text[at] - '0'), ULONG_MAX);
+    return negative ? -value : value;
 }
 
 } // namespace
 
-LONG ReadSettingsFileHeader(LPCSTR path) {
+LONGLONG ReadSettingsFileHeader(LPCSTR path) {
     std::string header;
     if (!ReadHeader(path, header))
         return -1;

@@ -79,12 +79,9 @@ void DistributeSynchronizationSettings(IobsObject* source, IobsObject* logicalDe
     if (!container)
         return;
     ULONG fetched = 0;
-    IobsObject* first = nullptr;
-    if (FAILED(container->GetReferenceArray(LayoutAttribute::InstanceList, 1, &first, &fetched)))
-        return;
     IobsObjectPtr instance;
-    if (fetched == 1)
-        instance.Attach(first);
+    if (FAILED(container->GetReferenceArray(LayoutAttribute::InstanceList, 1, &instance, &fetched)))
+        return;
 
     Distribution d;
     for (const IobsObjectPtr& axis : ReadReferences(logicalDevice, StoreAttribute::AxisObjects, axisCount)) {

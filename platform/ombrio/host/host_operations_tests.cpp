@@ -289,20 +289,26 @@ TEST(HostOperations, TheCountersOfAnImportedTwoAxisSetEqualWhatTheirContainersHo
     EXPECT_GT(held, 0u);
 }
 
-// The mapped device takes the lowest free board ID (the demo's controllers hold 1 to 3); a later Change
-// Board ID of a local controller offers the IDs neither a controller nor the mapped device holds.
+// The mapped device takes the lowest free board ID (the demo's controllers hold 1 to 3), and the
+// initialization library applies the configuration of that local board, not of the remote board ID; a
+// later Change Board ID of a local controller offers the IDs neither a controller nor the mapped device
+// holds.
 TEST(HostOperations, AMappingAndALaterBoardIdChangeLeaveEveryLocalDeviceItsOwnBoardId) {
     const fs::path configuration = ScratchFile("configuration.xml");
-    RunHost({"--configuration", configuration.string(), "--run", "Q624 Board 2 > Map to local machine"});
+    const std::string mapping = RunHost({"--configuration", configuration.string(), "--trace", "--run",
+                                         "Q624 Board 2 > Map to local machine"});
+    const std::string mapped = mapping.substr(mapping.find("Running \"Q624 Board 2 > Map"));
+    EXPECT_THAT(mapped, HasSubstr("trace: init AXVInit_ApplyBoardConfiguration(board 4) -> 0\n"));
+    EXPECT_THAT(mapped, Not(HasSubstr("AXVInit_ApplyBoardConfiguration(board 2)")));
     const std::string output =
         RunHost({"--configuration", configuration.string(), "--run", "Q624 Board 1 > Change Board ID...",
                  "--answer", "ok", "--answer", "no"});
     EXPECT_THAT(output, HasSubstr("name: \"Q624 Board 2 on LAB-PC (4)\""));
     const SavedConfiguration saved(configuration);
     ASSERT_TRUE(saved.loaded);
-    const std::vector<GUID> mapped = saved.ObjectsOf(kMappedDevice);
-    ASSERT_EQ(mapped.size(), 1u);
-    EXPECT_EQ(saved.Value(mapped[0], 0x58C00017), "4");
+    const std::vector<GUID> devices = saved.ObjectsOf(kMappedDevice);
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(saved.Value(devices[0], 0x58C00017), "4");
     const GUID board = saved.Named(kQ62xController, "Q624 Board 1");
     ASSERT_NE(board, GUID_NULL);
     EXPECT_EQ(saved.Value(board, 0x58C00015), "5") << "the first ID offered: 4 is the mapped device's";

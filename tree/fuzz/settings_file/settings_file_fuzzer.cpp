@@ -61,9 +61,10 @@ bool Import(const fuzzing::InputFile& input) {
     }
     CComPtr<IobsObject> set = FirstSettingsSet(configuration, imported);
     imported.Release();
-    const LONG fileVersion = ReadSettingsFileHeader(input.PosixPath().c_str());
+    const LONGLONG fileVersion = ReadSettingsFileHeader(input.PosixPath().c_str());
     if (set)
-        UpgradeLogicalDevice(&set.p, static_cast<ULONG>(std::max<LONG>(fileVersion, 0)), kInstalledVersion);
+        UpgradeLogicalDevice(&set.p, static_cast<ULONG>(std::max<LONGLONG>(fileVersion, 0)),
+                             kInstalledVersion);
     set.Release();
     configuration->Revert();
     return true;
