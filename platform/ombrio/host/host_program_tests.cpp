@@ -1,16 +1,16 @@
 // The host program run as a user runs it, on input it must refuse: each refusal says why, ends the
 // run at once (no wait on a FIFO or an endless device) and leaves every file as it was.
+#include "testing/host_run.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -18,37 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-struct HostRun {
-    int status;
-    std::string output;
-};
+using host_testing::HostRun;
 
-std::string Quoted(const std::string& argument) {
-    std::string quoted = "'";
-    for (char c : argument)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// The host with the arguments, its standard output and error together, its standard input read from
-// the file `input` (none when empty); a run that does not end within its time is stopped and fails.
+// The host with the arguments, its standard input read from the file `input`.
 HostRun RunHost(const std::vector<std::string>& arguments, const std::string& input = "/dev/null",
                 const std::string& host = HOST_PATH) {
-    std::string command = "timeout 60 " + Quoted(host);
-    for (const std::string& argument : arguments) {
-        command += ' ';
-        command += Quoted(argument);
-    }
-    FILE* pipe = popen((command + " <" + Quoted(input) + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return {-1, "cannot start the host"};
-    std::string output;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return host_testing::RunHost(host, arguments, std::string(), input);
 }
 
 std::string Contents(const fs::path& file) {

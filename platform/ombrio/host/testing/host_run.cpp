@@ -5,15 +5,15 @@
 
 namespace host_testing {
 
-HostRun RunHost(const std::string& host, const std::vector<std::string>& arguments,
-                const std::string& folder) {
+HostRun RunHost(const std::string& host, const std::vector<std::string>& arguments, const std::string& folder,
+                const std::string& input) {
     std::string command;
     if (!folder.empty())
         command.append("cd ").append(Quoted(folder)).append(" && exec ");
     command.append("timeout 120 ").append(Quoted(host));
     for (const std::string& argument : arguments)
         command.append(" ").append(Quoted(argument));
-    command.append(" </dev/null 2>&1");
+    command.append(" <").append(input.empty() ? std::string("/dev/null") : Quoted(input)).append(" 2>&1");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return {-1, "cannot start the host"};

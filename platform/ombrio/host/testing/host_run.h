@@ -24,8 +24,9 @@ inline std::string Quoted(const std::string& argument) {
     return quoted;
 }
 
-// The host program at `host` with the arguments and no standard input, in `folder` when one is given.
+// The host program at `host` with the arguments, in `folder` when one is given, its standard input read
+// from the file `input` (none when empty).
 HostRun RunHost(const std::string& host, const std::vector<std::string>& arguments,
-                const std::string& folder = std::string());
+                const std::string& folder = std::string(), const std::string& input = std::string());
 
 } // namespace host_testing

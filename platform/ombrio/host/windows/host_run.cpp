@@ -28,20 +28,21 @@ std::string CommandLineWord(const std::string& argument) {
 
 } // namespace
 
-HostRun RunHost(const std::string& host, const std::vector<std::string>& arguments,
-                const std::string& folder) {
+HostRun RunHost(const std::string& host, const std::vector<std::string>& arguments, const std::string& folder,
+                const std::string& input) {
     constexpr int seconds = 120;
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE reading = nullptr, writing = nullptr;
     if (!CreatePipe(&reading, &writing, &inherited, 0))
         return {-1, "cannot make a pipe"};
     SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
-    HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                               OPEN_EXISTING, 0, nullptr);
+    HANDLE standardInput =
+        CreateFileA(input.empty() ? "NUL" : input.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inherited, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
+    startup.hStdInput = standardInput;
     startup.hStdOutput = writing;
     startup.hStdError = writing;
     std::string command = CommandLineWord(host);
@@ -51,7 +52,7 @@ HostRun RunHost(const std::string& host, const std::vector<std::string>& argumen
     const BOOL started = CreateProcessA(host.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         folder.empty() ? nullptr : folder.c_str(), &startup, &process);
     CloseHandle(writing);
-    CloseHandle(input);
+    CloseHandle(standardInput);
     HostRun run{-1, {}};
     if (!started) {
         CloseHandle(reading);
