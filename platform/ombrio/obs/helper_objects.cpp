@@ -141,8 +141,8 @@ public:
     }
 
 private:
-    // How far ahead the records are fetched; their attributes are fetched at half that distance, from
-    // records fetched before.
+    // How far ahead the records are fetched (the line of their start: more only crowds the memory's
+    // queue); their attributes are fetched at half that distance, from records fetched before.
     static constexpr size_t kAhead = 16;
 
     void HandedOut(size_t at) const {
@@ -150,7 +150,7 @@ private:
             return;
         listedFrom_->Enumerated(objects_[at].record);
         if (at + kAhead < objects_.size())
-            Prefetch(objects_[at + kAhead].record, sizeof(ObjectRecord));
+            Prefetch(objects_[at + kAhead].record);
         if (at + kAhead / 2 < objects_.size())
             objects_[at + kAhead / 2].record->attributes.Prefetch();
     }
