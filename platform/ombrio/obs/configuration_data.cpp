@@ -308,19 +308,20 @@ std::vector<ListedObject> ConfigurationData::ObjectsOf(const std::vector<GUID>& 
             lists.push_back(&index->second);
             count += index->second.members.size() - index->second.removed;
         }
-    std::vector<ClassMember> found;
-    found.reserve(count);
-    for (const ClassMembers* list : lists)
-        for (const ClassMember& member : list->members)
-            if (member.object.record)
-                found.push_back(member);
-    if (lists.size() > 1)
-        std::sort(found.begin(), found.end(),
+    // The members of several classes are merged by creation order; one class's are in order already.
+    std::vector<ClassMember> merged;
+    if (lists.size() > 1) {
+        merged.reserve(count);
+        for (const ClassMembers* list : lists)
+            merged.insert(merged.end(), list->members.begin(), list->members.end());
+        std::sort(merged.begin(), merged.end(),
                   [](const ClassMember& a, const ClassMember& b) { return a.sequence < b.sequence; });
+    }
     std::vector<ListedObject> objects;
-    objects.reserve(found.size());
-    for (const ClassMember& member : found)
-        objects.push_back(member.object);
+    objects.reserve(count);
+    for (const ClassMember& member : lists.size() == 1 ? lists[0]->members : merged)
+        if (member.object.record)
+            objects.push_back(member.object);
     return objects;
 }
 
