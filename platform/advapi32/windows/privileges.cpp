@@ -84,8 +84,8 @@ bool ShutdownPrivilegeEnabled() {
     GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
     std::vector<BYTE> buffer(size);
     const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
-    const bool read = size >= sizeof(DWORD) &&
-                      GetTokenInformation(token, TokenPrivileges, buffer.data(), size, &size);
+    const bool read =
+        size >= sizeof(DWORD) && GetTokenInformation(token, TokenPrivileges, buffer.data(), size, &size);
     CloseHandle(token);
     if (!read)
         return false;

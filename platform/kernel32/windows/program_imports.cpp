@@ -28,7 +28,8 @@ ULONG_PTR* ImportSlot(LPCSTR library, LPCSTR function) {
         return nullptr;
     for (auto* imported = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
          imported->Name; ++imported) {
-        if (!imported->OriginalFirstThunk || lstrcmpiA(reinterpret_cast<LPCSTR>(base + imported->Name), library))
+        if (!imported->OriginalFirstThunk ||
+            lstrcmpiA(reinterpret_cast<LPCSTR>(base + imported->Name), library))
             continue;
         const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + imported->OriginalFirstThunk);
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imported->FirstThunk);

@@ -25,8 +25,8 @@ BOOL WINAPI LoggedBeep(UINT uType) {
     return TRUE;
 }
 
-const bool logged =
-    standin::ReplaceProgramImport("user32.dll", "MessageBeep", reinterpret_cast<FARPROC>(LoggedBeep)) != nullptr;
+const bool logged = standin::ReplaceProgramImport("user32.dll", "MessageBeep",
+                                                  reinterpret_cast<FARPROC>(LoggedBeep)) != nullptr;
 
 } // namespace
 
