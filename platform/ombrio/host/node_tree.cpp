@@ -232,6 +232,7 @@ void NodeTree::Clear() {
     std::vector<Node> nodes;
     nodes.swap(nodes_);
     nodeIndex_.clear();
+    objectNodes_.clear();
     rebuilds_.clear();
     for (Node& node : nodes)
         if (node.item)
@@ -387,6 +388,7 @@ size_t NodeTree::Keep(const NodeRecord& record, IUnknown* item, size_t parent) {
     std::vector<GUID> path{record.object};
     path.insert(path.end(), shownPath_.rbegin(), shownPath_.rend());
     nodeIndex_.emplace(std::make_pair(record.machine, record.object), nodes_.size());
+    objectNodes_[record.object].push_back(nodes_.size());
     nodes_.push_back({record, item, parent, std::move(path)});
     if (remoteSystems_ && !record.machine.empty())
         remoteSystems_->BindItem(record.machine, item);
@@ -421,11 +423,11 @@ void NodeTree::Print(IUnknown* object, int depth) {
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
         out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
-    ItemMenus menus;
-    FillMenus(item, menus);
-    PrintEntries(out_, item, menus.main, indent, "main menu: ", entryLine_);
-    PrintEntries(out_, item, menus.popup, indent, "menu: ", entryLine_);
-    PrintEntries(out_, item, menus.toolbar, indent, "toolbar: ", entryLine_);
+    FillMenus(item, menus_);
+    EntryStates states(item);
+    PrintEntries(out_, states, menus_.main, indent, "main menu: ", entryLine_);
+    PrintEntries(out_, states, menus_.popup, indent, "menu: ", entryLine_);
+    PrintEntries(out_, states, menus_.toolbar, indent, "toolbar: ", entryLine_);
     if (pages_ &&
         pages_->ShowsPagesOf(named && name ? std::wstring(name, SysStringLen(name)) : std::wstring()))
         pages_->OpenPages(item);
@@ -511,8 +513,9 @@ std::vector<NodeRecord> NodeTree::ContainedObjects(const NodeRecord& record) {
 
 // A node's own item may have no name while a further item of the node has one.
 std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) const {
-    for (const Node& node : nodes_) {
-        if (!node.item || node.record.object != id || node.record.machine != machine)
+    for (size_t index : NodesOfObject(id)) {
+        const Node& node = nodes_[index];
+        if (!node.item || node.record.machine != machine)
             continue;
         IobItemUI* item = nullptr;
         if (FAILED(node.item->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
@@ -529,18 +532,23 @@ std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) 
 
 std::optional<std::wstring> NodeTree::SystemOfObject(const GUID& id) const {
     std::optional<std::wstring> system;
-    for (const Node& node : nodes_)
-        if (node.item && node.record.object == id && (!system || node.record.machine.empty()))
+    for (size_t index : NodesOfObject(id))
+        if (const Node& node = nodes_[index]; node.item && (!system || node.record.machine.empty()))
             system = node.record.machine;
     return system;
+}
+
+std::span<const size_t> NodeTree::NodesOfObject(const GUID& id) const {
+    const auto found = objectNodes_.find(id);
+    return found == objectNodes_.end() ? std::span<const size_t>() : std::span<const size_t>(found->second);
 }
 
 HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {
     if (!item)
         return E_POINTER;
     *item = nullptr;
-    for (const Node& node : nodes_)
-        if (node.item && node.record.object == id) {
+    for (size_t index : NodesOfObject(id))
+        if (const Node& node = nodes_[index]; node.item) {
             node.item->AddRef();
             *item = node.item;
             return S_OK;
