@@ -10,6 +10,7 @@
 #include <standin/store.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -89,6 +90,13 @@ void UnregisterAndRelease(IUnknown* item) {
         itemUI->Release();
     }
     item->Release();
+}
+
+// Appends the number as the stream writes it, in decimal or in lower-case hexadecimal.
+std::string& AppendNumber(std::string& line, unsigned long number, int base = 10) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number, base).ptr;
+    return line.append(digits, end);
 }
 
 std::string Indent(int depth) {
@@ -402,27 +410,34 @@ void NodeTree::Print(IUnknown* object, int depth) {
         return;
     }
     const std::string indent = Indent(depth);
+    std::string& line = entryLine_;
     BSTR name = nullptr;
     const bool named = item->GetName(&name) == S_OK;
-    const std::string narrowName = named ? Narrow(name) : std::string();
     if (named)
-        out_ << indent << "name: \"" << narrowName << "\"\n";
+        out_ << line.assign(indent).append("name: \"").append(Narrow(name)).append("\"\n");
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
         standin::IconDescription icons;
-        if (item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, icons))
-            out_ << indent << "image " << kind << ": " << icons.library << " #" << icons.id << "\n";
+        if (item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, icons)) {
+            AppendNumber(line.assign(indent).append("image "), kind)
+                .append(": ")
+                .append(icons.library)
+                .append(" #");
+            out_ << AppendNumber(line, icons.id).append("\n");
+        }
     }
     for (ULONG kind : {0u, 1u, 3u}) {
         BSTR text = nullptr;
         DWORD context = 0;
-        if (item->GetHelpInfo(kind, &text, &context) == S_OK)
-            out_ << indent << "help " << kind << ": " << Narrow(text) << " (context " << context << ")\n";
+        if (item->GetHelpInfo(kind, &text, &context) == S_OK) {
+            AppendNumber(line.assign(indent).append("help "), kind).append(": ").append(Narrow(text));
+            out_ << AppendNumber(line.append(" (context "), context).append(")\n");
+        }
         SysFreeString(text);
     }
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
-        out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
+        out_ << AppendNumber(line.assign(indent).append("state: 0x"), state, 16).append("\n");
     FillMenus(item, menus_);
     EntryStates states(item);
     PrintEntries(out_, states, menus_.main, indent, "main menu: ", entryLine_);
