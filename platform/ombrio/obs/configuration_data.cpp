@@ -32,45 +32,50 @@ const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
     return found == objects_.end() ? nullptr : &found->second;
 }
 
-namespace {
-
-auto BySequence(std::vector<std::pair<uint64_t, GUID>>& members, uint64_t sequence) {
-    return std::lower_bound(members.begin(), members.end(), sequence,
-                            [](const auto& member, uint64_t wanted) { return member.first < wanted; });
-}
-
-} // namespace
-
-// New objects come last; an object taken back by a revert returns to its place.
 void ConfigurationData::Index(const ObjectRecord& object) {
-    ClassMembers& ofClass = byClass_[object.cls];
-    auto& members = ofClass.members;
-    if (members.empty() || members.back().first < object.sequence) {
-        members.emplace_back(object.sequence, object.id);
-        return;
-    }
-    auto at = BySequence(members, object.sequence);
-    if (at != members.end() && at->first == object.sequence) {
-        ofClass.removed -= at->second == GUID_NULL ? 1 : 0;
-        at->second = object.id;
-    } else {
-        members.insert(at, {object.sequence, object.id});
-    }
+    byClass_[object.cls].Add(object.sequence, object.id);
+    for (ULONG attribute : indexedTexts_)
+        if (const Attribute* found = object.attributes.Find(attribute))
+            IndexText(object, attribute, found->value);
 }
 
 void ConfigurationData::Unindex(const ObjectRecord& object) {
-    auto found = byClass_.find(object.cls);
-    if (found == byClass_.end())
+    if (auto found = byClass_.find(object.cls); found != byClass_.end())
+        found->second.Remove(object.sequence);
+    for (ULONG attribute : indexedTexts_)
+        if (const Attribute* found = object.attributes.Find(attribute))
+            UnindexText(object, attribute, found->value);
+}
+
+size_t ConfigurationData::TextKeyHash::operator()(const TextKey& key) const noexcept {
+    return GuidHash()(key.cls) * 31 + key.attribute * 17 + key.hash;
+}
+
+void ConfigurationData::IndexText(const ObjectRecord& object, ULONG attribute, const Value& value) {
+    if (const auto* text = std::get_if<std::wstring>(&value))
+        byText_[{object.cls, attribute, std::hash<std::wstring>()(*text)}].Add(object.sequence, object.id);
+}
+
+void ConfigurationData::UnindexText(const ObjectRecord& object, ULONG attribute, const Value& value) {
+    const auto* text = std::get_if<std::wstring>(&value);
+    if (!text)
         return;
-    ClassMembers& ofClass = found->second;
-    auto at = BySequence(ofClass.members, object.sequence);
-    if (at == ofClass.members.end() || at->first != object.sequence || at->second == GUID_NULL)
+    auto found = byText_.find({object.cls, attribute, std::hash<std::wstring>()(*text)});
+    if (found == byText_.end())
         return;
-    at->second = GUID_NULL;
-    if (++ofClass.removed > ofClass.members.size() / 2) {
-        std::erase_if(ofClass.members, [](const auto& member) { return member.second == GUID_NULL; });
-        ofClass.removed = 0;
-    }
+    found->second.Remove(object.sequence);
+    if (found->second.Empty())
+        byText_.erase(found);
+}
+
+void ConfigurationData::TextChanging(const ObjectRecord& object, ULONG attribute, const Value* before,
+                                     const Value* after) {
+    if (std::find(indexedTexts_.begin(), indexedTexts_.end(), attribute) == indexedTexts_.end())
+        return;
+    if (before)
+        UnindexText(object, attribute, *before);
+    if (after)
+        IndexText(object, attribute, *after);
 }
 
 void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record) {
@@ -110,11 +115,11 @@ void ConfigurationData::Forget(const GUID& id, const StoredObject* handle) {
         waitingHandles_.erase(waiting);
 }
 
-ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls) {
+ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls, AttributeList attributes) {
     auto [at, added] = objects_.try_emplace(id);
     ObjectRecord& object = at->second;
     StoredObject* handle = object.handle; // a record made anew under its id keeps its handle
-    object = ObjectRecord{id, cls, nextSequence_++, {}, generation_, generation_, handle};
+    object = ObjectRecord{id, cls, nextSequence_++, std::move(attributes), generation_, generation_, handle};
     if (added)
         Returned(object);
     Index(object);
@@ -148,6 +153,8 @@ bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value
     if (current && Same(current->value, value))
         return false;
     object.written = generation_;
+    if (!indexedTexts_.empty())
+        TextChanging(object, attribute, current ? &current->value : nullptr, &value);
     if (current) {
         Journaled(object, *current);
         current->value = std::move(value);
@@ -232,9 +239,13 @@ void ConfigurationData::Revert() {
         switch (undo->kind) {
         case Undo::Attribute:
             if (ObjectRecord* object = Find(undo->object)) {
+                Attribute* current = object->attributes.Find(undo->attribute);
+                if (!indexedTexts_.empty())
+                    TextChanging(*object, undo->attribute, current ? &current->value : nullptr,
+                                 undo->before ? &*undo->before : nullptr);
                 if (!undo->before)
                     object->attributes.Erase(undo->attribute);
-                else if (Attribute* current = object->attributes.Find(undo->attribute))
+                else if (current)
                     current->value = std::move(*undo->before);
                 else
                     object->attributes.Insert(undo->attribute, std::move(*undo->before));
@@ -264,6 +275,7 @@ void ConfigurationData::Clear() {
             waitingHandles_[id] = object.handle;
     objects_ = decltype(objects_)();
     byClass_ = decltype(byClass_)();
+    byText_ = decltype(byText_)();
     journal_ = decltype(journal_)();
     ++erasures_;
     ++generation_;
@@ -296,22 +308,43 @@ bool ConfigurationData::DurablyExists(const GUID& id) const {
     return Find(id) != nullptr;
 }
 
-std::vector<GUID> ConfigurationData::ObjectsOf(const std::vector<GUID>& classes) const {
-    std::vector<std::pair<uint64_t, GUID>> found;
-    for (const GUID& cls : classes) {
-        auto index = byClass_.find(cls);
-        if (index != byClass_.end())
-            for (const auto& member : index->second.members)
-                if (member.second != GUID_NULL)
-                    found.push_back(member);
-    }
-    if (classes.size() > 1)
+namespace {
+
+// The ids of the lists' objects in creation order.
+std::vector<GUID> InCreationOrder(std::vector<std::pair<uint64_t, GUID>>& found, bool merged) {
+    if (merged)
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<GUID> ids;
     ids.reserve(found.size());
     for (const auto& entry : found)
         ids.push_back(entry.second);
     return ids;
+}
+
+} // namespace
+
+std::vector<GUID> ConfigurationData::ObjectsOf(const std::vector<GUID>& classes) const {
+    std::vector<std::pair<uint64_t, GUID>> found;
+    for (const GUID& cls : classes)
+        if (auto index = byClass_.find(cls); index != byClass_.end())
+            index->second.AppendTo(found);
+    return InCreationOrder(found, classes.size() > 1);
+}
+
+std::vector<GUID> ConfigurationData::ObjectsWithText(const std::vector<GUID>& classes, ULONG attribute,
+                                                     const std::wstring& text) {
+    if (std::find(indexedTexts_.begin(), indexedTexts_.end(), attribute) == indexedTexts_.end()) {
+        indexedTexts_.push_back(attribute);
+        for (const ObjectRecord* object : AllObjects())
+            if (const Attribute* found = object->attributes.Find(attribute))
+                IndexText(*object, attribute, found->value);
+    }
+    const size_t hash = std::hash<std::wstring>()(text);
+    std::vector<std::pair<uint64_t, GUID>> found;
+    for (const GUID& cls : classes)
+        if (auto index = byText_.find({cls, attribute, hash}); index != byText_.end())
+            index->second.AppendTo(found);
+    return InCreationOrder(found, classes.size() > 1);
 }
 
 std::vector<const ObjectRecord*> ConfigurationData::AllObjects() const {

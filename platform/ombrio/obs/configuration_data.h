@@ -7,6 +7,7 @@
 #pragma once
 
 #include "attribute_list.h"
+#include "objects_in_order.h"
 #include "value.h"
 
 #include <map>
@@ -54,7 +55,7 @@ public:
     // Counts the records erased so far: a record's address, once found, stays valid while the count
     // stays the same.
     uint64_t Erasures() const { return erasures_; }
-    ObjectRecord& Create(const GUID& id, const GUID& cls);
+    ObjectRecord& Create(const GUID& id, const GUID& cls, AttributeList attributes = {});
     void Remove(const GUID& id);
     // Sets the value; false, and nothing journaled or marked, when the attribute already holds it.
     bool Write(ObjectRecord& object, ULONG attribute, Value value);
@@ -85,6 +86,11 @@ public:
 
     // The objects of the classes, in creation order.
     std::vector<GUID> ObjectsOf(const std::vector<GUID>& classes) const;
+    // The objects of the classes whose text attribute may hold the text, in creation order: those that
+    // hold it, and now and then one whose text only shares its hash. The first call for an attribute
+    // indexes the attribute's texts, which every change keeps up from then on.
+    std::vector<GUID> ObjectsWithText(const std::vector<GUID>& classes, ULONG attribute,
+                                      const std::wstring& text);
     // Every object, in creation order.
     std::vector<const ObjectRecord*> AllObjects() const;
     size_t Size() const { return objects_.size(); }
@@ -105,6 +111,11 @@ private:
 
     void Index(const ObjectRecord& object);
     void Unindex(const ObjectRecord& object);
+    // The attribute's value in the index of texts, when the attribute is indexed and holds a text.
+    void IndexText(const ObjectRecord& object, ULONG attribute, const Value& value);
+    void UnindexText(const ObjectRecord& object, ULONG attribute, const Value& value);
+    // The attribute's value is about to be replaced (null: the attribute is missing before or after).
+    void TextChanging(const ObjectRecord& object, ULONG attribute, const Value* before, const Value* after);
     // The record leaves the objects: its handle waits for it under its id.
     void Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record);
     // A record is there again: it takes back the handle of its id.
@@ -114,13 +125,19 @@ private:
 
     std::wstring system_;
     std::unordered_map<GUID, ObjectRecord, GuidHash> objects_;
-    // The objects of each class by creation order; a removed object's entry reads GUID_NULL until
-    // the removed ones are more than half and are dropped.
-    struct ClassMembers {
-        std::vector<std::pair<uint64_t, GUID>> members;
-        size_t removed = 0;
+    std::unordered_map<GUID, ObjectsInOrder, GuidHash> byClass_;
+    // The objects of a class whose indexed attribute holds a text of the hash.
+    struct TextKey {
+        GUID cls;
+        ULONG attribute;
+        size_t hash;
+        bool operator==(const TextKey&) const = default;
     };
-    std::unordered_map<GUID, ClassMembers, GuidHash> byClass_;
+    struct TextKeyHash {
+        size_t operator()(const TextKey& key) const noexcept;
+    };
+    std::unordered_map<TextKey, ObjectsInOrder, TextKeyHash> byText_;
+    std::vector<ULONG> indexedTexts_; // the attributes byText_ indexes
     std::unordered_map<GUID, StoredObject*, GuidHash> waitingHandles_;
     uint64_t nextSequence_ = 1;
     uint64_t erasures_ = 0;

@@ -163,9 +163,17 @@ public:
 
     ConfigurationObject& Configuration() const { return configuration_; }
 
+    // A term on a text takes the objects holding it from the configuration's index of texts.
     std::vector<GUID> Run() const {
-        const ConfigurationData& data = configuration_.data;
-        std::vector<GUID> ids = data.ObjectsOf(Store::Get().Classes().WithDerived(cls_));
+        ConfigurationData& data = configuration_.data;
+        const std::vector<GUID> classes = Store::Get().Classes().WithDerived(cls_);
+        auto text = std::find_if(terms_.begin(), terms_.end(), [](const Term& term) {
+            return std::holds_alternative<std::wstring>(term.value);
+        });
+        std::vector<GUID> ids =
+            text == terms_.end()
+                ? data.ObjectsOf(classes)
+                : data.ObjectsWithText(classes, text->attribute, std::get<std::wstring>(text->value));
         if (terms_.empty())
             return ids;
         std::vector<GUID> selected;
