@@ -40,6 +40,8 @@ public:
     template <class Iterator> void Assign(Iterator first, Iterator last) { entries_.assign(first, last); }
     // Gives back the room that appending left unused.
     void Fit() { entries_.shrink_to_fit(); }
+    // Whether the next Insert moves the list into larger memory, with room it may not fill.
+    bool Full() const { return entries_.size() == entries_.capacity(); }
 
     // The values may change in place; the ids stay.
     iterator begin() { return entries_.begin(); }

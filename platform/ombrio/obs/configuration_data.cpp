@@ -163,6 +163,8 @@ bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value
     const bool created = object.created == generation_;
     if (!created)
         journal_.push_back({Undo::Attribute, object.id, attribute, std::nullopt, nullptr});
+    if (object.attributes.Full())
+        grown_.push_back(object.id);
     object.attributes.Insert(attribute, std::move(value), created ? 0 : generation_);
     return true;
 }
@@ -231,6 +233,12 @@ void ConfigurationData::MarkDurable() {
     journal_.clear();
     if (journal_.capacity() > kKeptJournalRoom)
         journal_ = decltype(journal_)();
+    for (const GUID& id : grown_)
+        if (ObjectRecord* object = Find(id))
+            object->attributes.Fit();
+    grown_.clear();
+    if (grown_.capacity() > kKeptJournalRoom)
+        grown_ = decltype(grown_)();
     ++generation_;
 }
 
@@ -277,6 +285,7 @@ void ConfigurationData::Clear() {
     byClass_ = decltype(byClass_)();
     byText_ = decltype(byText_)();
     journal_ = decltype(journal_)();
+    grown_ = decltype(grown_)();
     ++erasures_;
     ++generation_;
 }

@@ -74,7 +74,8 @@ public:
     bool HasChanges() const { return !journal_.empty(); }
     // The objects and attributes changed since the last commit, in the order of their first change.
     std::vector<Change> Changes() const;
-    // The changes become durable: the journal is forgotten.
+    // The changes become durable: the journal is forgotten, and the attribute lists that grew give
+    // back the room they left unused.
     void MarkDurable();
     void Revert();
     // Forgets every object and change; the handles wait for their objects.
@@ -146,6 +147,8 @@ private:
     uint32_t generation_ = 1;
     mutable uint32_t visits_ = 0;
     std::vector<Undo> journal_;
+    // The objects whose attribute lists grew since the last commit or revert, which then fit them.
+    std::vector<GUID> grown_;
 };
 
 } // namespace obs
