@@ -23,17 +23,18 @@ constexpr size_t kKeptJournalRoom = 4096;
 } // namespace
 
 ObjectRecord* ConfigurationData::Find(const GUID& id) {
+    if (recent_ && recent_->id == id)
+        return recent_;
     auto found = objects_.find(id);
     return found == objects_.end() ? nullptr : &found->second;
 }
 
 const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
-    auto found = objects_.find(id);
-    return found == objects_.end() ? nullptr : &found->second;
+    return const_cast<ConfigurationData*>(this)->Find(id);
 }
 
-void ConfigurationData::Index(const ObjectRecord& object) {
-    byClass_[object.cls].Add(object.sequence, object.id);
+void ConfigurationData::Index(ObjectRecord& object) {
+    byClass_[object.cls].Add(object);
     for (ULONG attribute : indexedTexts_)
         if (const Attribute* found = object.attributes.Find(attribute))
             IndexText(object, attribute, found->value);
@@ -41,7 +42,7 @@ void ConfigurationData::Index(const ObjectRecord& object) {
 
 void ConfigurationData::Unindex(const ObjectRecord& object) {
     if (auto found = byClass_.find(object.cls); found != byClass_.end())
-        found->second.Remove(object.sequence);
+        found->second.Remove(object);
     for (ULONG attribute : indexedTexts_)
         if (const Attribute* found = object.attributes.Find(attribute))
             UnindexText(object, attribute, found->value);
@@ -51,9 +52,9 @@ size_t ConfigurationData::TextKeyHash::operator()(const TextKey& key) const noex
     return GuidHash()(key.cls) * 31 + key.attribute * 17 + key.hash;
 }
 
-void ConfigurationData::IndexText(const ObjectRecord& object, ULONG attribute, const Value& value) {
+void ConfigurationData::IndexText(ObjectRecord& object, ULONG attribute, const Value& value) {
     if (const auto* text = std::get_if<std::wstring>(&value))
-        byText_[{object.cls, attribute, std::hash<std::wstring>()(*text)}].Add(object.sequence, object.id);
+        byText_[{object.cls, attribute, std::hash<std::wstring>()(*text)}].Add(object);
 }
 
 void ConfigurationData::UnindexText(const ObjectRecord& object, ULONG attribute, const Value& value) {
@@ -63,12 +64,12 @@ void ConfigurationData::UnindexText(const ObjectRecord& object, ULONG attribute,
     auto found = byText_.find({object.cls, attribute, std::hash<std::wstring>()(*text)});
     if (found == byText_.end())
         return;
-    found->second.Remove(object.sequence);
+    found->second.Remove(object);
     if (found->second.Empty())
         byText_.erase(found);
 }
 
-void ConfigurationData::TextChanging(const ObjectRecord& object, ULONG attribute, const Value* before,
+void ConfigurationData::TextChanging(ObjectRecord& object, ULONG attribute, const Value* before,
                                      const Value* after) {
     if (std::find(indexedTexts_.begin(), indexedTexts_.end(), attribute) == indexedTexts_.end())
         return;
@@ -85,6 +86,7 @@ void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::
     }
     objects_.erase(record);
     ++erasures_;
+    recent_ = nullptr;
 }
 
 void ConfigurationData::Returned(ObjectRecord& object) {
@@ -287,6 +289,7 @@ void ConfigurationData::Clear() {
     journal_ = decltype(journal_)();
     grown_ = decltype(grown_)();
     ++erasures_;
+    recent_ = nullptr;
     ++generation_;
 }
 
@@ -319,41 +322,54 @@ bool ConfigurationData::DurablyExists(const GUID& id) const {
 
 namespace {
 
-// The ids of the lists' objects in creation order.
-std::vector<GUID> InCreationOrder(std::vector<std::pair<uint64_t, GUID>>& found, bool merged) {
-    if (merged)
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<GUID> ids;
-    ids.reserve(found.size());
-    for (const auto& entry : found)
-        ids.push_back(entry.second);
-    return ids;
+// The objects of the lists in creation order.
+std::vector<ListedObject> InCreationOrder(const std::vector<const ObjectsInOrder*>& lists) {
+    size_t count = 0;
+    for (const ObjectsInOrder* list : lists)
+        count += list->Count();
+    std::vector<ObjectsInOrder::Member> found;
+    found.reserve(count);
+    for (const ObjectsInOrder* list : lists)
+        list->AppendTo(found);
+    if (lists.size() > 1)
+        std::sort(found.begin(), found.end(),
+                  [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
+    std::vector<ListedObject> objects;
+    objects.reserve(found.size());
+    for (const ObjectsInOrder::Member& member : found)
+        objects.push_back(member.object);
+    return objects;
 }
 
 } // namespace
 
-std::vector<GUID> ConfigurationData::ObjectsOf(const std::vector<GUID>& classes) const {
-    std::vector<std::pair<uint64_t, GUID>> found;
+std::vector<ListedObject> ConfigurationData::ObjectsOf(const std::vector<GUID>& classes) const {
+    std::vector<const ObjectsInOrder*> lists;
     for (const GUID& cls : classes)
         if (auto index = byClass_.find(cls); index != byClass_.end())
-            index->second.AppendTo(found);
-    return InCreationOrder(found, classes.size() > 1);
+            lists.push_back(&index->second);
+    return InCreationOrder(lists);
 }
 
-std::vector<GUID> ConfigurationData::ObjectsWithText(const std::vector<GUID>& classes, ULONG attribute,
-                                                     const std::wstring& text) {
+std::vector<ListedObject> ConfigurationData::ObjectsWithText(const std::vector<GUID>& classes,
+                                                             ULONG attribute, const std::wstring& text) {
     if (std::find(indexedTexts_.begin(), indexedTexts_.end(), attribute) == indexedTexts_.end()) {
         indexedTexts_.push_back(attribute);
-        for (const ObjectRecord* object : AllObjects())
-            if (const Attribute* found = object->attributes.Find(attribute))
-                IndexText(*object, attribute, found->value);
+        std::vector<ObjectsInOrder::Member> members;
+        for (const auto& [cls, list] : byClass_) {
+            members.clear();
+            list.AppendTo(members);
+            for (const ObjectsInOrder::Member& member : members)
+                if (const Attribute* found = member.object.record->attributes.Find(attribute))
+                    IndexText(*member.object.record, attribute, found->value);
+        }
     }
     const size_t hash = std::hash<std::wstring>()(text);
-    std::vector<std::pair<uint64_t, GUID>> found;
+    std::vector<const ObjectsInOrder*> lists;
     for (const GUID& cls : classes)
         if (auto index = byText_.find({cls, attribute, hash}); index != byText_.end())
-            index->second.AppendTo(found);
-    return InCreationOrder(found, classes.size() > 1);
+            lists.push_back(&index->second);
+    return InCreationOrder(lists);
 }
 
 std::vector<const ObjectRecord*> ConfigurationData::AllObjects() const {

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "attribute_list.h"
-#include "objects_in_order.h"
 #include "value.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +34,69 @@ struct ObjectRecord {
     mutable uint32_t place = 0;
 };
 
+// An object as a listing of objects names it: its id, and its record while no record was erased.
+struct ListedObject {
+    GUID id;
+    ObjectRecord* record;
+};
+
+// A list of objects in creation order, for the indexes of a configuration: new objects come last, an
+// object taken back by a revert returns to its place, and a removed one's entry has no record until
+// the removed ones are more than half and are dropped.
+class ObjectsInOrder {
+public:
+    void Add(ObjectRecord& object) {
+        const Member member{object.sequence, {object.id, &object}};
+        if (members_.empty() || members_.back().sequence < object.sequence) {
+            members_.push_back(member);
+            return;
+        }
+        auto at = BySequence(object.sequence);
+        if (at != members_.end() && at->sequence == object.sequence) {
+            removed_ -= at->object.record ? 0 : 1;
+            *at = member;
+        } else {
+            members_.insert(at, member);
+        }
+    }
+
+    void Remove(const ObjectRecord& object) {
+        auto at = BySequence(object.sequence);
+        if (at == members_.end() || at->sequence != object.sequence || !at->object.record)
+            return;
+        at->object.record = nullptr;
+        if (++removed_ > members_.size() / 2) {
+            std::erase_if(members_, [](const Member& member) { return !member.object.record; });
+            removed_ = 0;
+        }
+    }
+
+    // True when no object is listed.
+    bool Empty() const { return removed_ == members_.size(); }
+    size_t Count() const { return members_.size() - removed_; }
+
+    struct Member {
+        uint64_t sequence;
+        ListedObject object;
+    };
+    // Appends the objects listed, each with its creation order.
+    void AppendTo(std::vector<Member>& found) const {
+        for (const Member& member : members_)
+            if (member.object.record)
+                found.push_back(member);
+    }
+
+private:
+    std::vector<Member>::iterator BySequence(uint64_t sequence) {
+        return std::lower_bound(
+            members_.begin(), members_.end(), sequence,
+            [](const Member& member, uint64_t wanted) { return member.sequence < wanted; });
+    }
+
+    std::vector<Member> members_;
+    size_t removed_ = 0;
+};
+
 // What a commit reports of one object; `kind` is a combination of the ChangeKind bits.
 enum ChangeKind : DWORD { ChangeModified = 1, ChangeCreated = 2, ChangeRemoved = 4 };
 struct Change {
@@ -52,6 +115,9 @@ public:
 
     ObjectRecord* Find(const GUID& id);
     const ObjectRecord* Find(const GUID& id) const;
+    // The record an enumeration handed out last: the next Find of its id takes it without a search,
+    // unless a record was erased in between.
+    void Enumerated(ObjectRecord* record) const { recent_ = record; }
     // Counts the records erased so far: a record's address, once found, stays valid while the count
     // stays the same.
     uint64_t Erasures() const { return erasures_; }
@@ -85,13 +151,13 @@ public:
     const Value* DurableValue(const GUID& id, ULONG attribute) const;
     bool DurablyExists(const GUID& id) const;
 
-    // The objects of the classes, in creation order.
-    std::vector<GUID> ObjectsOf(const std::vector<GUID>& classes) const;
+    // The objects of the classes, in creation order; their records stay valid while Erasures() stays.
+    std::vector<ListedObject> ObjectsOf(const std::vector<GUID>& classes) const;
     // The objects of the classes whose text attribute may hold the text, in creation order: those that
     // hold it, and now and then one whose text only shares its hash. The first call for an attribute
     // indexes the attribute's texts, which every change keeps up from then on.
-    std::vector<GUID> ObjectsWithText(const std::vector<GUID>& classes, ULONG attribute,
-                                      const std::wstring& text);
+    std::vector<ListedObject> ObjectsWithText(const std::vector<GUID>& classes, ULONG attribute,
+                                              const std::wstring& text);
     // Every object, in creation order.
     std::vector<const ObjectRecord*> AllObjects() const;
     size_t Size() const { return objects_.size(); }
@@ -110,13 +176,13 @@ private:
         std::unique_ptr<ObjectRecord> removed;
     };
 
-    void Index(const ObjectRecord& object);
+    void Index(ObjectRecord& object);
     void Unindex(const ObjectRecord& object);
     // The attribute's value in the index of texts, when the attribute is indexed and holds a text.
-    void IndexText(const ObjectRecord& object, ULONG attribute, const Value& value);
+    void IndexText(ObjectRecord& object, ULONG attribute, const Value& value);
     void UnindexText(const ObjectRecord& object, ULONG attribute, const Value& value);
     // The attribute's value is about to be replaced (null: the attribute is missing before or after).
-    void TextChanging(const ObjectRecord& object, ULONG attribute, const Value* before, const Value* after);
+    void TextChanging(ObjectRecord& object, ULONG attribute, const Value* before, const Value* after);
     // The record leaves the objects: its handle waits for it under its id.
     void Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record);
     // A record is there again: it takes back the handle of its id.
@@ -146,6 +212,7 @@ private:
     // pending changes.
     uint32_t generation_ = 1;
     mutable uint32_t visits_ = 0;
+    mutable ObjectRecord* recent_ = nullptr;
     std::vector<Undo> journal_;
     // The objects whose attribute lists grew since the last commit or revert, which then fit them.
     std::vector<GUID> grown_;
