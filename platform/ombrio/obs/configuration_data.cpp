@@ -327,15 +327,19 @@ std::vector<ListedObject> InCreationOrder(const std::vector<const ObjectsInOrder
     size_t count = 0;
     for (const ObjectsInOrder* list : lists)
         count += list->Count();
+    std::vector<ListedObject> objects;
+    objects.reserve(count);
+    // One list is in creation order already; the members of several are merged by it.
+    if (lists.size() == 1) {
+        lists[0]->AppendObjectsTo(objects);
+        return objects;
+    }
     std::vector<ObjectsInOrder::Member> found;
     found.reserve(count);
     for (const ObjectsInOrder* list : lists)
         list->AppendTo(found);
-    if (lists.size() > 1)
-        std::sort(found.begin(), found.end(),
-                  [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
-    std::vector<ListedObject> objects;
-    objects.reserve(found.size());
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
     for (const ObjectsInOrder::Member& member : found)
         objects.push_back(member.object);
     return objects;

@@ -85,6 +85,12 @@ public:
             if (member.object.record)
                 found.push_back(member);
     }
+    // Appends the objects listed, in creation order.
+    void AppendObjectsTo(std::vector<ListedObject>& found) const {
+        for (const Member& member : members_)
+            if (member.object.record)
+                found.push_back(member.object);
+    }
 
 private:
     std::vector<Member>::iterator BySequence(uint64_t sequence) {
