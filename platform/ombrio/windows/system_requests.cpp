@@ -2,9 +2,12 @@
 // does, and never lets it happen for real: opening a web address through the shell, restarting the
 // system, showing help. Before the module is loaded, the host points the system libraries' exports of
 // these functions (ShellExecuteA of shell32, ExitWindowsEx of user32, the help entry 14 of the help
-// control) at its own, so that the module binds to them; a test harness intercepts calls so.
+// control) at its own, so that the module binds to them; a test harness intercepts calls so. A test
+// program that links the module's code had its import table bound before that: its entries are pointed
+// at the same answers.
 #include <windows.h>
 
+#include <standin/program_imports.h>
 #include <standin/responder.h>
 
 #include <cstring>
@@ -82,5 +85,9 @@ const bool redirected =
     Redirect("shell32.dll", "ShellExecuteA", reinterpret_cast<FARPROC>(OpenThroughShell)) &&
     Redirect("user32.dll", "ExitWindowsEx", reinterpret_cast<FARPROC>(RestartSystem)) &&
     Redirect("hhctrl.ocx", MAKEINTRESOURCEA(kHelpEntry), reinterpret_cast<FARPROC>(ShowHelp));
+const bool programRedirected =
+    (standin::ReplaceProgramImport("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(OpenThroughShell)),
+     standin::ReplaceProgramImport("user32.dll", "ExitWindowsEx", reinterpret_cast<void*>(RestartSystem)),
+     true);
 
 } // namespace
