@@ -52,12 +52,12 @@ HMODULE WINAPI RecordedLoadLibraryEx(LPCSTR name, HANDLE file, DWORD flags) {
 }
 
 const bool recording = [] {
-    if (void* replaced = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryA",
-                                                       reinterpret_cast<void*>(&RecordedLoadLibrary)))
-        systemLoadLibrary = reinterpret_cast<LoadLibraryFunction>(replaced);
-    if (void* replaced = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryExA",
-                                                       reinterpret_cast<void*>(&RecordedLoadLibraryEx)))
-        systemLoadLibraryEx = reinterpret_cast<LoadLibraryExFunction>(replaced);
+    if (FARPROC system = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryA",
+                                                       reinterpret_cast<FARPROC>(&RecordedLoadLibrary)))
+        systemLoadLibrary = reinterpret_cast<LoadLibraryFunction>(system);
+    if (FARPROC system = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryExA",
+                                                       reinterpret_cast<FARPROC>(&RecordedLoadLibraryEx)))
+        systemLoadLibraryEx = reinterpret_cast<LoadLibraryExFunction>(system);
     return true;
 }();
 

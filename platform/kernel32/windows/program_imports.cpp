@@ -1,43 +1,58 @@
-// The program's import directory, read from its PE headers in memory: each descriptor names a library,
-// its import name table the functions and its import address table where the calls go.
+// The program's import directory: per library imported, its table of names (or ordinals) and, in the
+// same order, the import address table whose entries the program's calls go through.
 #include <windows.h>
 
 #include <standin/program_imports.h>
 
-namespace standin {
+#include <cstring>
 
-void* ReplaceProgramImport(const char* library, const char* function, void* replacement) {
-    auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+namespace {
+
+bool Names(const IMAGE_THUNK_DATA& entry, const BYTE* base, LPCSTR function) {
+    if (IMAGE_SNAP_BY_ORDINAL(entry.u1.Ordinal))
+        return IS_INTRESOURCE(function) &&
+               IMAGE_ORDINAL(entry.u1.Ordinal) == LOWORD(reinterpret_cast<ULONG_PTR>(function));
+    if (IS_INTRESOURCE(function))
+        return false;
+    const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + entry.u1.AddressOfData);
+    return std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0;
+}
+
+// The import address table's entry of the function; null when the program does not import it.
+ULONG_PTR* ImportSlot(LPCSTR library, LPCSTR function) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (directory.VirtualAddress == 0)
+    if (!directory.VirtualAddress)
         return nullptr;
-    void* replaced = nullptr;
-    for (auto* descriptor = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         descriptor->Name != 0; ++descriptor) {
-        if (lstrcmpiA(reinterpret_cast<const char*>(base + descriptor->Name), library) != 0 ||
-            descriptor->OriginalFirstThunk == 0)
+    for (auto* imported = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+         imported->Name; ++imported) {
+        if (!imported->OriginalFirstThunk ||
+            lstrcmpiA(reinterpret_cast<LPCSTR>(base + imported->Name), library))
             continue;
-        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + descriptor->OriginalFirstThunk);
-        auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + descriptor->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
-            const auto* byName =
-                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), function) != 0)
-                continue;
-            DWORD protection = 0;
-            if (!VirtualProtect(&addresses->u1.Function, sizeof addresses->u1.Function, PAGE_READWRITE,
-                                &protection))
-                continue;
-            replaced = reinterpret_cast<void*>(addresses->u1.Function);
-            addresses->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
-            VirtualProtect(&addresses->u1.Function, sizeof addresses->u1.Function, protection, &protection);
-        }
+        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + imported->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imported->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots)
+            if (Names(*names, base, function))
+                return &slots->u1.Function;
     }
-    return replaced;
+    return nullptr;
+}
+
+} // namespace
+
+namespace standin {
+
+FARPROC ReplaceProgramImport(LPCSTR library, LPCSTR function, FARPROC replacement) {
+    ULONG_PTR* slot = ImportSlot(library, function);
+    DWORD protection = 0;
+    if (!slot || !VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection))
+        return nullptr;
+    const auto system = reinterpret_cast<FARPROC>(*slot);
+    *slot = reinterpret_cast<ULONG_PTR>(replacement);
+    VirtualProtect(slot, sizeof *slot, protection, &protection);
+    return system;
 }
 
 } // namespace standin

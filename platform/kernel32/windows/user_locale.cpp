@@ -26,10 +26,11 @@ namespace standin {
 void SetUserLocale(LCID lcid) {
     chosenLocale = lcid;
     static const bool redirected = [] {
-        ReplaceProgramImport("kernel32.dll", "GetUserDefaultLCID", reinterpret_cast<void*>(&ChosenLocale));
-        ReplaceProgramImport("kernel32.dll", "GetSystemDefaultLCID", reinterpret_cast<void*>(&ChosenLocale));
+        ReplaceProgramImport("kernel32.dll", "GetUserDefaultLCID", reinterpret_cast<FARPROC>(&ChosenLocale));
+        ReplaceProgramImport("kernel32.dll", "GetSystemDefaultLCID",
+                             reinterpret_cast<FARPROC>(&ChosenLocale));
         ReplaceProgramImport("kernel32.dll", "GetUserDefaultLangID",
-                             reinterpret_cast<void*>(&ChosenLanguage));
+                             reinterpret_cast<FARPROC>(&ChosenLanguage));
         return true;
     }();
     (void)redirected;

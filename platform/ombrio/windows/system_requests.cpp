@@ -3,10 +3,11 @@
 // system, showing help. Before the module is loaded, the host points the system libraries' exports of
 // these functions (ShellExecuteA of shell32, ExitWindowsEx of user32, the help entry 14 of the help
 // control) at its own, so that the module binds to them; a test harness intercepts calls so. A test
-// program that links the module's code had its import table bound before that: its entries are pointed
-// at the same answers.
+// program, to which the module's code is linked and bound at its start, has its own imports of them
+// pointed there too.
 #include <windows.h>
 
+#include <standin/privileges.h>
 #include <standin/program_imports.h>
 #include <standin/responder.h>
 
@@ -28,7 +29,12 @@ HINSTANCE WINAPI OpenThroughShell(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, 
     return reinterpret_cast<HINSTANCE>(kStarted);
 }
 
+// As the system, a restart or shut-down needs the shutdown privilege enabled.
 BOOL WINAPI RestartSystem(UINT uFlags, DWORD dwReason) {
+    if ((uFlags & (EWX_SHUTDOWN | EWX_REBOOT | EWX_POWEROFF)) && !standin::ShutdownPrivilegeEnabled()) {
+        SetLastError(ERROR_PRIVILEGE_NOT_HELD);
+        return FALSE;
+    }
     if (!standin::AskReboot(uFlags, dwReason)) {
         SetLastError(ERROR_CANCELLED);
         return FALSE;
@@ -67,8 +73,9 @@ DWORD* ExportSlot(HMODULE library, LPCSTR name) {
     return nullptr;
 }
 
-// Points the export at the replacement: the slot holds addresses relative to the library, which wrap
-// round to the replacement's address in the 32-bit address space.
+// Points the export at the replacement, and the program's import of it: the export's slot holds
+// addresses relative to the library, which wrap round to the replacement's address in the 32-bit
+// address space.
 bool Redirect(LPCSTR library, LPCSTR name, FARPROC replacement) {
     HMODULE module = LoadLibraryA(library);
     DWORD* slot = module ? ExportSlot(module, name) : nullptr;
@@ -78,6 +85,7 @@ bool Redirect(LPCSTR library, LPCSTR name, FARPROC replacement) {
     *slot =
         static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(replacement) - reinterpret_cast<ULONG_PTR>(module));
     VirtualProtect(slot, sizeof *slot, protection, &protection);
+    standin::ReplaceProgramImport(library, name, replacement);
     return true;
 }
 
@@ -85,9 +93,5 @@ const bool redirected =
     Redirect("shell32.dll", "ShellExecuteA", reinterpret_cast<FARPROC>(OpenThroughShell)) &&
     Redirect("user32.dll", "ExitWindowsEx", reinterpret_cast<FARPROC>(RestartSystem)) &&
     Redirect("hhctrl.ocx", MAKEINTRESOURCEA(kHelpEntry), reinterpret_cast<FARPROC>(ShowHelp));
-const bool programRedirected =
-    (standin::ReplaceProgramImport("shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(OpenThroughShell)),
-     standin::ReplaceProgramImport("user32.dll", "ExitWindowsEx", reinterpret_cast<void*>(RestartSystem)),
-     true);
 
 } // namespace
