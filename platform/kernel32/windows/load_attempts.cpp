@@ -52,12 +52,12 @@ HMODULE WINAPI RecordedLoadLibraryEx(LPCSTR name, HANDLE file, DWORD flags) {
 }
 
 const bool recording = [] {
-    if (FARPROC system = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryA",
-                                                       reinterpret_cast<FARPROC>(&RecordedLoadLibrary)))
-        systemLoadLibrary = reinterpret_cast<LoadLibraryFunction>(system);
-    if (FARPROC system = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryExA",
-                                                       reinterpret_cast<FARPROC>(&RecordedLoadLibraryEx)))
-        systemLoadLibraryEx = reinterpret_cast<LoadLibraryExFunction>(system);
+    if (FARPROC replaced = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryA",
+                                                         reinterpret_cast<FARPROC>(&RecordedLoadLibrary)))
+        systemLoadLibrary = reinterpret_cast<LoadLibraryFunction>(replaced);
+    if (FARPROC replaced = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryExA",
+                                                         reinterpret_cast<FARPROC>(&RecordedLoadLibraryEx)))
+        systemLoadLibraryEx = reinterpret_cast<LoadLibraryExFunction>(replaced);
     return true;
 }();
 
