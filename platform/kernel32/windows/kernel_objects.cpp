@@ -1,8 +1,6 @@
-// The Windows bodies of what tests ask of the kernel's objects: the process's open handles, and the
-// lock count of a global memory block.
+// The Windows body of what tests ask of the kernel's objects: the process's open handles.
 #include <windows.h>
 
-#include <standin/global_memory.h>
 #include <standin/kernel_objects.h>
 
 #include <cstddef>
@@ -53,11 +51,6 @@ size_t OpenKernelHandles() {
     for (size_t i = 0; i < listed; ++i)
         count += list->handles[i].processId == self;
     return count;
-}
-
-long GlobalMemoryLockCount(HGLOBAL hMem) {
-    const UINT flags = GlobalFlags(hMem);
-    return flags == GMEM_INVALID_HANDLE ? -1 : static_cast<long>(flags & GMEM_LOCKCOUNT);
 }
 
 } // namespace standin
