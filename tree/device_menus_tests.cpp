@@ -1,7 +1,7 @@
 #include "tree/testing/device_fixture.h"
 #include "tree/testing/menu_listing.h"
 
-#include <AXVInit.h>
+#include "delay_load/axvinit.h"
 
 namespace {
 
@@ -12,9 +12,8 @@ class DeviceMenusTest : public DeviceFixture {
 protected:
     // The board's controller-enabled attribute, as the library keeps it.
     static void SetEnabled(int board, ULONG enabled) {
-        CComPtr<IUnknown> unknown;
-        ASSERT_EQ(AXVInit_GetServices(&unknown), S_OK);
-        CComQIPtr<IAXVInitServices> services(unknown);
+        const CComPtr<IAXVInitServices> services = AXVInitServices();
+        ASSERT_NE(services, nullptr);
         ASSERT_EQ(services->SetAttribute(board, 0, 0, AXVINIT_ENABLED, enabled), 0);
     }
 };

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 TEST(Sleep, WaitsUnlessSkippedAndRecordsEverySleep) {
+    using namespace std::chrono_literals;
     standin::ClearSleeps();
-    const DWORD before = GetTickCount();
+    // The tick count moves in steps of the system timer (10 to 16 ms on Windows): too coarse for 30 ms.
+    const auto before = std::chrono::steady_clock::now();
     Sleep(30);
-    EXPECT_GE(GetTickCount() - before, 25u);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 25ms);
 
     standin::SetSleepsSkipped(true);
     const DWORD skippedFrom = GetTickCount();

@@ -6,8 +6,7 @@
 #include <windows.h>
 
 #include <standin/gdi32.h>
-
-#include "import_table.h"
+#include <standin/program_imports.h>
 
 #include <mutex>
 #include <set>
@@ -107,15 +106,15 @@ BOOL EndHeldPaint(decltype(&EndPaint) system, HWND window, const PAINTSTRUCT* pa
 
 template <standin::ImportName name, typename Result, typename... Arguments>
 void WatchObjectMaker(Result(WINAPI* function)(Arguments...)) {
-    standin::WatchImport<name, MakeObject<Result, Arguments...>>("GDI32.dll", function);
+    standin::WatchProgramImport<name, MakeObject<Result, Arguments...>>("GDI32.dll", function);
 }
 template <standin::ImportName name, typename... Arguments>
 void WatchDCMaker(HDC(WINAPI* function)(Arguments...)) {
-    standin::WatchImport<name, MakeDC<Arguments...>>("GDI32.dll", function);
+    standin::WatchProgramImport<name, MakeDC<Arguments...>>("GDI32.dll", function);
 }
 template <standin::ImportName name, typename... Arguments>
 void WatchDCGetter(HDC(WINAPI* function)(Arguments...)) {
-    standin::WatchImport<name, HoldDC<Arguments...>>("USER32.dll", function);
+    standin::WatchProgramImport<name, HoldDC<Arguments...>>("USER32.dll", function);
 }
 
 const bool watched = [] {
@@ -147,9 +146,9 @@ const bool watched = [] {
     WatchDCGetter<"GetDC">(&GetDC);
     WatchDCGetter<"GetDCEx">(&GetDCEx);
     WatchDCGetter<"GetWindowDC">(&GetWindowDC);
-    standin::WatchImport<"ReleaseDC", ReleaseHeldDC>("USER32.dll", &ReleaseDC);
-    standin::WatchImport<"BeginPaint", BeginHeldPaint>("USER32.dll", &BeginPaint);
-    standin::WatchImport<"EndPaint", EndHeldPaint>("USER32.dll", &EndPaint);
+    standin::WatchProgramImport<"ReleaseDC", ReleaseHeldDC>("USER32.dll", &ReleaseDC);
+    standin::WatchProgramImport<"BeginPaint", BeginHeldPaint>("USER32.dll", &BeginPaint);
+    standin::WatchProgramImport<"EndPaint", EndHeldPaint>("USER32.dll", &EndPaint);
     return true;
 }();
 

@@ -5,8 +5,7 @@
 #include <windows.h>
 
 #include <standin/kernel_objects.h>
-
-#include "import_table.h"
+#include <standin/program_imports.h>
 
 #include <map>
 #include <mutex>
@@ -53,11 +52,11 @@ BOOL Close(decltype(&CloseHandle) system, HANDLE handle) {
 }
 
 const bool watched = [] {
-    standin::WatchImport<"CreateFileMappingA", MakeMapping<LPSECURITY_ATTRIBUTES, LPCSTR>>(
+    standin::WatchProgramImport<"CreateFileMappingA", MakeMapping<LPSECURITY_ATTRIBUTES, LPCSTR>>(
         "KERNEL32.dll", &CreateFileMappingA);
-    standin::WatchImport<"CreateFileMappingW", MakeMapping<LPSECURITY_ATTRIBUTES, LPCWSTR>>(
+    standin::WatchProgramImport<"CreateFileMappingW", MakeMapping<LPSECURITY_ATTRIBUTES, LPCWSTR>>(
         "KERNEL32.dll", &CreateFileMappingW);
-    standin::WatchImport<"CloseHandle", Close>("KERNEL32.dll", &CloseHandle);
+    standin::WatchProgramImport<"CloseHandle", Close>("KERNEL32.dll", &CloseHandle);
     return true;
 }();
 

@@ -7,8 +7,7 @@
 #include <objidl.h>
 
 #include <standin/global_memory.h>
-
-#include "import_table.h"
+#include <standin/program_imports.h>
 
 #include <mutex>
 #include <set>
@@ -80,10 +79,10 @@ void ReleaseMedium(decltype(&ReleaseStgMedium) system, STGMEDIUM* medium) {
 }
 
 const bool watched = [] {
-    standin::WatchImport<"GlobalAlloc", Allocate>("KERNEL32.dll", &GlobalAlloc);
-    standin::WatchImport<"GlobalReAlloc", Reallocate>("KERNEL32.dll", &GlobalReAlloc);
-    standin::WatchImport<"GlobalFree", Free>("KERNEL32.dll", &GlobalFree);
-    standin::WatchImport<"ReleaseStgMedium", ReleaseMedium>("ole32.dll", &ReleaseStgMedium);
+    standin::WatchProgramImport<"GlobalAlloc", Allocate>("KERNEL32.dll", &GlobalAlloc);
+    standin::WatchProgramImport<"GlobalReAlloc", Reallocate>("KERNEL32.dll", &GlobalReAlloc);
+    standin::WatchProgramImport<"GlobalFree", Free>("KERNEL32.dll", &GlobalFree);
+    standin::WatchProgramImport<"ReleaseStgMedium", ReleaseMedium>("ole32.dll", &ReleaseStgMedium);
     return true;
 }();
 

@@ -2,6 +2,7 @@
 // is a binary search over memory that lies together, and an object costs little more than its values.
 #pragma once
 
+#include "prefetch.h"
 #include "value.h"
 
 #include <algorithm>
@@ -26,6 +27,12 @@ public:
         return at != entries_.end() && at->id == id ? &*at : nullptr;
     }
     const Attribute* Find(ULONG id) const { return const_cast<AttributeList*>(this)->Find(id); }
+    // Whether the attribute holds the 32-bit number: a write of it would change nothing.
+    bool Holds(ULONG id, uint32_t number) const {
+        const Attribute* found = Find(id);
+        const auto* held = found ? std::get_if<uint32_t>(&found->value) : nullptr;
+        return held && *held == number;
+    }
     // Adds an attribute the list does not hold, in its place.
     Attribute& Insert(ULONG id, Value value, uint32_t journaled = 0) {
         auto at = entries_.empty() || entries_.back().id < id ? entries_.end() : LowerBound(id);
@@ -38,6 +45,8 @@ public:
     }
     // The attributes, sorted by id and each once, in memory of their own size.
     template <class Iterator> void Assign(Iterator first, Iterator last) { entries_.assign(first, last); }
+    // Brings the values into the cache ahead of a lookup.
+    void Prefetch() const { obs::Prefetch(entries_.data(), entries_.size() * sizeof(Attribute)); }
     // Gives back the room that appending left unused.
     void Fit() { entries_.shrink_to_fit(); }
 

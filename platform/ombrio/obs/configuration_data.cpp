@@ -23,38 +23,40 @@ constexpr size_t kKeptJournalRoom = 4096;
 } // namespace
 
 ObjectRecord* ConfigurationData::Find(const GUID& id) {
+    if (recent_ && recent_->id == id)
+        return recent_;
     auto found = objects_.find(id);
     return found == objects_.end() ? nullptr : &found->second;
 }
 
 const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
-    auto found = objects_.find(id);
-    return found == objects_.end() ? nullptr : &found->second;
+    return const_cast<ConfigurationData*>(this)->Find(id);
 }
 
 namespace {
 
-auto BySequence(std::vector<std::pair<uint64_t, GUID>>& members, uint64_t sequence) {
+template <class Members> auto BySequence(Members& members, uint64_t sequence) {
     return std::lower_bound(members.begin(), members.end(), sequence,
-                            [](const auto& member, uint64_t wanted) { return member.first < wanted; });
+                            [](const auto& member, uint64_t wanted) { return member.sequence < wanted; });
 }
 
 } // namespace
 
 // New objects come last; an object taken back by a revert returns to its place.
-void ConfigurationData::Index(const ObjectRecord& object) {
+void ConfigurationData::Index(ObjectRecord& object) {
     ClassMembers& ofClass = byClass_[object.cls];
     auto& members = ofClass.members;
-    if (members.empty() || members.back().first < object.sequence) {
-        members.emplace_back(object.sequence, object.id);
+    const ClassMember member{object.sequence, {object.id, &object}};
+    if (members.empty() || members.back().sequence < object.sequence) {
+        members.push_back(member);
         return;
     }
     auto at = BySequence(members, object.sequence);
-    if (at != members.end() && at->first == object.sequence) {
-        ofClass.removed -= at->second == GUID_NULL ? 1 : 0;
-        at->second = object.id;
+    if (at != members.end() && at->sequence == object.sequence) {
+        ofClass.removed -= at->object.record ? 0 : 1;
+        *at = member;
     } else {
-        members.insert(at, {object.sequence, object.id});
+        members.insert(at, member);
     }
 }
 
@@ -64,11 +66,11 @@ void ConfigurationData::Unindex(const ObjectRecord& object) {
         return;
     ClassMembers& ofClass = found->second;
     auto at = BySequence(ofClass.members, object.sequence);
-    if (at == ofClass.members.end() || at->first != object.sequence || at->second == GUID_NULL)
+    if (at == ofClass.members.end() || at->sequence != object.sequence || !at->object.record)
         return;
-    at->second = GUID_NULL;
+    at->object.record = nullptr;
     if (++ofClass.removed > ofClass.members.size() / 2) {
-        std::erase_if(ofClass.members, [](const auto& member) { return member.second == GUID_NULL; });
+        std::erase_if(ofClass.members, [](const ClassMember& member) { return !member.object.record; });
         ofClass.removed = 0;
     }
 }
@@ -80,6 +82,7 @@ void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::
     }
     objects_.erase(record);
     ++erasures_;
+    recent_ = nullptr;
 }
 
 void ConfigurationData::Returned(ObjectRecord& object) {
@@ -266,6 +269,7 @@ void ConfigurationData::Clear() {
     byClass_ = decltype(byClass_)();
     journal_ = decltype(journal_)();
     ++erasures_;
+    recent_ = nullptr;
     ++generation_;
 }
 
@@ -296,22 +300,28 @@ bool ConfigurationData::DurablyExists(const GUID& id) const {
     return Find(id) != nullptr;
 }
 
-std::vector<GUID> ConfigurationData::ObjectsOf(const std::vector<GUID>& classes) const {
-    std::vector<std::pair<uint64_t, GUID>> found;
-    for (const GUID& cls : classes) {
-        auto index = byClass_.find(cls);
-        if (index != byClass_.end())
-            for (const auto& member : index->second.members)
-                if (member.second != GUID_NULL)
-                    found.push_back(member);
-    }
-    if (classes.size() > 1)
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<GUID> ids;
-    ids.reserve(found.size());
-    for (const auto& entry : found)
-        ids.push_back(entry.second);
-    return ids;
+std::vector<ListedObject> ConfigurationData::ObjectsOf(const std::vector<GUID>& classes) const {
+    std::vector<const ClassMembers*> lists;
+    size_t count = 0;
+    for (const GUID& cls : classes)
+        if (auto index = byClass_.find(cls); index != byClass_.end()) {
+            lists.push_back(&index->second);
+            count += index->second.members.size() - index->second.removed;
+        }
+    std::vector<ClassMember> found;
+    found.reserve(count);
+    for (const ClassMembers* list : lists)
+        for (const ClassMember& member : list->members)
+            if (member.object.record)
+                found.push_back(member);
+    if (lists.size() > 1)
+        std::sort(found.begin(), found.end(),
+                  [](const ClassMember& a, const ClassMember& b) { return a.sequence < b.sequence; });
+    std::vector<ListedObject> objects;
+    objects.reserve(found.size());
+    for (const ClassMember& member : found)
+        objects.push_back(member.object);
+    return objects;
 }
 
 std::vector<const ObjectRecord*> ConfigurationData::AllObjects() const {

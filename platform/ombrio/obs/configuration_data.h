@@ -33,6 +33,12 @@ struct ObjectRecord {
     mutable uint32_t place = 0;
 };
 
+// An object as a listing of objects names it: its id, and its record while no record was erased.
+struct ListedObject {
+    GUID id;
+    ObjectRecord* record;
+};
+
 // What a commit reports of one object; `kind` is a combination of the ChangeKind bits.
 enum ChangeKind : DWORD { ChangeModified = 1, ChangeCreated = 2, ChangeRemoved = 4 };
 struct Change {
@@ -51,6 +57,9 @@ public:
 
     ObjectRecord* Find(const GUID& id);
     const ObjectRecord* Find(const GUID& id) const;
+    // The record an enumeration handed out last: the next Find of its id takes it without a search,
+    // unless a record was erased in between.
+    void Enumerated(ObjectRecord* record) const { recent_ = record; }
     // Counts the records erased so far: a record's address, once found, stays valid while the count
     // stays the same.
     uint64_t Erasures() const { return erasures_; }
@@ -83,8 +92,8 @@ public:
     const Value* DurableValue(const GUID& id, ULONG attribute) const;
     bool DurablyExists(const GUID& id) const;
 
-    // The objects of the classes, in creation order.
-    std::vector<GUID> ObjectsOf(const std::vector<GUID>& classes) const;
+    // The objects of the classes, in creation order; their records stay valid while Erasures() stays.
+    std::vector<ListedObject> ObjectsOf(const std::vector<GUID>& classes) const;
     // Every object, in creation order.
     std::vector<const ObjectRecord*> AllObjects() const;
     size_t Size() const { return objects_.size(); }
@@ -103,7 +112,7 @@ private:
         std::unique_ptr<ObjectRecord> removed;
     };
 
-    void Index(const ObjectRecord& object);
+    void Index(ObjectRecord& object);
     void Unindex(const ObjectRecord& object);
     // The record leaves the objects: its handle waits for it under its id.
     void Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record);
@@ -114,10 +123,14 @@ private:
 
     std::wstring system_;
     std::unordered_map<GUID, ObjectRecord, GuidHash> objects_;
-    // The objects of each class by creation order; a removed object's entry reads GUID_NULL until
-    // the removed ones are more than half and are dropped.
+    // The objects of each class by creation order; a removed object's entry has no record until the
+    // removed ones are more than half and are dropped.
+    struct ClassMember {
+        uint64_t sequence;
+        ListedObject object;
+    };
     struct ClassMembers {
-        std::vector<std::pair<uint64_t, GUID>> members;
+        std::vector<ClassMember> members;
         size_t removed = 0;
     };
     std::unordered_map<GUID, ClassMembers, GuidHash> byClass_;
@@ -128,6 +141,7 @@ private:
     // pending changes.
     uint32_t generation_ = 1;
     mutable uint32_t visits_ = 0;
+    mutable ObjectRecord* recent_ = nullptr;
     std::vector<Undo> journal_;
 };
 

@@ -461,11 +461,11 @@ STDMETHODIMP ConfigurationObject::EnumObjects(IobsQuery* query, IobsEnumID** ids
         return *hr;
     if (!ids || !query)
         return call.Fail(E_POINTER, L"No query or no place for the enumerator.");
-    std::vector<GUID> found;
+    std::vector<ListedObject> found;
     if (HRESULT hr = RunQuery(*this, query, found); FAILED(hr))
         return call.Fail(hr, L"The query does not belong to this configuration.");
     size_t count = found.size();
-    if (HRESULT hr = NewEnumerator(name_, std::move(found), ids); FAILED(hr))
+    if (HRESULT hr = NewEnumerator(data, std::move(found), ids); FAILED(hr))
         return call.Fail(hr, L"Out of memory.");
     return call.DoneWith(S_OK, [count] { return std::to_string(count); });
 }
@@ -500,7 +500,7 @@ STDMETHODIMP ConfigurationObject::ImportFromFile(LPCWSTR path, IobsEnumID** obje
     std::vector<GUID> created;
     Import(std::move(contents), created);
     size_t count = created.size();
-    NewEnumerator(name_, std::move(created), objects);
+    NewEnumerator(name_, created, objects);
     return call.Done(S_OK, Utf8(path) + ": " + std::to_string(count));
 }
 

@@ -114,9 +114,14 @@ private:
     GUID base_;
 };
 
+// Hands out the ids of a list. Over a listing of the configuration's objects it also tells the
+// configuration the record it handed out last, so that opening that object takes no search, and
+// brings the records of the ids to come into the cache while no record is erased.
 class EnumId final : public Single<IobsEnumID> {
 public:
-    EnumId(std::wstring system, std::vector<GUID> ids) : system_(std::move(system)), ids_(std::move(ids)) {}
+    EnumId(std::wstring system, std::vector<ListedObject> objects, const ConfigurationData* listedFrom)
+        : system_(std::move(system)), objects_(std::move(objects)), listedFrom_(listedFrom),
+          erasures_(listedFrom ? listedFrom->Erasures() : 0) {}
 
     STDMETHODIMP Next(ULONG count, GUID* ids, ULONG* fetched) override {
         CallScope call("IobsEnumID::Next", IID_IobsEnumID, system_);
@@ -124,18 +129,36 @@ public:
             return *hr;
         if ((count && !ids) || (count > 1 && !fetched))
             return call.Fail(E_POINTER, L"No place for the ids.");
-        ULONG n = static_cast<ULONG>(std::min<size_t>(count, ids_.size() - next_));
-        std::copy(ids_.begin() + static_cast<std::ptrdiff_t>(next_),
-                  ids_.begin() + static_cast<std::ptrdiff_t>(next_ + n), ids);
+        ULONG n = static_cast<ULONG>(std::min<size_t>(count, objects_.size() - next_));
+        for (ULONG i = 0; i < n; ++i)
+            ids[i] = objects_[next_ + i].id;
         next_ += n;
+        if (n)
+            HandedOut(next_ - 1);
         if (fetched)
             *fetched = n;
         return call.DoneWith(n == count ? S_OK : S_FALSE, [n] { return std::to_string(n); });
     }
 
 private:
+    // How far ahead the records are fetched (the line of their start: more only crowds the memory's
+    // queue); their attributes are fetched at half that distance, from records fetched before.
+    static constexpr size_t kAhead = 16;
+
+    void HandedOut(size_t at) const {
+        if (!listedFrom_ || listedFrom_->Erasures() != erasures_)
+            return;
+        listedFrom_->Enumerated(objects_[at].record);
+        if (at + kAhead < objects_.size())
+            Prefetch(objects_[at + kAhead].record);
+        if (at + kAhead / 2 < objects_.size())
+            objects_[at + kAhead / 2].record->attributes.Prefetch();
+    }
+
     std::wstring system_;
-    std::vector<GUID> ids_;
+    std::vector<ListedObject> objects_;
+    const ConfigurationData* listedFrom_;
+    uint64_t erasures_;
     size_t next_ = 0;
 };
 
@@ -163,22 +186,18 @@ public:
 
     ConfigurationObject& Configuration() const { return configuration_; }
 
-    std::vector<GUID> Run() const {
-        const ConfigurationData& data = configuration_.data;
-        std::vector<GUID> ids = data.ObjectsOf(Store::Get().Classes().WithDerived(cls_));
+    std::vector<ListedObject> Run() const {
+        std::vector<ListedObject> objects =
+            configuration_.data.ObjectsOf(Store::Get().Classes().WithDerived(cls_));
         if (terms_.empty())
-            return ids;
-        std::vector<GUID> selected;
-        for (const GUID& id : ids) {
-            const ObjectRecord* object = data.Find(id);
-            bool all = std::all_of(terms_.begin(), terms_.end(), [&](const Term& term) {
-                const Attribute* found = object->attributes.Find(term.attribute);
+            return objects;
+        std::erase_if(objects, [&](const ListedObject& object) {
+            return !std::all_of(terms_.begin(), terms_.end(), [&](const Term& term) {
+                const Attribute* found = object.record->attributes.Find(term.attribute);
                 return found && found->value == term.value;
             });
-            if (all)
-                selected.push_back(id);
-        }
-        return selected;
+        });
+        return objects;
     }
 
 private:
@@ -209,8 +228,17 @@ HRESULT NewClassObject(const GUID& cls, IobsClass** out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT NewEnumerator(const std::wstring& system, std::vector<GUID> ids, IobsEnumID** out) {
-    *out = new (std::nothrow) EnumId(system, std::move(ids));
+HRESULT NewEnumerator(const std::wstring& system, const std::vector<GUID>& ids, IobsEnumID** out) {
+    std::vector<ListedObject> objects;
+    objects.reserve(ids.size());
+    for (const GUID& id : ids)
+        objects.push_back({id, nullptr});
+    *out = new (std::nothrow) EnumId(system, std::move(objects), nullptr);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT NewEnumerator(const ConfigurationData& data, std::vector<ListedObject> objects, IobsEnumID** out) {
+    *out = new (std::nothrow) EnumId(data.System(), std::move(objects), &data);
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -219,11 +247,11 @@ HRESULT NewQuery(ConfigurationObject& configuration, const GUID& cls, IobsQuery*
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT RunQuery(ConfigurationObject& configuration, IobsQuery* query, std::vector<GUID>& ids) {
+HRESULT RunQuery(ConfigurationObject& configuration, IobsQuery* query, std::vector<ListedObject>& objects) {
     auto* own = dynamic_cast<Query*>(query);
     if (!own || &own->Configuration() != &configuration)
         return E_INVALIDARG;
-    ids = own->Run();
+    objects = own->Run();
     return S_OK;
 }
 

@@ -150,6 +150,8 @@ private:
     HRESULT Read(const char* method, ULONG attribute, ValueType accessor, const Take& take,
                  bool pointerGiven);
     HRESULT Write(const char* method, ULONG attribute, ValueType accessor, Value value);
+    // A 32-bit number, which makes no value when the attribute holds it already.
+    HRESULT WriteNumber(const char* method, ULONG attribute, ValueType accessor, uint32_t number);
     // The id of one of this configuration's live objects, or a failure.
     HRESULT Member(CallScope& call, IobsObject* object, GUID& id);
 
@@ -164,10 +166,12 @@ private:
 // A class of the catalogue.
 HRESULT NewClassObject(const GUID& cls, IobsClass** out);
 // An enumerator over a fixed list of ids.
-HRESULT NewEnumerator(const std::wstring& system, std::vector<GUID> ids, IobsEnumID** out);
+HRESULT NewEnumerator(const std::wstring& system, const std::vector<GUID>& ids, IobsEnumID** out);
+// An enumerator over a listing of the configuration's objects, made since its last erasure.
+HRESULT NewEnumerator(const ConfigurationData& data, std::vector<ListedObject> objects, IobsEnumID** out);
 // A query over the objects of a class (and its derived classes) in the configuration.
 HRESULT NewQuery(ConfigurationObject& configuration, const GUID& cls, IobsQuery** out);
-// The ids the query selects; E_INVALIDARG for a query of another configuration or another store.
-HRESULT RunQuery(ConfigurationObject& configuration, IobsQuery* query, std::vector<GUID>& ids);
+// The objects the query selects; E_INVALIDARG for a query of another configuration or another store.
+HRESULT RunQuery(ConfigurationObject& configuration, IobsQuery* query, std::vector<ListedObject>& objects);
 
 } // namespace obs

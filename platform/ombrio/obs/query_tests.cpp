@@ -103,6 +103,75 @@ TEST_F(QueryTest, NextAnswersFalseWithFewerIdsAtTheEnd) {
     EXPECT_EQ(fetched, 0u);
 }
 
+// An enumerator hands out the ids it listed; the object an id names is opened as the configuration
+// holds it when it is opened, whatever was removed or taken back in between.
+TEST_F(QueryTest, AnIdHandedOutOpensTheObjectAsItIsNow) {
+    using Change = std::function<void(IobsConfiguration*, const std::vector<GUID>&)>;
+    const Change removeSecond = [](IobsConfiguration* configuration, const std::vector<GUID>& made) {
+        configuration->RemoveObject(made[1], nullptr);
+    };
+    const struct {
+        const char* name;
+        bool beforeItIsHandedOut;
+        Change change;
+        HRESULT opened;
+    } cases[] = {
+        {"nothing", false, [](IobsConfiguration*, const std::vector<GUID>&) {}, S_OK},
+        {"it is removed", false, removeSecond, store::kNotFound},
+        {"it is removed before it is handed out", true, removeSecond, store::kNotFound},
+        {"it is removed and taken back", false,
+         [&](IobsConfiguration* configuration, const std::vector<GUID>& made) {
+             removeSecond(configuration, made);
+             configuration->Revert();
+         },
+         S_OK},
+        {"the others are removed", true,
+         [](IobsConfiguration* configuration, const std::vector<GUID>& made) {
+             for (size_t i = 0; i < made.size(); ++i)
+                 if (i != 1)
+                     configuration->RemoveObject(made[i], nullptr);
+         },
+         S_OK},
+    };
+    int run = 0;
+    for (const auto& each : cases) {
+        const std::wstring system = L"ENUM-" + std::to_wstring(++run);
+        store::AddSystem(system);
+        CComPtr<IobsConfiguration> configuration;
+        ASSERT_EQ(obsGetConfiguration(system.c_str(), 0, &configuration), S_OK);
+        store::Builder builder(system);
+        std::vector<GUID> made;
+        for (int i = 0; i < 40; ++i) // more than the enumerator looks ahead
+            made.push_back(builder.Add(kSettingsContainer));
+        ASSERT_EQ(builder.Commit(), S_OK);
+        CComPtr<IobsQuery> query;
+        ASSERT_EQ(configuration->CreateObjectQuery(kSettingsContainer, 1, 0, &query), S_OK);
+        CComPtr<IobsEnumID> ids;
+        ASSERT_EQ(configuration->EnumObjects(query, &ids), S_OK);
+        if (each.beforeItIsHandedOut)
+            each.change(configuration, made);
+        GUID handed[2];
+        ASSERT_EQ(ids->Next(1, &handed[0], nullptr), S_OK);
+        ASSERT_EQ(ids->Next(1, &handed[1], nullptr), S_OK);
+        EXPECT_EQ(handed[1], made[1]) << each.name;
+        if (!each.beforeItIsHandedOut)
+            each.change(configuration, made);
+
+        CComPtr<IobsObject> object;
+        EXPECT_EQ(configuration->GetObject(handed[1], &object), each.opened) << each.name;
+        if (object) {
+            EXPECT_EQ(object->SetI32(0x5AC00009, 1), S_OK);
+            ASSERT_EQ(configuration->Commit(0, nullptr), S_OK);
+            EXPECT_EQ(store::DurableValue(system, made[1], 0x5AC00009), "1") << each.name;
+        }
+        GUID rest;
+        while (ids->Next(1, &rest, nullptr) == S_OK) {
+            CComPtr<IobsObject> other;
+            configuration->GetObject(rest, &other);
+        }
+    }
+}
+
 TEST_F(QueryTest, AQueryServesOnlyItsOwnConfiguration) {
     store::AddSystem(L"RIG-3");
     CComPtr<IobsConfiguration> remote;

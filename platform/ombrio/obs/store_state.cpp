@@ -6,7 +6,6 @@
 #include <winreg.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <cwctype>
 
@@ -66,12 +65,6 @@ void Debug(const std::string& line) {
 }
 
 } // namespace
-
-CallScope::CallScope(const char* method, REFIID iid, const std::wstring& system, const GUID& object,
-                     const GUID& cls, ULONG attribute)
-    : method_(method), iid_(iid), system_(system), object_(object), cls_(cls), attribute_(attribute) {
-    assert(standin::store::IsMethod(method)); // the fault option offers every method by its name
-}
 
 std::optional<HRESULT> CallScope::MatchInjected() {
     Store& store = Store::Get();

@@ -8,6 +8,7 @@
 
 #include <standin/store.h>
 
+#include <cassert>
 #include <map>
 #include <memory>
 #include <optional>
@@ -87,6 +88,12 @@ private:
     std::map<std::wstring, std::wstring> systems_; // key: the name in lower case
     std::map<std::wstring, std::unique_ptr<ConfigurationObject>> configurations_;
 };
+
+inline CallScope::CallScope(const char* method, REFIID iid, const std::wstring& system, const GUID& object,
+                            const GUID& cls, ULONG attribute)
+    : method_(method), iid_(iid), system_(system), object_(object), cls_(cls), attribute_(attribute) {
+    assert(standin::store::IsMethod(method)); // the fault option offers every method by its name
+}
 
 // Every call passes here: what no fault, log or observer asks for costs nothing.
 inline std::optional<HRESULT> CallScope::Injected() {

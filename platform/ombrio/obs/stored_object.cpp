@@ -158,6 +158,18 @@ HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType acces
     return call.Done(S_OK, std::move(text));
 }
 
+HRESULT StoredObject::WriteNumber(const char* method, ULONG attribute, ValueType accessor, uint32_t number) {
+    CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
+    if (auto hr = call.Injected())
+        return *hr;
+    ObjectRecord* record = nullptr;
+    if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
+        return hr;
+    if (!record->attributes.Holds(attribute, number))
+        configuration_.data.Write(*record, attribute, number);
+    return call.DoneWith(S_OK, [&] { return FormatValue(*TypeOf(attribute), number); });
+}
+
 HRESULT StoredObject::Member(CallScope& call, IobsObject* object, GUID& id) {
     auto* handle = dynamic_cast<StoredObject*>(object);
     if (!handle || &handle->configuration_ != &configuration_)
@@ -208,11 +220,11 @@ STDMETHODIMP StoredObject::Commit(IUnknown** result) {
 }
 
 STDMETHODIMP StoredObject::SetI32(ULONG attribute, LONG value) {
-    return Write("IobsObject::SetI32", attribute, ValueType::I32, static_cast<uint32_t>(value));
+    return WriteNumber("IobsObject::SetI32", attribute, ValueType::I32, static_cast<uint32_t>(value));
 }
 
 STDMETHODIMP StoredObject::SetU32(ULONG attribute, ULONG value) {
-    return Write("IobsObject::SetU32", attribute, ValueType::U32, static_cast<uint32_t>(value));
+    return WriteNumber("IobsObject::SetU32", attribute, ValueType::U32, value);
 }
 
 STDMETHODIMP StoredObject::SetF64(ULONG attribute, double value) {

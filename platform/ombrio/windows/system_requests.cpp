@@ -2,9 +2,13 @@
 // does, and never lets it happen for real: opening a web address through the shell, restarting the
 // system, showing help. Before the module is loaded, the host points the system libraries' exports of
 // these functions (ShellExecuteA of shell32, ExitWindowsEx of user32, the help entry 14 of the help
-// control) at its own, so that the module binds to them; a test harness intercepts calls so.
+// control) at its own, so that the module binds to them; a test harness intercepts calls so. A test
+// program, to which the module's code is linked and bound at its start, has its own imports of them
+// pointed there too.
 #include <windows.h>
 
+#include <standin/privileges.h>
+#include <standin/program_imports.h>
 #include <standin/responder.h>
 
 #include <cstring>
@@ -25,7 +29,12 @@ HINSTANCE WINAPI OpenThroughShell(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, 
     return reinterpret_cast<HINSTANCE>(kStarted);
 }
 
+// As the system, a restart or shut-down needs the shutdown privilege enabled.
 BOOL WINAPI RestartSystem(UINT uFlags, DWORD dwReason) {
+    if ((uFlags & (EWX_SHUTDOWN | EWX_REBOOT | EWX_POWEROFF)) && !standin::ShutdownPrivilegeEnabled()) {
+        SetLastError(ERROR_PRIVILEGE_NOT_HELD);
+        return FALSE;
+    }
     if (!standin::AskReboot(uFlags, dwReason)) {
         SetLastError(ERROR_CANCELLED);
         return FALSE;
@@ -64,8 +73,9 @@ DWORD* ExportSlot(HMODULE library, LPCSTR name) {
     return nullptr;
 }
 
-// Points the export at the replacement: the slot holds addresses relative to the library, which wrap
-// round to the replacement's address in the 32-bit address space.
+// Points the export at the replacement, and the program's import of it: the export's slot holds
+// addresses relative to the library, which wrap round to the replacement's address in the 32-bit
+// address space.
 bool Redirect(LPCSTR library, LPCSTR name, FARPROC replacement) {
     HMODULE module = LoadLibraryA(library);
     DWORD* slot = module ? ExportSlot(module, name) : nullptr;
@@ -75,6 +85,7 @@ bool Redirect(LPCSTR library, LPCSTR name, FARPROC replacement) {
     *slot =
         static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(replacement) - reinterpret_cast<ULONG_PTR>(module));
     VirtualProtect(slot, sizeof *slot, protection, &protection);
+    standin::ReplaceProgramImport(library, name, replacement);
     return true;
 }
 

@@ -2,9 +2,8 @@
 // from its start.
 #include <windows.h>
 
+#include <standin/program_imports.h>
 #include <standin/user32.h>
-
-#include "import_table.h"
 
 #include <mutex>
 
@@ -28,7 +27,7 @@ HCURSOR LogCursor(decltype(&SetCursor) system, HCURSOR cursor) {
     return previous;
 }
 
-const bool watched = standin::WatchImport<"SetCursor", LogCursor>("USER32.dll", &SetCursor);
+const bool watched = standin::WatchProgramImport<"SetCursor", LogCursor>("USER32.dll", &SetCursor);
 
 } // namespace
 
