@@ -23,8 +23,12 @@ void StripLastPathComponent(std::string& path) {
     path = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string GetModuleHelpFile() {
-    std::string folder = GetOwnModuleDirectory();
-    StripLastPathComponent(folder);
-    return folder + kHelpFile;
+// The module's file stays where it is while it is loaded, so its help file is found once.
+const std::string& GetModuleHelpFile() {
+    static const std::string helpFile = [] {
+        std::string folder = GetOwnModuleDirectory();
+        StripLastPathComponent(folder);
+        return folder + kHelpFile;
+    }();
+    return helpFile;
 }

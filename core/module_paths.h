@@ -17,4 +17,4 @@ std::string GetOwnModuleDirectory();
 // Goes one folder up: "C:\a\b\" and "C:\a\b" both become "C:\a\"; "C:\" and "abc" become "".
 void StripLastPathComponent(std::string& path);
 // The module's help file: in the folder above the module's own, "Help\axivane.chm".
-std::string GetModuleHelpFile();
+const std::string& GetModuleHelpFile();

@@ -67,7 +67,15 @@ protected:
         ASSERT_TRUE(SetCurrentDirectoryA(Windows(root / "start").c_str()));
         standin::ClearLoadAttempts();
     }
-    void TearDown() override { fs::remove_all(root); }
+    // The system keeps a loaded library's file and the current directory from being removed: the
+    // libraries the case bound or loaded are unloaded and the current directory left first.
+    void TearDown() override {
+        for (const char* library : {"DelaySample.dll", "DelayPlain.dll"})
+            while (HMODULE loaded = GetModuleHandleA(library))
+                FreeLibrary(loaded);
+        SetCurrentDirectoryA(Windows(root.parent_path()).c_str());
+        fs::remove_all(root);
+    }
 
     void Put(const char* library, const char* folder) const {
         fs::copy_file(fs::path(DELAY_TEST_LIBRARIES) / library, root / folder / library);
@@ -181,6 +189,16 @@ int WINAPI Fallback(int value) {
     return -value;
 }
 
+#ifdef _WIN32
+// The system ends a program whose exception no handler continues (the stand-in throws it to the
+// caller); added last, this one continues it with the fallback, as a handler of the caller's would.
+LONG WINAPI ContinueWithFallback(PEXCEPTION_POINTERS pointers) {
+    reinterpret_cast<DelayLoadInfo*>(pointers->ExceptionRecord->ExceptionInformation[0])->pfnCur =
+        reinterpret_cast<FARPROC>(&Fallback);
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+#endif
+
 struct ScopedHandler {
     explicit ScopedHandler(FARPROC continuation)
         : handle(AddVectoredExceptionHandler(1, RecordDelayLoadFailure)) {
@@ -195,7 +213,13 @@ TEST_F(DelayLoad, MissingLibraryRaisesModuleNotFoundAndLeavesTheEntryUnbound) {
     const FARPROC stub = reinterpret_cast<FARPROC>(&absent::AbsentValue_bind);
     {
         ScopedHandler handler(nullptr);
+#ifdef _WIN32
+        PVOID last = AddVectoredExceptionHandler(0, ContinueWithFallback);
+        EXPECT_EQ(AbsentValue(1), -1);
+        RemoveVectoredExceptionHandler(last);
+#else
         EXPECT_THROW(AbsentValue(1), standin::StructuredException);
+#endif
         EXPECT_EQ(seenCode, 0xC06D007Eu);
     }
     EXPECT_EQ(seen.cb, 36u);
@@ -221,7 +245,13 @@ TEST_F(DelayLoad, MissingFunctionRaisesProcedureNotFound) {
     Put("DelaySample.dll", "module");
     {
         ScopedHandler handler(nullptr);
+#ifdef _WIN32
+        PVOID last = AddVectoredExceptionHandler(0, ContinueWithFallback);
+        EXPECT_EQ(SampleMissing(1), -1);
+        RemoveVectoredExceptionHandler(last);
+#else
         EXPECT_THROW(SampleMissing(1), standin::StructuredException);
+#endif
         EXPECT_EQ(seenCode, 0xC06D007Fu);
     }
     EXPECT_EQ(seen.hmodCur, sample::delayModule);

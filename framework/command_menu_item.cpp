@@ -5,6 +5,7 @@
 #include "framework/resource_loading.h"
 
 #include <windows.h>
+#include <atlbase.h>
 #include <oleauto.h>
 
 #include <vector>
@@ -36,16 +37,15 @@ BSTR BstrFromAnsi(const std::string& text) {
     return SysAllocString(wide.data());
 }
 
-// The descriptor's own text, else the string of its id. False when it names neither.
-bool LoadEntryText(const std::string& text, LONG id, BSTR* out) {
+// The descriptor's own text (converted into `converted`), else the string of its id; null when it
+// names neither. The text serves until the entry is appended.
+BSTR EntryText(const std::string& text, LONG id, CComBSTR& converted) {
     if (!text.empty()) {
-        *out = BstrFromAnsi(text);
-        return true;
+        converted.Empty();
+        converted.m_str = BstrFromAnsi(text);
+        return converted;
     }
-    if (id == -1)
-        return false;
-    obLoadItemString(CobProvider::GetInstance(), id, out);
-    return true;
+    return id == -1 ? nullptr : obLendItemString(CobProvider::GetInstance(), id, converted);
 }
 
 bool LoadEntryIcon(HICON icon, LONG id, HICON* out) {
@@ -59,7 +59,13 @@ bool LoadEntryIcon(HICON icon, LONG id, HICON* out) {
     return true;
 }
 
-OBCOMMANDENTRY MakeEntry(const CmdMenuItem& item, DWORD* counter) {
+// The texts of the entry are kept by `texts` or by the provider.
+struct EntryTexts {
+    CComBSTR text;
+    CComBSTR help;
+};
+
+OBCOMMANDENTRY MakeEntry(const CmdMenuItem& item, DWORD* counter, EntryTexts& texts) {
     OBCOMMANDENTRY entry{};
     entry.dwMask = OBCEM_STATE | OBCEM_KIND | OBCEM_POSITION;
     entry.key = item.key;
@@ -67,7 +73,7 @@ OBCOMMANDENTRY MakeEntry(const CmdMenuItem& item, DWORD* counter) {
         entry.dwMask |= OBCEM_KEY;
         entry.dwState = OBCS_ENABLED;
     }
-    if (LoadEntryText(item.text, item.textId, &entry.bstrText))
+    if ((entry.bstrText = EntryText(item.text, item.textId, texts.text)))
         entry.dwMask |= OBCEM_TEXT;
     entry.dwKind = item.kind;
     if (LoadEntryIcon(item.icon, item.iconId, &entry.hIcon))
@@ -79,7 +85,7 @@ OBCOMMANDENTRY MakeEntry(const CmdMenuItem& item, DWORD* counter) {
     } else {
         entry.dwPosition = item.position + (*counter)++;
     }
-    if (LoadEntryText(item.helpText, item.helpId, &entry.bstrHelp))
+    if ((entry.bstrHelp = EntryText(item.helpText, item.helpId, texts.help)))
         entry.dwMask |= OBCEM_HELP;
     if (item.extra1 != 0) {
         entry.dwMask |= OBCEM_EXTRA;
@@ -96,9 +102,8 @@ void obAppendCommandEntry(DWORD flags, CmdMenuItem** item, IobEntryList* list, D
         return;
     if ((flags & OBFILL_ROUTED) && ((*item)->flags & kCmdMenuItemOwnerOnly))
         return;
-    OBCOMMANDENTRY entry = MakeEntry(**item, counter);
+    EntryTexts texts;
+    OBCOMMANDENTRY entry = MakeEntry(**item, counter, texts);
     list->AppendEntry(&entry);
-    SysFreeString(entry.bstrText);
-    SysFreeString(entry.bstrHelp);
     *item = nullptr;
 }

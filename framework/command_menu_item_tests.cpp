@@ -46,9 +46,10 @@ protected:
         provider->AddRef();
         liveStrings = standin::LiveBStrings();
     }
+    // The provider keeps the texts of its resources; every other string is freed after the append.
     void TearDown() override {
-        EXPECT_EQ(standin::LiveBStrings(), liveStrings) << "the entry's strings are freed after the append";
         provider->Release();
+        EXPECT_EQ(standin::LiveBStrings(), liveStrings) << "a string outlives the append and the provider";
     }
     // Appends a copy of the descriptor; answers the entry.
     RecordedEntry Append(const CmdMenuItem& descriptor, DWORD flags = 0) {

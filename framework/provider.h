@@ -100,7 +100,7 @@ public:
 
     // The module's own texts converted for the tree, by id: each string is loaded (LoadString) and
     // converted once.
-    std::unordered_map<LONG, std::wstring>& ItemTexts() { return m_itemTexts; }
+    std::unordered_map<LONG, CComBSTR>& ItemTexts() { return m_itemTexts; }
     // The module's own icons for the tree, by id: each is loaded (LoadImage, shared) once.
     std::unordered_map<LONG, HICON>& ItemIcons() { return m_itemIcons; }
 
@@ -117,7 +117,7 @@ private:
     // The site is kept without a reference.
     IobProviderSite* m_site = nullptr;
     CComPtr<IobHost> m_host;
-    std::unordered_map<LONG, std::wstring> m_itemTexts;
+    std::unordered_map<LONG, CComBSTR> m_itemTexts;
     std::unordered_map<LONG, HICON> m_itemIcons;
     CComPtr<IUnknown> m_secondHostObject;
 

@@ -88,6 +88,19 @@ std::wstring Converted(const char* buffer) {
     return std::wstring(wide, length > 0 ? static_cast<size_t>(length - 1) : 0);
 }
 
+// The provider's string of the id, loaded and converted at its first use.
+const CComBSTR& KeptText(CobProvider* provider, LONG id) {
+    auto [kept, added] = provider->ItemTexts().try_emplace(id);
+    if (added) {
+        char buffer[kTextLength];
+        buffer[0] = 0;
+        provider->LoadString(static_cast<UINT>(id), buffer, kTextLength);
+        const std::wstring converted = Converted(buffer);
+        kept->second.m_str = SysAllocStringLen(converted.data(), static_cast<UINT>(converted.size()));
+    }
+    return kept->second;
+}
+
 } // namespace
 
 // The provider's strings (ids of 0 or more) are loaded once and kept converted; Ombrio's resource
@@ -100,12 +113,7 @@ bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
     char buffer[kTextLength];
     buffer[0] = 0;
     if (id >= 0 && provider) {
-        auto [kept, added] = provider->ItemTexts().try_emplace(id);
-        if (added) {
-            provider->LoadString(static_cast<UINT>(id), buffer, kTextLength);
-            kept->second = Converted(buffer);
-        }
-        *text = SysAllocStringLen(kept->second.data(), static_cast<UINT>(kept->second.size()));
+        *text = KeptText(provider, id).Copy();
         return true;
     }
     if (id < 0) {
@@ -117,4 +125,12 @@ bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
     const std::wstring converted = Converted(buffer);
     *text = SysAllocStringLen(converted.data(), static_cast<UINT>(converted.size()));
     return true;
+}
+
+BSTR obLendItemString(CobProvider* provider, LONG id, CComBSTR& loaded) {
+    if (id >= 0 && provider)
+        return KeptText(provider, id);
+    loaded.Empty();
+    obLoadItemString(provider, id, &loaded);
+    return loaded;
 }

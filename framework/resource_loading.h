@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <atlbase.h>
 #include <oleauto.h>
 
 class CobProvider;
@@ -16,3 +17,7 @@ HRESULT obLoadItemImage(CobProvider* provider, LONG id, HICON* icon);
 // The text as a BSTR the caller frees, empty when there is none; answers true. The module's texts
 // come through the provider's LoadString when a provider is given, once each: the provider keeps them.
 bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text);
+
+// The same text for a use that ends before the next call: the provider's own texts are lent as the
+// provider keeps them; any other is loaded into `loaded`, which frees it.
+BSTR obLendItemString(CobProvider* provider, LONG id, CComBSTR& loaded);

@@ -172,6 +172,26 @@ TEST_F(ResourceLoading, TheProvidersTextsAreLoadedOnce) {
     provider->Release();
 }
 
+// A lent text of the provider is the one it keeps, loaded once and not copied; any other text is
+// loaded into the holder given, as obLoadItemString loads it.
+TEST_F(ResourceLoading, LentTextsAreThoseTheProviderKeepsOrLoadedIntoTheHolder) {
+    CComObject<LoadingProvider>* provider = nullptr;
+    ASSERT_EQ(CComObject<LoadingProvider>::CreateInstance(&provider), S_OK);
+    provider->AddRef();
+    CComBSTR holder;
+    const BSTR first = obLendItemString(provider, 7, holder);
+    EXPECT_EQ(holder.m_str, nullptr);
+    EXPECT_EQ(obLendItemString(provider, 7, holder), first);
+    EXPECT_STREQ(first, L"from the provider");
+    EXPECT_EQ(SysStringLen(first), 17u);
+    EXPECT_EQ(provider->stringIds, std::vector<UINT>{7});
+    const BSTR loaded = obLendItemString(nullptr, 5, holder);
+    EXPECT_STREQ(loaded, L"module text");
+    EXPECT_EQ(loaded, holder.m_str) << "the holder keeps what was loaded";
+    EXPECT_STREQ(obLendItemString(provider, -1, holder), Text(nullptr, -1).c_str());
+    provider->Release();
+}
+
 // The provider's icons are loaded once, also one it has none of; each load answers as the first did.
 TEST_F(ResourceLoading, TheProvidersIconsAreLoadedOnce) {
     CComObject<LoadingProvider>* provider = nullptr;

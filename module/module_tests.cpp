@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <elf.h>
+#endif
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,7 +36,44 @@ protected:
     NoArguments canUnloadNow = nullptr;
 };
 
-TEST(ModuleFile, IsA32BitSharedObject) {
+#ifdef _WIN32
+TEST(ModuleFile, IsA32BitLibrary) {
+    std::ifstream file(MODULE_PATH, std::ios::binary);
+    IMAGE_DOS_HEADER dos{};
+    file.read(reinterpret_cast<char*>(&dos), sizeof dos);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(dos.e_magic, IMAGE_DOS_SIGNATURE);
+    IMAGE_NT_HEADERS32 nt{};
+    file.seekg(dos.e_lfanew);
+    file.read(reinterpret_cast<char*>(&nt), sizeof nt);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(nt.Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+    EXPECT_EQ(nt.OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+    EXPECT_TRUE(nt.FileHeader.Characteristics & IMAGE_FILE_DLL);
+    EXPECT_EQ(nt.FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+}
+
+// The export directory names Ombrio's way in and the COM server's exports, and nothing else.
+TEST(ModuleFile, ExportsOnlyItsTable) {
+    HMODULE module = LoadLibraryExA(kModule.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(module, nullptr);
+    const auto* base = reinterpret_cast<const BYTE*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    ASSERT_NE(directory.VirtualAddress, 0u);
+    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+    const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    std::vector<std::string> exported;
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        exported.emplace_back(reinterpret_cast<const char*>(base + names[i]));
+    EXPECT_EQ(exported, (std::vector<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
+                                                  "DllUnregisterServer", "obGetProvider"}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(base + exports->Name)), "AxivaneUI.obx");
+    FreeLibrary(module);
+}
+#else
+TEST(ModuleFile, IsA32BitLibrary) {
     std::ifstream file(MODULE_PATH, std::ios::binary);
     Elf32_Ehdr header{};
     file.read(reinterpret_cast<char*>(&header), sizeof header);
@@ -41,6 +82,7 @@ TEST(ModuleFile, IsA32BitSharedObject) {
     EXPECT_EQ(header.e_type, ET_DYN);
     EXPECT_EQ(header.e_machine, EM_386);
 }
+#endif
 
 TEST_F(ModuleTest, ProviderCarriesOneReferenceAndKeepsTheModuleLoaded) {
     EXPECT_EQ(canUnloadNow(), S_OK);

@@ -33,7 +33,9 @@ TEST(ModuleResources, IconsAreSharedAndStayValid) {
         ASSERT_TRUE(standin::DescribeIcon(icon, description));
         EXPECT_EQ(description.id, id);
         EXPECT_EQ(description.width, 16);
-        EXPECT_TRUE(description.shared);
+        EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_SHARED),
+                  icon)
+            << "a shared icon is loaded once";
     }
     EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(0), IMAGE_ICON, 16, 16, LR_SHARED),
               nullptr);

@@ -107,10 +107,8 @@ void CMotionDevice::ReadDriverAttributes() {
 }
 
 void CMotionDevice::SetHelpTopic() {
-    std::string folder = GetOwnModuleDirectory();
-    StripLastPathComponent(folder);
     m_helpText0 =
-        folder + kHelpFile + (m_deviceKind == AXVINIT_KIND_LUMORA ? kTopicGeneralLU : kTopicGeneral);
+        GetModuleHelpFile() + (m_deviceKind == AXVINIT_KIND_LUMORA ? kTopicGeneralLU : kTopicGeneral);
 }
 
 bool CMotionDevice::ReadServiceAttribute(ULONG attribute, ULONG& value) const {

@@ -1,6 +1,5 @@
 #include "tree/settings_item.h"
 
-#include "core/help_topics.h"
 #include "core/module_paths.h"
 #include "core/page_messages.h"
 #include "framework/provider.h"
@@ -25,9 +24,7 @@ CSettingsItem::CSettingsItem(const std::string& topic) {
 }
 
 void CSettingsItem::SetHelpTopic(const std::string& topic) {
-    std::string folder = GetOwnModuleDirectory();
-    StripLastPathComponent(folder);
-    m_helpText0 = folder + kHelpFile + topic;
+    m_helpText0 = GetModuleHelpFile() + topic;
 }
 
 void CSettingsItem::OnApply(DWORD) {

@@ -3,6 +3,11 @@
 
 #include <standin/kernel32.h>
 
-extern "C" DECLSPEC_EXPORT int WINAPI PlainValue() {
+extern "C" int WINAPI PlainValue() {
     return 42;
 }
+
+static const standin::ExportEntry rows[] = {
+#include "delay_plain_exports.inc"
+};
+BV_EXPORT_TABLE(rows);

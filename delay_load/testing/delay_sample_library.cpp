@@ -26,6 +26,7 @@ extern "C" int WINAPI SampleTwice(int value) {
     return 2 * value;
 }
 
-static const standin::ExportEntry rows[] = {BV_EXPORT(1, stdcall, bvPostDelayLoad) BV_EXPORT(
-    2, stdcall, SampleInitializations) BV_EXPORT(3, stdcall, SampleAdd) BV_EXPORT(7, stdcall, SampleTwice)};
+static const standin::ExportEntry rows[] = {
+#include "delay_sample_exports.inc"
+};
 BV_EXPORT_TABLE(rows);

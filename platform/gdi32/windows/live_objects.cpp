@@ -106,15 +106,15 @@ BOOL EndHeldPaint(decltype(&EndPaint) system, HWND window, const PAINTSTRUCT* pa
 
 template <standin::ImportName name, typename Result, typename... Arguments>
 void WatchObjectMaker(Result(WINAPI* function)(Arguments...)) {
-    standin::WatchProgramImport<name, MakeObject<Result, Arguments...>>("GDI32.dll", function);
+    standin::WatchProgramImport<name, MakeObject<Result, Arguments...>>("gdi32.dll", function);
 }
 template <standin::ImportName name, typename... Arguments>
 void WatchDCMaker(HDC(WINAPI* function)(Arguments...)) {
-    standin::WatchProgramImport<name, MakeDC<Arguments...>>("GDI32.dll", function);
+    standin::WatchProgramImport<name, MakeDC<Arguments...>>("gdi32.dll", function);
 }
 template <standin::ImportName name, typename... Arguments>
 void WatchDCGetter(HDC(WINAPI* function)(Arguments...)) {
-    standin::WatchProgramImport<name, HoldDC<Arguments...>>("USER32.dll", function);
+    standin::WatchProgramImport<name, HoldDC<Arguments...>>("user32.dll", function);
 }
 
 const bool watched = [] {
@@ -146,9 +146,9 @@ const bool watched = [] {
     WatchDCGetter<"GetDC">(&GetDC);
     WatchDCGetter<"GetDCEx">(&GetDCEx);
     WatchDCGetter<"GetWindowDC">(&GetWindowDC);
-    standin::WatchProgramImport<"ReleaseDC", ReleaseHeldDC>("USER32.dll", &ReleaseDC);
-    standin::WatchProgramImport<"BeginPaint", BeginHeldPaint>("USER32.dll", &BeginPaint);
-    standin::WatchProgramImport<"EndPaint", EndHeldPaint>("USER32.dll", &EndPaint);
+    standin::WatchProgramImport<"ReleaseDC", ReleaseHeldDC>("user32.dll", &ReleaseDC);
+    standin::WatchProgramImport<"BeginPaint", BeginHeldPaint>("user32.dll", &BeginPaint);
+    standin::WatchProgramImport<"EndPaint", EndHeldPaint>("user32.dll", &EndPaint);
     return true;
 }();
 

@@ -11,8 +11,8 @@
 
 namespace standin {
 
-// Points the program's import of the library's function (named, or an ordinal given as
-// MAKEINTRESOURCEA) at the replacement, and answers what the entry held before: the system's function.
+// Points the program's imports of the library's function (named, or an ordinal given as
+// MAKEINTRESOURCEA) at the replacement, and answers what they held before: the system's function.
 // Null when the program does not import that function of that library (the library's name is compared
 // without regard to case).
 FARPROC ReplaceProgramImport(LPCSTR library, LPCSTR function, FARPROC replacement);

@@ -53,10 +53,10 @@ BOOL Close(decltype(&CloseHandle) system, HANDLE handle) {
 
 const bool watched = [] {
     standin::WatchProgramImport<"CreateFileMappingA", MakeMapping<LPSECURITY_ATTRIBUTES, LPCSTR>>(
-        "KERNEL32.dll", &CreateFileMappingA);
+        "kernel32.dll", &CreateFileMappingA);
     standin::WatchProgramImport<"CreateFileMappingW", MakeMapping<LPSECURITY_ATTRIBUTES, LPCWSTR>>(
-        "KERNEL32.dll", &CreateFileMappingW);
-    standin::WatchProgramImport<"CloseHandle", Close>("KERNEL32.dll", &CloseHandle);
+        "kernel32.dll", &CreateFileMappingW);
+    standin::WatchProgramImport<"CloseHandle", Close>("kernel32.dll", &CloseHandle);
     return true;
 }();
 

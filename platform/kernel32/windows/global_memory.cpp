@@ -79,9 +79,9 @@ void ReleaseMedium(decltype(&ReleaseStgMedium) system, STGMEDIUM* medium) {
 }
 
 const bool watched = [] {
-    standin::WatchProgramImport<"GlobalAlloc", Allocate>("KERNEL32.dll", &GlobalAlloc);
-    standin::WatchProgramImport<"GlobalReAlloc", Reallocate>("KERNEL32.dll", &GlobalReAlloc);
-    standin::WatchProgramImport<"GlobalFree", Free>("KERNEL32.dll", &GlobalFree);
+    standin::WatchProgramImport<"GlobalAlloc", Allocate>("kernel32.dll", &GlobalAlloc);
+    standin::WatchProgramImport<"GlobalReAlloc", Reallocate>("kernel32.dll", &GlobalReAlloc);
+    standin::WatchProgramImport<"GlobalFree", Free>("kernel32.dll", &GlobalFree);
     standin::WatchProgramImport<"ReleaseStgMedium", ReleaseMedium>("ole32.dll", &ReleaseStgMedium);
     return true;
 }();

@@ -1,5 +1,6 @@
 // On Windows a path of the host's is a Windows path already: the POSIX form of the stand-in is the
-// native path, and a path written with slashes takes backslashes.
+// native path, and a path written with slashes takes backslashes. A POSIX path from the build (rooted,
+// without a drive) is on drive Z:, which is the POSIX root under Wine as on the stand-in.
 #include <windows.h>
 
 #include <standin/kernel32.h>
@@ -11,7 +12,8 @@ std::string ToPosixPath(std::string_view windowsPath) {
 }
 
 std::string ToWindowsPath(std::string_view posixPath) {
-    std::string windows(posixPath);
+    const bool posixRoot = posixPath.size() >= 1 && posixPath[0] == '/' && posixPath.substr(0, 2) != "//";
+    std::string windows = posixRoot ? "Z:" + std::string(posixPath) : std::string(posixPath);
     for (char& c : windows)
         if (c == '/')
             c = '\\';

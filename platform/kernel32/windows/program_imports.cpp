@@ -18,14 +18,17 @@ bool Names(const IMAGE_THUNK_DATA& entry, const BYTE* base, LPCSTR function) {
     return std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0;
 }
 
-// The import address table's entry of the function; null when the program does not import it.
-ULONG_PTR* ImportSlot(LPCSTR library, LPCSTR function) {
+// Points every import address table entry of the function at the replacement (a program can import
+// one library through more than one descriptor), and answers what the first entry held; null when the
+// program does not import it.
+FARPROC ReplaceEntries(LPCSTR library, LPCSTR function, FARPROC replacement) {
     auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (!directory.VirtualAddress)
         return nullptr;
+    FARPROC system = nullptr;
     for (auto* imported = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
          imported->Name; ++imported) {
         if (!imported->OriginalFirstThunk ||
@@ -33,11 +36,19 @@ ULONG_PTR* ImportSlot(LPCSTR library, LPCSTR function) {
             continue;
         const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + imported->OriginalFirstThunk);
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imported->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++slots)
-            if (Names(*names, base, function))
-                return &slots->u1.Function;
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            ULONG_PTR* slot = &slots->u1.Function;
+            DWORD protection = 0;
+            if (!Names(*names, base, function) ||
+                !VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection))
+                continue;
+            if (!system)
+                system = reinterpret_cast<FARPROC>(*slot);
+            *slot = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(slot, sizeof *slot, protection, &protection);
+        }
     }
-    return nullptr;
+    return system;
 }
 
 } // namespace
@@ -45,14 +56,7 @@ ULONG_PTR* ImportSlot(LPCSTR library, LPCSTR function) {
 namespace standin {
 
 FARPROC ReplaceProgramImport(LPCSTR library, LPCSTR function, FARPROC replacement) {
-    ULONG_PTR* slot = ImportSlot(library, function);
-    DWORD protection = 0;
-    if (!slot || !VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection))
-        return nullptr;
-    const auto system = reinterpret_cast<FARPROC>(*slot);
-    *slot = reinterpret_cast<ULONG_PTR>(replacement);
-    VirtualProtect(slot, sizeof *slot, protection, &protection);
-    return system;
+    return ReplaceEntries(library, function, replacement);
 }
 
 } // namespace standin

@@ -129,6 +129,9 @@ TEST(Paths, AreTheSystemsOwn) {
     EXPECT_EQ(standin::ToWindowsPath("C:/Program Files/Ombrio/obs.dll"),
               "C:\\Program Files\\Ombrio\\obs.dll");
     EXPECT_EQ(standin::ToWindowsPath("\\\\server\\share\\a.xml"), "\\\\server\\share\\a.xml");
+    EXPECT_EQ(standin::ToWindowsPath("//server/share/a.xml"), "\\\\server\\share\\a.xml");
+    EXPECT_EQ(standin::ToWindowsPath("/opt/build/obs.dll"), "Z:\\opt\\build\\obs.dll")
+        << "a POSIX path of the build is on drive Z:";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "menu_entries.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -14,7 +15,7 @@ bool SameKey(const OBCOMMANDKEY& a, const OBCOMMANDKEY& b) {
 // Submenus nest at most this deep; an entry list that claims more is printed flat from there on.
 constexpr int kDeepestSubmenu = 16;
 
-void PrintLevel(std::ostream& out, IobItemUI* item, const std::vector<MenuEntry>& entries,
+void PrintLevel(std::ostream& out, EntryStates& states, std::span<const MenuEntry> entries,
                 const std::vector<bool>& nested, const OBCOMMANDKEY* parent, int level,
                 const std::string& indent, const char* label, std::string& line) {
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -27,14 +28,14 @@ void PrintLevel(std::ostream& out, IobItemUI* item, const std::vector<MenuEntry>
         } else if (entry.kind == OBCEK_SUBMENU) {
             out << line.append("\"").append(entry.text).append("\" >\n");
             if (level < kDeepestSubmenu) {
-                PrintLevel(out, item, entries, nested, &entry.key, level + 1, indent, label, line);
+                PrintLevel(out, states, entries, nested, &entry.key, level + 1, indent, label, line);
                 line.assign(indent).append(label).append(static_cast<size_t>(level) * 2, ' ');
                 out << line.append("< \"").append(entry.text).append("\"\n");
             }
         } else {
             out << line.append("\"")
                        .append(entry.text)
-                       .append(EntryEnabled(item, entry.key) ? "\" enabled\n" : "\" disabled\n");
+                       .append(states.Enabled(entry.key) ? "\" enabled\n" : "\" disabled\n");
         }
     }
 }
@@ -49,31 +50,43 @@ STDMETHODIMP MenuEntries::QueryInterface(REFIID riid, void** ppv) {
 STDMETHODIMP MenuEntries::AppendEntry(OBCOMMANDENTRY* entry) {
     if (!entry)
         return E_POINTER;
-    MenuEntry kept{entry->dwKind, entry->key, entry->keyParent, {}};
+    if (count_ == entries_.size())
+        entries_.emplace_back();
+    MenuEntry& kept = entries_[count_++];
+    kept.kind = entry->dwKind;
+    kept.key = entry->key;
+    kept.parent = entry->keyParent;
     const size_t length = entry->bstrText ? std::wcslen(entry->bstrText) : 0;
     kept.text.resize(length);
     for (size_t i = 0; i < length; ++i)
         kept.text[i] = static_cast<char>(entry->bstrText[i] < 0x80 ? entry->bstrText[i] : '?');
-    entries_.push_back(std::move(kept));
     return S_OK;
 }
 
 void FillMenus(IobItemUI* item, ItemMenus& menus) {
+    menus.main.Clear();
+    menus.popup.Clear();
+    menus.toolbar.Clear();
     item->FillMenu(0, &menus.main);
     item->FillPopupMenu(0, &menus.popup);
     item->FillToolbar(0, &menus.toolbar);
 }
 
-void PrintEntries(std::ostream& out, IobItemUI* item, const MenuEntries& entries, const std::string& indent,
-                  const char* label, std::string& line) {
+void PrintEntries(std::ostream& out, EntryStates& states, const MenuEntries& entries,
+                  const std::string& indent, const char* label, std::string& line) {
     // An entry is nested when a submenu of the list is its parent; any other is at the top level.
-    const std::vector<MenuEntry>& all = entries.Entries();
-    std::vector<bool> nested(all.size(), false);
+    const std::span<const MenuEntry> all = entries.Entries();
+    std::vector<size_t> submenus;
     for (size_t i = 0; i < all.size(); ++i)
-        for (const MenuEntry& submenu : all)
-            if (submenu.kind == OBCEK_SUBMENU && SameKey(all[i].parent, submenu.key) && &submenu != &all[i])
-                nested[i] = true;
-    PrintLevel(out, item, all, nested, nullptr, 0, indent, label, line);
+        if (all[i].kind == OBCEK_SUBMENU)
+            submenus.push_back(i);
+    std::vector<bool> nested(all.size(), false);
+    if (!submenus.empty())
+        for (size_t i = 0; i < all.size(); ++i)
+            nested[i] = std::any_of(submenus.begin(), submenus.end(), [&](size_t submenu) {
+                return submenu != i && SameKey(all[i].parent, all[submenu].key);
+            });
+    PrintLevel(out, states, all, nested, nullptr, 0, indent, label, line);
 }
 
 const MenuEntry* FindEntry(const ItemMenus& menus, const std::string& typed) {
@@ -84,19 +97,31 @@ const MenuEntry* FindEntry(const ItemMenus& menus, const std::string& typed) {
     return nullptr;
 }
 
-bool EntryEnabled(IobItemUI* item, const OBCOMMANDKEY& key) {
+EntryStates::EntryStates(IobItemUI* item) : item_(item) {
+    if (FAILED(item->QueryInterface(IID_IobCommand2, reinterpret_cast<void**>(&command_))))
+        command_ = nullptr;
+}
+
+EntryStates::~EntryStates() {
+    if (command_)
+        command_->Release();
+}
+
+bool EntryStates::Enabled(const OBCOMMANDKEY& key) {
     OBCOMMANDSTATUS status{};
     status.key = key;
     status.dwFlags = OBCS_ENABLED;
-    IobCommand2* command = nullptr;
-    if (SUCCEEDED(item->QueryInterface(IID_IobCommand2, reinterpret_cast<void**>(&command))) && command) {
+    if (command_) {
         DWORD state = OBCS_ENABLED;
-        if (command->GetCommandState(key, &state) == S_OK)
+        if (command_->GetCommandState(key, &state) == S_OK)
             status.dwFlags = state;
-        command->Release();
     }
-    item->QueryItemStatus(&status);
+    item_->QueryItemStatus(&status);
     return (status.dwFlags & OBCS_ENABLED) != 0;
+}
+
+bool EntryEnabled(IobItemUI* item, const OBCOMMANDKEY& key) {
+    return EntryStates(item).Enabled(key);
 }
 
 std::string Typed(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <obitem.h>
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,13 @@ public:
     STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP AppendEntry(OBCOMMANDENTRY* entry) override;
 
-    const std::vector<MenuEntry>& Entries() const { return entries_; }
+    std::span<const MenuEntry> Entries() const { return {entries_.data(), count_}; }
+    // Empties the list; the entries' storage is kept for the next fill.
+    void Clear() { count_ = 0; }
 
 private:
-    std::vector<MenuEntry> entries_;
+    std::vector<MenuEntry> entries_; // the first count_ are the list's
+    size_t count_ = 0;
 };
 
 // What the item offers at this moment, asked as Ombrio asks it.
@@ -38,20 +42,36 @@ struct ItemMenus {
     MenuEntries popup;
     MenuEntries toolbar;
 };
+// Empties the menus, then asks the item for them.
 void FillMenus(IobItemUI* item, ItemMenus& menus);
+
+// Whether the item's entries are enabled: the command's state, which the item's status handlers may
+// then change, as Ombrio asks before it shows or runs an entry, for every entry.
+class EntryStates {
+public:
+    explicit EntryStates(IobItemUI* item);
+    ~EntryStates();
+    EntryStates(const EntryStates&) = delete;
+    EntryStates& operator=(const EntryStates&) = delete;
+
+    bool Enabled(const OBCOMMANDKEY& key);
+
+private:
+    IobItemUI* item_;
+    IobCommand2* command_ = nullptr; // the item's, when it has one
+};
 
 // Writes one line per entry, each starting with the indent and the label, with the state the item
 // reports for a command: a submenu's entries follow it one level deeper, and a line "< TEXT" at the
 // submenu's level ends them.
-void PrintEntries(std::ostream& out, IobItemUI* item, const MenuEntries& entries, const std::string& indent,
-                  const char* label, std::string& line);
+void PrintEntries(std::ostream& out, EntryStates& states, const MenuEntries& entries,
+                  const std::string& indent, const char* label, std::string& line);
 
 // The command entry of that text as a user types it ('&' marks aside, any case), in the order of the
 // main menu, the context menu and the toolbar; null when the item offers none.
 const MenuEntry* FindEntry(const ItemMenus& menus, const std::string& typed);
 
-// Whether the item's entry is enabled: the command's state, which the item's status handlers may then
-// change, as Ombrio asks before it shows or runs the entry.
+// Whether the item's entry is enabled, asked as EntryStates asks it.
 bool EntryEnabled(IobItemUI* item, const OBCOMMANDKEY& key);
 
 // A text as a user types it: no '&' marks, lower case (the texts are ASCII).

@@ -10,6 +10,7 @@
 #include <standin/store.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -89,6 +90,13 @@ void UnregisterAndRelease(IUnknown* item) {
         itemUI->Release();
     }
     item->Release();
+}
+
+// Appends the number as the stream writes it, in decimal or in lower-case hexadecimal.
+std::string& AppendNumber(std::string& line, unsigned long number, int base = 10) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number, base).ptr;
+    return line.append(digits, end);
 }
 
 std::string Indent(int depth) {
@@ -232,6 +240,7 @@ void NodeTree::Clear() {
     std::vector<Node> nodes;
     nodes.swap(nodes_);
     nodeIndex_.clear();
+    objectNodes_.clear();
     rebuilds_.clear();
     for (Node& node : nodes)
         if (node.item)
@@ -387,6 +396,7 @@ size_t NodeTree::Keep(const NodeRecord& record, IUnknown* item, size_t parent) {
     std::vector<GUID> path{record.object};
     path.insert(path.end(), shownPath_.rbegin(), shownPath_.rend());
     nodeIndex_.emplace(std::make_pair(record.machine, record.object), nodes_.size());
+    objectNodes_[record.object].push_back(nodes_.size());
     nodes_.push_back({record, item, parent, std::move(path)});
     if (remoteSystems_ && !record.machine.empty())
         remoteSystems_->BindItem(record.machine, item);
@@ -400,32 +410,39 @@ void NodeTree::Print(IUnknown* object, int depth) {
         return;
     }
     const std::string indent = Indent(depth);
+    std::string& line = entryLine_;
     BSTR name = nullptr;
     const bool named = item->GetName(&name) == S_OK;
-    const std::string narrowName = named ? Narrow(name) : std::string();
     if (named)
-        out_ << indent << "name: \"" << narrowName << "\"\n";
+        out_ << line.assign(indent).append("name: \"").append(Narrow(name)).append("\"\n");
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
         standin::IconDescription icons;
-        if (item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, icons))
-            out_ << indent << "image " << kind << ": " << icons.library << " #" << icons.id << "\n";
+        if (item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, icons)) {
+            AppendNumber(line.assign(indent).append("image "), kind)
+                .append(": ")
+                .append(icons.library)
+                .append(" #");
+            out_ << AppendNumber(line, icons.id).append("\n");
+        }
     }
     for (ULONG kind : {0u, 1u, 3u}) {
         BSTR text = nullptr;
         DWORD context = 0;
-        if (item->GetHelpInfo(kind, &text, &context) == S_OK)
-            out_ << indent << "help " << kind << ": " << Narrow(text) << " (context " << context << ")\n";
+        if (item->GetHelpInfo(kind, &text, &context) == S_OK) {
+            AppendNumber(line.assign(indent).append("help "), kind).append(": ").append(Narrow(text));
+            out_ << AppendNumber(line.append(" (context "), context).append(")\n");
+        }
         SysFreeString(text);
     }
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
-        out_ << indent << "state: 0x" << std::hex << state << std::dec << "\n";
-    ItemMenus menus;
-    FillMenus(item, menus);
-    PrintEntries(out_, item, menus.main, indent, "main menu: ", entryLine_);
-    PrintEntries(out_, item, menus.popup, indent, "menu: ", entryLine_);
-    PrintEntries(out_, item, menus.toolbar, indent, "toolbar: ", entryLine_);
+        out_ << AppendNumber(line.assign(indent).append("state: 0x"), state, 16).append("\n");
+    FillMenus(item, menus_);
+    EntryStates states(item);
+    PrintEntries(out_, states, menus_.main, indent, "main menu: ", entryLine_);
+    PrintEntries(out_, states, menus_.popup, indent, "menu: ", entryLine_);
+    PrintEntries(out_, states, menus_.toolbar, indent, "toolbar: ", entryLine_);
     if (pages_ &&
         pages_->ShowsPagesOf(named && name ? std::wstring(name, SysStringLen(name)) : std::wstring()))
         pages_->OpenPages(item);
@@ -511,8 +528,9 @@ std::vector<NodeRecord> NodeTree::ContainedObjects(const NodeRecord& record) {
 
 // A node's own item may have no name while a further item of the node has one.
 std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) const {
-    for (const Node& node : nodes_) {
-        if (!node.item || node.record.object != id || node.record.machine != machine)
+    for (size_t index : NodesOfObject(id)) {
+        const Node& node = nodes_[index];
+        if (!node.item || node.record.machine != machine)
             continue;
         IobItemUI* item = nullptr;
         if (FAILED(node.item->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
@@ -529,18 +547,23 @@ std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) 
 
 std::optional<std::wstring> NodeTree::SystemOfObject(const GUID& id) const {
     std::optional<std::wstring> system;
-    for (const Node& node : nodes_)
-        if (node.item && node.record.object == id && (!system || node.record.machine.empty()))
+    for (size_t index : NodesOfObject(id))
+        if (const Node& node = nodes_[index]; node.item && (!system || node.record.machine.empty()))
             system = node.record.machine;
     return system;
+}
+
+std::span<const size_t> NodeTree::NodesOfObject(const GUID& id) const {
+    const auto found = objectNodes_.find(id);
+    return found == objectNodes_.end() ? std::span<const size_t>() : std::span<const size_t>(found->second);
 }
 
 HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {
     if (!item)
         return E_POINTER;
     *item = nullptr;
-    for (const Node& node : nodes_)
-        if (node.item && node.record.object == id) {
+    for (size_t index : NodesOfObject(id))
+        if (const Node& node = nodes_[index]; node.item) {
             node.item->AddRef();
             *item = node.item;
             return S_OK;

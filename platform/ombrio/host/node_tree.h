@@ -2,6 +2,8 @@
 // them, prints what each item shows, and answers the site's requests about them.
 #pragma once
 
+#include "menu_entries.h"
+
 #include <obitem.h>
 #include <obprovider.h>
 #include <pages/page_printer.h>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,16 +33,24 @@ struct NodeRecord {
     std::vector<GUID> furtherTypes;
 };
 
+// Hashes an object's bytes into a hash begun with `hash`.
+inline size_t HashObject(const GUID& object, size_t hash) {
+    uint32_t words[4];
+    std::memcpy(words, &object, sizeof words);
+    for (uint32_t word : words)
+        hash = (hash ^ word) * 0x01000193u;
+    return hash;
+}
+
 // Hashes the nodes' keys: the system's name and the object's bytes.
 struct NodeKeyHash {
     size_t operator()(const std::pair<std::wstring, GUID>& key) const {
-        size_t hash = std::hash<std::wstring>()(key.first);
-        uint32_t words[4];
-        std::memcpy(words, &key.second, sizeof words);
-        for (uint32_t word : words)
-            hash = (hash ^ word) * 0x01000193u;
-        return hash;
+        return HashObject(key.second, std::hash<std::wstring>()(key.first));
     }
+};
+
+struct ObjectHash {
+    size_t operator()(const GUID& object) const { return HashObject(object, 0x811C9DC5u); }
 };
 
 class NodeTree {
@@ -140,6 +151,8 @@ private:
     // The record of a stored object: the stored-object type and the object's class chain.
     static NodeRecord RecordOfObject(IobsConfiguration* configuration, const GUID& id);
     static HRESULT FillRecord(BVIM* record, const NodeRecord& source);
+    // The places of the nodes of the object, of any system, in the order they were kept.
+    std::span<const size_t> NodesOfObject(const GUID& id) const;
 
     std::ostream& out_;
     IobProvider* provider_ = nullptr; // the provider of the nodes shown, kept without a reference
@@ -151,6 +164,10 @@ private:
     std::vector<Node> nodes_;
     // The first node of each object of each system.
     std::unordered_map<std::pair<std::wstring, GUID>, size_t, NodeKeyHash> nodeIndex_;
+    // Every node of each object, of any system.
+    std::unordered_map<GUID, std::vector<size_t>, ObjectHash> objectNodes_;
+    // The menus of the item being printed, whose storage each item's menus use again.
+    ItemMenus menus_;
     // The buffer in which the menus' entries are printed.
     std::string entryLine_;
     // The nodes being shown, from the top down.

@@ -3,9 +3,12 @@
 // thread, the host reads what it shows (its caption, its text, its controls) into a prompt of the
 // responder, which records it and gives the answer; the host then types and clicks the answer into the
 // dialog. Nothing waits for a person. The dialog is read once its modal loop runs, from a timer of the
-// thread, as the dialog has then been filled.
+// thread, as the dialog has then been filled. The module's own dialogs and property sheets are windows
+// of the MFC layer: a dialog's prompt names the template it was made from, and a property sheet shows
+// its pages to the responder itself, so it is not answered here.
 #include <windows.h>
 
+#include <afxdlgs.h>
 #include <commdlg.h>
 #include <standin/dialog_prompts.h>
 #include <standin/responder.h>
@@ -37,6 +40,11 @@ bool IsDialog(HWND hwnd) {
     return GetClassNameA(hwnd, name, sizeof name) && std::string(name) == "#32770";
 }
 
+// A property sheet of the MFC layer shows its pages to the responder itself.
+bool IsPropertySheet(HWND window) {
+    return dynamic_cast<const CPropertySheet*>(CWnd::FromHandlePermanent(window)) != nullptr;
+}
+
 bool Shown(HWND control) {
     return control && IsWindowVisible(control);
 }
@@ -62,16 +70,54 @@ bool IsFileDialog(HWND dialog) {
     return GetDlgItem(dialog, kFileTypes) && FileNameField(dialog);
 }
 
-// The MB_ type of the buttons a message box shows.
-UINT MessageBoxType(HWND dialog) {
+// The MB_ type of the buttons a message box shows, and the buttons in the order it shows them.
+struct Buttons {
+    UINT type;
+    std::vector<int> ids;
+};
+
+Buttons MessageBoxButtons(HWND dialog) {
     const auto has = [dialog](int button) { return Shown(GetDlgItem(dialog, button)); };
     if (has(IDABORT))
-        return MB_ABORTRETRYIGNORE;
+        return {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}};
     if (has(IDYES))
-        return has(IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
+        return has(IDCANCEL) ? Buttons{MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}}
+                             : Buttons{MB_YESNO, {IDYES, IDNO}};
     if (has(IDRETRY))
-        return MB_RETRYCANCEL;
-    return has(IDCANCEL) ? MB_OKCANCEL : MB_OK;
+        return {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}};
+    return has(IDCANCEL) ? Buttons{MB_OKCANCEL, {IDOK, IDCANCEL}} : Buttons{MB_OK, {IDOK}};
+}
+
+// The MB_ICON value of the system icon the box shows, 0 for none.
+UINT MessageBoxIcon(HWND dialog) {
+    HWND icon = GetDlgItem(dialog, kMessageIcon);
+    if (!Shown(icon))
+        return 0;
+    const auto shown = reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0));
+    const std::pair<LPCSTR, UINT> icons[] = {{IDI_HAND, MB_ICONHAND},
+                                             {IDI_QUESTION, MB_ICONQUESTION},
+                                             {IDI_EXCLAMATION, MB_ICONEXCLAMATION},
+                                             {IDI_ASTERISK, MB_ICONASTERISK}};
+    for (const auto& [name, value] : icons)
+        if (shown && shown == LoadIconA(nullptr, name))
+            return value;
+    return 0;
+}
+
+// The MB_DEFBUTTON value of the box's default button.
+UINT DefaultButton(HWND dialog, const Buttons& buttons) {
+    const auto answer = static_cast<DWORD>(SendMessageA(dialog, DM_GETDEFID, 0, 0));
+    if (HIWORD(answer) != DC_HASDEFID)
+        return 0;
+    const auto at = std::find(buttons.ids.begin(), buttons.ids.end(), static_cast<int>(LOWORD(answer)));
+    return at == buttons.ids.end() ? 0 : static_cast<UINT>(at - buttons.ids.begin()) * MB_DEFBUTTON2;
+}
+
+// The style a message box was shown with, as far as its window shows it: its buttons, its icon and
+// its default button.
+UINT MessageBoxStyle(HWND dialog) {
+    const Buttons buttons = MessageBoxButtons(dialog);
+    return buttons.type | MessageBoxIcon(dialog) | DefaultButton(dialog, buttons);
 }
 
 void AnswerMessageBox(HWND dialog) {
@@ -79,7 +125,7 @@ void AnswerMessageBox(HWND dialog) {
                            GetWindow(dialog, GW_OWNER),
                            TextOf(GetDlgItem(dialog, kMessageText)),
                            TextOf(dialog),
-                           MessageBoxType(dialog),
+                           MessageBoxStyle(dialog),
                            {}};
     prompt.window = dialog;
     standin::PressDialogButton(dialog, standin::Ask(prompt).result);
@@ -123,6 +169,14 @@ void AnswerFileDialog(HWND dialog) {
     standin::PressDialogButton(dialog, answer.result);
 }
 
+// A dialog of the MFC layer names its template.
+void AnswerDialog(HWND dialog) {
+    standin::Prompt prompt = standin::DialogPrompt(dialog);
+    if (const auto* object = dynamic_cast<const CDialog*>(CWnd::FromHandlePermanent(dialog)))
+        prompt.style = object->m_nIDTemplate;
+    standin::PressDialogButton(dialog, standin::Ask(prompt).result);
+}
+
 void Answer(HWND dialog) {
     if (IsMessageBox(dialog))
         AnswerMessageBox(dialog);
@@ -130,7 +184,7 @@ void Answer(HWND dialog) {
         AnswerFileDialog(dialog);
     else {
         const size_t unexpected = standin::UnexpectedPromptCount();
-        standin::PressDialogButton(dialog, standin::Ask(standin::DialogPrompt(dialog)).result);
+        AnswerDialog(dialog);
         // A dialog that the answer does not end is cancelled, as the stand-in's modal dialogs are.
         if (standin::UnexpectedPromptCount() != unexpected && IsWindow(dialog) && IsWindowVisible(dialog))
             standin::PressDialogButton(dialog, IDCANCEL);
@@ -159,7 +213,10 @@ void CALLBACK AnswerWaitingDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 
 LRESULT CALLBACK WatchActivation(int code, WPARAM wParam, LPARAM lParam) {
     const auto window = reinterpret_cast<HWND>(wParam);
-    if (code == HCBT_ACTIVATE && IsDialog(window) && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD) &&
+    // The window activated next may be another program's (when this thread's active window goes away,
+    // the system activates the next window on the desktop): only this thread's own dialogs are answered.
+    if (code == HCBT_ACTIVATE && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId() &&
+        IsDialog(window) && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD) && !IsPropertySheet(window) &&
         std::find(Waiting().begin(), Waiting().end(), window) == Waiting().end()) {
         Waiting().push_back(window);
         SetTimer(nullptr, 0, 0, AnswerWaitingDialog);

@@ -27,7 +27,7 @@ HCURSOR LogCursor(decltype(&SetCursor) system, HCURSOR cursor) {
     return previous;
 }
 
-const bool watched = standin::WatchProgramImport<"SetCursor", LogCursor>("USER32.dll", &SetCursor);
+const bool watched = standin::WatchProgramImport<"SetCursor", LogCursor>("user32.dll", &SetCursor);
 
 } // namespace
 

@@ -45,8 +45,8 @@ std::vector<WindowRecord> WindowTree(HWND root) {
     return records;
 }
 
-// The window draws itself into a bitmap of its top-level window's size (WM_PRINT through
-// PrintWindow), and the pixel is read there.
+// The pixel is read from the surface of the top-level window, where the window and its descendants
+// have drawn, through a DC of the whole top-level window that clips none of its children.
 COLORREF WindowPixel(HWND hwnd, int x, int y) {
     HWND root = GetAncestor(hwnd, GA_ROOT);
     RECT rootRect, clientRect;
@@ -55,18 +55,9 @@ COLORREF WindowPixel(HWND hwnd, int x, int y) {
         return CLR_INVALID;
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP surface =
-        CreateCompatibleBitmap(screen, rootRect.right - rootRect.left, rootRect.bottom - rootRect.top);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(memory, surface);
-    COLORREF pixel = CLR_INVALID;
-    if (PrintWindow(root, memory, 0))
-        pixel = GetPixel(memory, origin.x - rootRect.left + x, origin.y - rootRect.top + y);
-    SelectObject(memory, old);
-    DeleteObject(surface);
-    DeleteDC(memory);
+    HDC surface = GetDCEx(root, nullptr, DCX_WINDOW | DCX_CACHE);
+    const COLORREF pixel = GetPixel(surface, origin.x - rootRect.left + x, origin.y - rootRect.top + y);
+    ReleaseDC(root, surface);
     return pixel;
 }
 

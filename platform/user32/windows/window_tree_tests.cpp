@@ -73,6 +73,7 @@ TEST_F(WindowTree, ListsTheWindowsDepthFirstInTheirParentsCoordinates) {
 }
 
 TEST_F(WindowTree, ReadsThePixelsAWindowDraws) {
+    UpdateWindow(top_);
     EXPECT_EQ(standin::WindowPixel(top_, 100, 90), kBackground);
     EXPECT_EQ(standin::WindowPixel(top_, 200, 0), CLR_INVALID) << "outside the client area";
     EXPECT_EQ(standin::WindowPixel(top_, -1, 0), CLR_INVALID);

@@ -1,0 +1,78 @@
+// The Windows body of the load-attempt log: the program's own calls of LoadLibraryA and LoadLibraryExA
+// are redirected, when the program starts, to recorders that call the system's function and log the
+// call with the current directory at its time.
+#include <windows.h>
+
+#include <standin/kernel32.h>
+#include <standin/program_imports.h>
+
+#include <mutex>
+
+namespace {
+
+using LoadLibraryFunction = HMODULE(WINAPI*)(LPCSTR);
+using LoadLibraryExFunction = HMODULE(WINAPI*)(LPCSTR, HANDLE, DWORD);
+
+LoadLibraryFunction systemLoadLibrary = LoadLibraryA;
+LoadLibraryExFunction systemLoadLibraryEx = LoadLibraryExA;
+
+std::mutex attemptsLock;
+std::vector<standin::LoadAttempt>& Attempts() {
+    static std::vector<standin::LoadAttempt> attempts;
+    return attempts;
+}
+
+std::string CurrentDirectory() {
+    char buffer[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryA(MAX_PATH, buffer);
+    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
+}
+
+void Record(LPCSTR name, DWORD flags, const std::string& currentDirectory, HMODULE module) {
+    const DWORD error = GetLastError();
+    {
+        std::lock_guard guard(attemptsLock);
+        Attempts().push_back({name ? name : "", flags, currentDirectory, module != nullptr});
+    }
+    SetLastError(error);
+}
+
+HMODULE WINAPI RecordedLoadLibrary(LPCSTR name) {
+    const std::string currentDirectory = CurrentDirectory();
+    HMODULE module = systemLoadLibrary(name);
+    Record(name, 0, currentDirectory, module);
+    return module;
+}
+
+HMODULE WINAPI RecordedLoadLibraryEx(LPCSTR name, HANDLE file, DWORD flags) {
+    const std::string currentDirectory = CurrentDirectory();
+    HMODULE module = systemLoadLibraryEx(name, file, flags);
+    Record(name, flags, currentDirectory, module);
+    return module;
+}
+
+const bool recording = [] {
+    if (FARPROC replaced = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryA",
+                                                         reinterpret_cast<FARPROC>(&RecordedLoadLibrary)))
+        systemLoadLibrary = reinterpret_cast<LoadLibraryFunction>(replaced);
+    if (FARPROC replaced = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryExA",
+                                                         reinterpret_cast<FARPROC>(&RecordedLoadLibraryEx)))
+        systemLoadLibraryEx = reinterpret_cast<LoadLibraryExFunction>(replaced);
+    return true;
+}();
+
+} // namespace
+
+namespace standin {
+
+std::vector<LoadAttempt> LoadAttempts() {
+    std::lock_guard guard(attemptsLock);
+    return Attempts();
+}
+
+void ClearLoadAttempts() {
+    std::lock_guard guard(attemptsLock);
+    Attempts().clear();
+}
+
+} // namespace standin
