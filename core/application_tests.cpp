@@ -9,9 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
-const char* const kModulePath = "Z:\\opt\\Axivane\\Bin\\AxivaneUI.obx";
+// The module's folder, one of this process's own in the temporary folder.
+const std::string kModuleFolder =
+    standin::ToWindowsPath((std::filesystem::temp_directory_path() /
+                            ("application_tests_" + std::to_string(GetCurrentProcessId())) / "Bin")
+                               .string());
+const std::string kModulePath = kModuleFolder + "\\AxivaneUI.obx";
 
 class ApplicationTest : public ::testing::Test {
 protected:
@@ -29,8 +36,8 @@ TEST_F(ApplicationTest, InitInstanceSetsTheSearchRuleAndRecordsTheHandles) {
     int enables = standin::ControlContainerEnables();
     ASSERT_TRUE(theApp.InitInstance());
     EXPECT_EQ(_Module.GetModuleInstance(), instance);
-    EXPECT_STREQ(GetDelayLoadDirectory(), "Z:\\opt\\Axivane\\Bin");
-    EXPECT_EQ(GetDelayLoadSearchDirectories(), std::vector<std::string>{"Z:\\opt\\Axivane\\Bin\\"});
+    EXPECT_EQ(std::string(GetDelayLoadDirectory()), kModuleFolder);
+    EXPECT_EQ(GetDelayLoadSearchDirectories(), std::vector<std::string>{kModuleFolder + "\\"});
     EXPECT_EQ(standin::ControlContainerEnables(), enables + 1);
     EXPECT_EQ(obModuleHandles().instance, instance);
     EXPECT_EQ(obModuleHandles().resourceInstance, instance);
@@ -44,7 +51,7 @@ TEST_F(ApplicationTest, FailedBaseInitialisationRecordsNoHandles) {
     EXPECT_FALSE(theApp.InitInstance());
     EXPECT_EQ(obModuleHandles().instance, nullptr);
     EXPECT_EQ(obModuleHandles().hostValue, 5u);
-    EXPECT_STREQ(GetDelayLoadDirectory(), "Z:\\opt\\Axivane\\Bin") << "the search rule is set all the same";
+    EXPECT_EQ(std::string(GetDelayLoadDirectory()), kModuleFolder) << "the search rule is set all the same";
     standin::SetBaseInitInstanceResult(TRUE);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TEST(ModulePaths, StripLastPathComponentGoesOneFolderUp) {
@@ -18,13 +20,19 @@ TEST(ModulePaths, StripLastPathComponentGoesOneFolderUp) {
 }
 
 TEST(ModulePaths, ModuleDirectoryEndsWithABackslash) {
-    EXPECT_EQ(GetModuleDirectory(standin::ModuleHandleForPath("Z:\\opt\\Axivane\\Bin\\AxivaneUI.obx")),
-              "Z:\\opt\\Axivane\\Bin\\");
-    std::string root = GetModuleDirectory(standin::ModuleHandleForPath("Z:\\AxivaneUI.obx"));
-    EXPECT_EQ(root, "Z:\\");
+    const std::string folder =
+        standin::ToWindowsPath((std::filesystem::temp_directory_path() /
+                                ("module_paths_" + std::to_string(GetCurrentProcessId())) / "Axivane" / "Bin")
+                                   .string());
+    EXPECT_EQ(GetModuleDirectory(standin::ModuleHandleForPath(folder + "\\AxivaneUI.obx")), folder + "\\");
+    const std::string drive = folder.substr(0, 3);
+    std::string root = GetModuleDirectory(standin::ModuleHandleForPath(drive + "AxivaneUI.obx"));
+    EXPECT_EQ(root, drive);
     StripLastPathComponent(root);
     EXPECT_EQ(root + "Help\\axivane.chm", "Help\\axivane.chm") << "at a drive root the help path is relative";
+#ifndef _WIN32 // the system names every module by its full path
     EXPECT_EQ(GetModuleDirectory(standin::ModuleHandleForPath("AxivaneUI.obx")), "");
+#endif
 }
 
 } // namespace

@@ -202,10 +202,11 @@ class RootItemHelpTest : public RootItemTest {
 protected:
     void SetUp() override {
         RootItemTest::SetUp();
-        _Module.m_hInst = standin::ModuleHandleForPath("Z:\\A\\B\\AxivaneUI.obx");
         standin::SetRegistryString(HKEY_CLASSES_ROOT, kHelpControlKey, "",
                                    standin::ToWindowsPath(HELP_CONTROL_FILE));
         install = std::filesystem::temp_directory_path() / ("root_item_tests_" + std::to_string(getpid()));
+        _Module.m_hInst =
+            standin::ModuleHandleForPath(standin::ToWindowsPath(install.string()) + "\\Bin\\AxivaneUI.obx");
         std::filesystem::create_directories(install / "Documentation");
         standin::SetRegistryString(HKEY_LOCAL_MACHINE, kDriverKey, "Path",
                                    standin::ToWindowsPath(install.string()) + "\\");
@@ -239,7 +240,8 @@ TEST_F(RootItemHelpTest, TheMainHelpOpensAtItsStartPageOneFolderAboveTheModule) 
     EXPECT_EQ(Exec(kCmdAxivaneHelp), S_OK) << "a help that cannot open is not reported";
     const std::vector<standin::Prompt> prompts = ScriptedResponder::PromptsOf(PromptKind::Help);
     ASSERT_EQ(prompts.size(), 2u);
-    EXPECT_EQ(prompts[0].path, "Z:\\A\\Help\\axivane.chm::/Motion_and_Ombrio.html");
+    EXPECT_EQ(prompts[0].path,
+              standin::ToWindowsPath(install.string()) + "\\Help\\axivane.chm::/Motion_and_Ombrio.html");
     EXPECT_EQ(prompts[0].owner, GetDesktopWindow());
     EXPECT_EQ(prompts[0].style, static_cast<UINT>(HH_DISPLAY_TOPIC));
     EXPECT_EQ(prompts[0].data, 0u);

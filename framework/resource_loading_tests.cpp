@@ -2,13 +2,16 @@
 
 #include "framework/module_handles.h"
 #include "framework/provider.h"
+#include "framework/testing/ansi_text.h"
 
 #include <standin/kernel32.h>
 #include <standin/resources.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +29,16 @@ public:
     std::vector<WORD> imageIds;
     std::vector<UINT> stringIds;
 };
+
+// The module reads its texts narrow: a text as the user's ANSI code page carries it.
+std::wstring ThroughAnsiCodePage(const wchar_t* text) {
+    const std::string narrow = testing_support::AnsiText(text);
+    std::wstring wide(narrow.size(), L'\0');
+    wide.resize(
+        static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, narrow.data(), static_cast<int>(narrow.size()),
+                                                wide.data(), static_cast<int>(wide.size()))));
+    return wide;
+}
 
 std::string BaseName(const std::string& path) {
     return path.substr(path.rfind('\\') + 1);
@@ -79,7 +92,7 @@ TEST_F(ResourceLoading, NegativeIdsComeFromTheLibraryOfTheUsersLanguage) {
         HICON icon = nullptr;
         EXPECT_EQ(obLoadItemImage(nullptr, -1, &icon), S_OK) << c.library;
         EXPECT_EQ(IconLibrary(icon), c.library);
-        EXPECT_EQ(Text(nullptr, -1), c.text) << c.library;
+        EXPECT_EQ(Text(nullptr, -1), ThroughAnsiCodePage(c.text)) << c.library;
         EXPECT_EQ(LoadedNames(), (std::vector<std::string>{c.library, c.library}));
         EXPECT_EQ(GetModuleHandleA(c.library), nullptr) << "freed after each use";
     }
@@ -99,7 +112,28 @@ TEST_F(ResourceLoading, OmbriosMainLibraryIsTheLastResort) {
     EXPECT_EQ(Text(nullptr, -9), L"") << "neither library has it: an empty text";
 }
 
+#ifdef _WIN32
+// The Windows runner puts Ombrio's folder on the search path, where the system would find the library.
+void LeaveOmbriosFolderOffTheSearchPath() {
+    char path[32768];
+    const DWORD length = GetEnvironmentVariableA("PATH", path, sizeof path);
+    const std::string ombrio = standin::ToWindowsPath(OMBRIO_FOLDER);
+    std::string kept;
+    std::string_view folders(path, length < sizeof path ? length : 0);
+    while (!folders.empty()) {
+        const std::string_view folder = folders.substr(0, folders.find(';'));
+        if (lstrcmpiA(std::string(folder).c_str(), ombrio.c_str()) != 0)
+            kept += (kept.empty() ? "" : ";") + std::string(folder);
+        folders.remove_prefix(std::min(folders.size(), folder.size() + 1));
+    }
+    SetEnvironmentVariableA("PATH", kept.c_str());
+}
+#endif
+
 TEST_F(ResourceLoading, MissingLanguageLibraryFallsBackToTheMainLibrary) {
+#ifdef _WIN32
+    LeaveOmbriosFolderOffTheSearchPath();
+#endif
     const auto folder =
         std::filesystem::temp_directory_path() / ("resource_loading_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -111,6 +145,7 @@ TEST_F(ResourceLoading, MissingLanguageLibraryFallsBackToTheMainLibrary) {
     EXPECT_EQ(obLoadItemImage(nullptr, -1, &icon), S_OK);
     EXPECT_EQ(IconLibrary(icon), "ObOmbrio.dll");
     EXPECT_EQ(Text(nullptr, -2), L"Devices and Interfaces");
+    ASSERT_TRUE(SetCurrentDirectoryA(standin::ToWindowsPath(OMBRIO_FOLDER).c_str())) << "the folder is left";
     std::filesystem::remove_all(folder);
 }
 
@@ -123,7 +158,9 @@ TEST_F(ResourceLoading, SharedIconsStayValidAfterTheirLibraryIsFreed) {
     ASSERT_TRUE(standin::DescribeIcon(first, description));
     EXPECT_EQ(description.id, 1u);
     EXPECT_EQ(description.width, GetSystemMetrics(SM_CXSMICON));
+#ifndef _WIN32 // the system does not tell; that both loads answer one icon shows it
     EXPECT_TRUE(description.shared);
+#endif
 
     HICON low = nullptr;
     EXPECT_EQ(obLoadItemImage(nullptr, -0x10001, &low), S_OK) << "icons take the low 16 bits";

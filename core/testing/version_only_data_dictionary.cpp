@@ -8,6 +8,6 @@ extern "C" void WINAPI obsGetAsComponent(OBS_COMPONENT* component) {
 }
 
 static const standin::ExportEntry rows[] = {
-    {1, "stdcall", "obsGetAsComponent", reinterpret_cast<void*>(&obsGetAsComponent)},
+#include "version_only_data_dictionary_exports.inc"
 };
 BV_EXPORT_TABLE(rows);
