@@ -45,6 +45,10 @@ TEST_F(PageViewTest, AViewThatCannotBeMadeFailsTheItemsViewsAndReleasesTheOthers
 
 // The ADC Settings page as the host shows it in its page area.
 TEST_F(PageViewTest, ASettingsPageIsItsDialogWithTheTemplatesControls) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the system's dialog font has base units of its own and its controls set their own borders";
+#endif
     HWND page = Show(NewView("CADCSettingsDisplay", NewItem(SettingsObject(StoreClass::ADCSettings, 1))));
     EXPECT_EQ(standin::DescribeWindowTree(page),
               "AfxWnd42 id 0 (0, 0, 640, 480) \"\" style 0x50000000 ex 0x00000000\n"

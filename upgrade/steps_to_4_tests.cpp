@@ -33,6 +33,32 @@ TEST_F(StepsTo4Test, TheMarkingReachesEveryContainerOfTheConfigurationAndSkipsUn
     EXPECT_EQ(Calls("IobsConfiguration::Commit"), 1);
 }
 
+// Containers that hold the mark already are marked again, each written and committed, and the store
+// takes that as no change: nothing is pending and the configuration's commit lists nothing.
+TEST_F(StepsTo4Test, MarkingAgainWritesEveryMarkAndChangesNothing) {
+    store::Builder builder;
+    const OldLayoutDevice first = AddOldLayoutDevice(builder, StoreClass::Q62xLogicalDevice, "First");
+    const OldLayoutDevice second = AddOldLayoutDevice(builder, StoreClass::Q69xLogicalDevice, "Second");
+    ASSERT_EQ(builder.Commit(), S_OK);
+    MarkAllSettingsContainers(Device(first.device));
+    std::vector<store::Change> heard;
+    const ULONG cookie = store::AddChangeListener(
+        [&](const std::wstring&, const std::vector<store::Change>& changes) { heard = changes; });
+
+    store::StartCallLog();
+    MarkAllSettingsContainers(Device(second.device));
+    const int containers = static_cast<int>(first.containers.size() + second.containers.size());
+    EXPECT_EQ(Calls("IobsObject::SetI32"), containers);
+    EXPECT_EQ(Calls("IobsObject::Commit"), containers);
+    EXPECT_EQ(Calls("IobsConfiguration::Commit"), 1);
+    EXPECT_FALSE(store::HasPendingChanges(L"local"));
+    EXPECT_TRUE(heard.empty()) << "the commit lists nothing";
+    for (const OldLayoutDevice* device : {&first, &second})
+        for (const auto& [role, container] : device->containers)
+            EXPECT_EQ(store::DurableValue(L"local", container, LayoutAttribute::ContainerMark), "1");
+    store::RemoveChangeListener(cookie);
+}
+
 TEST_F(StepsTo4Test, WithoutContainersTheMarkingCommitsNothing) {
     store::Builder builder;
     const GUID device = builder.Add(StoreClass::Q69xLogicalDevice, {}, false);

@@ -97,9 +97,13 @@ void SetRegistryDword(HKEY hive, const std::string& key, const std::string& name
     SetValue(hive, key, name, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
+// The system takes a null that follows a string's data as its terminator, and stores it too: the data
+// is handed on with a byte that is none after it, so that it is stored as given.
 void SetRegistryValue(HKEY hive, const std::string& key, const std::string& name, DWORD type,
                       const std::vector<BYTE>& data) {
-    SetValue(hive, key, name, type, data.data(), static_cast<DWORD>(data.size()));
+    std::vector<BYTE> followed = data;
+    followed.push_back(1);
+    SetValue(hive, key, name, type, followed.data(), static_cast<DWORD>(data.size()));
 }
 
 std::optional<RegistryValue> GetRegistryValue(HKEY hive, const std::string& key, const std::string& name) {

@@ -6,53 +6,37 @@
 #include <standin/kernel_objects.h>
 
 #include <cstddef>
-#include <vector>
 
 namespace {
 
-// The system's list of open handles (SystemHandleInformation), one entry a handle with its process.
-constexpr ULONG kSystemHandleInformation = 16;
-constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+// Handle values are multiples of 4 from 4 up, and a new handle takes the lowest free value: the scan
+// ends at a block of this many values with no open handle (so a handle kept above more than that many
+// closed ones in a row is not counted).
+constexpr ULONG_PTR kHandleStep = 4;
+constexpr ULONG_PTR kValuesPerBlock = 1024;
 
-struct SystemHandle {
-    ULONG processId;
-    BYTE objectType;
-    BYTE flags;
-    USHORT handle;
-    PVOID object;
-    ACCESS_MASK access;
-};
-
-struct SystemHandles {
-    ULONG count;
-    SystemHandle handles[1];
-};
-
-using QuerySystemInformation = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+bool IsOpenHandle(ULONG_PTR value) {
+    DWORD flags = 0;
+    return GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != FALSE;
+}
 
 } // namespace
 
 namespace standin {
 
-// GetProcessHandleCount answers 0 under Wine, so the handles are counted in the system's list.
+// The handles are found by asking each handle value for its flags. GetProcessHandleCount answers 0 under
+// Wine, and Wine's server crashes listing the system's handles (SystemHandleInformation) while a process
+// that has no handle yet, as one has as it starts, is in its list.
 size_t OpenKernelHandles() {
-    static const auto query = reinterpret_cast<QuerySystemInformation>(
-        GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation"));
-    std::vector<BYTE> buffer(1 << 16);
-    LONG status = 0;
-    while ((status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
-                           nullptr)) == kInfoLengthMismatch)
-        buffer.resize(buffer.size() * 2);
-    if (status != 0)
-        return 0;
-    const auto* list = reinterpret_cast<const SystemHandles*>(buffer.data());
-    const size_t fits = (buffer.size() - offsetof(SystemHandles, handles)) / sizeof(SystemHandle);
-    const size_t listed = list->count < fits ? list->count : fits;
-    const DWORD self = GetCurrentProcessId();
     size_t count = 0;
-    for (size_t i = 0; i < listed; ++i)
-        count += list->handles[i].processId == self;
-    return count;
+    for (ULONG_PTR first = kHandleStep;; first += kValuesPerBlock * kHandleStep) {
+        size_t inBlock = 0;
+        for (ULONG_PTR i = 0; i < kValuesPerBlock; ++i)
+            inBlock += IsOpenHandle(first + i * kHandleStep);
+        if (inBlock == 0)
+            return count;
+        count += inBlock;
+    }
 }
 
 long GlobalMemoryLockCount(HGLOBAL hMem) {

@@ -49,6 +49,8 @@ public:
     void Prefetch() const { obs::Prefetch(entries_.data(), entries_.size() * sizeof(Attribute)); }
     // Gives back the room that appending left unused.
     void Fit() { entries_.shrink_to_fit(); }
+    // Whether the next Insert moves the list into larger memory, with room it may not fill.
+    bool Full() const { return entries_.size() == entries_.capacity(); }
 
     // The values may change in place; the ids stay.
     iterator begin() { return entries_.begin(); }

@@ -33,46 +33,50 @@ const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
     return const_cast<ConfigurationData*>(this)->Find(id);
 }
 
-namespace {
-
-template <class Members> auto BySequence(Members& members, uint64_t sequence) {
-    return std::lower_bound(members.begin(), members.end(), sequence,
-                            [](const auto& member, uint64_t wanted) { return member.sequence < wanted; });
-}
-
-} // namespace
-
-// New objects come last; an object taken back by a revert returns to its place.
 void ConfigurationData::Index(ObjectRecord& object) {
-    ClassMembers& ofClass = byClass_[object.cls];
-    auto& members = ofClass.members;
-    const ClassMember member{object.sequence, {object.id, &object}};
-    if (members.empty() || members.back().sequence < object.sequence) {
-        members.push_back(member);
-        return;
-    }
-    auto at = BySequence(members, object.sequence);
-    if (at != members.end() && at->sequence == object.sequence) {
-        ofClass.removed -= at->object.record ? 0 : 1;
-        *at = member;
-    } else {
-        members.insert(at, member);
-    }
+    byClass_[object.cls].Add(object);
+    for (ULONG attribute : indexedTexts_)
+        if (const Attribute* found = object.attributes.Find(attribute))
+            IndexText(object, attribute, found->value);
 }
 
 void ConfigurationData::Unindex(const ObjectRecord& object) {
-    auto found = byClass_.find(object.cls);
-    if (found == byClass_.end())
+    if (auto found = byClass_.find(object.cls); found != byClass_.end())
+        found->second.Remove(object);
+    for (ULONG attribute : indexedTexts_)
+        if (const Attribute* found = object.attributes.Find(attribute))
+            UnindexText(object, attribute, found->value);
+}
+
+size_t ConfigurationData::TextKeyHash::operator()(const TextKey& key) const noexcept {
+    return GuidHash()(key.cls) * 31 + key.attribute * 17 + key.hash;
+}
+
+void ConfigurationData::IndexText(ObjectRecord& object, ULONG attribute, const Value& value) {
+    if (const auto* text = std::get_if<std::wstring>(&value))
+        byText_[{object.cls, attribute, std::hash<std::wstring>()(*text)}].Add(object);
+}
+
+void ConfigurationData::UnindexText(const ObjectRecord& object, ULONG attribute, const Value& value) {
+    const auto* text = std::get_if<std::wstring>(&value);
+    if (!text)
         return;
-    ClassMembers& ofClass = found->second;
-    auto at = BySequence(ofClass.members, object.sequence);
-    if (at == ofClass.members.end() || at->sequence != object.sequence || !at->object.record)
+    auto found = byText_.find({object.cls, attribute, std::hash<std::wstring>()(*text)});
+    if (found == byText_.end())
         return;
-    at->object.record = nullptr;
-    if (++ofClass.removed > ofClass.members.size() / 2) {
-        std::erase_if(ofClass.members, [](const ClassMember& member) { return !member.object.record; });
-        ofClass.removed = 0;
-    }
+    found->second.Remove(object);
+    if (found->second.Empty())
+        byText_.erase(found);
+}
+
+void ConfigurationData::TextChanging(ObjectRecord& object, ULONG attribute, const Value* before,
+                                     const Value* after) {
+    if (std::find(indexedTexts_.begin(), indexedTexts_.end(), attribute) == indexedTexts_.end())
+        return;
+    if (before)
+        UnindexText(object, attribute, *before);
+    if (after)
+        IndexText(object, attribute, *after);
 }
 
 void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record) {
@@ -113,11 +117,11 @@ void ConfigurationData::Forget(const GUID& id, const StoredObject* handle) {
         waitingHandles_.erase(waiting);
 }
 
-ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls) {
+ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls, AttributeList attributes) {
     auto [at, added] = objects_.try_emplace(id);
     ObjectRecord& object = at->second;
     StoredObject* handle = object.handle; // a record made anew under its id keeps its handle
-    object = ObjectRecord{id, cls, nextSequence_++, {}, generation_, generation_, handle};
+    object = ObjectRecord{id, cls, nextSequence_++, std::move(attributes), generation_, generation_, handle};
     if (added)
         Returned(object);
     Index(object);
@@ -151,6 +155,8 @@ bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value
     if (current && Same(current->value, value))
         return false;
     object.written = generation_;
+    if (!indexedTexts_.empty())
+        TextChanging(object, attribute, current ? &current->value : nullptr, &value);
     if (current) {
         Journaled(object, *current);
         current->value = std::move(value);
@@ -159,6 +165,8 @@ bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value
     const bool created = object.created == generation_;
     if (!created)
         journal_.push_back({Undo::Attribute, object.id, attribute, std::nullopt, nullptr});
+    if (object.attributes.Full())
+        grown_.push_back(object.id);
     object.attributes.Insert(attribute, std::move(value), created ? 0 : generation_);
     return true;
 }
@@ -227,6 +235,12 @@ void ConfigurationData::MarkDurable() {
     journal_.clear();
     if (journal_.capacity() > kKeptJournalRoom)
         journal_ = decltype(journal_)();
+    for (const GUID& id : grown_)
+        if (ObjectRecord* object = Find(id))
+            object->attributes.Fit();
+    grown_.clear();
+    if (grown_.capacity() > kKeptJournalRoom)
+        grown_ = decltype(grown_)();
     ++generation_;
 }
 
@@ -235,9 +249,13 @@ void ConfigurationData::Revert() {
         switch (undo->kind) {
         case Undo::Attribute:
             if (ObjectRecord* object = Find(undo->object)) {
+                Attribute* current = object->attributes.Find(undo->attribute);
+                if (!indexedTexts_.empty())
+                    TextChanging(*object, undo->attribute, current ? &current->value : nullptr,
+                                 undo->before ? &*undo->before : nullptr);
                 if (!undo->before)
                     object->attributes.Erase(undo->attribute);
-                else if (Attribute* current = object->attributes.Find(undo->attribute))
+                else if (current)
                     current->value = std::move(*undo->before);
                 else
                     object->attributes.Insert(undo->attribute, std::move(*undo->before));
@@ -267,7 +285,9 @@ void ConfigurationData::Clear() {
             waitingHandles_[id] = object.handle;
     objects_ = decltype(objects_)();
     byClass_ = decltype(byClass_)();
+    byText_ = decltype(byText_)();
     journal_ = decltype(journal_)();
+    grown_ = decltype(grown_)();
     ++erasures_;
     recent_ = nullptr;
     ++generation_;
@@ -300,28 +320,60 @@ bool ConfigurationData::DurablyExists(const GUID& id) const {
     return Find(id) != nullptr;
 }
 
-std::vector<ListedObject> ConfigurationData::ObjectsOf(const std::vector<GUID>& classes) const {
-    std::vector<const ClassMembers*> lists;
+namespace {
+
+// The objects of the lists in creation order.
+std::vector<ListedObject> InCreationOrder(const std::vector<const ObjectsInOrder*>& lists) {
     size_t count = 0;
-    for (const GUID& cls : classes)
-        if (auto index = byClass_.find(cls); index != byClass_.end()) {
-            lists.push_back(&index->second);
-            count += index->second.members.size() - index->second.removed;
-        }
-    std::vector<ClassMember> found;
-    found.reserve(count);
-    for (const ClassMembers* list : lists)
-        for (const ClassMember& member : list->members)
-            if (member.object.record)
-                found.push_back(member);
-    if (lists.size() > 1)
-        std::sort(found.begin(), found.end(),
-                  [](const ClassMember& a, const ClassMember& b) { return a.sequence < b.sequence; });
+    for (const ObjectsInOrder* list : lists)
+        count += list->Count();
     std::vector<ListedObject> objects;
-    objects.reserve(found.size());
-    for (const ClassMember& member : found)
+    objects.reserve(count);
+    // One list is in creation order already; the members of several are merged by it.
+    if (lists.size() == 1) {
+        lists[0]->AppendObjectsTo(objects);
+        return objects;
+    }
+    std::vector<ObjectsInOrder::Member> found;
+    found.reserve(count);
+    for (const ObjectsInOrder* list : lists)
+        list->AppendTo(found);
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
+    for (const ObjectsInOrder::Member& member : found)
         objects.push_back(member.object);
     return objects;
+}
+
+} // namespace
+
+std::vector<ListedObject> ConfigurationData::ObjectsOf(const std::vector<GUID>& classes) const {
+    std::vector<const ObjectsInOrder*> lists;
+    for (const GUID& cls : classes)
+        if (auto index = byClass_.find(cls); index != byClass_.end())
+            lists.push_back(&index->second);
+    return InCreationOrder(lists);
+}
+
+std::vector<ListedObject> ConfigurationData::ObjectsWithText(const std::vector<GUID>& classes,
+                                                             ULONG attribute, const std::wstring& text) {
+    if (std::find(indexedTexts_.begin(), indexedTexts_.end(), attribute) == indexedTexts_.end()) {
+        indexedTexts_.push_back(attribute);
+        std::vector<ObjectsInOrder::Member> members;
+        for (const auto& [cls, list] : byClass_) {
+            members.clear();
+            list.AppendTo(members);
+            for (const ObjectsInOrder::Member& member : members)
+                if (const Attribute* found = member.object.record->attributes.Find(attribute))
+                    IndexText(*member.object.record, attribute, found->value);
+        }
+    }
+    const size_t hash = std::hash<std::wstring>()(text);
+    std::vector<const ObjectsInOrder*> lists;
+    for (const GUID& cls : classes)
+        if (auto index = byText_.find({cls, attribute, hash}); index != byText_.end())
+            lists.push_back(&index->second);
+    return InCreationOrder(lists);
 }
 
 std::vector<const ObjectRecord*> ConfigurationData::AllObjects() const {

@@ -9,6 +9,7 @@
 #include "attribute_list.h"
 #include "value.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +40,69 @@ struct ListedObject {
     ObjectRecord* record;
 };
 
+// A list of objects in creation order, for the indexes of a configuration: new objects come last, an
+// object taken back by a revert returns to its place, and a removed one's entry has no record until
+// the removed ones are more than half and are dropped.
+class ObjectsInOrder {
+public:
+    void Add(ObjectRecord& object) {
+        const Member member{object.sequence, {object.id, &object}};
+        if (members_.empty() || members_.back().sequence < object.sequence) {
+            members_.push_back(member);
+            return;
+        }
+        auto at = BySequence(object.sequence);
+        if (at != members_.end() && at->sequence == object.sequence) {
+            removed_ -= at->object.record ? 0 : 1;
+            *at = member;
+        } else {
+            members_.insert(at, member);
+        }
+    }
+
+    void Remove(const ObjectRecord& object) {
+        auto at = BySequence(object.sequence);
+        if (at == members_.end() || at->sequence != object.sequence || !at->object.record)
+            return;
+        at->object.record = nullptr;
+        if (++removed_ > members_.size() / 2) {
+            std::erase_if(members_, [](const Member& member) { return !member.object.record; });
+            removed_ = 0;
+        }
+    }
+
+    // True when no object is listed.
+    bool Empty() const { return removed_ == members_.size(); }
+    size_t Count() const { return members_.size() - removed_; }
+
+    struct Member {
+        uint64_t sequence;
+        ListedObject object;
+    };
+    // Appends the objects listed, each with its creation order.
+    void AppendTo(std::vector<Member>& found) const {
+        for (const Member& member : members_)
+            if (member.object.record)
+                found.push_back(member);
+    }
+    // Appends the objects listed, in creation order.
+    void AppendObjectsTo(std::vector<ListedObject>& found) const {
+        for (const Member& member : members_)
+            if (member.object.record)
+                found.push_back(member.object);
+    }
+
+private:
+    std::vector<Member>::iterator BySequence(uint64_t sequence) {
+        return std::lower_bound(
+            members_.begin(), members_.end(), sequence,
+            [](const Member& member, uint64_t wanted) { return member.sequence < wanted; });
+    }
+
+    std::vector<Member> members_;
+    size_t removed_ = 0;
+};
+
 // What a commit reports of one object; `kind` is a combination of the ChangeKind bits.
 enum ChangeKind : DWORD { ChangeModified = 1, ChangeCreated = 2, ChangeRemoved = 4 };
 struct Change {
@@ -63,7 +127,7 @@ public:
     // Counts the records erased so far: a record's address, once found, stays valid while the count
     // stays the same.
     uint64_t Erasures() const { return erasures_; }
-    ObjectRecord& Create(const GUID& id, const GUID& cls);
+    ObjectRecord& Create(const GUID& id, const GUID& cls, AttributeList attributes = {});
     void Remove(const GUID& id);
     // Sets the value; false, and nothing journaled or marked, when the attribute already holds it.
     bool Write(ObjectRecord& object, ULONG attribute, Value value);
@@ -82,7 +146,8 @@ public:
     bool HasChanges() const { return !journal_.empty(); }
     // The objects and attributes changed since the last commit, in the order of their first change.
     std::vector<Change> Changes() const;
-    // The changes become durable: the journal is forgotten.
+    // The changes become durable: the journal is forgotten, and the attribute lists that grew give
+    // back the room they left unused.
     void MarkDurable();
     void Revert();
     // Forgets every object and change; the handles wait for their objects.
@@ -94,6 +159,11 @@ public:
 
     // The objects of the classes, in creation order; their records stay valid while Erasures() stays.
     std::vector<ListedObject> ObjectsOf(const std::vector<GUID>& classes) const;
+    // The objects of the classes whose text attribute may hold the text, in creation order: those that
+    // hold it, and now and then one whose text only shares its hash. The first call for an attribute
+    // indexes the attribute's texts, which every change keeps up from then on.
+    std::vector<ListedObject> ObjectsWithText(const std::vector<GUID>& classes, ULONG attribute,
+                                              const std::wstring& text);
     // Every object, in creation order.
     std::vector<const ObjectRecord*> AllObjects() const;
     size_t Size() const { return objects_.size(); }
@@ -114,6 +184,11 @@ private:
 
     void Index(ObjectRecord& object);
     void Unindex(const ObjectRecord& object);
+    // The attribute's value in the index of texts, when the attribute is indexed and holds a text.
+    void IndexText(ObjectRecord& object, ULONG attribute, const Value& value);
+    void UnindexText(const ObjectRecord& object, ULONG attribute, const Value& value);
+    // The attribute's value is about to be replaced (null: the attribute is missing before or after).
+    void TextChanging(ObjectRecord& object, ULONG attribute, const Value* before, const Value* after);
     // The record leaves the objects: its handle waits for it under its id.
     void Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record);
     // A record is there again: it takes back the handle of its id.
@@ -123,17 +198,19 @@ private:
 
     std::wstring system_;
     std::unordered_map<GUID, ObjectRecord, GuidHash> objects_;
-    // The objects of each class by creation order; a removed object's entry has no record until the
-    // removed ones are more than half and are dropped.
-    struct ClassMember {
-        uint64_t sequence;
-        ListedObject object;
+    std::unordered_map<GUID, ObjectsInOrder, GuidHash> byClass_;
+    // The objects of a class whose indexed attribute holds a text of the hash.
+    struct TextKey {
+        GUID cls;
+        ULONG attribute;
+        size_t hash;
+        bool operator==(const TextKey&) const = default;
     };
-    struct ClassMembers {
-        std::vector<ClassMember> members;
-        size_t removed = 0;
+    struct TextKeyHash {
+        size_t operator()(const TextKey& key) const noexcept;
     };
-    std::unordered_map<GUID, ClassMembers, GuidHash> byClass_;
+    std::unordered_map<TextKey, ObjectsInOrder, TextKeyHash> byText_;
+    std::vector<ULONG> indexedTexts_; // the attributes byText_ indexes
     std::unordered_map<GUID, StoredObject*, GuidHash> waitingHandles_;
     uint64_t nextSequence_ = 1;
     uint64_t erasures_ = 0;
@@ -143,6 +220,8 @@ private:
     mutable uint32_t visits_ = 0;
     mutable ObjectRecord* recent_ = nullptr;
     std::vector<Undo> journal_;
+    // The objects whose attribute lists grew since the last commit or revert, which then fit them.
+    std::vector<GUID> grown_;
 };
 
 } // namespace obs

@@ -273,12 +273,11 @@ void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& cre
     created.reserve(created.size() + contents.objects.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         FileObject& source = contents.objects[i];
-        ObjectRecord& object = data.Create(ids[i], source.cls);
-        object.attributes = std::move(source.attributes);
-        for (Attribute& attribute : object.attributes)
+        for (Attribute& attribute : source.attributes)
             Adopt(attribute, rename);
-        object.attributes.Fit();
-        created.push_back(object.id);
+        source.attributes.Fit();
+        data.Create(ids[i], source.cls, std::move(source.attributes));
+        created.push_back(ids[i]);
     }
 }
 
@@ -296,12 +295,12 @@ void ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vecto
     copied.reserve(copied.size() + reached.size());
     created.reserve(created.size() + reached.size());
     for (size_t i = 0; i < reached.size(); ++i) {
-        ObjectRecord& object = target.data.Create(ids[i], reached[i]->cls);
-        object.attributes = reached[i]->attributes;
-        for (Attribute& attribute : object.attributes)
+        AttributeList attributes = reached[i]->attributes;
+        for (Attribute& attribute : attributes)
             Adopt(attribute, rename);
+        target.data.Create(ids[i], reached[i]->cls, std::move(attributes));
         copied.push_back(reached[i]->id);
-        created.push_back(object.id);
+        created.push_back(ids[i]);
     }
 }
 

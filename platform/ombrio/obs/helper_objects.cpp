@@ -186,9 +186,17 @@ public:
 
     ConfigurationObject& Configuration() const { return configuration_; }
 
+    // A term on a text takes the objects holding it from the configuration's index of texts.
     std::vector<ListedObject> Run() const {
+        ConfigurationData& data = configuration_.data;
+        const std::vector<GUID> classes = Store::Get().Classes().WithDerived(cls_);
+        auto text = std::find_if(terms_.begin(), terms_.end(), [](const Term& term) {
+            return std::holds_alternative<std::wstring>(term.value);
+        });
         std::vector<ListedObject> objects =
-            configuration_.data.ObjectsOf(Store::Get().Classes().WithDerived(cls_));
+            text == terms_.end()
+                ? data.ObjectsOf(classes)
+                : data.ObjectsWithText(classes, text->attribute, std::get<std::wstring>(text->value));
         if (terms_.empty())
             return objects;
         std::erase_if(objects, [&](const ListedObject& object) {

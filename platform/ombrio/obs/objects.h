@@ -149,9 +149,9 @@ private:
     template <class Take>
     HRESULT Read(const char* method, ULONG attribute, ValueType accessor, const Take& take,
                  bool pointerGiven);
-    HRESULT Write(const char* method, ULONG attribute, ValueType accessor, Value value);
-    // A 32-bit number, which makes no value when the attribute holds it already.
-    HRESULT WriteNumber(const char* method, ULONG attribute, ValueType accessor, uint32_t number);
+    // Writes a Value, or a 32-bit number (uint32_t), which makes no Value when the attribute holds it
+    // already; only this object's methods write, so the template is defined where they are.
+    template <class Held> HRESULT Write(const char* method, ULONG attribute, ValueType accessor, Held value);
     // The id of one of this configuration's live objects, or a failure.
     HRESULT Member(CallScope& call, IobsObject* object, GUID& id);
 

@@ -1,7 +1,9 @@
 // Queries by class (with derived classes) and terms, and their enumerators.
 #include "testing/store_test.h"
 
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 using namespace store_test;
 
@@ -71,6 +73,118 @@ TEST_F(QueryTest, TermsAreAllMet) {
     CComPtr<IobsQuery> query;
     ASSERT_EQ(local->CreateObjectQuery(kMotionController, 1, 0, &query), S_OK);
     EXPECT_EQ(query->AddU32Term(kName, 1), store::kTypeMismatch);
+}
+
+// A query on a name answers from an index of names that the first such query makes: after every kind
+// of change it must answer what a look at every object of the class answers.
+TEST_F(QueryTest, ANameTermFindsWhatTheObjectsHoldAfterEveryKindOfChange) {
+    store::Builder builder;
+    const GUID rig = builder.Add(kMotionController, {{kName, "Rig"}}, false);
+    const GUID q62x = builder.Add(kQ62xController, {{kName, "Rig"}}, false);
+    const GUID other = builder.Add(kQ62xController, {{kName, "Other"}}, false);
+    ASSERT_EQ(builder.Commit(), S_OK);
+    auto named = [&](const GUID& cls, const std::wstring& name) {
+        return Select(cls, [&](IobsQuery* q) { q->AddStringTerm(kName, name.c_str()); });
+    };
+    auto bearing = [&](const GUID& cls, const std::wstring& name) {
+        std::vector<GUID> found;
+        for (const GUID& id : Select(cls))
+            if (Text(Object(id), kName) == name)
+                found.push_back(id);
+        return found;
+    };
+    EXPECT_EQ(named(kMotionController, L"Rig"), (std::vector<GUID>{rig, q62x}));
+
+    auto rename = [&](const GUID& id, const wchar_t* name) {
+        ASSERT_EQ(Object(id)->SetString(kName, name), S_OK);
+    };
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("obs-names-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = standin::ToWindowsPath(folder + "/saved.xml");
+    store::AddSystem(L"RIG-5");
+    CComPtr<IobsConfiguration> remote;
+    ASSERT_EQ(obsGetConfiguration(L"RIG-5", 0, &remote), S_OK);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a rename", [&] { rename(rig, L"Renamed"); }},
+        {"a rename back", [&] { rename(rig, L"Rig"); }},
+        {"a new object named",
+         [&] {
+             CComPtr<IobsObject> made;
+             ASSERT_EQ(local->CreateInstance(kQ62xController, 0, &made), S_OK);
+             ASSERT_EQ(made->SetString(kName, L"Rig"), S_OK);
+         }},
+        {"renames taken back by a revert",
+         [&] {
+             rename(other, L"Rig");
+             rename(q62x, L"Other");
+             ASSERT_EQ(local->Revert(), S_OK);
+         }},
+        {"a committed rename",
+         [&] {
+             rename(other, L"Rig");
+             ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+         }},
+        {"a checkpointed rename taken back",
+         [&] {
+             rename(q62x, L"Renamed");
+             ASSERT_EQ(Object(q62x)->Commit(nullptr), S_OK);
+             rename(q62x, L"Other");
+             ASSERT_EQ(local->Revert(), S_OK);
+         }},
+        {"a removal taken back",
+         [&] {
+             ASSERT_EQ(local->RemoveObject(rig, nullptr), S_OK);
+             ASSERT_EQ(local->Revert(), S_OK);
+         }},
+        {"a committed removal",
+         [&] {
+             ASSERT_EQ(local->RemoveObject(other, nullptr), S_OK);
+             ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+         }},
+        {"copies from another configuration",
+         [&] {
+             store::Builder remoteBuilder(L"RIG-5");
+             const GUID source = remoteBuilder.Add(kQ62xController, {{kName, "Rig"}}, false);
+             remoteBuilder.Add(kQ62xController, {{kName, "Renamed"}}, false);
+             ASSERT_EQ(remoteBuilder.Commit(), S_OK);
+             std::vector<GUID> copied, created;
+             ASSERT_EQ(store::CopyObjects(remote, {source}, false, {}, local, copied, created), S_OK);
+         }},
+        {"a file's objects imported",
+         [&] {
+             std::string text;
+             ASSERT_EQ(store::ObjectFileText(local, Select(kMotionController), text), S_OK);
+             std::vector<GUID> created;
+             ASSERT_EQ(store::ImportObjectText(local, text, L"names", created), S_OK);
+         }},
+        {"a configuration file loaded",
+         [&] {
+             store::AddSystem(L"RIG-6");
+             ASSERT_EQ(store::BackWithFile(L"RIG-6", file), S_OK);
+             store::Builder saved(L"RIG-6");
+             saved.Add(kQ62xController, {{kName, "Loaded"}}, false);
+             saved.Add(kMotionController, {{kName, "Rig"}}, false);
+             ASSERT_EQ(saved.Commit(), S_OK);
+             ASSERT_EQ(store::BackWithFile(L"local", file), S_OK);
+         }},
+        {"the configuration emptied and filled anew",
+         [&] {
+             store::EmptyConfiguration(L"local");
+             store::Builder(L"local").Add(kQ62xController, {{kName, "Rig"}}, false);
+         }},
+    };
+    for (const auto& [change, make] : changes) {
+        make();
+        for (const GUID& cls : {kMotionController, kQ62xController})
+            for (const wchar_t* name : {L"Rig", L"Other", L"Renamed", L"Loaded", L""})
+                EXPECT_EQ(named(cls, name), bearing(cls, name))
+                    << "after " << change << ", the name " << name;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(QueryTest, NextAnswersFalseWithFewerIdsAtTheEnd) {

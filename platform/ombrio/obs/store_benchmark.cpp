@@ -114,6 +114,27 @@ void QueryByClass(benchmark::State& state) {
     }
 }
 
+// A query by name at the same sizes: the containers bear names of their own, and one is found by its
+// name.
+void QueryByName(benchmark::State& state) {
+    Prepare();
+    const size_t size = static_cast<size_t>(state.range(0));
+    Machine& machine = MachineOf(size);
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::wstring name = L"Container " + std::to_wstring((i++ * 7919) % size);
+        CComPtr<IobsQuery> query;
+        machine.configuration->CreateObjectQuery(kSettingsContainer, 1, 0, &query);
+        query->AddStringTerm(kName, name.c_str());
+        CComPtr<IobsEnumID> ids;
+        machine.configuration->EnumObjects(query, &ids);
+        GUID found[2];
+        ULONG fetched = 0;
+        ids->Next(2, found, &fetched);
+        benchmark::DoNotOptimize(fetched);
+    }
+}
+
 // A commit of ten changed attributes.
 void Commit(benchmark::State& state) {
     Prepare();
@@ -323,6 +344,7 @@ void MarkAgain(benchmark::State& state) {
 BENCHMARK(Get)->Arg(1000)->Arg(100000);
 BENCHMARK(Set)->Arg(1000)->Arg(100000);
 BENCHMARK(QueryByClass)->Arg(1000)->Arg(100000);
+BENCHMARK(QueryByName)->Arg(1000)->Arg(100000);
 BENCHMARK(Commit)->Arg(1000)->Arg(100000);
 BENCHMARK(Open)
     ->ArgNames({"sets", "sequential"})

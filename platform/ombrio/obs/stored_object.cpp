@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 
 namespace obs {
 
@@ -143,31 +144,26 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
                      CallScope::Logging() ? FormatValue(*TypeOf(attribute), found->value) : std::string());
 }
 
-HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType accessor, Value value) {
+template <class Held>
+HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType accessor, Held value) {
     CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
     if (auto hr = call.Injected())
         return *hr;
     ObjectRecord* record = nullptr;
     if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
         return hr;
-    if (!FitsStore(value))
-        return call.Fail(kTextTooLong, L"The text is longer than the " + std::to_wstring(kLongestText) +
-                                           L" characters a value holds.");
-    std::string text = CallScope::Logging() ? FormatValue(*TypeOf(attribute), value) : std::string();
-    configuration_.data.Write(*record, attribute, std::move(value));
-    return call.Done(S_OK, std::move(text));
-}
-
-HRESULT StoredObject::WriteNumber(const char* method, ULONG attribute, ValueType accessor, uint32_t number) {
-    CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
-    if (auto hr = call.Injected())
-        return *hr;
-    ObjectRecord* record = nullptr;
-    if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
-        return hr;
-    if (!record->attributes.Holds(attribute, number))
-        configuration_.data.Write(*record, attribute, number);
-    return call.DoneWith(S_OK, [&] { return FormatValue(*TypeOf(attribute), number); });
+    if constexpr (std::is_same_v<Held, uint32_t>) {
+        if (!record->attributes.Holds(attribute, value))
+            configuration_.data.Write(*record, attribute, value);
+        return call.DoneWith(S_OK, [&] { return FormatValue(*TypeOf(attribute), value); });
+    } else {
+        if (!FitsStore(value))
+            return call.Fail(kTextTooLong, L"The text is longer than the " + std::to_wstring(kLongestText) +
+                                               L" characters a value holds.");
+        std::string text = CallScope::Logging() ? FormatValue(*TypeOf(attribute), value) : std::string();
+        configuration_.data.Write(*record, attribute, std::move(value));
+        return call.Done(S_OK, std::move(text));
+    }
 }
 
 HRESULT StoredObject::Member(CallScope& call, IobsObject* object, GUID& id) {
@@ -220,30 +216,31 @@ STDMETHODIMP StoredObject::Commit(IUnknown** result) {
 }
 
 STDMETHODIMP StoredObject::SetI32(ULONG attribute, LONG value) {
-    return WriteNumber("IobsObject::SetI32", attribute, ValueType::I32, static_cast<uint32_t>(value));
+    return Write("IobsObject::SetI32", attribute, ValueType::I32, static_cast<uint32_t>(value));
 }
 
 STDMETHODIMP StoredObject::SetU32(ULONG attribute, ULONG value) {
-    return WriteNumber("IobsObject::SetU32", attribute, ValueType::U32, value);
+    return Write("IobsObject::SetU32", attribute, ValueType::U32, static_cast<uint32_t>(value));
 }
 
 STDMETHODIMP StoredObject::SetF64(ULONG attribute, double value) {
-    return Write("IobsObject::SetF64", attribute, ValueType::F64, value);
+    return Write("IobsObject::SetF64", attribute, ValueType::F64, Value(value));
 }
 
 STDMETHODIMP StoredObject::SetGuid(ULONG attribute, GUID value) {
-    return Write("IobsObject::SetGuid", attribute, ValueType::Guid, value);
+    return Write("IobsObject::SetGuid", attribute, ValueType::Guid, Value(value));
 }
 
 STDMETHODIMP StoredObject::SetString(ULONG attribute, LPCWSTR value) {
-    return Write("IobsObject::SetString", attribute, ValueType::String, std::wstring(value ? value : L""));
+    return Write("IobsObject::SetString", attribute, ValueType::String,
+                 Value(std::wstring(value ? value : L"")));
 }
 
 STDMETHODIMP StoredObject::SetU32Array(ULONG attribute, ULONG count, const ULONG* values) {
     if (count && !values)
         return E_POINTER;
     std::vector<uint32_t> array(values, values + count);
-    return Write("IobsObject::SetU32Array", attribute, ValueType::U32Array, std::move(array));
+    return Write("IobsObject::SetU32Array", attribute, ValueType::U32Array, Value(std::move(array)));
 }
 
 STDMETHODIMP StoredObject::SetReference(ULONG attribute, IobsObject* target) {

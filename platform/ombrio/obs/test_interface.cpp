@@ -97,9 +97,8 @@ HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath)
     for (const ObjectRecord* object : data.AllObjects())
         data.Remove(object->id);
     for (FileObject& source : contents.objects) {
-        ObjectRecord& object = data.Create(source.id, source.cls);
-        object.attributes = std::move(source.attributes);
-        object.attributes.Fit();
+        source.attributes.Fit();
+        data.Create(source.id, source.cls, std::move(source.attributes));
     }
     for (const Component& component : contents.components)
         data.components[component.id] = component.version;

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <map>
 #include <new>
-#include <set>
 
 extern "C" HRESULT WINAPI obsGetConfiguration(LPCWSTR systemName, DWORD flags,
                                               IobsConfiguration** configuration);
@@ -96,12 +95,32 @@ bool SameObject(IUnknown* a, IUnknown* b) {
     return same;
 }
 
+// The ids in their order, each at its first place only. Sorted in one array rather than looked up in a
+// tree, as the ids of a large package are many.
+std::vector<GUID> FirstOfEach(const std::vector<GUID>& ids) {
+    std::vector<size_t> order(ids.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return GuidLess()(ids[a], ids[b]); });
+    std::vector<bool> first(ids.size(), false);
+    for (size_t k = 0; k < order.size(); ++k)
+        first[order[k]] = k == 0 || ids[order[k - 1]] != ids[order[k]];
+    std::vector<GUID> kept;
+    kept.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (first[i])
+            kept.push_back(ids[i]);
+    return kept;
+}
+
 // The ids of the objects and their one configuration; null entries are skipped. E_INVALIDARG when
 // the objects live in more than one configuration.
 HRESULT IdsAndConfiguration(ULONG count, IobsObject** objects, std::vector<GUID>& ids,
                             IobsConfiguration** configuration) {
     *configuration = nullptr;
-    std::set<GUID, GuidLess> seen;
+    std::vector<GUID> all;
+    all.reserve(count);
     for (ULONG i = 0; i < count; ++i) {
         if (!objects[i])
             continue;
@@ -126,9 +145,9 @@ HRESULT IdsAndConfiguration(ULONG count, IobsObject** objects, std::vector<GUID>
             own->Release();
         else
             *configuration = own;
-        if (seen.insert(id).second)
-            ids.push_back(id);
+        all.push_back(id);
     }
+    ids = FirstOfEach(all);
     return S_OK;
 }
 
@@ -308,14 +327,19 @@ private:
     static HRESULT HandOutCopies(ULONG count, IobsObject** objects, IobsConfiguration* target,
                                  const std::vector<GUID>& roots, const std::vector<GUID>& created,
                                  IobsObject** copies) {
-        std::map<GUID, GUID, GuidLess> copyOf;
+        std::vector<std::pair<GUID, GUID>> copyOf; // by the root's id
+        copyOf.reserve(roots.size());
         for (size_t i = 0; i < roots.size(); ++i)
-            copyOf[roots[i]] = created[i];
+            copyOf.emplace_back(roots[i], created[i]);
+        auto byRoot = [](const auto& a, const auto& b) { return GuidLess()(a.first, b.first); };
+        std::sort(copyOf.begin(), copyOf.end(), byRoot);
         for (ULONG i = 0; i < count; ++i) {
             GUID id;
             if (!objects[i] || FAILED(objects[i]->GetID(&id)))
                 continue;
-            HRESULT hr = target->GetObject(copyOf.at(id), &copies[i]);
+            // Every object given is one of the roots.
+            auto copy = std::lower_bound(copyOf.begin(), copyOf.end(), std::pair{id, GUID_NULL}, byRoot);
+            HRESULT hr = target->GetObject(copy->second, &copies[i]);
             if (FAILED(hr))
                 return hr;
         }

@@ -74,7 +74,12 @@ struct GuidLess {
 } // namespace
 
 std::string SerializePackageFile(const PackageFileContents& contents) {
-    std::string out(kMagic, sizeof kMagic);
+    size_t size = sizeof kMagic + 4 + 4 + contents.objectFile.size();
+    for (const auto& [name, bytes] : contents.streams)
+        size += sizeof name + 4 + bytes.size();
+    std::string out;
+    out.reserve(size);
+    out.append(kMagic, sizeof kMagic);
     PutU32(out, static_cast<ULONG>(contents.streams.size()));
     for (const auto& [name, bytes] : contents.streams) {
         PutGuid(out, name);

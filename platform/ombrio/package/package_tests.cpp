@@ -202,6 +202,39 @@ TEST_F(PackageTest, CopiesAreNewUncommittedObjectsOfTheTarget) {
     EXPECT_EQ(store::ObjectCount(L"target"), 0u);
 }
 
+TEST_F(PackageTest, AnObjectGivenTwiceIsCopiedOnceAndEachEntryGetsItsCopy) {
+    Held<IobsObject> localSet{Local(settings)}, localContainer{Local(container)};
+    IobsObject* added[] = {localContainer.p, localSet.p, localContainer.p};
+    ASSERT_EQ(package->AddObjects(3, added, 0, 0, nullptr), S_OK);
+    Held<IobsConfiguration> inside = Inside(package.p);
+    EXPECT_EQ(Names(inside.p), (std::vector<std::wstring>{L"Default", L"Axis 1"}));
+
+    Held<IobsObject> set{SettingsIn(inside.p)};
+    Held<IobsObject> member;
+    ULONG members = 0;
+    ASSERT_EQ(set->GetReferenceArray(0xEEC0000C, 1, &member.p, &members), S_OK);
+    ASSERT_EQ(members, 1u);
+    store::AddSystem(L"target");
+    Held<IobsConfiguration> target;
+    ASSERT_EQ(obsGetConfiguration(L"target", 0, &target.p), S_OK);
+    IobsObject* objects[] = {member.p, set.p, member.p, set.p};
+    IobsObject* copies[4] = {};
+    ASSERT_EQ(package->CopyObjects(4, objects, 0, target.p, copies), S_OK);
+    EXPECT_EQ(Names(target.p), (std::vector<std::wstring>{L"Default", L"Axis 1"}));
+    const wchar_t* expected[] = {L"Axis 1", L"Default", L"Axis 1", L"Default"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(copies[i], nullptr) << i;
+        LPWSTR name = nullptr;
+        ASSERT_EQ(copies[i]->GetString(kName, &name), S_OK);
+        EXPECT_STREQ(name, expected[i]) << i;
+        CoTaskMemFree(name);
+    }
+    EXPECT_EQ(copies[0], copies[2]);
+    EXPECT_EQ(copies[1], copies[3]);
+    for (IobsObject* copy : copies)
+        copy->Release();
+}
+
 TEST_F(PackageTest, AFailedCopyCreatesNothing) {
     ASSERT_EQ(AddSettings(package.p, true), S_OK);
     Held<IobsConfiguration> inside = Inside(package.p);
