@@ -2,6 +2,7 @@
 // formats it refuses, and the enumerator of formats.
 #include "framework/clipboard.h"
 #include "framework/item.h"
+#include "framework/testing/ansi_text.h"
 #include "utility/guid_text.h"
 
 #include <standin/global_memory.h>
@@ -159,7 +160,7 @@ TEST_F(ClipboardTest, TheNameTravelsAsUnicodeAndAnsiText) {
     ASSERT_EQ(Data(CF_UNICODETEXT, bytes), S_OK);
     EXPECT_EQ(bytes, WideBytes(L"Achse \u00DC 1"));
     ASSERT_EQ(Data(CF_TEXT, bytes), S_OK);
-    EXPECT_EQ(bytes, AnsiBytes("Achse \xC3\x9C 1")) << "the ANSI code page is UTF-8";
+    EXPECT_EQ(bytes, AnsiBytes(testing_support::AnsiText(L"Achse \u00DC 1"))) << "in the ANSI code page";
 
     item->name = L"";
     ASSERT_EQ(Data(CF_TEXT, bytes), S_OK);
@@ -176,7 +177,7 @@ TEST_F(ClipboardTest, AnItemWithoutNameGivesNoText) {
 TEST_F(ClipboardTest, TheOptionalTextsOnlyWhenOffered) {
     const CLIPFORMAT streamvane = obStreamvaneClipboardFormat();
     const CLIPFORMAT opc = obOPCClipboardFormat();
-    item->streamvane = "vane.axis\xC3\xBC";
+    item->streamvane = testing_support::AnsiText(L"vane.axis\u00FC");
     item->opc = "Axivane.Device.1";
     std::vector<BYTE> bytes;
     EXPECT_EQ(Data(streamvane, bytes), E_UNEXPECTED);

@@ -208,6 +208,10 @@ STDMETHODIMP CobItemUI::SetState(DWORD state) {
 }
 
 STDMETHODIMP CobItemUI::OnNotify(ULONG code, DWORD argument) {
+    return DispatchNotify(code, argument);
+}
+
+HRESULT CobItemUI::DispatchNotify(ULONG code, DWORD argument) {
     switch (code) {
     case 0:
         SetModified(argument);

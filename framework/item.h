@@ -121,6 +121,10 @@ public:
     // attributes and then calls this one.
     virtual HRESULT Initialize(const GUID* objectId, IobsObject* object, IobsConfiguration* configuration,
                                IobHost* host, CobProvider* provider);
+    // OnNotify's work: the handler of the code runs. Not a COM method, which the system's headers
+    // declare not to throw: a guard around a call of one alone would be compiled away, and what the
+    // handler throws would pass it.
+    HRESULT DispatchNotify(ULONG code, DWORD argument);
     virtual void SetModified(DWORD) {}
     virtual void OnNotifyCode8(DWORD) {}
     virtual void OnApply(DWORD) {}

@@ -57,8 +57,7 @@ TEST_F(DevicePageTest, EachPageHandsItsDialogTheBoardAndPassesOnlyRefreshToGener
         host.calls.clear();
         view->ActivateHelpTopic();
         ASSERT_EQ(HostCallsAt(6).size(), 1u);
-        EXPECT_EQ(HostCallsAt(6)[0].text, std::wstring(L"Z:\\Install\\Axivane\\Help\\axivane.chm") +
-                                              std::wstring(page.topic, page.topic + strlen(page.topic)));
+        EXPECT_EQ(HostCallsAt(6)[0].text, HelpAddress(page.topic));
         view->DestroyViewWindow();
     }
 }
@@ -73,7 +72,7 @@ TEST_F(DevicePageTest, GeneralPassesTheItemsSubIdAsTheAxisAndTheSoftwareControll
     host.calls.clear();
     view->ActivateHelpTopic();
     ASSERT_EQ(HostCallsAt(6).size(), 1u);
-    EXPECT_EQ(HostCallsAt(6)[0].text, L"Z:\\Install\\Axivane\\Help\\axivane.chm::/eMLgeneralTabLU.html");
+    EXPECT_EQ(HostCallsAt(6)[0].text, HelpAddress("::/eMLgeneralTabLU.html"));
 }
 
 TEST_F(DevicePageTest, TheGeneralAndMemoryDialogsAndTheirListsFillThePage) {

@@ -101,7 +101,7 @@ TEST_F(FirmwarePageTest, UpdateFirmwareIsEnabledUntilACheckFindsTheFirmwareCurre
     SendMessageA(page, PageMessage::Refresh, 0, 0);
     EXPECT_EQ(UpdateState(), DWORD(OBCS_ENABLED));
     ASSERT_FALSE(HostCallsAt(6).empty());
-    EXPECT_EQ(HostCallsAt(6).back().text, L"Z:\\Install\\Axivane\\Help\\axivane.chm::/eMLfirmwareTab.html");
+    EXPECT_EQ(HostCallsAt(6).back().text, HelpAddress("::/eMLfirmwareTab.html"));
 }
 
 TEST_F(FirmwarePageTest, AFinishedDownloadRefreshesTheDevicesStatusOnce) {

@@ -165,8 +165,7 @@ TEST_F(PageBaseTest, ThePageRegistersTheHelpFilesContextHelpForItsItem) {
     CTestSettingsItem* item = NewItem(SettingsObject(StoreClass::ADCSettings, 1));
     CMainDisplay display(item);
     ASSERT_EQ(HostCallsAt(7).size(), 1u);
-    EXPECT_EQ(HostCallsAt(7)[0].text, std::wstring(L"Z:\\Install\\Axivane\\Help\\axivane.chm") +
-                                          L"::/contexthelp/IDC_DEFAULT_CONTEXT_HELP.html");
+    EXPECT_EQ(HostCallsAt(7)[0].text, HelpAddress("::/contexthelp/IDC_DEFAULT_CONTEXT_HELP.html"));
     EXPECT_EQ(HostCallsAt(7)[0].objectId, SettingsObject(StoreClass::ADCSettings, 1));
     EXPECT_EQ(display.Configuration(), static_cast<IobsConfiguration*>(local));
     // A page without a topic leaves the host's help as it is.
@@ -175,7 +174,15 @@ TEST_F(PageBaseTest, ThePageRegistersTheHelpFilesContextHelpForItsItem) {
 }
 
 TEST_F(PageBaseTest, AHelpPathOfAnyLengthIsRegisteredWhole) {
+#ifdef _WIN32
+    // The system's module paths are at most MAX_PATH long: the longest there is, in the installation.
+    const std::string prefix = kInstallFolder + "\\";
+    const std::string folder =
+        prefix + std::string(MAX_PATH - 1 - prefix.size() - strlen("\\Axivane\\Bin\\AxivaneUI.obx"), 'f') +
+        "\\Axivane\\";
+#else
     const std::string folder = "Z:\\" + std::string(240, 'f') + "\\Axivane\\";
+#endif
     _Module.m_hInst = standin::ModuleHandleForPath(folder + "Bin\\AxivaneUI.obx");
     CMainDisplay display(NewItem(SettingsObject(StoreClass::ADCSettings, 1)));
     const std::string expected = folder + "Help\\axivane.chm::/contexthelp/IDC_DEFAULT_CONTEXT_HELP.html";
@@ -201,7 +208,7 @@ TEST_F(PageBaseTest, TheDialogCallbackAnswersEachCodeAsItsOperation) {
     EXPECT_EQ(item->refreshes, 1);
     EXPECT_EQ(callback(topic, AXV_CALLBACK_SHOW_HELP), 0);
     ASSERT_EQ(HostCallsAt(7).size(), 1u);
-    EXPECT_EQ(HostCallsAt(7)[0].text, L"Z:\\Install\\Axivane\\Help\\axivane.chm::/eTopic.html");
+    EXPECT_EQ(HostCallsAt(7)[0].text, HelpAddress("::/eTopic.html"));
     for (int code : {int{AXV_CALLBACK_FEEDBACK_TYPE_CHANGED}, int{AXV_CALLBACK_RESERVED}, 9, 0})
         EXPECT_EQ(callback(name, code), 0);
     EXPECT_EQ(host.calls.size(), 1u);

@@ -244,8 +244,7 @@ TEST_F(SettingsPageTest, ActivatingAPageShowsItsHelpTopic) {
             ASSERT_EQ(HostCallsAt(6).size(), 1u) << "the topic of a page shown";
         }
         if (row.topic) {
-            const std::string url = kHelpFile + *row.topic;
-            EXPECT_EQ(HostCallsAt(6)[0].text, std::wstring(url.begin(), url.end()));
+            EXPECT_EQ(HostCallsAt(6)[0].text, HelpAddress(*row.topic));
         }
         DestroyWindow(page);
     }

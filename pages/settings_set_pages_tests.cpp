@@ -60,8 +60,7 @@ TEST_F(SettingsSetPageTest, EachPageHandsItsDialogTheBoardItsNameAndItsCallback)
         host.calls.clear();
         view->ActivateHelpTopic();
         ASSERT_EQ(HostCallsAt(6).size(), 1u);
-        EXPECT_EQ(HostCallsAt(6)[0].text, L"Z:\\Install\\Axivane\\Help\\axivane.chm" +
-                                              std::wstring(page.topic, page.topic + strlen(page.topic)));
+        EXPECT_EQ(HostCallsAt(6)[0].text, HelpAddress(page.topic));
         view->DestroyViewWindow();
     }
 }

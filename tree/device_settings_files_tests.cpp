@@ -1,3 +1,4 @@
+#include "framework/testing/ansi_text.h"
 #include "tree/device_commands.h"
 #include "tree/settings_file_header.h"
 #include "tree/settings_set_classes.h"
@@ -81,9 +82,13 @@ protected:
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        processFolder = std::filesystem::current_path();
     }
+    // The system's file dialogs make the chosen file's folder the process's current one: it is left
+    // before it goes.
     void TearDown() override {
         OperationsFixture::TearDown();
+        std::filesystem::current_path(processFolder);
         std::filesystem::remove_all(folder);
     }
 
@@ -174,6 +179,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    std::filesystem::path processFolder;
     GUID set = GUID_NULL;
 };
 
@@ -253,9 +259,11 @@ TEST_F(SettingsFilesTest, TheExportAsksForAFileNamedAfterTheSetAndKeepsItsBackRe
     const standin::Prompt dialog = responder.PromptsOf(standin::PromptKind::SaveFile)[0];
     EXPECT_EQ(dialog.caption, "Export Settings to ...");
     EXPECT_EQ(dialog.path, "Current.xml");
+#ifndef _WIN32 // the system's dialog shows neither its filter's patterns, nor its extension, nor its flags
     EXPECT_EQ(dialog.filter, "xml Files (*.xml)|*.xml|All Files (*.*)|*.*||");
     EXPECT_EQ(dialog.extension, "xml");
     EXPECT_EQ(dialog.style, static_cast<UINT>(OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+#endif
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, current);
     EXPECT_EQ(dialog.directory, current) << "the process's folder at first";
@@ -266,7 +274,14 @@ TEST_F(SettingsFilesTest, TheExportAsksForAFileNamedAfterTheSetAndKeepsItsBackRe
 
     responder.OpenFileCancelled();
     device->OnImportSettings();
-    EXPECT_EQ(responder.PromptsOf(standin::PromptKind::OpenFile)[0].directory, Windows(""))
+    // The system's dialog shows the folder without the separator it was given with.
+    const auto withoutSeparator = [](std::string folder) {
+        if (!folder.empty() && folder.back() == '\\')
+            folder.pop_back();
+        return folder;
+    };
+    EXPECT_EQ(withoutSeparator(responder.PromptsOf(standin::PromptKind::OpenFile)[0].directory),
+              withoutSeparator(Windows("")))
         << "the folder of the last file";
     EXPECT_EQ(responder.PromptsOf(standin::PromptKind::OpenFile)[0].caption, "Import Settings from ...");
 }
@@ -354,7 +369,8 @@ TEST_F(SettingsFilesTest, ASetThatDoesNotFitTheDeviceStaysWithAMessageOnHowToCop
                   0),
               0u)
         << MessageTexts().back();
-    EXPECT_NE(MessageTexts().back().find("Initialization Settings»Copy Settings From»q61x"),
+    EXPECT_NE(MessageTexts().back().find(
+                  testing_support::AnsiText(L"Initialization Settings\u00bbCopy Settings From\u00bbq61x")),
               std::string::npos);
     EXPECT_EQ(standin::Prompts().back().style, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(standin::Prompts().back().caption, "Axivane Configuration Message");
@@ -417,7 +433,11 @@ TEST_F(SettingsFilesTest, AFileThatCannotBeImportedLeavesTheConfigurationAsItWas
     std::filesystem::resize_file(Posix("oversized.xml"), (64u << 20) + 1);
     const size_t objects = store::ObjectCount(L"local");
     for (const char* name : {"malformed.xml", "truncated.xml", "wrong-version.xml", "inconsistent.xml",
-                             "empty.xml", "oversized.xml", "missing.xml"}) {
+                             "empty.xml", "oversized.xml",
+#ifndef _WIN32 // the system's dialog itself refuses a file that does not exist (OFN_FILEMUSTEXIST)
+                             "missing.xml"
+#endif
+         }) {
         responder.MessageBoxAnswer(IDOK);
         Import(device, name);
         EXPECT_EQ(MessageTexts().back(), kImportFailed) << name;

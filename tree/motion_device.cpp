@@ -178,7 +178,7 @@ STDMETHODIMP CMotionDevice::GetDriverIdentity(DWORD* a, DWORD* b) {
 }
 
 STDMETHODIMP CMotionDevice::OnNotify(ULONG code, DWORD argument) {
-    return obGuardedCall([&] { return CobItemUI::OnNotify(code, argument); });
+    return obGuardedCall([&] { return DispatchNotify(code, argument); });
 }
 
 STDMETHODIMP CMotionDevice::Rename(LPCWSTR name) {

@@ -1,5 +1,6 @@
 #include "tree/motion_item.h"
 
+#include "framework/testing/ansi_text.h"
 #include "tree/testing/tree_fixture.h"
 
 #include <AXVInit.h>
@@ -123,10 +124,12 @@ TEST_F(MotionItemTest, ANameBeyondTheAnsiCodePageKeepsTheWideNamesLength) {
     AddController({{StoreAttribute::BoardId, "2"}});
     std::vector<CTestMotionItem*> chain = Chain(1);
     chain[0]->SetBoard(2, 31);
-    EXPECT_EQ(chain[0]->Rename(L"Achse \u00c4\u20ac\U0001F600"), S_OK);
+    const wchar_t name[] = L"Achse \u00c4\u20ac\U0001F600";
+    EXPECT_EQ(chain[0]->Rename(name), S_OK);
     ASSERT_EQ(axvinit::ResourceRenames().size(), 1u);
-    EXPECT_EQ(axvinit::ResourceRenames()[0].name, "Achse \xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80");
-    EXPECT_EQ(axvinit::ResourceRenames()[0].length, 9u);
+    EXPECT_EQ(axvinit::ResourceRenames()[0].name, testing_support::AnsiText(name));
+    // In the build's wide characters: the last is one of them on Linux, a surrogate pair on Windows.
+    EXPECT_EQ(axvinit::ResourceRenames()[0].length, std::size(name) - 1);
 }
 
 TEST_F(MotionItemTest, RenameWithoutAStoredObjectPassesTheBasesAnswer) {

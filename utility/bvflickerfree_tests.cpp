@@ -1,8 +1,8 @@
 #include "utility/bvflickerfree.h"
 
 #include <standin/gdi32.h>
-#include <standin/user32.h>
 
+#include <conformance.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -78,6 +78,13 @@ protected:
         InvalidateRect(control, part, TRUE);
         UpdateWindow(control);
     }
+    // A pixel of the window as it shows on the screen.
+    static COLORREF ScreenPixel(HWND window, int x, int y) {
+        HDC dc = GetDC(window);
+        const COLORREF pixel = GetPixel(dc, x, y);
+        ReleaseDC(window, dc);
+        return pixel;
+    }
     static CbvPaintCache& Cache() { return bvPaintCacheRegistry.GetThreadCache(); }
     static const CbvBackBuffer& Buffer(size_t index = 0) {
         auto buffer = Cache().Buffers().begin();
@@ -100,14 +107,15 @@ TEST_F(FlickerFree, WindowsOfAThreadShareOneBitmapSizedToTheLargestOfThem) {
     EXPECT_TRUE(Extent(first).holdsLargestHeight);
     EXPECT_TRUE(Extent(second).holdsLargestWidth);
     EXPECT_FALSE(Extent(first).holdsLargestWidth);
-    EXPECT_EQ(standin::WindowPixel(second, 499, 99), blue);
-    EXPECT_EQ(standin::WindowPixel(second, 0, 50), background) << "each paint fills the background first";
+    EXPECT_EQ(ScreenPixel(second, 499, 99), blue);
+    EXPECT_EQ(ScreenPixel(second, 0, 50), background) << "each paint fills the background first";
     EXPECT_EQ(Buffer().bitsPerPixel, 32u);
 
-    // The widest window shrinks: it records its new width and the bitmap is made for the new widest.
+    // The widest window shrinks: its next paint records its new width and the bitmap is made for the new
+    // widest. (A window whose class does not ask to be redrawn when it is sized keeps its pixels.)
     HBITMAP before = *Buffer().bitmap;
     MoveWindow(second, 0, 250, 200, 100, TRUE);
-    UpdateWindow(second);
+    Paint(second);
     EXPECT_EQ(Extent(second).width, 200);
     EXPECT_NE(static_cast<HBITMAP>(*Buffer().bitmap), before);
     EXPECT_EQ(Buffer().bitmapSize, CbvSize(300, 200));
@@ -115,15 +123,19 @@ TEST_F(FlickerFree, WindowsOfAThreadShareOneBitmapSizedToTheLargestOfThem) {
     EXPECT_FALSE(Extent(second).holdsLargestWidth);
 }
 
+// The lower handle is made the taller one, so that its paint makes the bitmap again.
 TEST_F(FlickerFree, OfEqualWidthsTheLowerHandleHoldsTheMark) {
-    HWND first = Control(0, 0, 300, 100);
-    HWND second = Control(0, 200, 300, 50);
-    ASSERT_LT(reinterpret_cast<ULONG_PTR>(first), reinterpret_cast<ULONG_PTR>(second));
-    Paint(second);
-    Paint(first);
-    EXPECT_TRUE(Extent(first).holdsLargestWidth);
-    EXPECT_FALSE(Extent(second).holdsLargestWidth);
-    EXPECT_TRUE(Extent(first).holdsLargestHeight);
+    HWND a = Control(0, 0, 300, 50);
+    HWND b = Control(0, 200, 300, 50);
+    const bool aIsLower = reinterpret_cast<ULONG_PTR>(a) < reinterpret_cast<ULONG_PTR>(b);
+    HWND lower = aIsLower ? a : b;
+    HWND higher = aIsLower ? b : a;
+    SetWindowPos(lower, nullptr, 0, 0, 300, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+    Paint(higher);
+    Paint(lower);
+    EXPECT_TRUE(Extent(lower).holdsLargestWidth);
+    EXPECT_FALSE(Extent(higher).holdsLargestWidth);
+    EXPECT_TRUE(Extent(lower).holdsLargestHeight);
 }
 
 TEST_F(FlickerFree, TheLastWindowToGoTakesTheCacheAndItsBitmapAlong) {
@@ -167,8 +179,8 @@ TEST_F(FlickerFree, NestedPaintsTakeFurtherBuffersAndTheLargestWindowsGoingLeave
     EXPECT_NE(selected[0], selected[1]);
     ASSERT_EQ(Cache().Buffers().size(), 3u);
     EXPECT_EQ(Cache().BuffersInUse(), 0u);
-    EXPECT_EQ(standin::WindowPixel(outer, 50, 50), blue);
-    EXPECT_EQ(standin::WindowPixel(inner, 150, 250), blue);
+    EXPECT_EQ(ScreenPixel(outer, 50, 50), blue);
+    EXPECT_EQ(ScreenPixel(inner, 150, 250), blue);
 
     DestroyWindow(middle); // the widest
     ASSERT_EQ(Cache().Buffers().size(), 1u);
@@ -185,7 +197,7 @@ TEST_F(FlickerFree, AWindowDestroyedDuringAPaintLeavesTheBuffersInUseAlone) {
     drawings[small].whileDrawing = [&] { DestroyWindow(large); };
     HBITMAP inUse = *Buffer().bitmap;
     Paint(small);
-    EXPECT_EQ(standin::WindowPixel(small, 50, 50), red);
+    EXPECT_EQ(ScreenPixel(small, 50, 50), red);
     ASSERT_EQ(Cache().Buffers().size(), 1u);
     EXPECT_EQ(static_cast<HBITMAP>(*Buffer().bitmap), inUse);
     EXPECT_FALSE(standin::IsBitmapSelected(inUse));
@@ -198,21 +210,22 @@ TEST_F(FlickerFree, EraseDoesNothingAndAPartialPaintCopiesOnlyItsPart) {
     HDC dc = GetDC(control);
     EXPECT_EQ(SendMessageA(control, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
     ReleaseDC(control, dc);
-    EXPECT_EQ(standin::WindowPixel(control, 30, 20), blue) << "the screen is untouched";
+    EXPECT_EQ(ScreenPixel(control, 30, 20), blue) << "the screen is untouched";
 
     drawings[control].color = red;
     RECT part{20, 10, 30, 25};
     Paint(control, &part);
-    EXPECT_EQ(standin::WindowPixel(control, 20, 10), red);
-    EXPECT_EQ(standin::WindowPixel(control, 29, 24), red);
-    EXPECT_EQ(standin::WindowPixel(control, 30, 24), blue) << "drawing outside the invalid part is clipped";
-    EXPECT_EQ(standin::WindowPixel(control, 19, 10), blue);
-    EXPECT_EQ(standin::WindowPixel(control, 25, 25), blue);
+    EXPECT_EQ(ScreenPixel(control, 20, 10), red);
+    EXPECT_EQ(ScreenPixel(control, 29, 24), red);
+    EXPECT_EQ(ScreenPixel(control, 30, 24), blue) << "drawing outside the invalid part is clipped";
+    EXPECT_EQ(ScreenPixel(control, 19, 10), blue);
+    EXPECT_EQ(ScreenPixel(control, 25, 25), blue);
     EXPECT_EQ(Buffer().deviceRect.left, 20);
     EXPECT_EQ(Buffer().deviceRect.Width(), 10);
 }
 
 TEST_F(FlickerFree, ADisplayFormatChangeMakesTheBitmapAgain) {
+    SKIP_WHERE_WINE_DIFFERS("its null display driver accepts a mode of 16 bits per pixel but keeps 32");
     HWND control = Control(0, 0, 40, 40);
     Paint(control);
     HBITMAP before = *Buffer().bitmap;
@@ -250,11 +263,11 @@ TEST_F(FlickerFree, TheTargetsMappingIsRestoredAfterThePaint) {
         EXPECT_EQ(target.GetViewportExt(), CbvSize(2, 2));
         EXPECT_EQ(GetMapMode(targetHandle), MM_ANISOTROPIC);
     }
+    SelectObject(targetHandle, old);
     EXPECT_EQ(standin::BitmapPixel(pixels, 20, 20), red);
     EXPECT_EQ(standin::BitmapPixel(pixels, 59, 59), red);
     EXPECT_EQ(standin::BitmapPixel(pixels, 60, 60), RGB(0, 0, 0));
     EXPECT_EQ(standin::BitmapPixel(pixels, 19, 30), RGB(0, 0, 0));
-    SelectObject(targetHandle, old);
     DeleteObject(pixels);
     DeleteDC(targetHandle);
 }

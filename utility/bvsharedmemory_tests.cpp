@@ -6,9 +6,13 @@
 
 namespace {
 
+// The system opens a handle of its own at the process's first named object: a first block comes before
+// the count.
 TEST(SharedMemory, BlockIsFourBytesLargerThanAskedFor) {
-    const size_t handles = standin::OpenKernelHandles();
     bvSharedMemory block{};
+    bvCreateSharedMemory("Status", 100, block);
+    bvCloseSharedMemory(block.pView, block.hMapping);
+    const size_t handles = standin::OpenKernelHandles();
     auto* view = static_cast<unsigned char*>(bvCreateSharedMemory("Status", 100, block));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view, block.pView);

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,9 +42,18 @@ namespace store = standin::store;
 
 inline constexpr GUID kQ62xController = GuidFromText("{92F53003-1E88-448D-9D44-257292A5E625}");
 inline constexpr ULONG kBoard = 2;
-// The test module's file: the help file is one folder above its own.
-inline constexpr char kModuleFile[] = "Z:\\Install\\Axivane\\Bin\\AxivaneUI.obx";
-inline constexpr char kHelpFile[] = "Z:\\Install\\Axivane\\Help\\axivane.chm";
+// The test module's installation, a folder of this process's own in the temporary folder, and the
+// module's file in it: the help file is one folder above the module's own.
+inline const std::string kInstallFolder = standin::ToWindowsPath(
+    (std::filesystem::temp_directory_path() / ("pages_tests_" + std::to_string(GetCurrentProcessId())))
+        .string());
+inline const std::string kModuleFile = kInstallFolder + "\\Axivane\\Bin\\AxivaneUI.obx";
+inline const std::string kHelpFile = kInstallFolder + "\\Axivane\\Help\\axivane.chm";
+// A topic's address in the help file, as the host is given it.
+inline std::wstring HelpAddress(const std::string& topic) {
+    const std::string address = kHelpFile + topic;
+    return std::wstring(address.begin(), address.end());
+}
 
 // A settings item as the pages see it: its board, sub-id and settings number are the test's, and it
 // records what its pages tell it.

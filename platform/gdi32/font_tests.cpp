@@ -1,4 +1,4 @@
-#include "testing/canvas.h"
+#include "conformance/canvas.h"
 
 #include <standin/gdi32.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using gdi_testing::Canvas;
+using conformance::Canvas;
 
 constexpr COLORREF white = RGB(255, 255, 255);
 constexpr COLORREF black = RGB(0, 0, 0);
@@ -45,6 +45,19 @@ public:
         TEXTMETRICA metrics{};
         EXPECT_TRUE(GetTextMetricsA(dc, &metrics));
         return metrics;
+    }
+    // The smallest rectangle around the pixels of the area that are not the colour; empty when none are.
+    RECT InkBox(RECT area, COLORREF background) const {
+        RECT box{area.right, area.bottom, area.left, area.top};
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (Pixel(x, y) != background) {
+                    box.left = box.left < x ? box.left : x;
+                    box.top = box.top < y ? box.top : y;
+                    box.right = box.right > x + 1 ? box.right : x + 1;
+                    box.bottom = box.bottom > y + 1 ? box.bottom : y + 1;
+                }
+        return box.left < box.right ? box : RECT{0, 0, 0, 0};
     }
 
 private:

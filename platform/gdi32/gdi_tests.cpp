@@ -1,6 +1,6 @@
 // The GDI stand-in's test interface: which bitmaps are selected, the objects alive, the system's
 // brushes and the display's format.
-#include "testing/canvas.h"
+#include "conformance/canvas.h"
 
 #include <standin/gdi32.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using gdi_testing::Canvas;
+using conformance::Canvas;
 
 constexpr COLORREF red = RGB(255, 0, 0);
 constexpr COLORREF blue = RGB(0, 0, 255);

@@ -47,19 +47,17 @@ protected:
     fs::path folder;
 };
 
-// Permission bits bind every caller, the superuser included; a folder is no file.
-TEST_F(Files, FilesWithoutPermissionAndFoldersAreDenied) {
+// Permission bits bind every caller, the superuser included.
+TEST_F(Files, FilesWithoutPermissionAreDenied) {
     Put("unreadable", "secret");
     fs::permissions(folder / "unreadable", fs::perms::owner_write);
     Put("readonly", "text");
     fs::permissions(folder / "readonly", fs::perms::owner_read);
-    fs::create_directory(folder / "folder");
     struct Case {
         const char* name;
         DWORD access;
     };
-    const Case denied[] = {
-        {"unreadable", GENERIC_READ}, {"readonly", GENERIC_WRITE}, {"folder", GENERIC_READ}};
+    const Case denied[] = {{"unreadable", GENERIC_READ}, {"readonly", GENERIC_WRITE}};
     for (const Case& c : denied) {
         EXPECT_EQ(Open(c.name, c.access, OPEN_EXISTING, FILE_SHARE_READ), INVALID_HANDLE_VALUE) << c.name;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << c.name;

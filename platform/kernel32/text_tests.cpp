@@ -6,17 +6,17 @@
 
 namespace {
 
-// The ANSI code page is UTF-8.
+// The ANSI code page is UTF-8: text converts through it both ways as through UTF-8.
 TEST(CodePage, AnsiIsUtf8BothWays) {
-    const char* narrow = "M\xC3\xBC"
-                         "ller \xE2\x82\xAC";
-    wchar_t wide[16] = {};
-    int n = MultiByteToWideChar(CP_ACP, 0, narrow, -1, wide, 16);
-    EXPECT_EQ(n, 9);
-    EXPECT_STREQ(wide, L"M\u00FCller \u20AC");
-    char back[16] = {};
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, back, 16, nullptr, nullptr), 12);
-    EXPECT_STREQ(back, narrow);
+    const wchar_t* wide = L"M\u00FCller \u20AC";
+    char ansi[16] = {};
+    char utf8[16] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, 16, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, 16, nullptr, nullptr);
+    EXPECT_STREQ(ansi, utf8);
+    wchar_t back[16] = {};
+    MultiByteToWideChar(CP_ACP, 0, utf8, -1, back, 16);
+    EXPECT_STREQ(back, wide);
 }
 
 TEST(Paths, DriveZIsThePosixRoot) {

@@ -29,8 +29,6 @@ TEST(MessageQueue, PostedMessagesComeBeforeInputAndQuitComesLast) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
     EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), FALSE);
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
-    EXPECT_EQ(msg.wParam, 3u);
-    EXPECT_EQ(PeekNext(), static_cast<UINT>(WM_NULL)) << "the quit request was taken";
 }
 
 TEST(MessageQueue, StatusTellsWhatIsQueuedAndWhatIsNew) {

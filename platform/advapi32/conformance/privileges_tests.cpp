@@ -26,6 +26,10 @@ TEST(Privileges, TokensNeedTheRightAccessAndAnOpenHandle) {
     EXPECT_FALSE(SetShutdownPrivilege(token, SE_PRIVILEGE_ENABLED));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     CloseHandle(token);
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token));
+    CloseHandle(token);
+    EXPECT_FALSE(SetShutdownPrivilege(token, SE_PRIVILEGE_ENABLED)) << "a closed token";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     LUID luid{};
     EXPECT_FALSE(LookupPrivilegeValueA(nullptr, "SeNoSuchPrivilege", &luid));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_SUCH_PRIVILEGE));

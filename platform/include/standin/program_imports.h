@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace standin {
 
 // Points the program's imports of the library's function (named, or an ordinal given as
@@ -13,5 +16,43 @@ namespace standin {
 // Null when the program does not import that function of that library (the library's name is compared
 // without regard to case).
 FARPROC ReplaceProgramImport(LPCSTR library, LPCSTR function, FARPROC replacement);
+
+// The last error as a call left it, given back at the end of the bookkeeping that follows the call.
+class KeptLastError {
+public:
+    KeptLastError() : error_(GetLastError()) {}
+    ~KeptLastError() { SetLastError(error_); }
+    KeptLastError(const KeptLastError&) = delete;
+    KeptLastError& operator=(const KeptLastError&) = delete;
+
+private:
+    DWORD error_;
+};
+
+// A function's name as a template argument, so that each watched function has an entry of its own.
+template <size_t length> struct ImportName {
+    constexpr ImportName(const char (&name)[length]) { std::copy_n(name, length, text); }
+    char text[length];
+};
+
+namespace program_imports {
+
+template <ImportName name, auto watch, typename Result, typename... Arguments> struct Watched {
+    static inline Result(WINAPI* system)(Arguments...) = nullptr;
+    static Result WINAPI Call(Arguments... arguments) { return watch(system, arguments...); }
+};
+
+} // namespace program_imports
+
+// Sends the program's calls of the library's function name to watch, which is given the system's
+// function and the call's arguments and answers for the call; the function passed gives only its type.
+// False when the program does not import the function.
+template <ImportName name, auto watch, typename Result, typename... Arguments>
+bool WatchProgramImport(LPCSTR library, Result(WINAPI*)(Arguments...)) {
+    using Watched = program_imports::Watched<name, watch, Result, Arguments...>;
+    Watched::system = reinterpret_cast<Result(WINAPI*)(Arguments...)>(
+        ReplaceProgramImport(library, name.text, reinterpret_cast<FARPROC>(&Watched::Call)));
+    return Watched::system != nullptr;
+}
 
 } // namespace standin

@@ -149,6 +149,13 @@ TEST_F(Files, ShareModesOfOpenHandlesDecideLaterOpens) {
     CloseHandle(secondReader);
 }
 
+// A folder is no file: opening one as a file is refused.
+TEST_F(Files, AFolderIsNoFile) {
+    fs::create_directory(folder.Native("folder"));
+    EXPECT_EQ(Open("folder", GENERIC_READ, OPEN_EXISTING, FILE_SHARE_READ), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
 TEST_F(Files, RelativePathsStartAtTheCurrentDirectory) {
     Put("data", "text");
     char before[MAX_PATH];

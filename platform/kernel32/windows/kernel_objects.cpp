@@ -1,8 +1,6 @@
-// The Windows bodies of what tests ask of the kernel's objects: the process's open handles, and the
-// lock count of a global memory block.
+// The Windows body of what tests ask of the kernel's objects: the process's open handles.
 #include <windows.h>
 
-#include <standin/global_memory.h>
 #include <standin/kernel_objects.h>
 
 #include <cstddef>
@@ -37,11 +35,6 @@ size_t OpenKernelHandles() {
             return count;
         count += inBlock;
     }
-}
-
-long GlobalMemoryLockCount(HGLOBAL hMem) {
-    const UINT flags = GlobalFlags(hMem);
-    return flags == GMEM_INVALID_HANDLE ? -1 : static_cast<long>(flags & GMEM_LOCKCOUNT);
 }
 
 } // namespace standin

@@ -104,13 +104,13 @@ UINT MessageBoxIcon(HWND dialog) {
     return 0;
 }
 
-// The MB_DEFBUTTON value of the box's default button.
+// The MB_DEFBUTTON value of the box's default button, the one drawn as the default (Wine's message box
+// leaves the dialog's default id at IDOK whichever button that is).
 UINT DefaultButton(HWND dialog, const Buttons& buttons) {
-    const auto answer = static_cast<DWORD>(SendMessageA(dialog, DM_GETDEFID, 0, 0));
-    if (HIWORD(answer) != DC_HASDEFID)
-        return 0;
-    const auto at = std::find(buttons.ids.begin(), buttons.ids.end(), static_cast<int>(LOWORD(answer)));
-    return at == buttons.ids.end() ? 0 : static_cast<UINT>(at - buttons.ids.begin()) * MB_DEFBUTTON2;
+    for (size_t i = 0; i < buttons.ids.size(); ++i)
+        if ((GetWindowLongA(GetDlgItem(dialog, buttons.ids[i]), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            return static_cast<UINT>(i) * MB_DEFBUTTON2;
+    return 0;
 }
 
 // The style a message box was shown with, as far as its window shows it: its buttons, its icon and
