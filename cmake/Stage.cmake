@@ -39,8 +39,8 @@ endfunction()
 
 # A GoogleTest program; CTest runs each case as a process of its own. The module's tests run in both
 # builds, under Wine in the Windows build (BV_STAGE names the stage there as a Windows path); the
-# stand-in's own tests (below platform/) and the module's tests marked bv_linux_only_test are Linux
-# programs, whose targets the Windows build keeps, with their links, out of the build.
+# stand-in's own tests (below platform/) are Linux programs, whose targets the Windows build keeps,
+# with their links, out of the build.
 function(bv_add_test target)
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/platform/" in_platform)
   if(BV_WINDOWS)
@@ -55,19 +55,9 @@ function(bv_add_test target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "BV_STAGE=${BV_STAGE}")
 endfunction()
 
-# A test of the module that stays a Linux program, and why (what it needs that the Windows build does
-# not have yet).
-function(bv_linux_only_test target reason)
-  set_property(TARGET ${target} PROPERTY BV_LINUX_ONLY "${reason}")
-endfunction()
-
-# At the end of the test's folder: a module test of the Windows build joins the build and runs under
-# Wine, unless it stays a Linux program.
+# At the end of the test's folder, after the program's own links: a module test of the Windows build
+# joins the build and runs under Wine.
 function(bv_finish_windows_test target)
-  get_property(linux_only TARGET ${target} PROPERTY BV_LINUX_ONLY)
-  if(linux_only)
-    return()
-  endif()
   set_property(TARGET ${target} PROPERTY EXCLUDE_FROM_ALL FALSE)
   target_link_libraries(${target} PRIVATE gmock gtest gtest_main)
   bv_windows_path(stage ${BV_STAGE})
