@@ -18,10 +18,11 @@ bool Names(const IMAGE_THUNK_DATA& entry, const BYTE* base, LPCSTR function) {
     return std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0;
 }
 
-// Points every import address table entry of the function at the replacement (a program can import
-// one library through more than one descriptor), and answers what the first entry held; null when the
-// program does not import it.
-FARPROC ReplaceEntries(LPCSTR library, LPCSTR function, FARPROC replacement) {
+} // namespace
+
+// Every import address table entry of the function is pointed at the replacement: a program can import
+// one library through more than one descriptor. The first entry's old value is the system's function.
+FARPROC standin::ReplaceProgramImport(LPCSTR library, LPCSTR function, FARPROC replacement) {
     auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -50,13 +51,3 @@ FARPROC ReplaceEntries(LPCSTR library, LPCSTR function, FARPROC replacement) {
     }
     return system;
 }
-
-} // namespace
-
-namespace standin {
-
-FARPROC ReplaceProgramImport(LPCSTR library, LPCSTR function, FARPROC replacement) {
-    return ReplaceEntries(library, function, replacement);
-}
-
-} // namespace standin
