@@ -1,11 +1,14 @@
 // The attributes of a stored object: its values in one array sorted by attribute id, so that a lookup
 // is a binary search over memory that lies together, and an object costs little more than its values.
+// The array lies in the room of the object's class while the object is in a configuration.
 #pragma once
 
 #include "prefetch.h"
+#include "room.h"
 #include "value.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace obs {
@@ -19,8 +22,9 @@ struct Attribute {
 
 class AttributeList {
 public:
-    using iterator = std::vector<Attribute>::iterator;
-    using const_iterator = std::vector<Attribute>::const_iterator;
+    using Entries = std::vector<Attribute, RoomAllocator<Attribute>>;
+    using iterator = Entries::iterator;
+    using const_iterator = Entries::const_iterator;
 
     Attribute* Find(ULONG id) {
         auto at = LowerBound(id);
@@ -51,6 +55,15 @@ public:
     void Fit() { entries_.shrink_to_fit(); }
     // Whether the next Insert moves the list into larger memory, with room it may not fill.
     bool Full() const { return entries_.size() == entries_.capacity(); }
+    // The room the array lies in; null for the heap.
+    const Room* In() const { return entries_.get_allocator().room; }
+    // Moves the array into the room (a list that grows or shrinks stays there).
+    void MoveInto(Room& room) {
+        Entries moved{RoomAllocator<Attribute>(&room)};
+        moved.reserve(entries_.size());
+        std::move(entries_.begin(), entries_.end(), std::back_inserter(moved));
+        entries_ = std::move(moved);
+    }
 
     // The values may change in place; the ids stay.
     iterator begin() { return entries_.begin(); }
@@ -61,12 +74,12 @@ public:
     bool empty() const { return entries_.empty(); }
 
 private:
-    std::vector<Attribute>::iterator LowerBound(ULONG id) {
+    iterator LowerBound(ULONG id) {
         return std::lower_bound(entries_.begin(), entries_.end(), id,
                                 [](const Attribute& entry, ULONG wanted) { return entry.id < wanted; });
     }
 
-    std::vector<Attribute> entries_;
+    Entries entries_;
 };
 
 } // namespace obs

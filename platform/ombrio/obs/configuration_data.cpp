@@ -26,7 +26,7 @@ ObjectRecord* ConfigurationData::Find(const GUID& id) {
     if (recent_ && recent_->id == id)
         return recent_;
     auto found = objects_.find(id);
-    return found == objects_.end() ? nullptr : &found->second;
+    return found == objects_.end() ? nullptr : found->second;
 }
 
 const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
@@ -79,11 +79,18 @@ void ConfigurationData::TextChanging(ObjectRecord& object, ULONG attribute, cons
         IndexText(object, attribute, *after);
 }
 
-void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record) {
-    if (record->second.handle) {
-        waitingHandles_[record->first] = record->second.handle;
-        record->second.handle = nullptr;
-    }
+ObjectRecord& ConfigurationData::Place(ObjectRecord&& record) {
+    ClassMemory& memory = memory_[record.cls];
+    if (record.attributes.In() != &memory.attributes)
+        record.attributes.MoveInto(memory.attributes);
+    return memory.records.New(std::move(record));
+}
+
+void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord*, GuidHash>::iterator record) {
+    ObjectRecord& object = *record->second;
+    if (object.handle)
+        waitingHandles_[record->first] = object.handle;
+    memory_[object.cls].records.Free(object);
     objects_.erase(record);
     ++erasures_;
     recent_ = nullptr;
@@ -118,12 +125,15 @@ void ConfigurationData::Forget(const GUID& id, const StoredObject* handle) {
 }
 
 ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls, AttributeList attributes) {
-    auto [at, added] = objects_.try_emplace(id);
-    ObjectRecord& object = at->second;
-    StoredObject* handle = object.handle; // a record made anew under its id keeps its handle
-    object = ObjectRecord{id, cls, nextSequence_++, std::move(attributes), generation_, generation_, handle};
-    if (added)
-        Returned(object);
+    // A record made anew under the id of one there is takes its place, and its handle.
+    if (auto there = objects_.find(id); there != objects_.end()) {
+        Unindex(*there->second);
+        Erase(there);
+    }
+    ObjectRecord& object =
+        Place(ObjectRecord{id, cls, nextSequence_++, std::move(attributes), generation_, generation_});
+    objects_.emplace(id, &object);
+    Returned(object);
     Index(object);
     journal_.push_back({Undo::Created, id, 0, std::nullopt, nullptr});
     return object;
@@ -133,12 +143,13 @@ void ConfigurationData::Remove(const GUID& id) {
     auto found = objects_.find(id);
     if (found == objects_.end())
         return;
-    Unindex(found->second);
-    StoredObject* handle = found->second.handle;
-    found->second.handle = nullptr;
+    ObjectRecord& object = *found->second;
+    Unindex(object);
+    StoredObject* handle = object.handle;
+    object.handle = nullptr;
     journal_.push_back(
-        {Undo::Removed, id, 0, std::nullopt, std::make_unique<ObjectRecord>(std::move(found->second))});
-    found->second.handle = handle;
+        {Undo::Removed, id, 0, std::nullopt, std::make_unique<ObjectRecord>(std::move(object))});
+    object.handle = handle;
     Erase(found);
 }
 
@@ -263,13 +274,13 @@ void ConfigurationData::Revert() {
             break;
         case Undo::Created:
             if (auto found = objects_.find(undo->object); found != objects_.end()) {
-                Unindex(found->second);
+                Unindex(*found->second);
                 Erase(found);
             }
             break;
         case Undo::Removed: {
-            ObjectRecord& object = objects_[undo->object];
-            object = std::move(*undo->removed);
+            ObjectRecord& object = Place(std::move(*undo->removed));
+            objects_.emplace(undo->object, &object);
             Returned(object);
             Index(object);
             break;
@@ -281,12 +292,13 @@ void ConfigurationData::Revert() {
 
 void ConfigurationData::Clear() {
     for (auto& [id, object] : objects_)
-        if (object.handle)
-            waitingHandles_[id] = object.handle;
+        if (object->handle)
+            waitingHandles_[id] = object->handle;
+    journal_ = decltype(journal_)(); // its records' attributes lie in the classes' memory
     objects_ = decltype(objects_)();
     byClass_ = decltype(byClass_)();
     byText_ = decltype(byText_)();
-    journal_ = decltype(journal_)();
+    memory_ = decltype(memory_)();
     grown_ = decltype(grown_)();
     ++erasures_;
     recent_ = nullptr;
@@ -380,7 +392,7 @@ std::vector<const ObjectRecord*> ConfigurationData::AllObjects() const {
     std::vector<const ObjectRecord*> all;
     all.reserve(objects_.size());
     for (const auto& [id, object] : objects_)
-        all.push_back(&object);
+        all.push_back(object);
     std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->sequence < b->sequence; });
     return all;
 }

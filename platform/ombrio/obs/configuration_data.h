@@ -7,6 +7,7 @@
 #pragma once
 
 #include "attribute_list.h"
+#include "record_pool.h"
 #include "value.h"
 
 #include <algorithm>
@@ -190,14 +191,23 @@ private:
     // The attribute's value is about to be replaced (null: the attribute is missing before or after).
     void TextChanging(ObjectRecord& object, ULONG attribute, const Value* before, const Value* after);
     // The record leaves the objects: its handle waits for it under its id.
-    void Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record);
+    void Erase(std::unordered_map<GUID, ObjectRecord*, GuidHash>::iterator record);
+    // The record in the places its class keeps for records and their attributes.
+    ObjectRecord& Place(ObjectRecord&& record);
     // A record is there again: it takes back the handle of its id.
     void Returned(ObjectRecord& object);
     // Journals the value's first change since the last commit, with what it replaces.
     bool Journaled(ObjectRecord& object, Attribute& current);
 
     std::wstring system_;
-    std::unordered_map<GUID, ObjectRecord, GuidHash> objects_;
+    // The memory of the records of each class; the journal's records and every index point into it,
+    // and are declared after it.
+    struct ClassMemory {
+        Room attributes;
+        RecordPool<ObjectRecord> records;
+    };
+    std::unordered_map<GUID, ClassMemory, GuidHash> memory_;
+    std::unordered_map<GUID, ObjectRecord*, GuidHash> objects_;
     std::unordered_map<GUID, ObjectsInOrder, GuidHash> byClass_;
     // The objects of a class whose indexed attribute holds a text of the hash.
     struct TextKey {

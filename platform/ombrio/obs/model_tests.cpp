@@ -136,6 +136,48 @@ TEST_F(ModelTest, AHandleFollowsItsObjectThroughRemovalAndRevert) {
     EXPECT_EQ(created->SetString(kName, L"Again"), store::kRemoved);
 }
 
+// The store keeps an object's attributes with those of its class, whichever way the object came in:
+// each keeps what it held and what is added to it, also after the configuration it came from is gone.
+TEST_F(ModelTest, AnObjectKeepsItsAttributesAndThoseAddedHoweverItCameIn) {
+    const std::vector<std::pair<ULONG, std::string>> values = {
+        {kBoardId, "3"}, {0x68C00012, "0.5"}, {kName, "Rig"}};
+    store::AddSystem(L"RIG-8");
+    CComPtr<IobsConfiguration> remote;
+    ASSERT_EQ(obsGetConfiguration(L"RIG-8", 0, &remote), S_OK);
+    store::Builder remoteBuilder(L"RIG-8");
+    const GUID source = remoteBuilder.Add(kMotionController, values, false);
+    ASSERT_EQ(remoteBuilder.Commit(), S_OK);
+    store::Builder builder;
+    const GUID built = builder.Add(kMotionController, values, false);
+    const GUID taken = builder.Add(kMotionController, values, false);
+    ASSERT_EQ(builder.Commit(), S_OK);
+    std::vector<GUID> copied, copies, imported;
+    ASSERT_EQ(store::CopyObjects(remote, {source}, false, {}, local, copied, copies), S_OK);
+    std::string text;
+    ASSERT_EQ(store::ObjectFileText(remote, {source}, text), S_OK);
+    ASSERT_EQ(store::ImportObjectText(local, text, L"rig", imported), S_OK);
+    ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    store::EmptyConfiguration(L"RIG-8");
+    ASSERT_EQ(local->RemoveObject(taken, nullptr), S_OK);
+    ASSERT_EQ(local->Revert(), S_OK);
+
+    const std::pair<const char*, GUID> objects[] = {
+        {"built", built}, {"taken back", taken}, {"copied", copies.at(0)}, {"imported", imported.at(0)}};
+    const std::wstring longer = L"A name longer than the one the object held before";
+    for (const auto& [way, id] : objects) {
+        for (const auto& [attribute, value] : values)
+            EXPECT_EQ(store::CurrentValue(L"local", id, attribute), value) << way;
+        CComPtr<IobsObject> object = Object(id);
+        EXPECT_EQ(object->SetI32(0x5AC00009, 1), S_OK) << way;
+        EXPECT_EQ(object->SetString(kName, longer.c_str()), S_OK) << way;
+    }
+    for (const auto& [way, id] : objects) {
+        EXPECT_EQ(store::CurrentValue(L"local", id, kBoardId), "3") << way;
+        EXPECT_EQ(store::CurrentValue(L"local", id, 0x5AC00009), "1") << way;
+        EXPECT_EQ(Text(Object(id), kName), longer) << way;
+    }
+}
+
 TEST_F(ModelTest, CommitTellsListenersWhichObjectsAndAttributesChanged) {
     store::Builder builder;
     GUID existing = builder.Add(kMotionController, {{kName, "A"}});
