@@ -3,6 +3,8 @@
 
 #include <windef.h>
 
+#include <string.h>
+
 typedef struct _GUID {
     unsigned long Data1;
     unsigned short Data2;
@@ -20,13 +22,9 @@ typedef const CLSID& REFCLSID;
 
 static_assert(sizeof(GUID) == 16);
 
+// The 16 bytes compared at once (the record has no padding).
 inline bool IsEqualGUID(REFGUID a, REFGUID b) {
-    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
-        return false;
-    for (int i = 0; i < 8; ++i)
-        if (a.Data4[i] != b.Data4[i])
-            return false;
-    return true;
+    return memcmp(&a, &b, sizeof(GUID)) == 0;
 }
 #define IsEqualIID(a, b)   IsEqualGUID(a, b)
 #define IsEqualCLSID(a, b) IsEqualGUID(a, b)

@@ -27,7 +27,8 @@ public:
             freed_.pop_back();
         } else {
             if (blocks_.empty() || used_ == blocks_.back().size) {
-                const size_t size = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().size * 2, kLargestBlock);
+                const size_t size =
+                    blocks_.empty() ? kFirstBlock : std::min(blocks_.back().size * 2, kLargestBlock);
                 blocks_.push_back({std::make_unique<Record[]>(size), size});
                 used_ = 0;
             }

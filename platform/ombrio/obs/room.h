@@ -30,7 +30,8 @@ public:
         }
         const size_t rounded = units * kUnit;
         if (left_ < rounded) {
-            const size_t size = std::max(rounded, blocks_.empty() ? kFirstBlock : std::min(last_ * 2, kLargestBlock));
+            const size_t size =
+                std::max(rounded, blocks_.empty() ? kFirstBlock : std::min(last_ * 2, kLargestBlock));
             blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
             last_ = size;
             next_ = blocks_.back().get();

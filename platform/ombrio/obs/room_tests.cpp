@@ -17,14 +17,16 @@ TEST(Room, ListsOfAnySizeKeepTheirValuesAndGivenBackMemoryServesTheNextOfItsSize
     for (size_t size = 0; size < 80; ++size) {
         Texts& list = lists.emplace_back(obs::RoomAllocator<std::wstring>(&room));
         for (size_t i = 0; i < size; ++i)
-            list.push_back(std::to_wstring(size) + L"/" + std::to_wstring(i) + std::wstring(i % 3 * 10, L'x'));
+            list.push_back(std::to_wstring(size) + L"/" + std::to_wstring(i) +
+                           std::wstring(i % 3 * 10, L'x'));
         if (size % 2)
             list.shrink_to_fit();
     }
     for (size_t size = 0; size < lists.size(); ++size) {
         ASSERT_EQ(lists[size].size(), size);
         for (size_t i = 0; i < size; ++i)
-            ASSERT_EQ(lists[size][i], std::to_wstring(size) + L"/" + std::to_wstring(i) + std::wstring(i % 3 * 10, L'x'));
+            ASSERT_EQ(lists[size][i],
+                      std::to_wstring(size) + L"/" + std::to_wstring(i) + std::wstring(i % 3 * 10, L'x'));
     }
 
     void* given = room.Take(72);

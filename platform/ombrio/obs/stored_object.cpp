@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <new>
 #include <type_traits>
 
 namespace obs {
@@ -43,30 +44,33 @@ StoredObject::~StoredObject() {
 
 namespace {
 
-// The memory of released handles, up to a bound; the store runs on one thread.
+// The memory of released handles, up to a bound, each place holding the next; the store runs on one
+// thread. Never given back: handles may outlive static destruction.
+struct KeptHandle {
+    KeptHandle* next;
+};
 constexpr size_t kKeptHandles = 4096;
-std::vector<void*>& FreeHandles() {
-    static auto* kept = new std::vector<void*>; // never destroyed: handles may outlive static destruction
-    return *kept;
-}
+KeptHandle* g_keptHandles = nullptr;
+size_t g_keptCount = 0;
 
 } // namespace
 
 void* StoredObject::operator new(size_t size) {
-    std::vector<void*>& kept = FreeHandles();
-    if (size != sizeof(StoredObject) || kept.empty())
+    KeptHandle* kept = g_keptHandles;
+    if (size != sizeof(StoredObject) || !kept)
         return ::operator new(size);
-    void* memory = kept.back();
-    kept.pop_back();
-    return memory;
+    g_keptHandles = kept->next;
+    --g_keptCount;
+    return kept;
 }
 
 void StoredObject::operator delete(void* memory) {
-    std::vector<void*>& kept = FreeHandles();
-    if (kept.size() < kKeptHandles)
-        kept.push_back(memory);
-    else
+    if (g_keptCount == kKeptHandles) {
         ::operator delete(memory);
+        return;
+    }
+    g_keptHandles = new (memory) KeptHandle{g_keptHandles};
+    ++g_keptCount;
 }
 
 STDMETHODIMP StoredObject::QueryInterface(REFIID riid, void** ppv) {

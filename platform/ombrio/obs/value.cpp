@@ -13,29 +13,6 @@
 
 namespace obs {
 
-std::optional<ValueType> TypeOf(ULONG attribute) {
-    switch (static_cast<BYTE>(attribute >> 24)) {
-    case 0x20:
-        return ValueType::Reference;
-    case 0x58:
-        return ValueType::U32;
-    case 0x5A:
-        return ValueType::I32;
-    case 0x68:
-        return ValueType::F64;
-    case 0xB8:
-        return ValueType::String;
-    case 0xE0:
-        return ValueType::Guid;
-    case 0xE2:
-        return ValueType::U32Array;
-    case 0xEE:
-        return ValueType::ReferenceArray;
-    default:
-        return std::nullopt;
-    }
-}
-
 ULONG TypeCode(ValueType type) {
     switch (type) {
     case ValueType::I32:
@@ -56,11 +33,6 @@ ULONG TypeCode(ValueType type) {
         return 12;
     }
     return 0;
-}
-
-bool Accepts(ValueType stored, ValueType accessor) {
-    auto integer = [](ValueType t) { return t == ValueType::U32 || t == ValueType::I32; };
-    return stored == accessor || (integer(stored) && integer(accessor));
 }
 
 Value EmptyValue(ValueType type) {

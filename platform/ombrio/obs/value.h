@@ -26,11 +26,28 @@ enum class ValueType : BYTE {
 };
 
 // The type of an attribute id, or none when its high byte names no type.
-std::optional<ValueType> TypeOf(ULONG attribute);
+inline std::optional<ValueType> TypeOf(ULONG attribute) {
+    const auto type = static_cast<ValueType>(attribute >> 24);
+    switch (type) {
+    case ValueType::Reference:
+    case ValueType::U32:
+    case ValueType::I32:
+    case ValueType::F64:
+    case ValueType::String:
+    case ValueType::Guid:
+    case ValueType::U32Array:
+    case ValueType::ReferenceArray:
+        return type;
+    }
+    return std::nullopt;
+}
 // The definition type code (IobsAttributeDefinition::GetType) of a value type.
 ULONG TypeCode(ValueType type);
 // The accessor family: U32 and I32 share 32-bit storage, so either accessor reads and writes both.
-bool Accepts(ValueType stored, ValueType accessor);
+inline bool Accepts(ValueType stored, ValueType accessor) {
+    auto integer = [](ValueType t) { return t == ValueType::U32 || t == ValueType::I32; };
+    return stored == accessor || (integer(stored) && integer(accessor));
+}
 
 // 32-bit numbers, doubles, GUIDs (also references; the null GUID is no reference), strings, arrays.
 using Value = std::variant<uint32_t, double, GUID, std::wstring, std::vector<uint32_t>, std::vector<GUID>>;
