@@ -423,8 +423,8 @@ STDMETHODIMP ConfigurationObject::CreateInstance(GUID cls, ULONG, IobsObject** o
 
 STDMETHODIMP ConfigurationObject::RemoveObject(GUID id, IUnknown** result) {
     const ObjectRecord* record = data.Find(id);
-    CallScope call("IobsConfiguration::RemoveObject", IID_IobsConfiguration, name_, id,
-                   record ? record->cls : GUID_NULL);
+    const GUID cls = record ? record->cls : GUID_NULL; // the record goes
+    CallScope call("IobsConfiguration::RemoveObject", IID_IobsConfiguration, name_, id, cls);
     if (result)
         *result = nullptr;
     if (auto hr = call.Injected())

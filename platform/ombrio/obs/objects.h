@@ -141,9 +141,12 @@ public:
 private:
     // The object's record, found once and kept while no record is erased; null once removed.
     ObjectRecord* Record();
-    GUID ClassId();
+    // The class of the object; GUID_NULL once it was removed.
+    const GUID& ClassId();
     // The record for a call, or a failure: the object was removed, or the id names another type.
     HRESULT Prepare(CallScope& call, ULONG attribute, ValueType accessor, ObjectRecord*& record);
+    // The failure of a call for which Prepare found no record, or the attribute of another type.
+    HRESULT Refuse(CallScope& call, const ObjectRecord* record, ULONG attribute);
     // Hands the attribute's value to take, called as take(const Value&); only this object's methods
     // read, so the template is defined where they are.
     template <class Take>

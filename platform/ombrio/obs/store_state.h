@@ -23,9 +23,12 @@ class ConfigurationObject;
 // writes the call log.
 class CallScope {
 public:
-    // `system` must outlive the call.
+    // `system`, `object` and `cls` must outlive the call: they are read when the call is logged.
     CallScope(const char* method, REFIID iid, const std::wstring& system, const GUID& object = GUID_NULL,
               const GUID& cls = GUID_NULL, ULONG attribute = 0);
+    CallScope(const char*, REFIID, const std::wstring&, const GUID&& object, const GUID& = GUID_NULL,
+              ULONG = 0) = delete;
+    CallScope(const char*, REFIID, const std::wstring&, const GUID&, const GUID&& cls, ULONG = 0) = delete;
     // The result of an injected fault that matches this call.
     std::optional<HRESULT> Injected();
     HRESULT Fail(HRESULT hr, const std::wstring& description);
@@ -43,8 +46,8 @@ private:
     const char* method_;
     const IID& iid_;
     const std::wstring& system_;
-    GUID object_;
-    GUID cls_;
+    const GUID& object_;
+    const GUID& cls_;
     ULONG attribute_;
 };
 

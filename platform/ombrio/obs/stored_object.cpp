@@ -112,19 +112,24 @@ ObjectRecord* StoredObject::Record() {
     return record_;
 }
 
-GUID StoredObject::ClassId() {
+const GUID& StoredObject::ClassId() {
     const ObjectRecord* record = Record();
     return record ? record->cls : GUID_NULL;
 }
 
-HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType accessor, ObjectRecord*& record) {
-    record = Record();
+HRESULT StoredObject::Refuse(CallScope& call, const ObjectRecord* record, ULONG attribute) {
     if (!record)
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
+    return call.Fail(kTypeMismatch,
+                     AboutAttribute(L"The attribute ", attribute, L" does not hold values of this type."));
+}
+
+inline HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType accessor,
+                                     ObjectRecord*& record) {
+    record = Record();
     auto type = TypeOf(attribute);
-    if (!type || !Accepts(*type, accessor))
-        return call.Fail(kTypeMismatch, AboutAttribute(L"The attribute ", attribute,
-                                                       L" does not hold values of this type."));
+    if (!record || !type || !Accepts(*type, accessor))
+        return Refuse(call, record, attribute);
     return S_OK;
 }
 
@@ -191,7 +196,7 @@ STDMETHODIMP StoredObject::GetID(GUID* id) {
 }
 
 STDMETHODIMP StoredObject::GetClass(IobsClass** cls) {
-    GUID classId = ClassId();
+    const GUID& classId = ClassId();
     CallScope call("IobsObject::GetClass", IID_IobsObject, configuration_.Name(), id_, classId);
     if (cls)
         *cls = nullptr;

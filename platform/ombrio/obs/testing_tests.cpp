@@ -113,6 +113,7 @@ TEST_F(TestingTest, TheCallLogRecordsEveryCallWithItsValue) {
     EXPECT_EQ(log[1].result, store::kNoValue);
     EXPECT_EQ(log[2].method, "IobsConfiguration::RemoveObject");
     EXPECT_EQ(log[2].object, second);
+    EXPECT_EQ(log[2].cls, kQ62xSettings) << "the class of the object the call removed";
 }
 
 TEST_F(TestingTest, TheBuilderRefusesValuesOfTheWrongType) {
