@@ -37,9 +37,19 @@ public:
         const auto* held = found ? std::get_if<uint32_t>(&found->value) : nullptr;
         return held && *held == number;
     }
-    // Adds an attribute the list does not hold, in its place.
-    Attribute& Insert(ULONG id, Value value, uint32_t journaled = 0) {
+    // Adds an attribute the list does not hold, in its place. A list that must grow for it moves into
+    // the room when one is given; a list in a room grows by one: it holds no unused memory, and what it
+    // leaves serves the next list of its class that grows.
+    Attribute& Insert(ULONG id, Value value, uint32_t journaled = 0, Room* room = nullptr) {
         auto at = entries_.empty() || entries_.back().id < id ? entries_.end() : LowerBound(id);
+        if (Full() && (room || In())) {
+            const auto place = at - entries_.begin();
+            if (In())
+                entries_.reserve(entries_.size() + 1);
+            else
+                MoveInto(*room, entries_.size() + 1);
+            at = entries_.begin() + place;
+        }
         return *entries_.insert(at, Attribute{id, journaled, std::move(value)});
     }
     void Erase(ULONG id) {
@@ -51,16 +61,14 @@ public:
     template <class Iterator> void Assign(Iterator first, Iterator last) { entries_.assign(first, last); }
     // Brings the values into the cache ahead of a lookup.
     void Prefetch() const { obs::Prefetch(entries_.data(), entries_.size() * sizeof(Attribute)); }
-    // Gives back the room that appending left unused.
-    void Fit() { entries_.shrink_to_fit(); }
-    // Whether the next Insert moves the list into larger memory, with room it may not fill.
+    // Whether the next Insert moves the list into other memory.
     bool Full() const { return entries_.size() == entries_.capacity(); }
     // The room the array lies in; null for the heap.
     const Room* In() const { return entries_.get_allocator().room; }
-    // Moves the array into the room (a list that grows or shrinks stays there).
-    void MoveInto(Room& room) {
+    // Moves the array into the room, in memory for `capacity` attributes (a list that grows stays there).
+    void MoveInto(Room& room, size_t capacity) {
         Entries moved{RoomAllocator<Attribute>(&room)};
-        moved.reserve(entries_.size());
+        moved.reserve(capacity);
         std::move(entries_.begin(), entries_.end(), std::back_inserter(moved));
         entries_ = std::move(moved);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace obs {
 
@@ -79,18 +80,39 @@ void ConfigurationData::TextChanging(ObjectRecord& object, ULONG attribute, cons
         IndexText(object, attribute, *after);
 }
 
+ConfigurationData::~ConfigurationData() {
+    DiscardAll();
+}
+
 ObjectRecord& ConfigurationData::Place(ObjectRecord&& record) {
-    ClassMemory& memory = memory_[record.cls];
-    if (record.attributes.In() != &memory.attributes)
-        record.attributes.MoveInto(memory.attributes);
-    return memory.records.New(std::move(record));
+    // A list brought in whole (from a file, a copy) stays where it was made until it grows.
+    Room& room = rooms_[record.cls];
+    if (record.attributes.empty() && record.attributes.In() != &room)
+        record.attributes.MoveInto(room, 0);
+    return *new (room.Take(sizeof(ObjectRecord))) ObjectRecord(std::move(record));
+}
+
+Room* ConfigurationData::RoomToGrow(const ObjectRecord& record) {
+    return record.attributes.Full() && !record.attributes.In() ? &rooms_[record.cls] : nullptr;
+}
+
+void ConfigurationData::Discard(ObjectRecord& record) {
+    Room& room = rooms_[record.cls];
+    record.~ObjectRecord();
+    room.Give(&record, sizeof(ObjectRecord));
+}
+
+void ConfigurationData::DiscardAll() {
+    for (auto& [id, object] : objects_)
+        Discard(*object);
+    objects_ = decltype(objects_)();
 }
 
 void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord*, GuidHash>::iterator record) {
     ObjectRecord& object = *record->second;
     if (object.handle)
         waitingHandles_[record->first] = object.handle;
-    memory_[object.cls].records.Free(object);
+    Discard(object);
     objects_.erase(record);
     ++erasures_;
     recent_ = nullptr;
@@ -176,9 +198,7 @@ bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value
     const bool created = object.created == generation_;
     if (!created)
         journal_.push_back({Undo::Attribute, object.id, attribute, std::nullopt, nullptr});
-    if (object.attributes.Full())
-        grown_.push_back(object.id);
-    object.attributes.Insert(attribute, std::move(value), created ? 0 : generation_);
+    object.attributes.Insert(attribute, std::move(value), created ? 0 : generation_, RoomToGrow(object));
     return true;
 }
 
@@ -246,12 +266,6 @@ void ConfigurationData::MarkDurable() {
     journal_.clear();
     if (journal_.capacity() > kKeptJournalRoom)
         journal_ = decltype(journal_)();
-    for (const GUID& id : grown_)
-        if (ObjectRecord* object = Find(id))
-            object->attributes.Fit();
-    grown_.clear();
-    if (grown_.capacity() > kKeptJournalRoom)
-        grown_ = decltype(grown_)();
     ++generation_;
 }
 
@@ -269,7 +283,8 @@ void ConfigurationData::Revert() {
                 else if (current)
                     current->value = std::move(*undo->before);
                 else
-                    object->attributes.Insert(undo->attribute, std::move(*undo->before));
+                    object->attributes.Insert(undo->attribute, std::move(*undo->before), 0,
+                                              RoomToGrow(*object));
             }
             break;
         case Undo::Created:
@@ -294,12 +309,11 @@ void ConfigurationData::Clear() {
     for (auto& [id, object] : objects_)
         if (object->handle)
             waitingHandles_[id] = object->handle;
-    journal_ = decltype(journal_)(); // its records' attributes lie in the classes' memory
-    objects_ = decltype(objects_)();
+    journal_ = decltype(journal_)(); // its records' attributes lie in the rooms
+    DiscardAll();
     byClass_ = decltype(byClass_)();
     byText_ = decltype(byText_)();
-    memory_ = decltype(memory_)();
-    grown_ = decltype(grown_)();
+    rooms_ = decltype(rooms_)();
     ++erasures_;
     recent_ = nullptr;
     ++generation_;

@@ -173,6 +173,7 @@ TEST_F(ModelTest, AnObjectKeepsItsAttributesAndThoseAddedHoweverItCameIn) {
     }
     for (const auto& [way, id] : objects) {
         EXPECT_EQ(store::CurrentValue(L"local", id, kBoardId), "3") << way;
+        EXPECT_EQ(store::CurrentValue(L"local", id, 0x68C00012), "0.5") << way;
         EXPECT_EQ(store::CurrentValue(L"local", id, 0x5AC00009), "1") << way;
         EXPECT_EQ(Text(Object(id), kName), longer) << way;
     }

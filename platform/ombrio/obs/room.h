@@ -1,7 +1,7 @@
-// Memory for the attribute lists of one class of objects: lists made one after another lie together
-// in blocks that grow with the class, so that walking the objects of a class walks their attributes in
-// memory order too, not across the whole heap. Memory given back is kept for the next request of its
-// size; large requests go to the heap.
+// Memory for the records of one class of objects and their attribute lists: what is made one after
+// another lies together in blocks that grow with the class, so that walking the objects of a class
+// walks memory in order, not across the whole heap, and an object's attributes lie near its record.
+// Memory given back is kept for the next request of its size; large requests go to the heap.
 #pragma once
 
 #include <algorithm>

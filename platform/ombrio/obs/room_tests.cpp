@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ using Texts = std::vector<std::wstring, obs::RoomAllocator<std::wstring>>;
 
 // Lists in one room, of many sizes at once and some beyond what the room keeps, grown one entry at a
 // time and shrunk: each keeps its own values.
-TEST(Room, ListsOfAnySizeKeepTheirValuesAndGivenBackMemoryServesTheNextOfItsSize) {
+TEST(Room, ListsKeepTheirValuesWhatIsTakenInTurnLiesTogetherAndWhatIsGivenBackServesTheNext) {
     obs::Room room;
     std::vector<Texts> lists;
     for (size_t size = 0; size < 80; ++size) {
@@ -32,6 +33,15 @@ TEST(Room, ListsOfAnySizeKeepTheirValuesAndGivenBackMemoryServesTheNextOfItsSize
     void* given = room.Take(72);
     room.Give(given, 72);
     EXPECT_EQ(room.Take(72), given);
+
+    int apart = 0;
+    auto* last = static_cast<std::byte*>(room.Take(80));
+    for (int i = 0; i < 5000; ++i) {
+        auto* taken = static_cast<std::byte*>(room.Take(80));
+        apart += taken != last + 80;
+        last = taken;
+    }
+    EXPECT_LT(apart, 16) << "what is taken one after another lies one after another, in few blocks";
 
     const Texts copy = lists[5];
     EXPECT_EQ(copy.get_allocator().room, nullptr) << "a copy may outlive the room";
