@@ -234,9 +234,12 @@ void CNameIndex::Replaced(const GUID& from, const GUID& to, const std::wstring& 
             return names.first != from && names.first != to && !IsSettingsSetClass(names.first);
         });
         std::erase_if(m_numbers, [&](const auto& numbers) { return !m_names.contains(numbers.first); });
-        m_recount.emplace_back(to, name);
     }
-    m_recount.emplace_back(from, name);
+    // A class read later sees the store as it is then.
+    if (m_names.contains(from))
+        m_recount.emplace_back(from, name);
+    if (to != from && m_names.contains(to))
+        m_recount.emplace_back(to, name);
 }
 
 void CNameIndex::Recount() {
