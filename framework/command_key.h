@@ -20,8 +20,9 @@ OBCOMMANDKEY* obNewCommandKey(OBCOMMANDKEY* key);
 
 // Orders GUIDs by their 16 bytes compared as unsigned bytes in memory order. This is not the
 // field-wise order of item records: the first three fields are little-endian integers.
-// Each group of four bytes, read as a big-endian word, orders as its bytes do.
-inline int obCompareGuidBytes(const GUID& a, const GUID& b) {
+// Each group of four bytes, read as a big-endian word, orders as its bytes do. Inlined into the
+// tables' lookups, which compare several keys for every state asked.
+[[gnu::always_inline]] inline int obCompareGuidBytes(const GUID& a, const GUID& b) {
     uint32_t left[4], right[4];
     std::memcpy(left, &a, sizeof left);
     std::memcpy(right, &b, sizeof right);

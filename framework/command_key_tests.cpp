@@ -90,8 +90,10 @@ TEST(GuidBytesLess, TheFirstDifferingByteDecidesAtEveryPosition) {
             GUID a, b;
             std::memcpy(&a, highBytes, sizeof a);
             std::memcpy(&b, lowBytes, sizeof b);
-            EXPECT_EQ(GuidBytesLess()(a, b), std::memcmp(highBytes, lowBytes, sizeof a) < 0) << high << " " << low;
-            EXPECT_EQ(GuidBytesLess()(b, a), std::memcmp(lowBytes, highBytes, sizeof a) < 0) << high << " " << low;
+            EXPECT_EQ(GuidBytesLess()(a, b), std::memcmp(highBytes, lowBytes, sizeof a) < 0)
+                << high << " " << low;
+            EXPECT_EQ(GuidBytesLess()(b, a), std::memcmp(lowBytes, highBytes, sizeof a) < 0)
+                << high << " " << low;
         }
 }
 

@@ -47,7 +47,8 @@ void PrintLevel(std::ostream& out, EntryStates& states, std::span<const MenuEntr
             }
         } else {
             const bool enabled = states.Enabled(entry.key);
-            WriteText(out, line.append("\"").append(entry.text).append(enabled ? "\" enabled\n" : "\" disabled\n"));
+            WriteText(
+                out, line.append("\"").append(entry.text).append(enabled ? "\" enabled\n" : "\" disabled\n"));
         }
     }
 }

@@ -50,11 +50,15 @@ public:
     }
 
     STDMETHODIMP GetGUID(GUID* guid) override { return Made() ? made_->GetGUID(guid) : E_OUTOFMEMORY; }
-    STDMETHODIMP GetSource(BSTR* source) override { return Made() ? made_->GetSource(source) : E_OUTOFMEMORY; }
+    STDMETHODIMP GetSource(BSTR* source) override {
+        return Made() ? made_->GetSource(source) : E_OUTOFMEMORY;
+    }
     STDMETHODIMP GetDescription(BSTR* text) override {
         return Made() ? made_->GetDescription(text) : E_OUTOFMEMORY;
     }
-    STDMETHODIMP GetHelpFile(BSTR* file) override { return Made() ? made_->GetHelpFile(file) : E_OUTOFMEMORY; }
+    STDMETHODIMP GetHelpFile(BSTR* file) override {
+        return Made() ? made_->GetHelpFile(file) : E_OUTOFMEMORY;
+    }
     STDMETHODIMP GetHelpContext(DWORD* context) override {
         return Made() ? made_->GetHelpContext(context) : E_OUTOFMEMORY;
     }

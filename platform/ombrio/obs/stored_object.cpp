@@ -125,7 +125,8 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
         return hr;
     const Attribute* found = record->attributes.Find(attribute);
     if (!found)
-        return call.Fail(kNoValue, AttributeText{L"The object holds no value of the attribute ", attribute, L"."});
+        return call.Fail(kNoValue,
+                         AttributeText{L"The object holds no value of the attribute ", attribute, L"."});
     take(found->value);
     return call.Done(S_OK,
                      CallScope::Logging() ? FormatValue(*TypeOf(attribute), found->value) : std::string());
