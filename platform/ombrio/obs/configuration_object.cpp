@@ -194,32 +194,46 @@ std::string ConfigurationObject::Text() const {
 
 // The order is that of a breadth-first walk: the roots, then what the first reached references, and
 // so on; each object is marked as it is reached, with its place.
-std::vector<const ObjectRecord*>
-ConfigurationObject::Reached(const std::vector<GUID>& roots,
-                             const std::function<bool(ULONG)>& followed) const {
-    const uint32_t visit = data.NewVisit();
-    std::vector<const ObjectRecord*> reached;
-    auto reach = [&](const GUID& id) {
-        const ObjectRecord* object = data.Find(id);
-        if (!object || object->visit == visit)
+ConfigurationObject::Walk ConfigurationObject::Reached(const std::vector<GUID>& roots,
+                                                       const std::function<bool(ULONG)>& followed) const {
+    Walk walk;
+    walk.visit = data.NewVisit();
+    auto reach = [&](const ObjectRecord* object) {
+        if (!object || object->visit == walk.visit)
             return;
-        object->visit = visit;
-        object->place = static_cast<uint32_t>(reached.size());
-        reached.push_back(object);
+        object->visit = walk.visit;
+        object->place = static_cast<uint32_t>(walk.reached.size());
+        walk.reached.push_back(object);
     };
-    for (const GUID& root : roots)
-        reach(root);
-    for (size_t next = 0; next < reached.size(); ++next)
-        for (const Attribute& attribute : reached[next]->attributes)
-            if (followed(attribute.id))
-                ForEachTarget(attribute, reach);
-    return reached;
+    walk.reached.reserve(roots.size());
+    for (const GUID& root : roots) {
+        const ObjectRecord* object = data.Find(root);
+        if (!object && !walk.missingRoot)
+            walk.missingRoot = root;
+        reach(object);
+    }
+    for (size_t next = 0; next < walk.reached.size(); ++next)
+        for (const Attribute& attribute : walk.reached[next]->attributes) {
+            const bool follow = followed(attribute.id);
+            ForEachTarget(attribute, [&](const GUID& id) {
+                const ObjectRecord* target = data.Find(id);
+                walk.targets.push_back(target);
+                if (follow)
+                    reach(target);
+            });
+        }
+    return walk;
 }
 
 std::string ConfigurationObject::Text(const std::vector<GUID>& roots) const {
     ObjectFileWriter writer(ComponentsOf(data));
-    const std::function<bool(const GUID&)> exists = [&](const GUID& id) { return data.Find(id) != nullptr; };
-    for (const ObjectRecord* object : Reached(roots, [](ULONG) { return true; }))
+    const Walk walk = Reached(roots, [](ULONG) { return true; });
+    // The writer asks for the references in the walk's order; every target found was reached.
+    size_t next = 0;
+    const std::function<bool(const GUID&)> exists = [&](const GUID&) {
+        return walk.targets[next++] != nullptr;
+    };
+    for (const ObjectRecord* object : walk.reached)
         writer.Add(object->id, object->cls, object->attributes, exists);
     return writer.Finish();
 }
@@ -282,26 +296,31 @@ void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& cre
 }
 
 // A reference to an object of the walk is renamed to its copy's id by the object's place.
-void ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
-                                   const std::function<bool(ULONG)>& followed, std::vector<GUID>& copied,
-                                   std::vector<GUID>& created) const {
-    const std::vector<const ObjectRecord*> reached = Reached(roots, followed);
-    const std::vector<GUID> ids = NewIds(target.data, reached.size());
-    const uint32_t visit = reached.empty() ? 0 : reached.front()->visit;
-    auto rename = [&](const GUID& id) {
-        const ObjectRecord* object = data.Find(id);
-        return object && object->visit == visit ? ids[object->place] : GUID_NULL;
+std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
+                                                  const std::function<bool(ULONG)>& followed,
+                                                  std::vector<GUID>& copied,
+                                                  std::vector<GUID>& created) const {
+    const Walk walk = Reached(roots, followed);
+    if (walk.missingRoot)
+        return walk.missingRoot;
+    const std::vector<GUID> ids = NewIds(target.data, walk.reached.size());
+    // The copies' references are renamed in the walk's order.
+    size_t next = 0;
+    auto rename = [&](const GUID&) {
+        const ObjectRecord* object = walk.targets[next++];
+        return object && object->visit == walk.visit ? ids[object->place] : GUID_NULL;
     };
-    copied.reserve(copied.size() + reached.size());
-    created.reserve(created.size() + reached.size());
-    for (size_t i = 0; i < reached.size(); ++i) {
-        AttributeList attributes = reached[i]->attributes;
+    copied.reserve(copied.size() + walk.reached.size());
+    created.reserve(created.size() + walk.reached.size());
+    for (size_t i = 0; i < walk.reached.size(); ++i) {
+        AttributeList attributes = walk.reached[i]->attributes;
         for (Attribute& attribute : attributes)
             Adopt(attribute, rename);
-        target.data.Create(ids[i], reached[i]->cls, std::move(attributes));
-        copied.push_back(reached[i]->id);
+        target.data.Create(ids[i], walk.reached[i]->cls, std::move(attributes));
+        copied.push_back(walk.reached[i]->id);
         created.push_back(ids[i]);
     }
+    return std::nullopt;
 }
 
 // ---- COM ----
