@@ -1,10 +1,11 @@
 #include "objects.h"
 
+#include "id_table.h"
+
 #include <standin/kernel32.h>
 
 #include <cstring>
 #include <set>
-#include <unordered_map>
 
 namespace obs {
 
@@ -192,12 +193,44 @@ std::string ConfigurationObject::Text() const {
     return writer.Finish();
 }
 
+namespace {
+
+// The records of the ids a walk looks up. The configuration's index serves a walk through a few of
+// its objects; once the walk has looked up as many ids as a quarter of the objects (its roots count
+// from the start), the objects go into a compact table, whose lookups touch a cache line or two where
+// those of the index follow nodes across the heap.
+class RecordLookup {
+public:
+    RecordLookup(const ConfigurationData& data, size_t roots)
+        : data_(data), budget_(data.Size() / 4), lookups_(roots) {}
+
+    const ObjectRecord* operator()(const GUID& id) {
+        if (!tabled_ && ++lookups_ > budget_) {
+            table_ = Table(data_.Size());
+            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object.id, object.record); });
+            tabled_ = true;
+        }
+        return tabled_ ? table_.Find(id) : data_.Find(id);
+    }
+
+private:
+    using Table = IdTable<const ObjectRecord*, nullptr>;
+    const ConfigurationData& data_;
+    size_t budget_;
+    size_t lookups_;
+    bool tabled_ = false;
+    Table table_;
+};
+
+} // namespace
+
 // The order is that of a breadth-first walk: the roots, then what the first reached references, and
 // so on; each object is marked as it is reached, with its place.
 ConfigurationObject::Walk ConfigurationObject::Reached(const std::vector<GUID>& roots,
                                                        const std::function<bool(ULONG)>& followed) const {
     Walk walk;
     walk.visit = data.NewVisit();
+    RecordLookup find(data, roots.size());
     auto reach = [&](const ObjectRecord* object) {
         if (!object || object->visit == walk.visit)
             return;
@@ -207,7 +240,7 @@ ConfigurationObject::Walk ConfigurationObject::Reached(const std::vector<GUID>& 
     };
     walk.reached.reserve(roots.size());
     for (const GUID& root : roots) {
-        const ObjectRecord* object = data.Find(root);
+        const ObjectRecord* object = find(root);
         if (!object && !walk.missingRoot)
             walk.missingRoot = root;
         reach(object);
@@ -216,7 +249,7 @@ ConfigurationObject::Walk ConfigurationObject::Reached(const std::vector<GUID>& 
         for (const Attribute& attribute : walk.reached[next]->attributes) {
             const bool follow = followed(attribute.id);
             ForEachTarget(attribute, [&](const GUID& id) {
-                const ObjectRecord* target = data.Find(id);
+                const ObjectRecord* target = find(id);
                 walk.targets.push_back(target);
                 if (follow)
                     reach(target);
@@ -279,11 +312,12 @@ template <class Renamed> void Adopt(Attribute& attribute, const Renamed& renamed
 
 void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& created) {
     const std::vector<GUID> ids = NewIds(data, contents.objects.size());
-    std::unordered_map<GUID, GUID, GuidHash> renamed;
-    renamed.reserve(ids.size());
+    IdPlaces places(ids.size()); // of the file's objects
     for (size_t i = 0; i < ids.size(); ++i)
-        renamed.emplace(contents.objects[i].id, ids[i]);
-    auto rename = [&](const GUID& id) { return renamed.at(id); }; // the file names only its own objects
+        places.Insert(contents.objects[i].id, static_cast<uint32_t>(i));
+    // The file names only its own objects.
+    auto rename = [&](const GUID& id) { return ids.at(places.Find(id)); };
+    data.Reserve(ids.size());
     created.reserve(created.size() + contents.objects.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         FileObject& source = contents.objects[i];
@@ -304,6 +338,7 @@ std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, c
     if (walk.missingRoot)
         return walk.missingRoot;
     const std::vector<GUID> ids = NewIds(target.data, walk.reached.size());
+    target.data.Reserve(ids.size());
     // The copies' references are renamed in the walk's order.
     size_t next = 0;
     auto rename = [&](const GUID&) {
