@@ -134,8 +134,15 @@ public:
     // stays the same.
     uint64_t Erasures() const { return erasures_; }
     ObjectRecord& Create(const GUID& id, const GUID& cls, AttributeList attributes = {});
-    // Room for this many more objects, made at once ahead of their creation.
-    void Reserve(size_t more) { objects_.reserve(objects_.size() + more); }
+    // Room for this many more objects and their creations' journal entries, made at once ahead of
+    // their creation; room made is at least doubled, so that many small reserves cost as little as
+    // the growth of each alone.
+    void Reserve(size_t more) {
+        if (objects_.size() + more > objects_.bucket_count() * objects_.max_load_factor())
+            objects_.reserve(std::max(objects_.size() + more, objects_.size() * 2));
+        if (journal_.size() + more > journal_.capacity())
+            journal_.reserve(std::max(journal_.size() + more, journal_.capacity() * 2));
+    }
     void Remove(const GUID& id);
     // Sets the value; false, and nothing journaled or marked, when the attribute already holds it.
     bool Write(ObjectRecord& object, ULONG attribute, Value value);
