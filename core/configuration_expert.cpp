@@ -253,8 +253,9 @@ HRESULT CAxivaneUIProvider::GetDataDictionaryVersion(ULONG* version) {
     return S_OK;
 }
 
-HRESULT CAxivaneUIProvider::UpgradeSettings(IobsObject** settings, ULONG fromVersion, ULONG toVersion) {
-    return UpgradeLogicalDevice(settings, fromVersion, toVersion);
+HRESULT CAxivaneUIProvider::UpgradeSettings(IobsObject** settings, ULONG fromVersion, ULONG toVersion,
+                                            CUpgradeNames& names) {
+    return UpgradeLogicalDevice(settings, fromVersion, toVersion, names);
 }
 
 // One index of the taken names serves every copy, so that the check costs a reading of each class.
@@ -465,15 +466,17 @@ STDMETHODIMP CAxivaneUIProvider::Import(BVIM* records, ULONG count, DWORD_PTR, D
     if (FAILED(hr))
         return hr;
     // An upgrade may replace the object: the upgrade takes over the reference held and answers the
-    // replacement's in its place.
+    // replacement's in its place. The names that one set's check reads serve the checks of the next.
+    CUpgradeNames names;
     if (m_exportedDataVersion < m_installedDataVersion)
         for (CComPtr<IobsObject>& object : objects) {
             if (!object)
                 continue;
             GUID id = GUID_NULL;
             object->GetID(&id);
-            hr = Guarded(
-                [&] { return UpgradeSettings(&object.p, m_exportedDataVersion, m_installedDataVersion); });
+            hr = Guarded([&] {
+                return UpgradeSettings(&object.p, m_exportedDataVersion, m_installedDataVersion, names);
+            });
             if (FAILED(hr))
                 return RefusePackage(
                     hr, L"The settings set " + GuidString(id) + L" cannot be upgraded from data version " +

@@ -51,11 +51,12 @@ template <class T> struct Held {
 // The provider with the upgrade recorded (and replaced when a test says so) and its fields in view.
 class CTestProvider : public CAxivaneUIProvider {
 public:
-    HRESULT UpgradeSettings(IobsObject** settings, ULONG from, ULONG to) override {
+    HRESULT UpgradeSettings(IobsObject** settings, ULONG from, ULONG to, CUpgradeNames& names) override {
         GUID id{};
         (*settings)->GetID(&id);
         upgrades.emplace_back(id, from, to);
-        return upgrade ? upgrade(upgrades.size()) : CAxivaneUIProvider::UpgradeSettings(settings, from, to);
+        return upgrade ? upgrade(upgrades.size())
+                       : CAxivaneUIProvider::UpgradeSettings(settings, from, to, names);
     }
     void MakeNamesUnique(IobsObject** copies, ULONG count) override {
         for (ULONG i = 0; i < count; ++i)

@@ -9,6 +9,8 @@
 
 inline constexpr GUID kAxivaneProviderId = GuidFromText("{0AF1E969-324F-404C-B5A7-ACD4DE2BFC9D}");
 
+class CUpgradeNames;
+
 class CAxivaneUIProvider : public CobProvider {
 public:
     BEGIN_COM_MAP(CAxivaneUIProvider)
@@ -74,7 +76,8 @@ protected:
     // Builds the registry on first need; false when it could not be built.
     bool EnsureItemInfoMap();
     // The stored-settings upgrade and the unique-name check of the copies, as the import uses them.
-    virtual HRESULT UpgradeSettings(IobsObject** settings, ULONG fromVersion, ULONG toVersion);
+    virtual HRESULT UpgradeSettings(IobsObject** settings, ULONG fromVersion, ULONG toVersion,
+                                    CUpgradeNames& names);
     virtual void MakeNamesUnique(IobsObject** copies, ULONG count);
     // Opens the system's configuration as the attached one.
     HRESULT Attach(LPCWSTR systemName);

@@ -33,13 +33,31 @@ bool NameTaken(const IobsStoragePtr& storage, const GUID& cls, const std::wstrin
     return false;
 }
 
-// The Part's first pass: a search of the class (and, for a two-axis object, of the Q62x class).
-bool FirstPassTaken(const IobsObjectPtr& object, const IobsStoragePtr& storage) {
-    const GUID cls = object.GetClass().GetID();
-    const std::wstring name = NameOf(object);
+// A search of the class (and, for a two-axis object, of the Q62x class) for another bearer of the name.
+bool TakenInStore(const IobsStoragePtr& storage, const GUID& cls, const std::wstring& name,
+                  const IobsObjectPtr& object) {
     return NameTaken(storage, cls, name, object) ||
            (cls == StoreClass::TwoAxisLogicalDevice &&
             NameTaken(storage, StoreClass::Q62xLogicalDevice, name, object));
+}
+
+// The first pass of the check: the object's class and name are read, and the store is searched.
+bool FirstPassTaken(const IobsObjectPtr& object, const IobsStoragePtr& storage, GUID& cls,
+                    std::wstring& name) {
+    cls = object.GetClass().GetID();
+    name = NameOf(object);
+    return TakenInStore(storage, cls, name, object);
+}
+
+// The classes of settings sets, none of which derives from another.
+constexpr GUID kSettingsSetClasses[] = {
+    StoreClass::Q62xLogicalDevice,    StoreClass::Q61xLogicalDevice,   StoreClass::Q65xLogicalDevice,
+    StoreClass::TwoAxisLogicalDevice, StoreClass::LumoraLogicalDevice, StoreClass::Q69xLogicalDevice,
+};
+
+bool IsSettingsSetClass(const GUID& cls) {
+    return std::find(std::begin(kSettingsSetClasses), std::end(kSettingsSetClasses), cls) !=
+           std::end(kSettingsSetClasses);
 }
 
 IobsConfigurationPtr ConfigurationOf(IobsObject* object) {
@@ -91,7 +109,8 @@ std::optional<std::pair<size_t, ULONG>> SplitNumber(std::wstring_view name) {
 
 } // namespace
 
-CNameIndex::CNameIndex(IobsConfiguration* configuration) : m_configuration(configuration) {}
+CNameIndex::CNameIndex(IobsConfiguration* configuration, bool changedBehind)
+    : m_configuration(configuration), m_changedBehind(changedBehind) {}
 
 CNameIndex::Names& CNameIndex::NamesOf(const GUID& cls) {
     auto found = m_names.find(cls);
@@ -161,37 +180,99 @@ ULONG CNameIndex::FreeNumber(const GUID& cls, const std::wstring& prefix, int co
     return std::min(number, kLargestCounter);
 }
 
-void CNameIndex::Renamed(const GUID& cls, const std::wstring& from, std::wstring to) {
-    Numbers& numbers = NumbersOf(cls);
-    if (auto split = SplitNumber(from))
-        if (auto ofPrefix = numbers.find(std::wstring_view(from).substr(0, split->first));
-            ofPrefix != numbers.end())
-            ofPrefix->second.Remove(split->second);
-    if (auto split = SplitNumber(to)) {
-        auto ofPrefix = numbers.find(std::wstring_view(to).substr(0, split->first));
-        if (ofPrefix == numbers.end())
-            ofPrefix = numbers.emplace(to.substr(0, split->first), CTakenNumbers()).first;
-        ofPrefix->second.Add(split->second);
+void CNameIndex::Count(const GUID& cls, const std::wstring& name, int change) {
+    auto names = m_names.find(cls);
+    if (names == m_names.end())
+        return;
+    if (auto numbers = m_numbers.find(cls); numbers != m_numbers.end())
+        if (auto split = SplitNumber(name)) {
+            const std::wstring_view prefix = std::wstring_view(name).substr(0, split->first);
+            auto ofPrefix = numbers->second.find(prefix);
+            if (change > 0 && ofPrefix == numbers->second.end())
+                ofPrefix = numbers->second.emplace(std::wstring(prefix), CTakenNumbers()).first;
+            if (ofPrefix != numbers->second.end()) {
+                if (change > 0)
+                    ofPrefix->second.Add(split->second);
+                else
+                    ofPrefix->second.Remove(split->second);
+            }
+        }
+    if (change > 0) {
+        ++names->second[name];
+    } else if (auto bearers = names->second.find(name);
+               bearers != names->second.end() && --bearers->second == 0) {
+        names->second.erase(bearers);
     }
-    Names& names = NamesOf(cls);
-    if (auto bearers = names.find(from); bearers != names.end() && --bearers->second == 0)
-        names.erase(bearers);
-    ++names[std::move(to)];
 }
 
-int CNameIndex::EnsureUnique(IobsObject* object, int counter) {
+void CNameIndex::Renamed(const GUID& cls, const std::wstring& from, const std::wstring& to) {
+    Count(cls, from, -1);
+    Count(cls, to, +1);
+}
+
+void CNameIndex::Moved(const GUID& from, const GUID& to, const std::wstring& name) {
+    if (from == to)
+        return;
+    if (!IsSettingsSetClass(from) || !IsSettingsSetClass(to)) {
+        Forget();
+        return;
+    }
+    // Any other class read that is not one of a settings set's may be a base of either class.
+    for (auto names = m_names.begin(); names != m_names.end();) {
+        const GUID cls = names->first;
+        ++names;
+        if (cls == from || cls == to)
+            Count(cls, name, cls == to ? +1 : -1);
+        else if (!IsSettingsSetClass(cls)) {
+            m_names.erase(cls);
+            m_numbers.erase(cls);
+        }
+    }
+}
+
+void CNameIndex::Forget() {
+    m_names.clear();
+    m_numbers.clear();
+}
+
+// Whether names that this check did not read, and that may have changed behind the index, decide
+// where the object's name goes.
+bool CNameIndex::ReadBefore(const GUID& cls) const {
+    return m_changedBehind && (m_names.contains(cls) || (cls == StoreClass::TwoAxisLogicalDevice &&
+                                                         m_names.contains(StoreClass::Q62xLogicalDevice)));
+}
+
+int CNameIndex::Rename(const IobsObjectPtr& target, const GUID& cls, const std::wstring& own, int counter,
+                       std::wstring* named) {
+    bool readBefore = ReadBefore(cls);
+    if (named)
+        *named = own;
+    if (!Taken(cls, own, own)) {
+        if (!readBefore)
+            return 1;
+        Forget();
+        readBefore = false;
+        if (!Taken(cls, own, own))
+            return 1;
+    }
+    const std::wstring prefix = NumberPrefix(own);
+    std::wstring name = prefix + std::to_wstring(FreeNumber(cls, prefix, counter, own));
+    if (readBefore && TakenInStore(IobsStoragePtr(m_configuration), cls, name, target)) {
+        Forget();
+        name = prefix + std::to_wstring(FreeNumber(cls, prefix, counter, own));
+    }
+    target.SetString(StoreAttribute::Name, name.c_str());
+    Renamed(cls, own, name);
+    if (named)
+        *named = std::move(name);
+    return 1;
+}
+
+int CNameIndex::EnsureUnique(IobsObject* object, int counter, std::wstring* named) {
     const IobsObjectPtr target(object);
     try {
         const GUID cls = target.GetClass().GetID();
-        const std::wstring own = NameOf(target);
-        if (!Taken(cls, own, own))
-            return 1;
-        std::wstring prefix = NumberPrefix(own);
-        const ULONG number = FreeNumber(cls, prefix, counter, own);
-        std::wstring name = std::move(prefix += std::to_wstring(number));
-        target.SetString(StoreAttribute::Name, name.c_str());
-        Renamed(cls, own, std::move(name));
-        return 1;
+        return Rename(target, cls, NameOf(target), counter, named);
     } catch (const CobsException&) {
         return 0;
     }
@@ -200,7 +281,9 @@ int CNameIndex::EnsureUnique(IobsObject* object, int counter) {
 int MakeNameUnique(IobsObject* object, IobsStorage* storage, int counter) {
     const IobsObjectPtr target(object);
     try {
-        if (!FirstPassTaken(target, IobsStoragePtr(storage)))
+        GUID cls;
+        std::wstring name;
+        if (!FirstPassTaken(target, IobsStoragePtr(storage), cls, name))
             return 1;
     } catch (const CobsException&) {
         return 0;
@@ -229,4 +312,33 @@ void EnsureUniqueNames(std::span<IobsObject* const> objects) {
         }
         index->EnsureUnique(object);
     }
+}
+
+int CUpgradeNames::EnsureUnique(IobsObject* object) {
+    IobsConfigurationPtr configuration;
+    if (FAILED(object->GetConfiguration(&configuration)) || !configuration)
+        return 0;
+    const IobsObjectPtr target(object);
+    try {
+        if (!FirstPassTaken(target, IobsStoragePtr(configuration), m_class, m_name))
+            return 1;
+    } catch (const CobsException&) {
+        return 0;
+    }
+    const IobsConfigurationPtr held = ConfigurationOf(object);
+    if (!held)
+        return 0;
+    if (!m_index || m_index->Configuration() != held)
+        m_index.emplace(held, true);
+    return m_index->EnsureUnique(object, 0, &m_name);
+}
+
+void CUpgradeNames::Replaced(const GUID& cls) {
+    if (m_index)
+        m_index->Moved(m_class, cls, m_name);
+    m_class = cls;
+}
+
+void CUpgradeNames::Forget() {
+    m_index.reset();
 }

@@ -31,9 +31,21 @@ std::wstring NumberPrefix(const std::wstring& name);
 // renames made through the index. A pass over many objects costs one reading of each class.
 class CNameIndex {
 public:
-    explicit CNameIndex(IobsConfiguration* configuration);
-    // EnsureUniqueName with the names of the index, from the counter given.
-    int EnsureUnique(IobsObject* object, int counter = 0);
+    // `changedBehind`: the names read for one object may have changed in the store by the time of the
+    // next (by more than the renames made through the index). Names read before a check then decide
+    // nothing on their own: when they say the object's name is free they are read again, and the new
+    // name is searched in the store before it is written (when another object bears it, the names are
+    // read again and the number found anew).
+    explicit CNameIndex(IobsConfiguration* configuration, bool changedBehind = false);
+    // EnsureUniqueName with the names of the index, from the counter given; `named`, when given,
+    // receives the object's name in the end.
+    int EnsureUnique(IobsObject* object, int counter = 0, std::wstring* named = nullptr);
+    IobsConfiguration* Configuration() const { return m_configuration; }
+    // The object of class `from` that bears `name` is now an object of class `to`; the classes read
+    // whose objects that may change are read again when next needed.
+    void Moved(const GUID& from, const GUID& to, const std::wstring& name);
+    // Every class is read again when next needed.
+    void Forget();
 
 private:
     struct GuidOrder {
@@ -46,12 +58,40 @@ private:
     Numbers& NumbersOf(const GUID& cls);
     bool Taken(const GUID& cls, const std::wstring& name, const std::wstring& own);
     ULONG FreeNumber(const GUID& cls, const std::wstring& prefix, int counter, const std::wstring& own);
-    void Renamed(const GUID& cls, const std::wstring& from, std::wstring to);
+    void Renamed(const GUID& cls, const std::wstring& from, const std::wstring& to);
+    // One object more (+1) or one less (-1) of a class read bears the name.
+    void Count(const GUID& cls, const std::wstring& name, int change);
+    bool ReadBefore(const GUID& cls) const;
+    int Rename(const IobsObjectPtr& target, const GUID& cls, const std::wstring& own, int counter,
+               std::wstring* named);
 
     IobsConfigurationPtr m_configuration;
+    bool m_changedBehind;
     std::map<GUID, Names, GuidOrder> m_names;
     std::map<GUID, Numbers, GuidOrder> m_numbers;
 };
 
 // EnsureUniqueName on each object in turn, with one index for all of them.
 void EnsureUniqueNames(std::span<IobsObject* const> objects);
+
+// The name checks of the upgrades of one import, which upgrade the sets of one configuration in turn.
+// Each check is EnsureUniqueName's, with its first pass's search of the store; the names of a class,
+// read when a set's name is first found taken, serve every later set instead of being read again for
+// each. They follow each rename the checks make and each set's class after its upgrade; what else may
+// have changed them is found by searches of the store (see CNameIndex's `changedBehind`).
+class CUpgradeNames {
+public:
+    // EnsureUniqueName with the names kept.
+    int EnsureUnique(IobsObject* object);
+    // The set checked last has been upgraded; its upgrade replaced it by an object of class `cls` that
+    // bears its name.
+    void Replaced(const GUID& cls);
+    // The set checked last failed its upgrade, and what the upgrade changed may have been taken back.
+    void Forget();
+
+private:
+    std::optional<CNameIndex> m_index;
+    // The class and the name of the set checked last.
+    GUID m_class = GUID_NULL;
+    std::wstring m_name;
+};

@@ -169,6 +169,50 @@ TEST_F(UniqueNameTest, APassOverManyObjectsNamesThemInTurn) {
     EXPECT_EQ(Calls("IobsConfiguration::CreateObjectQuery"), 1);
 }
 
+// The checks of one import's upgrades read a class once, and give each set the name that a check of
+// its own, reading the class afresh, gives.
+TEST_F(UniqueNameTest, TheChecksOfOneImportReadAClassOnceAndNameEachSetAsAFreshCheck) {
+    std::vector<GUID> sets;
+    for (int i = 0; i < 5; ++i)
+        sets.push_back(Add(StoreClass::Q62xLogicalDevice, "Default"));
+    Add(StoreClass::Q62xLogicalDevice, "Default 2");
+    ASSERT_EQ(builder->Commit(), S_OK);
+    CUpgradeNames names;
+    store::StartCallLog();
+    std::vector<std::string> given;
+    for (const GUID& id : sets) {
+        EXPECT_EQ(names.EnsureUnique(Object(id)), 1);
+        given.push_back(Name(id));
+    }
+    EXPECT_EQ(given,
+              (std::vector<std::string>{"Default 1", "Default 3", "Default 4", "Default 5", "Default"}));
+    EXPECT_EQ(Calls("IobsConfiguration::GetObject"), 6 + 5) << "the class once, and the test's own";
+}
+
+// Names that change in the store between two checks, other than through the checks, are found by the
+// store's searches: a name given to another object is not given again, and a name that another object
+// takes makes the check's own name taken.
+TEST_F(UniqueNameTest, TheChecksOfOneImportFindTheNamesGivenBehindThem) {
+    struct Case {
+        const wchar_t* behind; // the name another object takes between the checks
+        const char* checked;
+        const char* expected;
+    };
+    for (const Case& c : {Case{L"A 2", "A", "A 3"}, Case{L"B", "B", "B 1"}}) {
+        SCOPED_TRACE(c.expected);
+        const GUID first = Add(StoreClass::Q62xLogicalDevice, "A");
+        Add(StoreClass::Q62xLogicalDevice, "A");
+        const GUID other = Add(StoreClass::Q62xLogicalDevice, "Other");
+        const GUID checked = Add(StoreClass::Q62xLogicalDevice, c.checked);
+        ASSERT_EQ(builder->Commit(), S_OK);
+        CUpgradeNames names;
+        EXPECT_EQ(names.EnsureUnique(Object(first)), 1);
+        Object(other).SetString(StoreAttribute::Name, c.behind);
+        EXPECT_EQ(names.EnsureUnique(Object(checked)), 1);
+        EXPECT_EQ(Name(checked), c.expected);
+    }
+}
+
 // A stack far too small for one frame per rename.
 void RunOnSmallStack(void* (*body)(void*), void* argument) {
     pthread_attr_t attributes;

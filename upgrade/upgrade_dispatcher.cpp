@@ -165,6 +165,42 @@ HRESULT RunWithConfiguration(const VersionStep& step, const GUID& cls, IobsObjec
     return hr;
 }
 
+// The name check (EnsureUniqueName's, or that of `names`), then the steps. `names` learns the class of
+// the object that the steps leave in place of the one given.
+HRESULT Run(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion,
+            std::span<const VersionStep> steps, CUpgradeNames* names) {
+    if (!(names ? names->EnsureUnique(*ppLogicalDevice) : EnsureUniqueName(*ppLogicalDevice)))
+        return E_FAIL;
+    ULONG version = fromVersion;
+    HRESULT result = S_OK;
+    GUID cls = GUID_NULL;
+    bool replaced = false, replacedSinceClassRead = false;
+    for (const VersionStep& step : steps) {
+        if (version >= step.target || version >= toVersion)
+            continue;
+        if (HRESULT hr = ReadClass(*ppLogicalDevice, cls); FAILED(hr))
+            return hr;
+        IobsObject* const given = *ppLogicalDevice;
+        bool ended = false;
+        result = step.call == StepCall::OnDevice ? RunOnDevice(step, cls, ppLogicalDevice)
+                                                 : RunWithConfiguration(step, cls, ppLogicalDevice, ended);
+        replacedSinceClassRead = *ppLogicalDevice != given;
+        replaced = replaced || replacedSinceClassRead;
+        if (ended)
+            return result;
+        version = step.target;
+    }
+    if (FAILED(result)) {
+        RevertPending(*ppLogicalDevice);
+    } else if (names && replaced) {
+        if (!replacedSinceClassRead || SUCCEEDED(ReadClass(*ppLogicalDevice, cls)))
+            names->Replaced(cls);
+        else
+            names->Forget();
+    }
+    return result;
+}
+
 } // namespace
 
 std::span<const VersionStep> UpgradeVersionSteps() {
@@ -180,28 +216,27 @@ const StepFunction* FindClassStep(const VersionStep& step, const GUID& cls) {
 
 HRESULT RunUpgrade(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion,
                    std::span<const VersionStep> steps) {
-    if (!EnsureUniqueName(*ppLogicalDevice))
-        return E_FAIL;
-    ULONG version = fromVersion;
-    HRESULT result = S_OK;
-    for (const VersionStep& step : steps) {
-        if (version >= step.target || version >= toVersion)
-            continue;
-        GUID cls = GUID_NULL;
-        if (HRESULT hr = ReadClass(*ppLogicalDevice, cls); FAILED(hr))
-            return hr;
-        bool ended = false;
-        result = step.call == StepCall::OnDevice ? RunOnDevice(step, cls, ppLogicalDevice)
-                                                 : RunWithConfiguration(step, cls, ppLogicalDevice, ended);
-        if (ended)
-            return result;
-        version = step.target;
+    return Run(ppLogicalDevice, fromVersion, toVersion, steps, nullptr);
+}
+
+HRESULT RunUpgrade(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion,
+                   std::span<const VersionStep> steps, CUpgradeNames& names) {
+    try {
+        const HRESULT hr = Run(ppLogicalDevice, fromVersion, toVersion, steps, &names);
+        if (FAILED(hr))
+            names.Forget();
+        return hr;
+    } catch (...) {
+        names.Forget();
+        throw;
     }
-    if (FAILED(result))
-        RevertPending(*ppLogicalDevice);
-    return result;
 }
 
 HRESULT UpgradeLogicalDevice(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion) {
     return RunUpgrade(ppLogicalDevice, fromVersion, toVersion, kVersionSteps);
+}
+
+HRESULT UpgradeLogicalDevice(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion,
+                             CUpgradeNames& names) {
+    return RunUpgrade(ppLogicalDevice, fromVersion, toVersion, kVersionSteps, names);
 }

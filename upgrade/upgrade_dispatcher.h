@@ -8,6 +8,8 @@
 #include <span>
 #include <variant>
 
+class CUpgradeNames;
+
 // The signatures of the step functions (see upgrade/upgrade_steps.h).
 using DeviceStep = void (*)(IobsObject* logicalDevice);
 using ConfiguredStep = void (*)(IobsObject* logicalDevice, IobsConfiguration* configuration);
@@ -50,6 +52,14 @@ const StepFunction* FindClassStep(const VersionStep& step, const GUID& cls);
 // step passes to the caller after the configuration has been reverted to the last step's commit.
 HRESULT UpgradeLogicalDevice(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion);
 
+// UpgradeLogicalDevice with the name check of `names`, which keeps the names it reads for the next
+// set of the same configuration, and follows the class the upgrade leaves the set in; after a failed
+// upgrade it reads them again.
+HRESULT UpgradeLogicalDevice(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion,
+                             CUpgradeNames& names);
+
 // UpgradeLogicalDevice over the steps given.
 HRESULT RunUpgrade(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion,
                    std::span<const VersionStep> steps);
+HRESULT RunUpgrade(IobsObject** ppLogicalDevice, ULONG fromVersion, ULONG toVersion,
+                   std::span<const VersionStep> steps, CUpgradeNames& names);

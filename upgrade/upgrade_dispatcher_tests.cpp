@@ -3,6 +3,7 @@
 #include "upgrade/upgrade_dispatcher.h"
 
 #include "upgrade/testing/upgrade_fixture.h"
+#include "upgrade/unique_name.h"
 #include "upgrade/upgrade_steps.h"
 
 using namespace upgrade_fixture;
@@ -181,12 +182,17 @@ void Raises(IobsObject* device) {
 void Keeps(IobsObject** device, IobsConfiguration*, GUID) {
     Note("keeps", *device);
 }
-// Replaces the object as the rebuild does: a new Q62x object, the old reference released.
+// Replaces the object as the rebuild does: a new Q62x object with the old one's name, the old reference
+// released.
 void Replaces(IobsObject** device, IobsConfiguration* configuration, GUID) {
     Note("replaces", *device);
     IobsObject* replacement = nullptr;
     if (FAILED(configuration->CreateInstance(StoreClass::Q62xLogicalDevice, 1, &replacement)))
         return;
+    LPWSTR name = nullptr;
+    if (SUCCEEDED((*device)->GetString(StoreAttribute::Name, &name)))
+        replacement->SetString(StoreAttribute::Name, name);
+    CoTaskMemFree(name);
     (*device)->Release();
     *device = replacement;
 }
@@ -219,11 +225,15 @@ protected:
         UpgradeTest::SetUp();
         seen.clear();
     }
-    // Runs the recording steps on the object; `device` is the caller's pointer afterwards.
-    HRESULT Run(const GUID& id, ULONG from, ULONG to) {
+    // Runs the recording steps on the object, with the name checks of `names` when given; `device` is
+    // the caller's pointer afterwards.
+    HRESULT Run(const GUID& id, ULONG from, ULONG to, CUpgradeNames* names = nullptr) {
+        if (device)
+            device->Release();
         device = Take(id);
         store::StartCallLog();
-        HRESULT hr = RunUpgrade(&device, from, to, kRecordingSteps);
+        HRESULT hr = names ? RunUpgrade(&device, from, to, kRecordingSteps, *names)
+                           : RunUpgrade(&device, from, to, kRecordingSteps);
         store::StopCallLog();
         return hr;
     }
@@ -391,6 +401,59 @@ TEST_F(DispatcherTest, AFailedCommitOfTheRebuildIsRevertedAndEndsTheUpgradeWithT
     EXPECT_EQ(store::ObjectReferences(L"local", old), 1);
     EXPECT_FALSE(store::HasPendingChanges(L"local"));
     EXPECT_EQ(store::LiveHandles(), 1) << "nothing but the caller's object stays alive";
+}
+
+// ---- The name checks of one import ------------------------------------------------------------
+
+// An upgrade that fails takes back the rename of its check: the names are read again for the next set.
+TEST_F(DispatcherTest, AFailedUpgradeLeavesTheNextSetsCheckNoNameItTookBack) {
+    struct Case {
+        const char* failure;
+        GUID cls;
+        ULONG fault; // a failing commit, when not the step's exception
+        ULONG from, to;
+    };
+    const Case cases[] = {
+        {"a failed commit", StoreClass::Q62xLogicalDevice, 1, 0, 3},
+        {"a step's exception", StoreClass::Q61xLogicalDevice, 0, 3, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        const GUID failing = AddSet(c.cls, c.failure);
+        const GUID next = AddSet(c.cls, c.failure);
+        AddSet(c.cls, c.failure);
+        CUpgradeNames names;
+        const ULONG fault =
+            c.fault ? store::InjectFault({.method = "IobsConfiguration::Commit", .nth = c.fault}) : 0;
+        if (c.fault)
+            EXPECT_EQ(Run(failing, c.from, c.to, &names), E_FAIL);
+        else
+            EXPECT_THROW(Run(failing, c.from, c.to, &names), CobsException);
+        store::RemoveFault(fault);
+        EXPECT_EQ(Value(failing, StoreAttribute::Name), c.failure) << "taken back";
+        EXPECT_EQ(Run(next, 4, 5, &names), S_OK);
+        EXPECT_EQ(Value(next, StoreAttribute::Name), std::string(c.failure) + " 1");
+    }
+}
+
+// A set that its upgrade replaces by an object of another class bearing its name takes that name into
+// the other class: a later set of that class gets another without the class being read again.
+TEST_F(DispatcherTest, ASetReplacedInAnotherClassTakesItsNameThere) {
+    // The class is read by the step after the rebuild, or after the upgrade.
+    for (auto [to, bench] : {std::pair<ULONG, std::string>{10, "Bench"}, {8, "Rig"}}) {
+        SCOPED_TRACE(bench);
+        const GUID first = AddRebuiltSet(bench);
+        const GUID later = AddRebuiltSet(bench);
+        AddRebuiltSet(bench);
+        const GUID twoAxis = AddSet(StoreClass::TwoAxisLogicalDevice, bench + " 2");
+        CUpgradeNames names;
+        EXPECT_EQ(Run(first, 8, 10, &names), S_OK);
+        EXPECT_EQ(Value(first, StoreAttribute::Name), bench + " 1");
+        EXPECT_EQ(Run(twoAxis, 7, to, &names), S_OK);
+        EXPECT_EQ(Run(later, 8, 10, &names), S_OK);
+        EXPECT_EQ(Value(later, StoreAttribute::Name), bench + " 3");
+        EXPECT_EQ(Calls("IobsConfiguration::GetObject"), 0) << "no class read again";
+    }
 }
 
 } // namespace

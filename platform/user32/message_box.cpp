@@ -1,20 +1,10 @@
 // Message boxes: shown to the user through the responder; and the beeps that go with them.
+#include "beep_log.h"
+
 #include <standin/responder.h>
 #include <standin/user32.h>
 
-#include <mutex>
-
 namespace {
-
-struct Beeps {
-    std::mutex lock;
-    std::vector<UINT> log;
-};
-
-Beeps& TheBeeps() {
-    static auto* beeps = new Beeps;
-    return *beeps;
-}
 
 // The caption of a message box given none.
 constexpr const char* defaultCaption = "Error";
@@ -50,18 +40,14 @@ extern "C" int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, 
 
 // There is no speaker: the sound is only logged.
 extern "C" BOOL WINAPI MessageBeep(UINT uType) {
-    std::lock_guard guard(TheBeeps().lock);
-    TheBeeps().log.push_back(uType);
+    user::LogBeep(uType);
     return TRUE;
 }
 
-namespace standin {
-std::vector<UINT> BeepLog() {
-    std::lock_guard guard(TheBeeps().lock);
-    return TheBeeps().log;
+std::vector<UINT> standin::BeepLog() {
+    return user::LoggedBeeps();
 }
-void ClearBeepLog() {
-    std::lock_guard guard(TheBeeps().lock);
-    TheBeeps().log.clear();
+
+void standin::ClearBeepLog() {
+    user::ForgetBeeps();
 }
-} // namespace standin

@@ -13,10 +13,7 @@
 
 namespace {
 
-using OpenTokenFunction = BOOL(WINAPI*)(HANDLE, DWORD, PHANDLE);
-
 std::atomic<bool> shutdownHeld{true};
-OpenTokenFunction systemOpenProcessToken = nullptr;
 
 LUID ShutdownPrivilege() {
     LUID luid{};
@@ -25,9 +22,9 @@ LUID ShutdownPrivilege() {
 }
 
 // The token of the program's own process, with the access asked for, without the shutdown privilege.
-BOOL OpenWithheldToken(HANDLE process, DWORD access, PHANDLE token) {
+BOOL OpenWithheldToken(decltype(&OpenProcessToken) system, HANDLE process, DWORD access, PHANDLE token) {
     HANDLE full = nullptr;
-    if (!systemOpenProcessToken(process, TOKEN_DUPLICATE | TOKEN_QUERY, &full))
+    if (!system(process, TOKEN_DUPLICATE | TOKEN_QUERY, &full))
         return FALSE;
     LUID_AND_ATTRIBUTES withheld{ShutdownPrivilege(), 0};
     HANDLE restricted = nullptr;
@@ -37,22 +34,21 @@ BOOL OpenWithheldToken(HANDLE process, DWORD access, PHANDLE token) {
                                    DUPLICATE_CLOSE_SOURCE);
 }
 
-BOOL WINAPI OpenProgramsProcessToken(HANDLE process, DWORD access, PHANDLE token) {
+BOOL OpenProgramsProcessToken(decltype(&OpenProcessToken) system, HANDLE process, DWORD access,
+                              PHANDLE token) {
     if (shutdownHeld || !token || GetProcessId(process) != GetCurrentProcessId())
-        return systemOpenProcessToken(process, access, token);
-    return OpenWithheldToken(process, access, token);
+        return system(process, access, token);
+    return OpenWithheldToken(system, process, access, token);
 }
 
-const bool withholdable = [] {
-    systemOpenProcessToken = reinterpret_cast<OpenTokenFunction>(standin::ReplaceProgramImport(
-        "advapi32.dll", "OpenProcessToken", reinterpret_cast<FARPROC>(OpenProgramsProcessToken)));
-    return systemOpenProcessToken != nullptr;
-}();
+const bool withholdable = standin::WatchProgramImport<"OpenProcessToken", OpenProgramsProcessToken>(
+    "advapi32.dll", &OpenProcessToken);
 
 // The process token itself, whether the privilege is withheld or not.
 HANDLE ProcessToken(DWORD access) {
     HANDLE token = nullptr;
-    const OpenTokenFunction open = systemOpenProcessToken ? systemOpenProcessToken : OpenProcessToken;
+    const auto open =
+        standin::SystemFunction<"OpenProcessToken", OpenProgramsProcessToken>(&OpenProcessToken);
     return open(GetCurrentProcess(), access, &token) ? token : nullptr;
 }
 

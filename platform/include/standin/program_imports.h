@@ -55,4 +55,12 @@ bool WatchProgramImport(LPCSTR library, Result(WINAPI*)(Arguments...)) {
     return Watched::system != nullptr;
 }
 
+// The system's function whose program imports WatchProgramImport sent to watch, for a call that must
+// not be watched; the function passed while they are not.
+template <ImportName name, auto watch, typename Result, typename... Arguments>
+auto SystemFunction(Result(WINAPI* function)(Arguments...)) -> Result(WINAPI*)(Arguments...) {
+    using Watched = program_imports::Watched<name, watch, Result, Arguments...>;
+    return Watched::system ? Watched::system : function;
+}
+
 } // namespace standin

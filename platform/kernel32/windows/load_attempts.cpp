@@ -10,12 +10,6 @@
 
 namespace {
 
-using LoadLibraryFunction = HMODULE(WINAPI*)(LPCSTR);
-using LoadLibraryExFunction = HMODULE(WINAPI*)(LPCSTR, HANDLE, DWORD);
-
-LoadLibraryFunction systemLoadLibrary = LoadLibraryA;
-LoadLibraryExFunction systemLoadLibraryEx = LoadLibraryExA;
-
 std::mutex attemptsLock;
 std::vector<standin::LoadAttempt>& Attempts() {
     static std::vector<standin::LoadAttempt> attempts;
@@ -37,27 +31,23 @@ void Record(LPCSTR name, DWORD flags, const std::string& currentDirectory, HMODU
     SetLastError(error);
 }
 
-HMODULE WINAPI RecordedLoadLibrary(LPCSTR name) {
+HMODULE RecordedLoadLibrary(decltype(&LoadLibraryA) system, LPCSTR name) {
     const std::string currentDirectory = CurrentDirectory();
-    HMODULE module = systemLoadLibrary(name);
+    HMODULE module = system(name);
     Record(name, 0, currentDirectory, module);
     return module;
 }
 
-HMODULE WINAPI RecordedLoadLibraryEx(LPCSTR name, HANDLE file, DWORD flags) {
+HMODULE RecordedLoadLibraryEx(decltype(&LoadLibraryExA) system, LPCSTR name, HANDLE file, DWORD flags) {
     const std::string currentDirectory = CurrentDirectory();
-    HMODULE module = systemLoadLibraryEx(name, file, flags);
+    HMODULE module = system(name, file, flags);
     Record(name, flags, currentDirectory, module);
     return module;
 }
 
 const bool recording = [] {
-    if (FARPROC replaced = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryA",
-                                                         reinterpret_cast<FARPROC>(&RecordedLoadLibrary)))
-        systemLoadLibrary = reinterpret_cast<LoadLibraryFunction>(replaced);
-    if (FARPROC replaced = standin::ReplaceProgramImport("kernel32.dll", "LoadLibraryExA",
-                                                         reinterpret_cast<FARPROC>(&RecordedLoadLibraryEx)))
-        systemLoadLibraryEx = reinterpret_cast<LoadLibraryExFunction>(replaced);
+    standin::WatchProgramImport<"LoadLibraryA", RecordedLoadLibrary>("kernel32.dll", &LoadLibraryA);
+    standin::WatchProgramImport<"LoadLibraryExA", RecordedLoadLibraryEx>("kernel32.dll", &LoadLibraryExA);
     return true;
 }();
 

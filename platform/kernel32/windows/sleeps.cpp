@@ -10,13 +10,10 @@
 
 namespace {
 
-using SleepFunction = void(WINAPI*)(DWORD);
-
 struct Sleeping {
     std::mutex lock;
     bool skipped = false;
     std::vector<DWORD> sleeps;
-    SleepFunction system = nullptr;
 };
 
 Sleeping& TheSleeping() {
@@ -24,7 +21,7 @@ Sleeping& TheSleeping() {
     return *sleeping;
 }
 
-void WINAPI RecordedSleep(DWORD milliseconds) {
+void RecordedSleep(decltype(&Sleep) system, DWORD milliseconds) {
     Sleeping& sleeping = TheSleeping();
     bool skipped = false;
     {
@@ -33,14 +30,10 @@ void WINAPI RecordedSleep(DWORD milliseconds) {
         skipped = sleeping.skipped;
     }
     if (!skipped)
-        sleeping.system(milliseconds);
+        system(milliseconds);
 }
 
-const bool recorded = [] {
-    TheSleeping().system = reinterpret_cast<SleepFunction>(
-        standin::ReplaceProgramImport("kernel32.dll", "Sleep", reinterpret_cast<FARPROC>(RecordedSleep)));
-    return TheSleeping().system != nullptr;
-}();
+const bool recorded = standin::WatchProgramImport<"Sleep", RecordedSleep>("kernel32.dll", &Sleep);
 
 } // namespace
 

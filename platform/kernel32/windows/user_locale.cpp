@@ -11,11 +11,11 @@ namespace {
 
 std::atomic<LCID> chosenLocale{0x409};
 
-LCID WINAPI ChosenLocale() {
+LCID ChosenLocale(decltype(&GetUserDefaultLCID)) {
     return chosenLocale;
 }
 
-LANGID WINAPI ChosenLanguage() {
+LANGID ChosenLanguage(decltype(&GetUserDefaultLangID)) {
     return LANGIDFROMLCID(chosenLocale.load());
 }
 
@@ -26,11 +26,9 @@ namespace standin {
 void SetUserLocale(LCID lcid) {
     chosenLocale = lcid;
     static const bool redirected = [] {
-        ReplaceProgramImport("kernel32.dll", "GetUserDefaultLCID", reinterpret_cast<FARPROC>(&ChosenLocale));
-        ReplaceProgramImport("kernel32.dll", "GetSystemDefaultLCID",
-                             reinterpret_cast<FARPROC>(&ChosenLocale));
-        ReplaceProgramImport("kernel32.dll", "GetUserDefaultLangID",
-                             reinterpret_cast<FARPROC>(&ChosenLanguage));
+        WatchProgramImport<"GetUserDefaultLCID", ChosenLocale>("kernel32.dll", &GetUserDefaultLCID);
+        WatchProgramImport<"GetSystemDefaultLCID", ChosenLocale>("kernel32.dll", &GetSystemDefaultLCID);
+        WatchProgramImport<"GetUserDefaultLangID", ChosenLanguage>("kernel32.dll", &GetUserDefaultLangID);
         return true;
     }();
     (void)redirected;

@@ -1,42 +1,28 @@
 // The Windows body of the beeps' log: the program's import of MessageBeep logs the sound of every call
-// from the program's start, and plays none, as the tests have no one to hear it.
+// from the program's start, and plays none, as the tests have no one to hear it. The log's accessors are
+// here, so that a program that reads the log links the watch too.
+#include "../beep_log.h"
+
 #include <windows.h>
 
 #include <standin/program_imports.h>
 #include <standin/user32.h>
 
-#include <mutex>
-
 namespace {
 
-struct Beeps {
-    std::mutex lock;
-    std::vector<UINT> log;
-};
-
-Beeps& TheBeeps() {
-    static auto* beeps = new Beeps;
-    return *beeps;
-}
-
-BOOL WINAPI LoggedBeep(UINT uType) {
-    std::lock_guard guard(TheBeeps().lock);
-    TheBeeps().log.push_back(uType);
+BOOL LoggedBeep(decltype(&MessageBeep), UINT uType) {
+    user::LogBeep(uType);
     return TRUE;
 }
 
-const bool logged = standin::ReplaceProgramImport("user32.dll", "MessageBeep",
-                                                  reinterpret_cast<FARPROC>(LoggedBeep)) != nullptr;
+const bool logged = standin::WatchProgramImport<"MessageBeep", LoggedBeep>("user32.dll", &MessageBeep);
 
 } // namespace
 
-namespace standin {
-std::vector<UINT> BeepLog() {
-    std::lock_guard guard(TheBeeps().lock);
-    return TheBeeps().log;
+std::vector<UINT> standin::BeepLog() {
+    return user::LoggedBeeps();
 }
-void ClearBeepLog() {
-    std::lock_guard guard(TheBeeps().lock);
-    TheBeeps().log.clear();
+
+void standin::ClearBeepLog() {
+    user::ForgetBeeps();
 }
-} // namespace standin
