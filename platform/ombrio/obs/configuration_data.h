@@ -85,6 +85,12 @@ public:
             if (member.object.record)
                 found.push_back(member);
     }
+    // Calls `visit` with each object listed, in creation order.
+    template <class Visit> void ForEach(const Visit& visit) const {
+        for (const Member& member : members_)
+            if (member.object.record)
+                visit(member.object);
+    }
     // Appends the objects listed, in creation order.
     void AppendObjectsTo(std::vector<ListedObject>& found) const {
         for (const Member& member : members_)
@@ -128,6 +134,15 @@ public:
     // stays the same.
     uint64_t Erasures() const { return erasures_; }
     ObjectRecord& Create(const GUID& id, const GUID& cls, AttributeList attributes = {});
+    // Room for this many more objects and their creations' journal entries, made at once ahead of
+    // their creation; room made is at least doubled, so that many small reserves cost as little as
+    // the growth of each alone.
+    void Reserve(size_t more) {
+        if (objects_.size() + more > objects_.bucket_count() * objects_.max_load_factor())
+            objects_.reserve(std::max(objects_.size() + more, objects_.size() * 2));
+        if (journal_.size() + more > journal_.capacity())
+            journal_.reserve(std::max(journal_.size() + more, journal_.capacity() * 2));
+    }
     void Remove(const GUID& id);
     // Sets the value; false, and nothing journaled or marked, when the attribute already holds it.
     bool Write(ObjectRecord& object, ULONG attribute, Value value);
@@ -166,6 +181,12 @@ public:
                                               const std::wstring& text);
     // Every object, in creation order.
     std::vector<const ObjectRecord*> AllObjects() const;
+    // Calls `visit` with every object as the index of classes lists it (a ListedObject), class by
+    // class: the cheapest way through them all.
+    template <class Visit> void ForEachListed(const Visit& visit) const {
+        for (const auto& [cls, list] : byClass_)
+            list.ForEach(visit);
+    }
     size_t Size() const { return objects_.size(); }
     // The mark of a new traversal of the objects (ObjectRecord::visit).
     uint32_t NewVisit() const { return ++visits_; }

@@ -1,10 +1,11 @@
 #include "objects.h"
 
+#include "id_table.h"
+
 #include <standin/kernel32.h>
 
 #include <cstring>
 #include <set>
-#include <unordered_map>
 
 namespace obs {
 
@@ -192,34 +193,80 @@ std::string ConfigurationObject::Text() const {
     return writer.Finish();
 }
 
+namespace {
+
+// The records of the ids a walk looks up. The configuration's index serves a walk through a few of
+// its objects; once the walk has looked up as many ids as a quarter of the objects (its roots count
+// from the start), the objects go into a compact table, whose lookups touch a cache line or two where
+// those of the index follow nodes across the heap.
+class RecordLookup {
+public:
+    RecordLookup(const ConfigurationData& data, size_t roots)
+        : data_(data), budget_(data.Size() / 4), lookups_(roots) {}
+
+    const ObjectRecord* operator()(const GUID& id) {
+        if (!tabled_ && ++lookups_ > budget_) {
+            table_ = Table(data_.Size());
+            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object.id, object.record); });
+            tabled_ = true;
+        }
+        return tabled_ ? table_.Find(id) : data_.Find(id);
+    }
+
+private:
+    using Table = IdTable<const ObjectRecord*, nullptr>;
+    const ConfigurationData& data_;
+    size_t budget_;
+    size_t lookups_;
+    bool tabled_ = false;
+    Table table_;
+};
+
+} // namespace
+
 // The order is that of a breadth-first walk: the roots, then what the first reached references, and
 // so on; each object is marked as it is reached, with its place.
-std::vector<const ObjectRecord*>
-ConfigurationObject::Reached(const std::vector<GUID>& roots,
-                             const std::function<bool(ULONG)>& followed) const {
-    const uint32_t visit = data.NewVisit();
-    std::vector<const ObjectRecord*> reached;
-    auto reach = [&](const GUID& id) {
-        const ObjectRecord* object = data.Find(id);
-        if (!object || object->visit == visit)
+ConfigurationObject::Walk ConfigurationObject::Reached(const std::vector<GUID>& roots,
+                                                       const std::function<bool(ULONG)>& followed) const {
+    Walk walk;
+    walk.visit = data.NewVisit();
+    RecordLookup find(data, roots.size());
+    auto reach = [&](const ObjectRecord* object) {
+        if (!object || object->visit == walk.visit)
             return;
-        object->visit = visit;
-        object->place = static_cast<uint32_t>(reached.size());
-        reached.push_back(object);
+        object->visit = walk.visit;
+        object->place = static_cast<uint32_t>(walk.reached.size());
+        walk.reached.push_back(object);
     };
-    for (const GUID& root : roots)
-        reach(root);
-    for (size_t next = 0; next < reached.size(); ++next)
-        for (const Attribute& attribute : reached[next]->attributes)
-            if (followed(attribute.id))
-                ForEachTarget(attribute, reach);
-    return reached;
+    walk.reached.reserve(roots.size());
+    for (const GUID& root : roots) {
+        const ObjectRecord* object = find(root);
+        if (!object && !walk.missingRoot)
+            walk.missingRoot = root;
+        reach(object);
+    }
+    for (size_t next = 0; next < walk.reached.size(); ++next)
+        for (const Attribute& attribute : walk.reached[next]->attributes) {
+            const bool follow = followed(attribute.id);
+            ForEachTarget(attribute, [&](const GUID& id) {
+                const ObjectRecord* target = find(id);
+                walk.targets.push_back(target);
+                if (follow)
+                    reach(target);
+            });
+        }
+    return walk;
 }
 
 std::string ConfigurationObject::Text(const std::vector<GUID>& roots) const {
     ObjectFileWriter writer(ComponentsOf(data));
-    const std::function<bool(const GUID&)> exists = [&](const GUID& id) { return data.Find(id) != nullptr; };
-    for (const ObjectRecord* object : Reached(roots, [](ULONG) { return true; }))
+    const Walk walk = Reached(roots, [](ULONG) { return true; });
+    // The writer asks for the references in the walk's order; every target found was reached.
+    size_t next = 0;
+    const std::function<bool(const GUID&)> exists = [&](const GUID&) {
+        return walk.targets[next++] != nullptr;
+    };
+    for (const ObjectRecord* object : walk.reached)
         writer.Add(object->id, object->cls, object->attributes, exists);
     return writer.Finish();
 }
@@ -265,11 +312,12 @@ template <class Renamed> void Adopt(Attribute& attribute, const Renamed& renamed
 
 void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& created) {
     const std::vector<GUID> ids = NewIds(data, contents.objects.size());
-    std::unordered_map<GUID, GUID, GuidHash> renamed;
-    renamed.reserve(ids.size());
+    IdPlaces places(ids.size()); // of the file's objects
     for (size_t i = 0; i < ids.size(); ++i)
-        renamed.emplace(contents.objects[i].id, ids[i]);
-    auto rename = [&](const GUID& id) { return renamed.at(id); }; // the file names only its own objects
+        places.Insert(contents.objects[i].id, static_cast<uint32_t>(i));
+    // The file names only its own objects.
+    auto rename = [&](const GUID& id) { return ids.at(places.Find(id)); };
+    data.Reserve(ids.size());
     created.reserve(created.size() + contents.objects.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         FileObject& source = contents.objects[i];
@@ -282,26 +330,32 @@ void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& cre
 }
 
 // A reference to an object of the walk is renamed to its copy's id by the object's place.
-void ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
-                                   const std::function<bool(ULONG)>& followed, std::vector<GUID>& copied,
-                                   std::vector<GUID>& created) const {
-    const std::vector<const ObjectRecord*> reached = Reached(roots, followed);
-    const std::vector<GUID> ids = NewIds(target.data, reached.size());
-    const uint32_t visit = reached.empty() ? 0 : reached.front()->visit;
-    auto rename = [&](const GUID& id) {
-        const ObjectRecord* object = data.Find(id);
-        return object && object->visit == visit ? ids[object->place] : GUID_NULL;
+std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
+                                                  const std::function<bool(ULONG)>& followed,
+                                                  std::vector<GUID>& copied,
+                                                  std::vector<GUID>& created) const {
+    const Walk walk = Reached(roots, followed);
+    if (walk.missingRoot)
+        return walk.missingRoot;
+    const std::vector<GUID> ids = NewIds(target.data, walk.reached.size());
+    target.data.Reserve(ids.size());
+    // The copies' references are renamed in the walk's order.
+    size_t next = 0;
+    auto rename = [&](const GUID&) {
+        const ObjectRecord* object = walk.targets[next++];
+        return object && object->visit == walk.visit ? ids[object->place] : GUID_NULL;
     };
-    copied.reserve(copied.size() + reached.size());
-    created.reserve(created.size() + reached.size());
-    for (size_t i = 0; i < reached.size(); ++i) {
-        AttributeList attributes = reached[i]->attributes;
+    copied.reserve(copied.size() + walk.reached.size());
+    created.reserve(created.size() + walk.reached.size());
+    for (size_t i = 0; i < walk.reached.size(); ++i) {
+        AttributeList attributes = walk.reached[i]->attributes;
         for (Attribute& attribute : attributes)
             Adopt(attribute, rename);
-        target.data.Create(ids[i], reached[i]->cls, std::move(attributes));
-        copied.push_back(reached[i]->id);
+        target.data.Create(ids[i], walk.reached[i]->cls, std::move(attributes));
+        copied.push_back(walk.reached[i]->id);
         created.push_back(ids[i]);
     }
+    return std::nullopt;
 }
 
 // ---- COM ----

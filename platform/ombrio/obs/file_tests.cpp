@@ -337,6 +337,58 @@ TEST_F(FileTest, AConfigurationFileLoadsAsTheDurableState) {
     EXPECT_TRUE(store::Exists(L"local", tree.device)) << "an unreadable file changes nothing";
 }
 
+// A walk looks its targets up in the configuration's index or, once it has looked up many ids for the
+// objects there are, in a table of them all: either way, each reference goes to the copy of its
+// target, and one to an object not copied (or not there) is dropped.
+TEST_F(FileTest, CopiesAndExportsRenameEachReferenceHoweverManyObjectsTheConfigurationHolds) {
+    const GUID a = GuidFromText("{0A000000-0000-0000-0000-000000000001}");
+    const GUID b = GuidFromText("{0B000000-0000-0000-0000-000000000001}");
+    const GUID c = GuidFromText("{0C000000-0000-0000-0000-000000000001}");
+    const GUID d = GuidFromText("{0D000000-0000-0000-0000-000000000001}");
+    const GUID gone = GuidFromText("{0E000000-0000-0000-0000-000000000001}");
+    std::string firstText;
+    // No other objects: the table from the first lookup; 12: the table from the walk's fourth; 40:
+    // the index throughout.
+    for (int others : {0, 12, 40}) {
+        const std::wstring system = L"WALK-" + std::to_wstring(others);
+        store::AddSystem(system);
+        store::Builder builder(system);
+        builder.Add(kQ62xSettings, {{kName, "A"}}, false, a);
+        builder.Add(kSettingsContainer, {{kName, "B"}}, false, b);
+        builder.Add(kSettingsContainer, {{kName, "C"}}, false, c);
+        builder.Add(kSettingsContainer, {{kName, "D"}}, false, d);
+        for (int i = 0; i < others; ++i)
+            builder.Add(kSettingsContainer, {}, false);
+        builder.References(a, kContains, {b, gone, c}).Reference(b, kCurrentSettings, c);
+        builder.References(c, kUsedBy, {a, d});
+        ASSERT_EQ(builder.Commit(), S_OK);
+        CComPtr<IobsConfiguration> source;
+        ASSERT_EQ(obsGetConfiguration(system.c_str(), 0, &source), S_OK);
+
+        std::vector<GUID> copied, created;
+        ASSERT_EQ(store::CopyObjects(source, {a}, true, {kUsedBy}, local, copied, created), S_OK) << others;
+        ASSERT_EQ(copied, (std::vector<GUID>{a, b, c})) << others;
+        auto text = [](const GUID& id) {
+            char written[39];
+            standin::WriteGuidText(id, written);
+            return std::string(written, 38);
+        };
+        EXPECT_EQ(store::CurrentValue(L"local", created[0], kContains),
+                  text(created[1]) + " " + text(created[2]))
+            << others;
+        EXPECT_EQ(store::CurrentValue(L"local", created[1], kCurrentSettings), text(created[2])) << others;
+        EXPECT_EQ(store::CurrentValue(L"local", created[2], kUsedBy), text(created[0])) << others;
+
+        std::string exported;
+        ASSERT_EQ(store::ObjectFileText(source, {a}, exported), S_OK);
+        EXPECT_NE(exported.find(text(d)), std::string::npos) << others << ": every reference is followed";
+        EXPECT_EQ(exported.find(text(gone)), std::string::npos) << others;
+        if (firstText.empty())
+            firstText = exported;
+        EXPECT_EQ(exported, firstText) << others;
+    }
+}
+
 TEST_F(FileTest, ExportingWhatIsNotThereFails) {
     GUID missing = GuidFromText("{01234567-89AB-CDEF-0123-456789ABCDEF}");
     EXPECT_EQ(local->ExportToFile(1, &missing, WindowsPath("x.xml").c_str()), store::kNotFound);

@@ -10,6 +10,7 @@
 #include <standin/held_file.h>
 
 #include <functional>
+#include <optional>
 
 namespace obs {
 
@@ -54,10 +55,10 @@ public:
     void Import(FileContents&& contents, std::vector<GUID>& created);
     // Copies the roots and every object reached from them through the attributes `followed` takes,
     // in the order reached, as new objects of the target with new ids; a reference to an object not
-    // copied is dropped.
-    void CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
-                  const std::function<bool(ULONG)>& followed, std::vector<GUID>& copied,
-                  std::vector<GUID>& created) const;
+    // copied is dropped. A root that is not in the configuration copies nothing: its id is the answer.
+    std::optional<GUID> CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
+                                 const std::function<bool(ULONG)>& followed, std::vector<GUID>& copied,
+                                 std::vector<GUID>& created) const;
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
@@ -82,10 +83,18 @@ public:
     STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override;
 
 private:
-    // The existing objects among the roots and those reached from them through the attributes
-    // `followed` takes, each once, in the order reached.
-    std::vector<const ObjectRecord*> Reached(const std::vector<GUID>& roots,
-                                             const std::function<bool(ULONG)>& followed) const;
+    // A walk from roots: the existing objects among the roots and those reached from them through the
+    // attributes `followed` takes, each once, in the order reached (each marked with the walk's visit
+    // and its place); and the target of every reference of a reached object (null: not in the
+    // configuration), in the order of the objects, their attributes and a list's entries. Each target
+    // is looked up once, for the walk and for whoever then reads the references in that order.
+    struct Walk {
+        std::vector<const ObjectRecord*> reached;
+        std::vector<const ObjectRecord*> targets;
+        std::optional<GUID> missingRoot; // the first root not in the configuration
+        uint32_t visit = 0;
+    };
+    Walk Reached(const std::vector<GUID>& roots, const std::function<bool(ULONG)>& followed) const;
     HRESULT AddMembers(ObjectRecord& owner, const ObjectTemplate& contents, int depth, std::wstring& message);
     HRESULT ApplyDefaults(ObjectRecord& object, int depth, std::wstring& message);
     ObjectRecord* Created(const GUID& cls, const GUID& id, int depth, std::wstring& message);

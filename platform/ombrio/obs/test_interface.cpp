@@ -124,16 +124,14 @@ HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, b
     ConfigurationObject* to = Own(target);
     if (!from || !to)
         return E_INVALIDARG;
-    for (const GUID& id : roots)
-        if (!from->data.Find(id)) {
-            SetStoreError(IID_IobsConfiguration,
-                          L"The object " + *Wide(GuidText(id)) + L" to export is not in the configuration.");
-            return kNotFound;
-        }
     const std::function<bool(ULONG)> followed = [&](ULONG attribute) {
         return follow && std::find(excluded.begin(), excluded.end(), attribute) == excluded.end();
     };
-    from->CopyInto(*to, roots, followed, copied, created);
+    if (const std::optional<GUID> missing = from->CopyInto(*to, roots, followed, copied, created)) {
+        SetStoreError(IID_IobsConfiguration, L"The object " + *Wide(GuidText(*missing)) +
+                                                 L" to export is not in the configuration.");
+        return kNotFound;
+    }
     return S_OK;
 }
 

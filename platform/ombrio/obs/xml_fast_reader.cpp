@@ -1,5 +1,6 @@
 #include "xml_fast_reader.h"
 
+#include "id_table.h"
 #include "xml_format.h"
 
 #include <libxml/parser.h>
@@ -9,7 +10,6 @@
 #include <climits>
 #include <cstring>
 #include <memory>
-#include <unordered_set>
 
 namespace obs {
 
@@ -157,7 +157,7 @@ private:
         auto objectId = id ? ParseGuid(*id) : std::nullopt;
         auto classId = cls ? ParseGuid(*cls) : std::nullopt;
         if (!objectId || !classId || *objectId == GUID_NULL || !catalogue_.Find(*classId) ||
-            !ids_.insert(*objectId).second)
+            !ids_.Insert(*objectId, static_cast<uint32_t>(read_.objects.size())))
             return Stop();
         read_.objects.push_back({*objectId, *classId, {}});
         inObject_ = true;
@@ -226,11 +226,11 @@ private:
             for (const Attribute& attribute : object.attributes) {
                 if (const auto* one = std::get_if<GUID>(&attribute.value);
                     one && *TypeOf(attribute.id) == ValueType::Reference) {
-                    if (*one != GUID_NULL && !ids_.count(*one))
+                    if (*one != GUID_NULL && !ids_.Has(*one))
                         return false;
                 } else if (const auto* many = std::get_if<std::vector<GUID>>(&attribute.value)) {
                     for (const GUID& target : *many)
-                        if (!ids_.count(target))
+                        if (!ids_.Has(target))
                             return false;
                 }
             }
@@ -240,7 +240,7 @@ private:
     const Catalogue& catalogue_;
     xmlParserCtxtPtr parser_;
     FileContents read_;
-    std::unordered_set<GUID, GuidHash> ids_;
+    IdPlaces ids_; // the objects read, by id
     int depth_ = 0;
     bool inObject_ = false;
     bool stopped_ = false;

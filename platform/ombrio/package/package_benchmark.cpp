@@ -111,8 +111,9 @@ std::string Export(Sets& sets) {
     return path;
 }
 
-// The package read and its sets copied into a new configuration, which is committed.
-void Import(const std::string& path, size_t count) {
+// The package read and its sets copied into a new configuration, which is committed: the
+// configuration's system.
+std::wstring Import(const std::string& path, size_t count) {
     static int imported = 0;
     Held<IobpcPackage> package;
     if (FAILED(ombrio::LoadPackage(path, &package.p)))
@@ -143,21 +144,25 @@ void Import(const std::string& path, size_t count) {
     for (IobsObject* object : copies)
         if (object)
             object->Release();
+    return system;
 }
 
-// The sets' file opened as another configuration's: the time per set. A copy of the file is read, as
-// the file itself is held by the configuration it backs.
-double Open(const Sets& sets) {
+// A copy of the sets' file, for an opening: the file itself is held by the configuration it backs.
+std::string CopyOfFile(const Sets& sets) {
+    const std::string copy = Folder() + "/opened.xml";
+    std::filesystem::copy_file(standin::ToPosixPath(sets.file), copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    return standin::ToWindowsPath(copy);
+}
+
+// The file opened as another configuration's: the system.
+std::wstring Open(const std::string& file) {
     static int opened = 0;
     const std::wstring system = L"opened-" + std::to_wstring(++opened);
     store::AddSystem(system);
-    const std::string copy = Folder() + "/opened-" + std::to_string(opened) + ".xml";
-    std::filesystem::copy_file(standin::ToPosixPath(sets.file), copy,
-                               std::filesystem::copy_options::overwrite_existing);
-    return standin::bench::PerUnit(sets.ids.size(), [&] {
-        if (FAILED(store::BackWithFile(system, standin::ToWindowsPath(copy))))
-            std::abort();
-    });
+    if (FAILED(store::BackWithFile(system, file)))
+        std::abort();
+    return system;
 }
 
 void ExportAndImport(benchmark::State& state) {
@@ -165,19 +170,35 @@ void ExportAndImport(benchmark::State& state) {
     Sets& small = SetsOf(1000);
     Sets& large = SetsOf(20000);
     std::string smallPackage = Export(small), largePackage = Export(large);
+    // Every workload runs once a round, in turn, so that a run at one size follows runs at the other;
+    // a figure is the fastest of all rounds, as the runs at 1,000 sets are short. What an import or an
+    // opening made is emptied after its run, untimed, so that it does not weigh on the next.
     using Workload = std::function<double()>;
     using standin::bench::PerUnit;
     auto exporting = [](Sets& sets) -> Workload {
         return [&sets] { return PerUnit(sets.ids.size(), [&] { Export(sets); }); };
     };
     auto importing = [](const std::string& path, size_t count) -> Workload {
-        return [path, count] { return PerUnit(count, [&] { Import(path, count); }); };
+        return [path, count] {
+            std::wstring system;
+            const double perSet = PerUnit(count, [&] { system = Import(path, count); });
+            store::EmptyConfiguration(system);
+            return perSet;
+        };
     };
-    auto opening = [](Sets& sets) -> Workload { return [&sets] { return Open(sets); }; };
+    auto opening = [](Sets& sets) -> Workload {
+        return [&sets] {
+            const std::string file = CopyOfFile(sets);
+            std::wstring system;
+            const double perSet = PerUnit(sets.ids.size(), [&] { system = Open(file); });
+            store::EmptyConfiguration(system);
+            return perSet;
+        };
+    };
     std::vector<double> perSet;
     for (auto _ : state)
         perSet = standin::bench::InTurns<Workload>(
-            3, {exporting(small), exporting(large), importing(smallPackage, 1000),
+            8, {exporting(small), exporting(large), importing(smallPackage, 1000),
                 importing(largePackage, 20000), opening(small), opening(large)});
     state.counters["export us/set 1000"] = perSet[0] * 1e6;
     state.counters["export us/set 20000"] = perSet[1] * 1e6;
