@@ -18,10 +18,9 @@ inline bool obIsZeroCommandKey(const OBCOMMANDKEY& key) {
 // Fills the key with a newly created GUID and word 0 (the key of a sub-menu); answers the key.
 OBCOMMANDKEY* obNewCommandKey(OBCOMMANDKEY* key);
 
-// Orders GUIDs by their 16 bytes compared as unsigned bytes in memory order. This is not the
-// field-wise order of item records: the first three fields are little-endian integers.
-// Each group of four bytes, read as a big-endian word, orders as its bytes do. Inlined into the
-// tables' lookups, which compare several keys for every state asked.
+// Compares GUIDs by their 16 bytes as unsigned bytes in memory order: each group of four bytes, read
+// as a big-endian word, orders as its bytes do. Inlined into the tables' lookups, which compare
+// several keys for every state asked.
 [[gnu::always_inline]] inline int obCompareGuidBytes(const GUID& a, const GUID& b) {
     uint32_t left[4], right[4];
     std::memcpy(left, &a, sizeof left);
@@ -31,8 +30,12 @@ OBCOMMANDKEY* obNewCommandKey(OBCOMMANDKEY* key);
             return __builtin_bswap32(left[i]) < __builtin_bswap32(right[i]) ? -1 : 1;
     return 0;
 }
+// Orders GUIDs by their 16 bytes compared as unsigned bytes in memory order. This is not the
+// field-wise order of item records: the first three fields are little-endian integers.
 struct GuidBytesLess {
-    bool operator()(const GUID& a, const GUID& b) const { return obCompareGuidBytes(a, b) < 0; }
+    [[gnu::always_inline]] bool operator()(const GUID& a, const GUID& b) const {
+        return obCompareGuidBytes(a, b) < 0;
+    }
 };
 
 // The key of a command-table entry: the command GUID, the command word, the range of words the entry
@@ -55,7 +58,7 @@ static_assert(sizeof(CmdKey) == 32);
 // start. Keys of one GUID whose ranges overlap are equivalent, so a lookup key of word w finds the entry
 // whose range holds w. The order is strict only while the ranges of one GUID are disjoint.
 struct CmdKeyLess {
-    bool operator()(const CmdKey& a, const CmdKey& b) const {
+    [[gnu::always_inline]] bool operator()(const CmdKey& a, const CmdKey& b) const {
         int order = obCompareGuidBytes(a.guidCommand, b.guidCommand);
         if (order != 0)
             return order < 0;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cwchar>
 #include <sstream>
+#include <utility>
 
 using standin::GuidFromText;
 
@@ -346,15 +347,15 @@ void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) 
 }
 
 // The node's item and its further items; an item that cannot be made is kept as null.
-NodeTree::CreatedNode NodeTree::Create(IobProvider* provider, const NodeRecord& record, size_t parent) {
-    CreatedNode node{record, nullptr, S_FALSE, kNoParent, {}, {}};
-    RecordView view(record);
+NodeTree::CreatedNode NodeTree::Create(IobProvider* provider, NodeRecord record, size_t parent) {
+    CreatedNode node{std::move(record), nullptr, S_FALSE, kNoParent, {}, {}};
+    RecordView view(node.record);
     node.created = provider->CreateItem(&view, nullptr, &node.item);
     if (node.created != S_OK || !node.item) {
         node.item = nullptr;
         return node;
     }
-    node.index = Keep(record, node.item, parent);
+    node.index = Keep(node.record, node.item, parent);
     CreateFurtherItems(provider, node, parent);
     return node;
 }
@@ -412,7 +413,9 @@ void NodeTree::DisplayFurtherItems(IobProvider* provider, const CreatedNode& nod
 }
 
 size_t NodeTree::Keep(const NodeRecord& record, IUnknown* item, size_t parent) {
-    std::vector<GUID> path{record.object};
+    std::vector<GUID> path;
+    path.reserve(shownPath_.size() + 1);
+    path.push_back(record.object);
     path.insert(path.end(), shownPath_.rbegin(), shownPath_.rend());
     nodeIndex_.emplace(std::make_pair(record.machine, record.object), nodes_.size());
     objectNodes_[record.object].push_back(nodes_.size());
@@ -474,8 +477,8 @@ void NodeTree::Print(IUnknown* object, int depth) {
 void NodeTree::ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* object, size_t index,
                             int depth) {
     std::vector<CreatedNode> children;
-    for (const NodeRecord& child : ListChildren(record, object))
-        children.push_back(Create(provider, child, index));
+    for (NodeRecord& child : ListChildren(record, object))
+        children.push_back(Create(provider, std::move(child), index));
     if (children.empty())
         return;
     ListChildren(record, object);
@@ -532,7 +535,7 @@ std::vector<NodeRecord> NodeTree::ContainedObjects(const NodeRecord& record) {
                     members[i]->GetID(&id);
                     NodeRecord child = RecordOfObject(configuration, id);
                     child.machine = record.machine;
-                    records.push_back(child);
+                    records.push_back(std::move(child));
                 }
             for (IobsObject* member : members)
                 if (member)
