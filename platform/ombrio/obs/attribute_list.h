@@ -1,14 +1,11 @@
 // The attributes of a stored object: its values in one array sorted by attribute id, so that a lookup
 // is a binary search over memory that lies together, and an object costs little more than its values.
-// The array lies in the room of the object's class while the object is in a configuration.
 #pragma once
 
 #include "prefetch.h"
-#include "room.h"
 #include "value.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 namespace obs {
@@ -22,9 +19,8 @@ struct Attribute {
 
 class AttributeList {
 public:
-    using Entries = std::vector<Attribute, RoomAllocator<Attribute>>;
-    using iterator = Entries::iterator;
-    using const_iterator = Entries::const_iterator;
+    using iterator = std::vector<Attribute>::iterator;
+    using const_iterator = std::vector<Attribute>::const_iterator;
 
     Attribute* Find(ULONG id) {
         auto at = LowerBound(id);
@@ -37,19 +33,9 @@ public:
         const auto* held = found ? std::get_if<uint32_t>(&found->value) : nullptr;
         return held && *held == number;
     }
-    // Adds an attribute the list does not hold, in its place. A list that must grow for it moves into
-    // the room when one is given; a list in a room grows by one: it holds no unused memory, and what it
-    // leaves serves the next list of its class that grows.
-    Attribute& Insert(ULONG id, Value value, uint32_t journaled = 0, Room* room = nullptr) {
+    // Adds an attribute the list does not hold, in its place.
+    Attribute& Insert(ULONG id, Value value, uint32_t journaled = 0) {
         auto at = entries_.empty() || entries_.back().id < id ? entries_.end() : LowerBound(id);
-        if (Full() && (room || In())) {
-            const auto place = at - entries_.begin();
-            if (In())
-                entries_.reserve(entries_.size() + 1);
-            else
-                MoveInto(*room, entries_.size() + 1);
-            at = entries_.begin() + place;
-        }
         return *entries_.insert(at, Attribute{id, journaled, std::move(value)});
     }
     void Erase(ULONG id) {
@@ -61,17 +47,10 @@ public:
     template <class Iterator> void Assign(Iterator first, Iterator last) { entries_.assign(first, last); }
     // Brings the values into the cache ahead of a lookup.
     void Prefetch() const { obs::Prefetch(entries_.data(), entries_.size() * sizeof(Attribute)); }
-    // Whether the next Insert moves the list into other memory.
+    // Gives back the room that appending left unused.
+    void Fit() { entries_.shrink_to_fit(); }
+    // Whether the next Insert moves the list into larger memory, with room it may not fill.
     bool Full() const { return entries_.size() == entries_.capacity(); }
-    // The room the array lies in; null for the heap.
-    const Room* In() const { return entries_.get_allocator().room; }
-    // Moves the array into the room, in memory for `capacity` attributes (a list that grows stays there).
-    void MoveInto(Room& room, size_t capacity) {
-        Entries moved{RoomAllocator<Attribute>(&room)};
-        moved.reserve(capacity);
-        std::move(entries_.begin(), entries_.end(), std::back_inserter(moved));
-        entries_ = std::move(moved);
-    }
 
     // The values may change in place; the ids stay.
     iterator begin() { return entries_.begin(); }
@@ -82,12 +61,12 @@ public:
     bool empty() const { return entries_.empty(); }
 
 private:
-    iterator LowerBound(ULONG id) {
+    std::vector<Attribute>::iterator LowerBound(ULONG id) {
         return std::lower_bound(entries_.begin(), entries_.end(), id,
                                 [](const Attribute& entry, ULONG wanted) { return entry.id < wanted; });
     }
 
-    Entries entries_;
+    std::vector<Attribute> entries_;
 };
 
 } // namespace obs

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace obs {
 
@@ -27,7 +26,7 @@ ObjectRecord* ConfigurationData::Find(const GUID& id) {
     if (recent_ && recent_->id == id)
         return recent_;
     auto found = objects_.find(id);
-    return found == objects_.end() ? nullptr : found->second;
+    return found == objects_.end() ? nullptr : &found->second;
 }
 
 const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
@@ -80,39 +79,11 @@ void ConfigurationData::TextChanging(ObjectRecord& object, ULONG attribute, cons
         IndexText(object, attribute, *after);
 }
 
-ConfigurationData::~ConfigurationData() {
-    DiscardAll();
-}
-
-ObjectRecord& ConfigurationData::Place(ObjectRecord&& record) {
-    // A list brought in whole (from a file, a copy) stays where it was made until it grows.
-    Room& room = rooms_[record.cls];
-    if (record.attributes.empty() && record.attributes.In() != &room)
-        record.attributes.MoveInto(room, 0);
-    return *new (room.Take(sizeof(ObjectRecord))) ObjectRecord(std::move(record));
-}
-
-Room* ConfigurationData::RoomToGrow(const ObjectRecord& record) {
-    return record.attributes.Full() && !record.attributes.In() ? &rooms_[record.cls] : nullptr;
-}
-
-void ConfigurationData::Discard(ObjectRecord& record) {
-    Room& room = rooms_[record.cls];
-    record.~ObjectRecord();
-    room.Give(&record, sizeof(ObjectRecord));
-}
-
-void ConfigurationData::DiscardAll() {
-    for (auto& [id, object] : objects_)
-        Discard(*object);
-    objects_ = decltype(objects_)();
-}
-
-void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord*, GuidHash>::iterator record) {
-    ObjectRecord& object = *record->second;
-    if (object.handle)
-        waitingHandles_[record->first] = object.handle;
-    Discard(object);
+void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record) {
+    if (record->second.handle) {
+        waitingHandles_[record->first] = record->second.handle;
+        record->second.handle = nullptr;
+    }
     objects_.erase(record);
     ++erasures_;
     recent_ = nullptr;
@@ -147,15 +118,12 @@ void ConfigurationData::Forget(const GUID& id, const StoredObject* handle) {
 }
 
 ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls, AttributeList attributes) {
-    // A record made anew under the id of one there is takes its place, and its handle.
-    if (auto there = objects_.find(id); there != objects_.end()) {
-        Unindex(*there->second);
-        Erase(there);
-    }
-    ObjectRecord& object =
-        Place(ObjectRecord{id, cls, nextSequence_++, std::move(attributes), generation_, generation_});
-    objects_.emplace(id, &object);
-    Returned(object);
+    auto [at, added] = objects_.try_emplace(id);
+    ObjectRecord& object = at->second;
+    StoredObject* handle = object.handle; // a record made anew under its id keeps its handle
+    object = ObjectRecord{id, cls, nextSequence_++, std::move(attributes), generation_, generation_, handle};
+    if (added)
+        Returned(object);
     Index(object);
     journal_.push_back({Undo::Created, id, 0, std::nullopt, nullptr});
     return object;
@@ -165,13 +133,12 @@ void ConfigurationData::Remove(const GUID& id) {
     auto found = objects_.find(id);
     if (found == objects_.end())
         return;
-    ObjectRecord& object = *found->second;
-    Unindex(object);
-    StoredObject* handle = object.handle;
-    object.handle = nullptr;
+    Unindex(found->second);
+    StoredObject* handle = found->second.handle;
+    found->second.handle = nullptr;
     journal_.push_back(
-        {Undo::Removed, id, 0, std::nullopt, std::make_unique<ObjectRecord>(std::move(object))});
-    object.handle = handle;
+        {Undo::Removed, id, 0, std::nullopt, std::make_unique<ObjectRecord>(std::move(found->second))});
+    found->second.handle = handle;
     Erase(found);
 }
 
@@ -198,7 +165,9 @@ bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value
     const bool created = object.created == generation_;
     if (!created)
         journal_.push_back({Undo::Attribute, object.id, attribute, std::nullopt, nullptr});
-    object.attributes.Insert(attribute, std::move(value), created ? 0 : generation_, RoomToGrow(object));
+    if (object.attributes.Full())
+        grown_.push_back(object.id);
+    object.attributes.Insert(attribute, std::move(value), created ? 0 : generation_);
     return true;
 }
 
@@ -266,6 +235,12 @@ void ConfigurationData::MarkDurable() {
     journal_.clear();
     if (journal_.capacity() > kKeptJournalRoom)
         journal_ = decltype(journal_)();
+    for (const GUID& id : grown_)
+        if (ObjectRecord* object = Find(id))
+            object->attributes.Fit();
+    grown_.clear();
+    if (grown_.capacity() > kKeptJournalRoom)
+        grown_ = decltype(grown_)();
     ++generation_;
 }
 
@@ -283,19 +258,18 @@ void ConfigurationData::Revert() {
                 else if (current)
                     current->value = std::move(*undo->before);
                 else
-                    object->attributes.Insert(undo->attribute, std::move(*undo->before), 0,
-                                              RoomToGrow(*object));
+                    object->attributes.Insert(undo->attribute, std::move(*undo->before));
             }
             break;
         case Undo::Created:
             if (auto found = objects_.find(undo->object); found != objects_.end()) {
-                Unindex(*found->second);
+                Unindex(found->second);
                 Erase(found);
             }
             break;
         case Undo::Removed: {
-            ObjectRecord& object = Place(std::move(*undo->removed));
-            objects_.emplace(undo->object, &object);
+            ObjectRecord& object = objects_[undo->object];
+            object = std::move(*undo->removed);
             Returned(object);
             Index(object);
             break;
@@ -307,13 +281,13 @@ void ConfigurationData::Revert() {
 
 void ConfigurationData::Clear() {
     for (auto& [id, object] : objects_)
-        if (object->handle)
-            waitingHandles_[id] = object->handle;
-    journal_ = decltype(journal_)(); // its records' attributes lie in the rooms
-    DiscardAll();
+        if (object.handle)
+            waitingHandles_[id] = object.handle;
+    objects_ = decltype(objects_)();
     byClass_ = decltype(byClass_)();
     byText_ = decltype(byText_)();
-    rooms_ = decltype(rooms_)();
+    journal_ = decltype(journal_)();
+    grown_ = decltype(grown_)();
     ++erasures_;
     recent_ = nullptr;
     ++generation_;
@@ -406,7 +380,7 @@ std::vector<const ObjectRecord*> ConfigurationData::AllObjects() const {
     std::vector<const ObjectRecord*> all;
     all.reserve(objects_.size());
     for (const auto& [id, object] : objects_)
-        all.push_back(object);
+        all.push_back(&object);
     std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->sequence < b->sequence; });
     return all;
 }

@@ -122,7 +122,6 @@ public:
     explicit ConfigurationData(std::wstring system) : system_(std::move(system)) {}
     ConfigurationData(const ConfigurationData&) = delete;
     ConfigurationData& operator=(const ConfigurationData&) = delete;
-    ~ConfigurationData();
 
     const std::wstring& System() const { return system_; }
 
@@ -162,7 +161,8 @@ public:
     bool HasChanges() const { return !journal_.empty(); }
     // The objects and attributes changed since the last commit, in the order of their first change.
     std::vector<Change> Changes() const;
-    // The changes become durable: the journal is forgotten.
+    // The changes become durable: the journal is forgotten, and the attribute lists that grew give
+    // back the room they left unused.
     void MarkDurable();
     void Revert();
     // Forgets every object and change; the handles wait for their objects.
@@ -211,25 +211,14 @@ private:
     // The attribute's value is about to be replaced (null: the attribute is missing before or after).
     void TextChanging(ObjectRecord& object, ULONG attribute, const Value* before, const Value* after);
     // The record leaves the objects: its handle waits for it under its id.
-    void Erase(std::unordered_map<GUID, ObjectRecord*, GuidHash>::iterator record);
-    // The record in the room of its class, with its attributes.
-    ObjectRecord& Place(ObjectRecord&& record);
-    // The room of the record's class when its attribute list must move there to grow.
-    Room* RoomToGrow(const ObjectRecord& record);
-    // The record's memory, and its attributes', go back to the room of its class.
-    void Discard(ObjectRecord& record);
-    void DiscardAll();
+    void Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record);
     // A record is there again: it takes back the handle of its id.
     void Returned(ObjectRecord& object);
     // Journals the value's first change since the last commit, with what it replaces.
     bool Journaled(ObjectRecord& object, Attribute& current);
 
     std::wstring system_;
-    // The memory of the records of each class and of their attributes, one room a class, so that an
-    // object's record and attributes lie near each other and the objects of a class near each other.
-    // The journal's records and every index point into it, and are declared after it.
-    std::unordered_map<GUID, Room, GuidHash> rooms_;
-    std::unordered_map<GUID, ObjectRecord*, GuidHash> objects_;
+    std::unordered_map<GUID, ObjectRecord, GuidHash> objects_;
     std::unordered_map<GUID, ObjectsInOrder, GuidHash> byClass_;
     // The objects of a class whose indexed attribute holds a text of the hash.
     struct TextKey {
@@ -252,6 +241,8 @@ private:
     mutable uint32_t visits_ = 0;
     mutable ObjectRecord* recent_ = nullptr;
     std::vector<Undo> journal_;
+    // The objects whose attribute lists grew since the last commit or revert, which then fit them.
+    std::vector<GUID> grown_;
 };
 
 } // namespace obs

@@ -323,6 +323,7 @@ void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& cre
         FileObject& source = contents.objects[i];
         for (Attribute& attribute : source.attributes)
             Adopt(attribute, rename);
+        source.attributes.Fit();
         data.Create(ids[i], source.cls, std::move(source.attributes));
         created.push_back(ids[i]);
     }

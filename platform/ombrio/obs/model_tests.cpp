@@ -194,8 +194,8 @@ TEST_F(ModelTest, AHandleFollowsItsObjectThroughRemovalAndRevert) {
     EXPECT_EQ(created->SetString(kName, L"Again"), store::kRemoved);
 }
 
-// The store keeps an object's attributes with those of its class, whichever way the object came in:
-// each keeps what it held and what is added to it, also after the configuration it came from is gone.
+// Whichever way an object came in, it keeps what it held and what is added to it, also after the
+// configuration it came from is gone.
 TEST_F(ModelTest, AnObjectKeepsItsAttributesAndThoseAddedHoweverItCameIn) {
     const std::vector<std::pair<ULONG, std::string>> values = {
         {kBoardId, "3"}, {0x68C00012, "0.5"}, {kName, "Rig"}};

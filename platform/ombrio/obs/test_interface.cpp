@@ -97,6 +97,7 @@ HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath)
     for (const ObjectRecord* object : data.AllObjects())
         data.Remove(object->id);
     for (FileObject& source : contents.objects) {
+        source.attributes.Fit();
         data.Create(source.id, source.cls, std::move(source.attributes));
     }
     for (const Component& component : contents.components)
