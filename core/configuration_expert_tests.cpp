@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -507,6 +508,32 @@ TEST_F(ImportTest, TheStoredSettingsUpgradeRunsOnThePackagesObjects) {
     EXPECT_EQ(Import(records), S_OK);
     EXPECT_EQ(provider->upgrades.size(), 3u);
     EXPECT_EQ(SetNames(L"local").size(), 4u);
+}
+
+// The name checks of the upgrades read the package's sets once for the whole import, not once for each
+// set whose name is taken.
+TEST_F(ImportTest, TheUpgradesNameChecksReadThePackagesSetsOnce) {
+    store::Builder exporter(L"exporter");
+    std::vector<GUID> same;
+    for (int i = 0; i < 4; ++i)
+        same.push_back(exporter.Add(kQ62xSettings, {{StoreAttribute::Name, "Default"}}, false));
+    ASSERT_EQ(exporter.Commit(), S_OK);
+    Held<IobpcPackage> package = PackageOf(L"exporter", same, kInstalledVersion - 1);
+    std::vector<BVIM> records = Begin(package.p);
+    store::StartCallLog();
+    EXPECT_EQ(Import(records), S_OK);
+    store::StopCallLog();
+    const std::vector<store::Call> calls = store::CallLog();
+    for (const BVIM& record : records)
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [&](const store::Call& call) {
+                                    return call.method == "IobsConfiguration::GetObject" &&
+                                           call.system != L"local" && call.object == record.guidObject;
+                                }),
+                  2)
+            << "found for the upgrade, and read once by the name checks";
+    EXPECT_EQ(SetNames(L"local"), (std::vector<std::wstring>{L"Default", L"Default 1", L"Default 2",
+                                                             L"Default 3", L"Default 4"}));
 }
 
 TEST_F(ImportTest, EndImportResetsEveryField) {

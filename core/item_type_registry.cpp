@@ -2,8 +2,6 @@
 
 #include "core/motion_provider.h"
 
-#include <vector>
-
 bool GuidLess::operator()(const GUID& a, const GUID& b) const {
     if (a.Data1 != b.Data1)
         return a.Data1 < b.Data1;
@@ -56,12 +54,14 @@ template <class Visit> bool VisitRowsOf(CItemInfoMap& map, const GUID& type, Vis
     return false;
 }
 
-// The record's item type, then its further types in array order.
-std::vector<GUID> TypesOf(const BVIM& record) {
-    std::vector<GUID> types{record.guidType};
-    if (record.pTypeGuids)
-        types.insert(types.end(), record.pTypeGuids, record.pTypeGuids + record.cTypeGuids);
-    return types;
+// Visits the record's item type, then its further types in array order, until a visit answers true.
+template <class Visit> bool VisitTypesOf(const BVIM& record, Visit visit) {
+    if (visit(record.guidType))
+        return true;
+    for (ULONG i = 0; record.pTypeGuids && i < record.cTypeGuids; ++i)
+        if (visit(record.pTypeGuids[i]))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -92,12 +92,10 @@ HRESULT DispatchCreateItemUI(const BVIM* record, IUnknown* outer, IUnknown** out
                 break;
         return result;
     }
-    for (const GUID& type : TypesOf(*record)) {
-        bool created = VisitRowsOf(
+    VisitTypesOf(*record, [&](const GUID& type) {
+        return VisitRowsOf(
             map, type, [&](CItemInfo* row) { return static_cast<BYTE>(row->m_primary) != 0 && create(row); });
-        if (created)
-            break;
-    }
+    });
     return result;
 }
 
@@ -121,10 +119,7 @@ HRESULT DispatchCreateItemUIEx(const BVIM* record, IUnknown* parent, ULONG index
                 break;
         return result;
     }
-    std::vector<GUID> types = TypesOf(*record);
-    types.insert(types.begin(), GUID_NULL);
-    for (const GUID& type : types)
-        if (VisitRowsOf(map, type, visit))
-            break;
+    if (!VisitRowsOf(map, GUID_NULL, visit))
+        VisitTypesOf(*record, [&](const GUID& type) { return VisitRowsOf(map, type, visit); });
     return result;
 }

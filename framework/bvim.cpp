@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +89,20 @@ CBVIM::CBVIM() {
 
 CBVIM::CBVIM(const CBVIM& other) : CBVIM() {
     Copy(*this, other);
+}
+
+CBVIM::CBVIM(CBVIM&& other) noexcept : CBVIM() {
+    guidObject = other.guidObject;
+    lKind = other.lKind;
+    guidType = other.guidType;
+    // As Copy does, an empty machine name becomes none.
+    if (SysStringLen(other.bstrMachine) != 0)
+        std::swap(bstrMachine, other.bstrMachine);
+    if (other.cTypeGuids != 0) {
+        std::swap(pTypeGuids, other.pTypeGuids);
+        std::swap(cTypeGuids, other.cTypeGuids);
+    }
+    other.Clear();
 }
 
 CBVIM& CBVIM::operator=(const CBVIM& other) {

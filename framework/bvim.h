@@ -13,6 +13,8 @@ class CBVIM : public BVIM {
 public:
     CBVIM();
     CBVIM(const CBVIM& other);
+    // The record a copy would be, holding the other's memory; the other is left empty.
+    CBVIM(CBVIM&& other) noexcept;
     CBVIM& operator=(const CBVIM& other);
     ~CBVIM();
 

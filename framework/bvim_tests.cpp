@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 constexpr GUID kTypeA = GuidFromText("{00000001-0000-0000-0000-000000000000}");
@@ -122,6 +124,39 @@ TEST(ItemRecord, CopyOfAnEmptyNameGivesANullName) {
     EXPECT_EQ(copy.bstrMachine, nullptr);
     EXPECT_EQ(copy.pTypeGuids, nullptr);
     EXPECT_EQ(CBVIM::Compare(copy, source), 0);
+}
+
+TEST(ItemRecord, AMovedRecordIsWhatACopyWouldBeAndLeavesTheSourceEmpty) {
+    struct Case {
+        const wchar_t* machine;
+        ULONG types;
+    };
+    const Case cases[] = {{L"remote", 2}, {L"", 1}, {nullptr, 0}};
+    long strings = standin::LiveBStrings();
+    long blocks = standin::LiveTaskMemoryBlocks();
+    for (const Case& c : cases) {
+        CBVIM source = Record(kTypeA, kTypeB, c.machine, 3);
+        if (c.types) {
+            source.pTypeGuids = static_cast<GUID*>(CoTaskMemAlloc(c.types * sizeof(GUID)));
+            for (ULONG i = 0; i < c.types; ++i)
+                source.pTypeGuids[i] = i ? kTypeA : kTypeB;
+            source.cTypeGuids = c.types;
+        }
+        const CBVIM copy(source);
+        const CBVIM moved(std::move(source));
+        EXPECT_EQ(moved.cbSize, CBVIM::kSize);
+        EXPECT_EQ(CBVIM::Compare(moved, copy), 0);
+        EXPECT_EQ(moved.bstrMachine == nullptr, copy.bstrMachine == nullptr)
+            << "machine " << (c.machine ? "named" : "none");
+        ASSERT_EQ(moved.cTypeGuids, copy.cTypeGuids);
+        for (ULONG i = 0; i < copy.cTypeGuids; ++i)
+            EXPECT_EQ(moved.pTypeGuids[i], copy.pTypeGuids[i]);
+        EXPECT_EQ(source.bstrMachine, nullptr);
+        EXPECT_EQ(source.pTypeGuids, nullptr);
+        EXPECT_EQ(source.cTypeGuids, 0u);
+    }
+    EXPECT_EQ(standin::LiveBStrings(), strings);
+    EXPECT_EQ(standin::LiveTaskMemoryBlocks(), blocks);
 }
 
 } // namespace

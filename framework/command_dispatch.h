@@ -98,17 +98,11 @@ public:
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         const ExecTable& table = GetExecTable();
         m_commandStates.reserve(table.size());
+        // The table is in the order of the GUIDs' bytes, the entries of one GUID together: the states
+        // come sorted by GUID, and the first of equal GUIDs is kept.
         for (const auto& [key, entry] : table)
-            m_commandStates.emplace_back(key.guidCommand, key.ulInitialState);
-        // Sorted by GUID, the first of equal GUIDs kept.
-        const auto byGuid = [](const CommandState& a, const CommandState& b) {
-            return GuidBytesLess()(a.first, b.first);
-        };
-        std::stable_sort(m_commandStates.begin(), m_commandStates.end(), byGuid);
-        m_commandStates.erase(
-            std::unique(m_commandStates.begin(), m_commandStates.end(),
-                        [](const CommandState& a, const CommandState& b) { return a.first == b.first; }),
-            m_commandStates.end());
+            if (m_commandStates.empty() || m_commandStates.back().first != key.guidCommand)
+                m_commandStates.emplace_back(key.guidCommand, key.ulInitialState);
     }
 
 protected:

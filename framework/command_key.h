@@ -3,20 +3,39 @@
 
 #include <obcommand.h>
 
+#include <cstdint>
 #include <cstring>
 
+// Compared word by word inline: the library's memcmp is a call per key, and keys are compared for
+// every menu entry and every state asked.
 inline bool obIsZeroCommandKey(const OBCOMMANDKEY& key) {
-    static constexpr OBCOMMANDKEY zero{};
-    return std::memcmp(&key, &zero, sizeof key) == 0;
+    static_assert(sizeof key == 5 * sizeof(uint32_t));
+    uint32_t words[5];
+    std::memcpy(words, &key, sizeof words);
+    return (words[0] | words[1] | words[2] | words[3] | words[4]) == 0;
 }
 
 // Fills the key with a newly created GUID and word 0 (the key of a sub-menu); answers the key.
 OBCOMMANDKEY* obNewCommandKey(OBCOMMANDKEY* key);
 
+// Compares GUIDs by their 16 bytes as unsigned bytes in memory order: each group of four bytes, read
+// as a big-endian word, orders as its bytes do. Inlined into the tables' lookups, which compare
+// several keys for every state asked.
+[[gnu::always_inline]] inline int obCompareGuidBytes(const GUID& a, const GUID& b) {
+    uint32_t left[4], right[4];
+    std::memcpy(left, &a, sizeof left);
+    std::memcpy(right, &b, sizeof right);
+    for (int i = 0; i < 4; ++i)
+        if (left[i] != right[i])
+            return __builtin_bswap32(left[i]) < __builtin_bswap32(right[i]) ? -1 : 1;
+    return 0;
+}
 // Orders GUIDs by their 16 bytes compared as unsigned bytes in memory order. This is not the
 // field-wise order of item records: the first three fields are little-endian integers.
 struct GuidBytesLess {
-    bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof(GUID)) < 0; }
+    [[gnu::always_inline]] bool operator()(const GUID& a, const GUID& b) const {
+        return obCompareGuidBytes(a, b) < 0;
+    }
 };
 
 // The key of a command-table entry: the command GUID, the command word, the range of words the entry
@@ -39,8 +58,8 @@ static_assert(sizeof(CmdKey) == 32);
 // start. Keys of one GUID whose ranges overlap are equivalent, so a lookup key of word w finds the entry
 // whose range holds w. The order is strict only while the ranges of one GUID are disjoint.
 struct CmdKeyLess {
-    bool operator()(const CmdKey& a, const CmdKey& b) const {
-        int order = std::memcmp(&a.guidCommand, &b.guidCommand, sizeof(GUID));
+    [[gnu::always_inline]] bool operator()(const CmdKey& a, const CmdKey& b) const {
+        int order = obCompareGuidBytes(a.guidCommand, b.guidCommand);
         if (order != 0)
             return order < 0;
         return a.ulHighWord < b.ulLowWord;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -79,6 +80,23 @@ TEST(GuidBytesLess, ComparesTheBytesAsUnsignedInMemoryOrder) {
     EXPECT_FALSE(GuidBytesLess()(kCommand, kCommand));
 }
 
+TEST(GuidBytesLess, TheFirstDifferingByteDecidesAtEveryPosition) {
+    // One GUID holds 0x80 at byte `high`, the other 0x01 at byte `low`.
+    for (size_t high = 0; high < sizeof(GUID); ++high)
+        for (size_t low = 0; low < sizeof(GUID); ++low) {
+            unsigned char highBytes[sizeof(GUID)] = {}, lowBytes[sizeof(GUID)] = {};
+            highBytes[high] = 0x80;
+            lowBytes[low] = 0x01;
+            GUID a, b;
+            std::memcpy(&a, highBytes, sizeof a);
+            std::memcpy(&b, lowBytes, sizeof b);
+            EXPECT_EQ(GuidBytesLess()(a, b), std::memcmp(highBytes, lowBytes, sizeof a) < 0)
+                << high << " " << low;
+            EXPECT_EQ(GuidBytesLess()(b, a), std::memcmp(lowBytes, highBytes, sizeof a) < 0)
+                << high << " " << low;
+        }
+}
+
 TEST(CommandKey, ANewKeyHasAFreshGuidAndWordZero) {
     OBCOMMANDKEY first{kCommand, 9};
     OBCOMMANDKEY second{};
@@ -90,6 +108,11 @@ TEST(CommandKey, ANewKeyHasAFreshGuidAndWordZero) {
     EXPECT_FALSE(obIsZeroCommandKey(first));
     EXPECT_TRUE(obIsZeroCommandKey(OBCOMMANDKEY{}));
     EXPECT_FALSE(obIsZeroCommandKey(OBCOMMANDKEY{GUID_NULL, 1})) << "the word counts";
+    for (size_t at = 0; at < sizeof(OBCOMMANDKEY); ++at) {
+        OBCOMMANDKEY key{};
+        reinterpret_cast<unsigned char*>(&key)[at] = 0x80;
+        EXPECT_FALSE(obIsZeroCommandKey(key)) << "byte " << at;
+    }
 }
 
 } // namespace

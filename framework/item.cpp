@@ -21,10 +21,11 @@ constexpr ULONG kReferenceListType = 12;
 constexpr ULONG kChildRecordsFlag = 0x2;
 constexpr size_t kReservedViews = 10;
 
+// Converted in one pass: a character takes at least one byte, so the text's length and its
+// terminator bound the wide text.
 BSTR AnsiToBstr(const std::string& text) {
-    int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
+    std::wstring wide(text.size() + 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
     return SysAllocString(wide.c_str());
 }
 

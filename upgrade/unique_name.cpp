@@ -49,6 +49,19 @@ bool FirstPassTaken(const IobsObjectPtr& object, const IobsStoragePtr& storage, 
     return TakenInStore(storage, cls, name, object);
 }
 
+// How many objects that the query of the class selects bear the name.
+int Bearers(const IobsStoragePtr& storage, const GUID& cls, const std::wstring& name) {
+    IobsQueryPtr query = storage.CreateObjectQuery(cls, 1, 0);
+    query.AddStringTerm(StoreAttribute::Name, name.c_str());
+    IobsEnumIDPtr ids = storage.EnumObjects(query);
+    GUID id;
+    ULONG fetched = 0;
+    int bearers = 0;
+    while (ids.Next(1, &id, &fetched) == S_OK)
+        ++bearers;
+    return bearers;
+}
+
 // The classes of settings sets, none of which derives from another.
 constexpr GUID kSettingsSetClasses[] = {
     StoreClass::Q62xLogicalDevice,    StoreClass::Q61xLogicalDevice,   StoreClass::Q65xLogicalDevice,
@@ -210,29 +223,42 @@ void CNameIndex::Renamed(const GUID& cls, const std::wstring& from, const std::w
     Count(cls, to, +1);
 }
 
-void CNameIndex::Moved(const GUID& from, const GUID& to, const std::wstring& name) {
-    if (from == to)
-        return;
-    if (!IsSettingsSetClass(from) || !IsSettingsSetClass(to)) {
-        Forget();
-        return;
-    }
-    // Any other class read that is not one of a settings set's may be a base of either class.
-    for (auto names = m_names.begin(); names != m_names.end();) {
-        const GUID cls = names->first;
-        ++names;
-        if (cls == from || cls == to)
-            Count(cls, name, cls == to ? +1 : -1);
-        else if (!IsSettingsSetClass(cls)) {
-            m_names.erase(cls);
-            m_numbers.erase(cls);
+void CNameIndex::Replaced(const GUID& from, const GUID& to, const std::wstring& name) {
+    if (from != to) {
+        if (!IsSettingsSetClass(from) || !IsSettingsSetClass(to)) {
+            Forget();
+            return;
         }
+        // Any other class read that is not one of a settings set's may be a base of either class.
+        std::erase_if(m_names, [&](const auto& names) {
+            return names.first != from && names.first != to && !IsSettingsSetClass(names.first);
+        });
+        std::erase_if(m_numbers, [&](const auto& numbers) { return !m_names.contains(numbers.first); });
+    }
+    // A class read later sees the store as it is then.
+    if (m_names.contains(from))
+        m_recount.emplace_back(from, name);
+    if (to != from && m_names.contains(to))
+        m_recount.emplace_back(to, name);
+}
+
+void CNameIndex::Recount() {
+    for (const auto& [cls, name] : std::exchange(m_recount, {})) {
+        auto names = m_names.find(cls);
+        if (names == m_names.end())
+            continue;
+        const int borne = Bearers(IobsStoragePtr(m_configuration), cls, name);
+        auto found = names->second.find(name);
+        for (int counted = found == names->second.end() ? 0 : found->second; counted != borne;
+             counted += counted < borne ? 1 : -1)
+            Count(cls, name, counted < borne ? +1 : -1);
     }
 }
 
 void CNameIndex::Forget() {
     m_names.clear();
     m_numbers.clear();
+    m_recount.clear();
 }
 
 // Whether names that this check did not read, and that may have changed behind the index, decide
@@ -245,6 +271,8 @@ bool CNameIndex::ReadBefore(const GUID& cls) const {
 int CNameIndex::Rename(const IobsObjectPtr& target, const GUID& cls, const std::wstring& own, int counter,
                        std::wstring* named) {
     bool readBefore = ReadBefore(cls);
+    if (readBefore)
+        Recount();
     if (named)
         *named = own;
     if (!Taken(cls, own, own)) {
@@ -335,7 +363,7 @@ int CUpgradeNames::EnsureUnique(IobsObject* object) {
 
 void CUpgradeNames::Replaced(const GUID& cls) {
     if (m_index)
-        m_index->Moved(m_class, cls, m_name);
+        m_index->Replaced(m_class, cls, m_name);
     m_class = cls;
 }
 

@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 // When another object of the object's class bears its name (for a two-axis logical device, also an
 // object of the Q62x class), renames the object with a number (1, 2, ...) until no other bears it.
@@ -41,9 +43,10 @@ public:
     // receives the object's name in the end.
     int EnsureUnique(IobsObject* object, int counter = 0, std::wstring* named = nullptr);
     IobsConfiguration* Configuration() const { return m_configuration; }
-    // The object of class `from` that bears `name` is now an object of class `to`; the classes read
-    // whose objects that may change are read again when next needed.
-    void Moved(const GUID& from, const GUID& to, const std::wstring& name);
+    // The object of class `from` that bore `name` has been replaced by an object of class `to` that
+    // should bear it: before the index next serves, the bearers of the name in both classes are
+    // counted in the store. The other classes read that the change may touch are read again.
+    void Replaced(const GUID& from, const GUID& to, const std::wstring& name);
     // Every class is read again when next needed.
     void Forget();
 
@@ -62,6 +65,7 @@ private:
     // One object more (+1) or one less (-1) of a class read bears the name.
     void Count(const GUID& cls, const std::wstring& name, int change);
     bool ReadBefore(const GUID& cls) const;
+    void Recount();
     int Rename(const IobsObjectPtr& target, const GUID& cls, const std::wstring& own, int counter,
                std::wstring* named);
 
@@ -69,6 +73,7 @@ private:
     bool m_changedBehind;
     std::map<GUID, Names, GuidOrder> m_names;
     std::map<GUID, Numbers, GuidOrder> m_numbers;
+    std::vector<std::pair<GUID, std::wstring>> m_recount; // names whose bearers are counted again
 };
 
 // EnsureUniqueName on each object in turn, with one index for all of them.
@@ -84,7 +89,7 @@ public:
     // EnsureUniqueName with the names kept.
     int EnsureUnique(IobsObject* object);
     // The set checked last has been upgraded; its upgrade replaced it by an object of class `cls` that
-    // bears its name.
+    // should bear its name.
     void Replaced(const GUID& cls);
     // The set checked last failed its upgrade, and what the upgrade changed may have been taken back.
     void Forget();

@@ -182,15 +182,16 @@ void Raises(IobsObject* device) {
 void Keeps(IobsObject** device, IobsConfiguration*, GUID) {
     Note("keeps", *device);
 }
-// Replaces the object as the rebuild does: a new Q62x object with the old one's name, the old reference
-// released.
+// Replaces the object as the rebuild does: a new Q62x object with the old one's name (unless the name
+// cannot be read, as when `nameRead` is false), the old reference released.
+bool nameRead = true;
 void Replaces(IobsObject** device, IobsConfiguration* configuration, GUID) {
     Note("replaces", *device);
     IobsObject* replacement = nullptr;
     if (FAILED(configuration->CreateInstance(StoreClass::Q62xLogicalDevice, 1, &replacement)))
         return;
     LPWSTR name = nullptr;
-    if (SUCCEEDED((*device)->GetString(StoreAttribute::Name, &name)))
+    if (nameRead && SUCCEEDED((*device)->GetString(StoreAttribute::Name, &name)))
         replacement->SetString(StoreAttribute::Name, name);
     CoTaskMemFree(name);
     (*device)->Release();
@@ -436,22 +437,31 @@ TEST_F(DispatcherTest, AFailedUpgradeLeavesTheNextSetsCheckNoNameItTookBack) {
     }
 }
 
-// A set that its upgrade replaces by an object of another class bearing its name takes that name into
-// the other class: a later set of that class gets another without the class being read again.
+// A set that its upgrade replaces by an object of another class takes its name into that class, as
+// far as the replacement bears it: a later set of that class gets the first name free there, and the
+// class is not read again.
 TEST_F(DispatcherTest, ASetReplacedInAnotherClassTakesItsNameThere) {
-    // The class is read by the step after the rebuild, or after the upgrade.
-    for (auto [to, bench] : {std::pair<ULONG, std::string>{10, "Bench"}, {8, "Rig"}}) {
-        SCOPED_TRACE(bench);
-        const GUID first = AddRebuiltSet(bench);
-        const GUID later = AddRebuiltSet(bench);
-        AddRebuiltSet(bench);
-        const GUID twoAxis = AddSet(StoreClass::TwoAxisLogicalDevice, bench + " 2");
+    struct Case {
+        const char* name;
+        ULONG to; // the class is read by the step after the rebuild, or after the upgrade
+        bool nameRead;
+        const char* later;
+    };
+    for (const Case& c : {Case{"Bench", 10, true, "Bench 3"}, Case{"Rig", 8, true, "Rig 3"},
+                          Case{"Set", 10, false, "Set 2"}}) {
+        SCOPED_TRACE(c.name);
+        const GUID first = AddRebuiltSet(c.name);
+        const GUID later = AddRebuiltSet(c.name);
+        AddRebuiltSet(c.name);
+        const GUID twoAxis = AddSet(StoreClass::TwoAxisLogicalDevice, std::string(c.name) + " 2");
         CUpgradeNames names;
         EXPECT_EQ(Run(first, 8, 10, &names), S_OK);
-        EXPECT_EQ(Value(first, StoreAttribute::Name), bench + " 1");
-        EXPECT_EQ(Run(twoAxis, 7, to, &names), S_OK);
+        EXPECT_EQ(Value(first, StoreAttribute::Name), std::string(c.name) + " 1");
+        nameRead = c.nameRead;
+        EXPECT_EQ(Run(twoAxis, 7, c.to, &names), S_OK);
+        nameRead = true;
         EXPECT_EQ(Run(later, 8, 10, &names), S_OK);
-        EXPECT_EQ(Value(later, StoreAttribute::Name), bench + " 3");
+        EXPECT_EQ(Value(later, StoreAttribute::Name), c.later);
         EXPECT_EQ(Calls("IobsConfiguration::GetObject"), 0) << "no class read again";
     }
 }

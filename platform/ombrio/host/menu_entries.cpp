@@ -1,6 +1,9 @@
 #include "menu_entries.h"
 
+#include "write_text.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -8,34 +11,44 @@ namespace ombrio {
 
 namespace {
 
+// Compared word by word inline: two keys are compared for every entry of every submenu.
 bool SameKey(const OBCOMMANDKEY& a, const OBCOMMANDKEY& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    static_assert(sizeof a == 5 * sizeof(uint32_t));
+    uint32_t left[5], right[5];
+    std::memcpy(left, &a, sizeof left);
+    std::memcpy(right, &b, sizeof right);
+    return ((left[0] ^ right[0]) | (left[1] ^ right[1]) | (left[2] ^ right[2]) | (left[3] ^ right[3]) |
+            (left[4] ^ right[4])) == 0;
 }
 
 // Submenus nest at most this deep; an entry list that claims more is printed flat from there on.
 constexpr int kDeepestSubmenu = 16;
 
+// Each line starts with the indent, the label and two spaces a level, which stay in `line` while the
+// level's lines are printed.
 void PrintLevel(std::ostream& out, EntryStates& states, std::span<const MenuEntry> entries,
                 const std::vector<bool>& nested, const OBCOMMANDKEY* parent, int level,
                 const std::string& indent, const char* label, std::string& line) {
+    line.assign(indent).append(label).append(static_cast<size_t>(level) * 2, ' ');
+    const size_t start = line.size();
     for (size_t i = 0; i < entries.size(); ++i) {
         const MenuEntry& entry = entries[i];
         if (parent ? !SameKey(entry.parent, *parent) : nested[i])
             continue;
-        line.assign(indent).append(label).append(static_cast<size_t>(level) * 2, ' ');
+        line.resize(start);
         if (entry.kind == OBCEK_SEPARATOR) {
-            out << line.append("----\n");
+            WriteText(out, line.append("----\n"));
         } else if (entry.kind == OBCEK_SUBMENU) {
-            out << line.append("\"").append(entry.text).append("\" >\n");
+            WriteText(out, line.append("\"").append(entry.text).append("\" >\n"));
             if (level < kDeepestSubmenu) {
                 PrintLevel(out, states, entries, nested, &entry.key, level + 1, indent, label, line);
                 line.assign(indent).append(label).append(static_cast<size_t>(level) * 2, ' ');
-                out << line.append("< \"").append(entry.text).append("\"\n");
+                WriteText(out, line.append("< \"").append(entry.text).append("\"\n"));
             }
         } else {
-            out << line.append("\"")
-                       .append(entry.text)
-                       .append(states.Enabled(entry.key) ? "\" enabled\n" : "\" disabled\n");
+            const bool enabled = states.Enabled(entry.key);
+            WriteText(
+                out, line.append("\"").append(entry.text).append(enabled ? "\" enabled\n" : "\" disabled\n"));
         }
     }
 }
@@ -56,10 +69,12 @@ STDMETHODIMP MenuEntries::AppendEntry(OBCOMMANDENTRY* entry) {
     kept.kind = entry->dwKind;
     kept.key = entry->key;
     kept.parent = entry->keyParent;
-    const size_t length = entry->bstrText ? std::wcslen(entry->bstrText) : 0;
+    const wchar_t* text = entry->bstrText;
+    const size_t length = text ? std::wcslen(text) : 0;
     kept.text.resize(length);
+    char* narrow = kept.text.data();
     for (size_t i = 0; i < length; ++i)
-        kept.text[i] = static_cast<char>(entry->bstrText[i] < 0x80 ? entry->bstrText[i] : '?');
+        narrow[i] = static_cast<char>(text[i] < 0x80 ? text[i] : '?');
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 #include "action_printout.h"
 #include "guid_text.h"
 #include "menu_entries.h"
+#include "write_text.h"
 
 #include <standin/guid_text.h>
 #include <standin/resources.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <cwchar>
 #include <sstream>
+#include <utility>
 
 using standin::GuidFromText;
 
@@ -54,15 +56,20 @@ NodeRecord FromBvim(const BVIM& record) {
     return node;
 }
 
-void NarrowInto(BSTR text, std::string& narrow) {
-    narrow.resize(text ? std::wcslen(text) : 0);
-    for (size_t i = 0; i < narrow.size(); ++i)
+// Appends the text in ASCII, '?' for any other character.
+std::string& AppendNarrow(std::string& line, BSTR text) {
+    const size_t start = line.size();
+    const size_t length = text ? std::wcslen(text) : 0;
+    line.resize(start + length);
+    char* narrow = line.data() + start;
+    for (size_t i = 0; i < length; ++i)
         narrow[i] = static_cast<char>(text[i] < 0x80 ? text[i] : '?');
+    return line;
 }
 
 std::string Narrow(BSTR text) {
     std::string narrow;
-    NarrowInto(text, narrow);
+    AppendNarrow(narrow, text);
     return narrow;
 }
 
@@ -90,6 +97,13 @@ void UnregisterAndRelease(IUnknown* item) {
         itemUI->Release();
     }
     item->Release();
+}
+
+// Appends the GUID's braced text.
+std::string& AppendGuid(std::string& line, const GUID& guid) {
+    char text[39];
+    standin::WriteGuidText(guid, text);
+    return line.append(text, 38);
 }
 
 // Appends the number as the stream writes it, in decimal or in lower-case hexadecimal.
@@ -333,15 +347,15 @@ void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) 
 }
 
 // The node's item and its further items; an item that cannot be made is kept as null.
-NodeTree::CreatedNode NodeTree::Create(IobProvider* provider, const NodeRecord& record, size_t parent) {
-    CreatedNode node{record, nullptr, S_FALSE, kNoParent, {}, {}};
-    RecordView view(record);
+NodeTree::CreatedNode NodeTree::Create(IobProvider* provider, NodeRecord record, size_t parent) {
+    CreatedNode node{std::move(record), nullptr, S_FALSE, kNoParent, {}, {}};
+    RecordView view(node.record);
     node.created = provider->CreateItem(&view, nullptr, &node.item);
     if (node.created != S_OK || !node.item) {
         node.item = nullptr;
         return node;
     }
-    node.index = Keep(record, node.item, parent);
+    node.index = Keep(node.record, node.item, parent);
     CreateFurtherItems(provider, node, parent);
     return node;
 }
@@ -358,13 +372,17 @@ void NodeTree::CreateFurtherItems(IobProvider* provider, CreatedNode& node, size
 }
 
 void NodeTree::Display(IobProvider* provider, const CreatedNode& node, int depth) {
-    out_ << Indent(depth) << "node " << GuidText(node.record.object) << " of type "
-         << GuidText(node.record.type) << OnSystem(node.record);
+    std::string& line = entryLine_;
+    line.assign(static_cast<size_t>(depth) * 2, ' ').append("node ");
+    AppendGuid(line, node.record.object).append(" of type ");
+    AppendGuid(line, node.record.type).append(OnSystem(node.record));
     if (!node.item) {
-        out_ << ": " << (node.created == S_FALSE ? "not served" : "creation failed") << "\n";
+        WriteText(out_, line.append(": ")
+                            .append(node.created == S_FALSE ? "not served" : "creation failed")
+                            .append("\n"));
         return;
     }
-    out_ << "\n";
+    WriteText(out_, line.append("\n"));
     shownPath_.push_back(node.record.object);
     Print(node.item, depth + 1);
     DisplayFurtherItems(provider, node, depth + 1);
@@ -386,14 +404,18 @@ void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, c
 // The further items of a node hang their children below the node, as its own item does.
 void NodeTree::DisplayFurtherItems(IobProvider* provider, const CreatedNode& node, int depth) {
     for (size_t index = 0; index < node.further.size(); ++index) {
-        out_ << Indent(depth) << "further item " << index << "\n";
+        std::string& line = entryLine_;
+        line.assign(static_cast<size_t>(depth) * 2, ' ').append("further item ");
+        WriteText(out_, AppendNumber(line, static_cast<unsigned long>(index)).append("\n"));
         Print(node.further[index], depth + 1);
         ShowChildren(provider, node.record, node.further[index], node.furtherIndices[index], depth + 1);
     }
 }
 
 size_t NodeTree::Keep(const NodeRecord& record, IUnknown* item, size_t parent) {
-    std::vector<GUID> path{record.object};
+    std::vector<GUID> path;
+    path.reserve(shownPath_.size() + 1);
+    path.push_back(record.object);
     path.insert(path.end(), shownPath_.rbegin(), shownPath_.rend());
     nodeIndex_.emplace(std::make_pair(record.machine, record.object), nodes_.size());
     objectNodes_[record.object].push_back(nodes_.size());
@@ -414,7 +436,7 @@ void NodeTree::Print(IUnknown* object, int depth) {
     BSTR name = nullptr;
     const bool named = item->GetName(&name) == S_OK;
     if (named)
-        out_ << line.assign(indent).append("name: \"").append(Narrow(name)).append("\"\n");
+        WriteText(out_, AppendNarrow(line.assign(indent).append("name: \""), name).append("\"\n"));
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
         standin::IconDescription icons;
@@ -423,21 +445,21 @@ void NodeTree::Print(IUnknown* object, int depth) {
                 .append(": ")
                 .append(icons.library)
                 .append(" #");
-            out_ << AppendNumber(line, icons.id).append("\n");
+            WriteText(out_, AppendNumber(line, icons.id).append("\n"));
         }
     }
     for (ULONG kind : {0u, 1u, 3u}) {
         BSTR text = nullptr;
         DWORD context = 0;
         if (item->GetHelpInfo(kind, &text, &context) == S_OK) {
-            AppendNumber(line.assign(indent).append("help "), kind).append(": ").append(Narrow(text));
-            out_ << AppendNumber(line.append(" (context "), context).append(")\n");
+            AppendNarrow(AppendNumber(line.assign(indent).append("help "), kind).append(": "), text);
+            WriteText(out_, AppendNumber(line.append(" (context "), context).append(")\n"));
         }
         SysFreeString(text);
     }
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
-        out_ << AppendNumber(line.assign(indent).append("state: 0x"), state, 16).append("\n");
+        WriteText(out_, AppendNumber(line.assign(indent).append("state: 0x"), state, 16).append("\n"));
     FillMenus(item, menus_);
     EntryStates states(item);
     PrintEntries(out_, states, menus_.main, indent, "main menu: ", entryLine_);
@@ -455,8 +477,8 @@ void NodeTree::Print(IUnknown* object, int depth) {
 void NodeTree::ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* object, size_t index,
                             int depth) {
     std::vector<CreatedNode> children;
-    for (const NodeRecord& child : ListChildren(record, object))
-        children.push_back(Create(provider, child, index));
+    for (NodeRecord& child : ListChildren(record, object))
+        children.push_back(Create(provider, std::move(child), index));
     if (children.empty())
         return;
     ListChildren(record, object);
@@ -513,7 +535,7 @@ std::vector<NodeRecord> NodeTree::ContainedObjects(const NodeRecord& record) {
                     members[i]->GetID(&id);
                     NodeRecord child = RecordOfObject(configuration, id);
                     child.machine = record.machine;
-                    records.push_back(child);
+                    records.push_back(std::move(child));
                 }
             for (IobsObject* member : members)
                 if (member)

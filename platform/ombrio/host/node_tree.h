@@ -132,7 +132,7 @@ private:
     // Names each system whose configuration holds changes that were not committed.
     void ReportPending() const;
     void Print(IUnknown* item, int depth);
-    CreatedNode Create(IobProvider* provider, const NodeRecord& record, size_t parent);
+    CreatedNode Create(IobProvider* provider, NodeRecord record, size_t parent);
     // The further items of the node, made on behalf of its item (none for Ombrio's own nodes).
     void CreateFurtherItems(IobProvider* provider, CreatedNode& node, size_t parent);
     void Display(IobProvider* provider, const CreatedNode& node, int depth);

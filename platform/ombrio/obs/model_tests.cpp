@@ -76,6 +76,64 @@ TEST_F(ModelTest, ValuesRoundTripByTheirTypeAndTheTypeByteMustMatch) {
     EXPECT_EQ(ErrorDescription(), L"The attribute 0x12C00001 does not hold values of this type.");
 }
 
+// What a reader learns of an error: every answer of the thread's error object.
+struct ErrorAnswers {
+    GUID guid = GUID_NULL;
+    std::wstring source, description, helpFile;
+    DWORD helpContext = 7;
+    bool operator==(const ErrorAnswers&) const = default;
+};
+
+ErrorAnswers TakeError() {
+    ErrorAnswers answers;
+    CComPtr<IErrorInfo> error;
+    if (GetErrorInfo(0, &error) != S_OK)
+        return answers;
+    CComBSTR source, description, helpFile;
+    EXPECT_EQ(error->GetGUID(&answers.guid), S_OK);
+    EXPECT_EQ(error->GetSource(&source), S_OK);
+    EXPECT_EQ(error->GetDescription(&description), S_OK);
+    EXPECT_EQ(error->GetHelpFile(&helpFile), S_OK);
+    EXPECT_EQ(error->GetHelpContext(&answers.helpContext), S_OK);
+    answers.source = source ? source.m_str : L"";
+    answers.description = description ? description.m_str : L"";
+    answers.helpFile = helpFile ? helpFile.m_str : L"(none)";
+    return answers;
+}
+
+TEST_F(ModelTest, AnErrorAboutAnAttributeAnswersAsTheStoresOtherErrorsAndKeepsItsText) {
+    CComPtr<IobsObject> object = NewObject();
+    ULONG u = 0;
+    EXPECT_EQ(object->GetU32(0x58C00015, nullptr), E_POINTER);
+    const ErrorAnswers other = TakeError();
+    EXPECT_EQ(other.source, L"obs");
+    EXPECT_EQ(other.guid, IID_IobsObject);
+    struct Case {
+        ULONG attribute;
+        HRESULT result;
+        const wchar_t* description;
+    };
+    const Case cases[] = {
+        {0x58C00099, store::kNoValue, L"The object holds no value of the attribute 0x58C00099."},
+        {0x00000001, store::kTypeMismatch, L"The attribute 0x00000001 does not hold values of this type."},
+        {0, store::kTypeMismatch, L"The attribute 0x00000000 does not hold values of this type."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(object->GetU32(c.attribute, &u), c.result);
+        ErrorAnswers expected = other;
+        expected.description = c.description;
+        EXPECT_TRUE(TakeError() == expected) << c.description;
+    }
+    // An error taken before later failures keeps its own text.
+    EXPECT_EQ(object->GetU32(0x58C00099, &u), store::kNoValue);
+    CComPtr<IErrorInfo> held;
+    ASSERT_EQ(GetErrorInfo(0, &held), S_OK);
+    EXPECT_EQ(object->GetU32(0x58C00098, &u), store::kNoValue);
+    CComBSTR description;
+    held->GetDescription(&description);
+    EXPECT_STREQ(description, L"The object holds no value of the attribute 0x58C00099.");
+}
+
 TEST_F(ModelTest, WritesAreVisibleAtOnceThroughEveryHandleOfTheConfiguration) {
     CComPtr<IobsObject> object = NewObject();
     CComPtr<IobsConfiguration> again;

@@ -85,6 +85,12 @@ HRESULT CallScope::Fail(HRESULT hr, const std::wstring& description) {
     return hr;
 }
 
+HRESULT CallScope::Fail(HRESULT hr, const AttributeText& description) {
+    SetStoreError(iid_, description);
+    Log(hr, {});
+    return hr;
+}
+
 void CallScope::Log(HRESULT hr, std::string value, bool injected) {
     Store& store = Store::Get();
     if (!store.logging && !store.observer)

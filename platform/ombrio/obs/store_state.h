@@ -29,6 +29,7 @@ public:
     // The result of an injected fault that matches this call.
     std::optional<HRESULT> Injected();
     HRESULT Fail(HRESULT hr, const std::wstring& description);
+    HRESULT Fail(HRESULT hr, const AttributeText& description);
     HRESULT Done(HRESULT hr = S_OK);
     HRESULT Done(HRESULT hr, std::string value);
     // The call's value in text form, made only when the call is recorded.

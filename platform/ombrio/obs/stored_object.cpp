@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwchar>
 #include <type_traits>
 
 namespace obs {
@@ -15,17 +14,6 @@ using standin::store::kNoValue;
 using standin::store::kRemoved;
 using standin::store::kTextTooLong;
 using standin::store::kTypeMismatch;
-
-// A message naming an attribute as "0x" and eight upper-case hex digits, made in one buffer.
-std::wstring AboutAttribute(const wchar_t* before, ULONG attribute, const wchar_t* after) {
-    const size_t digitsEnd = std::wcslen(before) + 10;
-    std::wstring text;
-    text.reserve(digitsEnd + std::wcslen(after));
-    text.append(before).append(L"0x00000000").append(after);
-    for (size_t i = digitsEnd; attribute; attribute >>= 4)
-        text[--i] = L"0123456789ABCDEF"[attribute & 0xF];
-    return text;
-}
 
 } // namespace
 
@@ -119,8 +107,8 @@ HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType access
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     auto type = TypeOf(attribute);
     if (!type || !Accepts(*type, accessor))
-        return call.Fail(kTypeMismatch, AboutAttribute(L"The attribute ", attribute,
-                                                       L" does not hold values of this type."));
+        return call.Fail(kTypeMismatch,
+                         AttributeText{L"The attribute ", attribute, L" does not hold values of this type."});
     return S_OK;
 }
 
@@ -138,7 +126,7 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
     const Attribute* found = record->attributes.Find(attribute);
     if (!found)
         return call.Fail(kNoValue,
-                         AboutAttribute(L"The object holds no value of the attribute ", attribute, L"."));
+                         AttributeText{L"The object holds no value of the attribute ", attribute, L"."});
     take(found->value);
     return call.Done(S_OK,
                      CallScope::Logging() ? FormatValue(*TypeOf(attribute), found->value) : std::string());
