@@ -66,5 +66,7 @@ private:
 
 // The places of ids in a list.
 using IdPlaces = IdTable<uint32_t, UINT32_MAX>;
+// A set of ids.
+using IdSet = IdTable<bool, false>;
 
 } // namespace obs

@@ -157,7 +157,7 @@ private:
         auto objectId = id ? ParseGuid(*id) : std::nullopt;
         auto classId = cls ? ParseGuid(*cls) : std::nullopt;
         if (!objectId || !classId || *objectId == GUID_NULL || !catalogue_.Find(*classId) ||
-            !ids_.Insert(*objectId, static_cast<uint32_t>(read_.objects.size())))
+            !ids_.Insert(*objectId, true))
             return Stop();
         read_.objects.push_back({*objectId, *classId, {}});
         inObject_ = true;
@@ -240,7 +240,7 @@ private:
     const Catalogue& catalogue_;
     xmlParserCtxtPtr parser_;
     FileContents read_;
-    IdPlaces ids_; // the objects read, by id
+    IdSet ids_; // of the objects read
     int depth_ = 0;
     bool inObject_ = false;
     bool stopped_ = false;
