@@ -37,6 +37,15 @@ protected:
         return EnsureUniqueName(object);
     }
     std::string Name(const GUID& id) const { return Value(id, StoreAttribute::Name); }
+    // Five sets named "Default" and one named "Default 2", committed.
+    std::vector<GUID> AddFiveDefaultsBesideDefault2() {
+        std::vector<GUID> sets;
+        for (int i = 0; i < 5; ++i)
+            sets.push_back(Add(StoreClass::Q62xLogicalDevice, "Default"));
+        Add(StoreClass::Q62xLogicalDevice, "Default 2");
+        EXPECT_EQ(builder->Commit(), S_OK);
+        return sets;
+    }
 
     std::optional<store::Builder> builder;
 };
@@ -150,11 +159,7 @@ TEST_F(UniqueNameTest, OnlyANumberedNameOfTheSameFormBlocksItsCounter) {
 
 // A pass over many copies reads each class once and sees the names given before.
 TEST_F(UniqueNameTest, APassOverManyObjectsNamesThemInTurn) {
-    std::vector<GUID> sets;
-    for (int i = 0; i < 5; ++i)
-        sets.push_back(Add(StoreClass::Q62xLogicalDevice, "Default"));
-    Add(StoreClass::Q62xLogicalDevice, "Default 2");
-    ASSERT_EQ(builder->Commit(), S_OK);
+    const std::vector<GUID> sets = AddFiveDefaultsBesideDefault2();
     std::vector<IobsObjectPtr> held;
     std::vector<IobsObject*> objects;
     for (const GUID& id : sets)
@@ -172,11 +177,7 @@ TEST_F(UniqueNameTest, APassOverManyObjectsNamesThemInTurn) {
 // The checks of one import's upgrades read a class once, and give each set the name that a check of
 // its own, reading the class afresh, gives.
 TEST_F(UniqueNameTest, TheChecksOfOneImportReadAClassOnceAndNameEachSetAsAFreshCheck) {
-    std::vector<GUID> sets;
-    for (int i = 0; i < 5; ++i)
-        sets.push_back(Add(StoreClass::Q62xLogicalDevice, "Default"));
-    Add(StoreClass::Q62xLogicalDevice, "Default 2");
-    ASSERT_EQ(builder->Commit(), S_OK);
+    const std::vector<GUID> sets = AddFiveDefaultsBesideDefault2();
     CUpgradeNames names;
     store::StartCallLog();
     std::vector<std::string> given;
