@@ -60,6 +60,15 @@ inline constexpr GUID Q65xLogicalDevice = GuidFromText("{2CDE2B24-AF49-49B7-BCCE
 inline constexpr GUID TwoAxisLogicalDevice = GuidFromText("{FE7FC4BB-5184-4518-9CB4-CEBBEFA674DF}");
 inline constexpr GUID LumoraLogicalDevice = GuidFromText("{A66C8203-F8E5-4FB5-99A4-DC710E3F6390}");
 inline constexpr GUID Q69xLogicalDevice = GuidFromText("{77E67DA3-3E4B-480D-8973-20A6386F5E60}");
+// The six classes of settings sets a settings file may bring; none of them derives from another.
+inline constexpr GUID SettingsSets[] = {Q62xLogicalDevice,    Q61xLogicalDevice,   Q65xLogicalDevice,
+                                        TwoAxisLogicalDevice, LumoraLogicalDevice, Q69xLogicalDevice};
+inline bool IsSettingsSet(const GUID& cls) {
+    for (const GUID& set : SettingsSets)
+        if (set == cls)
+            return true;
+    return false;
+}
 // The settings that hang from a logical device, its containers or its axes.
 inline constexpr GUID AxisConfiguration = GuidFromText("{70C5D5EF-6404-4B54-BD7F-7C936712D82B}");
 inline constexpr GUID AxisSettings = GuidFromText("{B6D4CC8C-B36D-47D3-BA8C-157F2A4B833E}"); // Motion I/O

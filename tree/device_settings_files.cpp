@@ -107,7 +107,7 @@ IobsObjectPtr FindImportedSet(const IobsConfigurationPtr& configuration, const I
             continue;
         IobsObjectPtr object = configuration.GetObject(id);
         cls = object.GetClass().GetID();
-        if (IsSettingsSetClass(cls))
+        if (StoreClass::IsSettingsSet(cls))
             set = std::move(object);
     }
     return set;

@@ -9,14 +9,14 @@
 
 namespace {
 
-struct SettingsSetClass {
+struct SeriesName {
     GUID cls;
     const char* series;
 };
-constexpr SettingsSetClass kSettingsSetClasses[] = {
+constexpr SeriesName kSeriesNames[] = {
     {StoreClass::Q62xLogicalDevice, "Q62x Series"}, {StoreClass::Q61xLogicalDevice, "Q61x Series"},
     {StoreClass::Q65xLogicalDevice, "Q65x Series"}, {StoreClass::LumoraLogicalDevice, "Lumora"},
-    {StoreClass::Q69xLogicalDevice, "Q69x Series"}, {StoreClass::TwoAxisLogicalDevice, ""},
+    {StoreClass::Q69xLogicalDevice, "Q69x Series"},
 };
 
 // The device classes in the order of the registry's rows, with their settings-set classes.
@@ -41,13 +41,6 @@ static_assert(std::size(kDeviceSettings) == std::size(ItemType::Devices));
 
 } // namespace
 
-bool IsSettingsSetClass(const GUID& cls) {
-    for (const SettingsSetClass& entry : kSettingsSetClasses)
-        if (entry.cls == cls)
-            return true;
-    return false;
-}
-
 GUID ComparableSettingsClass(const GUID& cls) {
     return cls == StoreClass::TwoAxisLogicalDevice ? StoreClass::Q62xLogicalDevice : cls;
 }
@@ -60,7 +53,7 @@ GUID GetSettingsClassForDeviceType(const GUID& deviceClass) {
 }
 
 const char* GetSeriesName(const GUID& settingsClass) {
-    for (const SettingsSetClass& entry : kSettingsSetClasses)
+    for (const SeriesName& entry : kSeriesNames)
         if (entry.cls == settingsClass)
             return entry.series;
     return "";

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-// Whether the class is one of the six settings-set classes a settings file may bring.
-bool IsSettingsSetClass(const GUID& cls);
 // The settings set's class as the fit checks compare it: a two-axis set counts as a Q62x set.
 GUID ComparableSettingsClass(const GUID& cls);
 // The class of settings set that a device of the store class uses; the null GUID for other classes.

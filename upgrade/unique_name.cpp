@@ -1,6 +1,6 @@
 #include "upgrade/unique_name.h"
 
-#include "upgrade/logical_device_layouts.h"
+#include "store/store_ids.h"
 
 #include <algorithm>
 #include <memory>
@@ -60,17 +60,6 @@ int Bearers(const IobsStoragePtr& storage, const GUID& cls, const std::wstring& 
     while (ids.Next(1, &id, &fetched) == S_OK)
         ++bearers;
     return bearers;
-}
-
-// The classes of settings sets, none of which derives from another.
-constexpr GUID kSettingsSetClasses[] = {
-    StoreClass::Q62xLogicalDevice,    StoreClass::Q61xLogicalDevice,   StoreClass::Q65xLogicalDevice,
-    StoreClass::TwoAxisLogicalDevice, StoreClass::LumoraLogicalDevice, StoreClass::Q69xLogicalDevice,
-};
-
-bool IsSettingsSetClass(const GUID& cls) {
-    return std::find(std::begin(kSettingsSetClasses), std::end(kSettingsSetClasses), cls) !=
-           std::end(kSettingsSetClasses);
 }
 
 IobsConfigurationPtr ConfigurationOf(IobsObject* object) {
@@ -225,13 +214,13 @@ void CNameIndex::Renamed(const GUID& cls, const std::wstring& from, const std::w
 
 void CNameIndex::Replaced(const GUID& from, const GUID& to, const std::wstring& name) {
     if (from != to) {
-        if (!IsSettingsSetClass(from) || !IsSettingsSetClass(to)) {
+        if (!StoreClass::IsSettingsSet(from) || !StoreClass::IsSettingsSet(to)) {
             Forget();
             return;
         }
         // Any other class read that is not one of a settings set's may be a base of either class.
         std::erase_if(m_names, [&](const auto& names) {
-            return names.first != from && names.first != to && !IsSettingsSetClass(names.first);
+            return names.first != from && names.first != to && !StoreClass::IsSettingsSet(names.first);
         });
         std::erase_if(m_numbers, [&](const auto& numbers) { return !m_names.contains(numbers.first); });
     }

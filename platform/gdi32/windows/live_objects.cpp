@@ -55,29 +55,14 @@ LiveHandles& TheHandles() {
     return handles;
 }
 
-template <typename Result, typename... Arguments>
-Result MakeObject(Result(WINAPI* system)(Arguments...), Arguments... arguments) {
-    Result object = system(arguments...);
+// Records what the system's function made, when it made something, keeping the call's last error.
+template <auto record, typename Result, typename... Arguments>
+Result Recorded(Result(WINAPI* system)(Arguments...), Arguments... arguments) {
+    Result made = system(arguments...);
     const standin::KeptLastError kept;
-    if (object)
-        TheHandles().AddObject(object);
-    return object;
-}
-
-template <typename... Arguments> HDC MakeDC(HDC(WINAPI* system)(Arguments...), Arguments... arguments) {
-    HDC dc = system(arguments...);
-    const standin::KeptLastError kept;
-    if (dc)
-        TheHandles().AddDC(dc);
-    return dc;
-}
-
-template <typename... Arguments> HDC HoldDC(HDC(WINAPI* system)(Arguments...), Arguments... arguments) {
-    HDC dc = system(arguments...);
-    const standin::KeptLastError kept;
-    if (dc)
-        TheHandles().HoldDC(dc);
-    return dc;
+    if (made)
+        (TheHandles().*record)(made);
+    return made;
 }
 
 int ReleaseHeldDC(decltype(&ReleaseDC) system, HWND window, HDC dc) {
@@ -88,14 +73,6 @@ int ReleaseHeldDC(decltype(&ReleaseDC) system, HWND window, HDC dc) {
     return released;
 }
 
-HDC BeginHeldPaint(decltype(&BeginPaint) system, HWND window, PAINTSTRUCT* paint) {
-    HDC dc = system(window, paint);
-    const standin::KeptLastError kept;
-    if (dc)
-        TheHandles().HoldDC(dc);
-    return dc;
-}
-
 BOOL EndHeldPaint(decltype(&EndPaint) system, HWND window, const PAINTSTRUCT* paint) {
     const BOOL ended = system(window, paint);
     const standin::KeptLastError kept;
@@ -104,17 +81,18 @@ BOOL EndHeldPaint(decltype(&EndPaint) system, HWND window, const PAINTSTRUCT* pa
     return ended;
 }
 
-template <standin::ImportName name, typename Result, typename... Arguments>
-void WatchObjectMaker(Result(WINAPI* function)(Arguments...)) {
-    standin::WatchProgramImport<name, MakeObject<Result, Arguments...>>("gdi32.dll", function);
+template <standin::ImportName name, auto record, typename Result, typename... Arguments>
+void WatchMaker(LPCSTR library, Result(WINAPI* function)(Arguments...)) {
+    standin::WatchProgramImport<name, Recorded<record, Result, Arguments...>>(library, function);
 }
-template <standin::ImportName name, typename... Arguments>
-void WatchDCMaker(HDC(WINAPI* function)(Arguments...)) {
-    standin::WatchProgramImport<name, MakeDC<Arguments...>>("gdi32.dll", function);
+template <standin::ImportName name> void WatchObjectMaker(auto function) {
+    WatchMaker<name, &LiveHandles::AddObject>("gdi32.dll", function);
 }
-template <standin::ImportName name, typename... Arguments>
-void WatchDCGetter(HDC(WINAPI* function)(Arguments...)) {
-    standin::WatchProgramImport<name, HoldDC<Arguments...>>("user32.dll", function);
+template <standin::ImportName name> void WatchDCMaker(auto function) {
+    WatchMaker<name, &LiveHandles::AddDC>("gdi32.dll", function);
+}
+template <standin::ImportName name> void WatchDCGetter(auto function) {
+    WatchMaker<name, &LiveHandles::HoldDC>("user32.dll", function);
 }
 
 const bool watched = [] {
@@ -146,8 +124,8 @@ const bool watched = [] {
     WatchDCGetter<"GetDC">(&GetDC);
     WatchDCGetter<"GetDCEx">(&GetDCEx);
     WatchDCGetter<"GetWindowDC">(&GetWindowDC);
+    WatchDCGetter<"BeginPaint">(&BeginPaint);
     standin::WatchProgramImport<"ReleaseDC", ReleaseHeldDC>("user32.dll", &ReleaseDC);
-    standin::WatchProgramImport<"BeginPaint", BeginHeldPaint>("user32.dll", &BeginPaint);
     standin::WatchProgramImport<"EndPaint", EndHeldPaint>("user32.dll", &EndPaint);
     return true;
 }();

@@ -19,7 +19,7 @@ public:
     bool Insert(const GUID& id, T value) {
         if ((size_ + 1) * 2 > entries_.size())
             Rebuild(entries_.size() * 2);
-        Entry& entry = Slot(id);
+        Entry& entry = entries_[SlotOf(id)];
         if (entry.value != kFree)
             return false;
         entry = {id, value};
@@ -28,7 +28,7 @@ public:
     }
 
     // The id's value; kFree when the id is not there.
-    T Find(const GUID& id) const { return const_cast<IdTable*>(this)->Slot(id).value; }
+    T Find(const GUID& id) const { return entries_[SlotOf(id)].value; }
     bool Has(const GUID& id) const { return Find(id) != kFree; }
 
 private:
@@ -44,12 +44,12 @@ private:
         return room;
     }
 
-    // The id's entry, or the free one where it belongs.
-    Entry& Slot(const GUID& id) {
+    // The place of the id's entry, or of the free one where it belongs.
+    size_t SlotOf(const GUID& id) const {
         const size_t mask = entries_.size() - 1;
         for (size_t at = GuidHash()(id) & mask;; at = (at + 1) & mask)
             if (entries_[at].value == kFree || entries_[at].id == id)
-                return entries_[at];
+                return at;
     }
 
     void Rebuild(size_t room) {
@@ -57,7 +57,7 @@ private:
         old.swap(entries_);
         for (const Entry& entry : old)
             if (entry.value != kFree)
-                Slot(entry.id) = entry;
+                entries_[SlotOf(entry.id)] = entry;
     }
 
     std::vector<Entry> entries_;

@@ -5,8 +5,8 @@
 // on first use, are linked, as Ombrio has them loaded.
 #include "fuzz_input.h"
 
+#include "store/store_ids.h"
 #include "tree/settings_file_header.h"
-#include "tree/settings_set_classes.h"
 #include "upgrade/upgrade_dispatcher.h"
 
 #include <standin/kernel32.h>
@@ -39,7 +39,7 @@ CComPtr<IobsObject> FirstSettingsSet(IobsConfiguration* configuration, IobsEnumI
         GUID classId = GUID_NULL;
         if (SUCCEEDED(object->GetClass(&cls)) && cls)
             cls->GetID(&classId);
-        if (IsSettingsSetClass(classId))
+        if (StoreClass::IsSettingsSet(classId))
             return object;
     }
     return nullptr;
