@@ -1,9 +1,10 @@
-// The memory of the store's records and attribute lists. A call on a handle reads its object's record
-// and attribute list; with many objects these lie far apart, and each read would miss the processor's
-// page-translation cache. Small blocks are therefore cut from slabs of one block size each, and the
-// slabs from 2 MiB regions the kernel is asked to back with huge pages, so that a few translations
-// cover every object. A slab whose blocks are all free goes back to its region, and a region whose
-// slabs are all free goes back to the kernel (one is kept for the next). The store runs on one thread.
+// The memory of the store's records, attribute lists and handles. A call on a handle reads the
+// handle, its object's record and attribute list; with many objects these lie far apart, and each
+// read would miss the processor's caches and its page-translation cache. Small blocks are therefore
+// cut from slabs of one block size each, and the slabs from 2 MiB regions the kernel is asked to back
+// with huge pages, so that a few translations cover every object. A slab whose blocks are all free
+// goes back to its region (but for one of each block size), and a region whose slabs are all free
+// goes back to the kernel (but for one). The store runs on one thread.
 #pragma once
 
 #include <cstddef>

@@ -61,8 +61,8 @@ TEST(StoreMemoryTest, BlocksOfEverySizeKeepTheirContentsWhileOthersComeAndGo) {
         FreeStoreBlock(block.memory, block.bytes);
 }
 
-// Memory whose blocks are all given back goes back: slabs to their regions, regions to the kernel but
-// for one kept, whatever the order the blocks came back in.
+// Memory whose blocks are all given back goes back, whatever the order the blocks came back in: slabs
+// to their regions but for one of each block size, regions to the kernel but for one.
 TEST(StoreMemoryTest, MemoryWhoseBlocksAreAllGivenBackIsGivenBack) {
     if (!FromSlabs())
         GTEST_SKIP() << "the blocks come from the heap in this build";
@@ -79,7 +79,7 @@ TEST(StoreMemoryTest, MemoryWhoseBlocksAreAllGivenBackIsGivenBack) {
         FreeStoreBlock(block.memory, block.bytes);
     const StoreMemoryUse after = CurrentStoreMemoryUse();
     EXPECT_EQ(after.liveBlocks, before.liveBlocks);
-    EXPECT_EQ(after.slabs, before.slabs);
+    EXPECT_LE(after.slabs, before.slabs + 3);
     EXPECT_LE(after.regions, before.regions + 1);
 }
 
