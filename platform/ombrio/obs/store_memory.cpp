@@ -78,7 +78,8 @@ char* MapRegion() {
     return static_cast<char*>(memory);
 #else
     // Twice the size, then the ends cut off: a region begins on a 2 MiB boundary, where a huge page can.
-    void* mapped = mmap(nullptr, 2 * kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, 2 * kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
     char* first = static_cast<char*>(mapped);
@@ -141,8 +142,9 @@ Slab& NewSlab(Pool& pool, size_t cls) {
     region.freeSlabs &= ~(1u << index);
     const uint32_t blockBytes = static_cast<uint32_t>((cls + 1) * kGrain);
     auto* slab = new (region.base + index * kSlabBytes)
-        Slab{nullptr, nullptr, &region, nullptr, blockBytes,
-             static_cast<uint32_t>((kSlabBytes - kSlabHead) / blockBytes), 0, 0, false};
+        Slab{nullptr, nullptr,    &region,
+             nullptr, blockBytes, static_cast<uint32_t>((kSlabBytes - kSlabHead) / blockBytes),
+             0,       0,          false};
     ++pool.slabs;
     List(pool, *slab, cls);
     return *slab;
@@ -214,9 +216,7 @@ void FreeStoreBlock(void* block, size_t bytes) {
     --pool.liveBlocks;
     if (!slab.withRoom)
         List(pool, slab, cls);
-    // An empty slab stays while it is its class's only one with room: a block taken and given back
-    // again and again, as a handle is, then costs no slab each time.
-    if (slab.live == 0 && (pool.withRoom[cls] != &slab || slab.next))
+    if (slab.live == 0)
         ReleaseSlab(pool, slab, cls);
 }
 
