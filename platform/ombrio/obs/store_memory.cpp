@@ -49,7 +49,7 @@ struct Slab {
     Slab* next; // among its class's slabs with room
     Slab* prev;
     Region* region;
-    void* freeBlocks; // given back, each holding the next
+    void* freeBlocks;    // given back, each holding the next
     uint32_t firstBlock; // the offset of the first block
     uint32_t blockBytes;
     uint32_t capacity; // blocks
@@ -150,9 +150,17 @@ Slab& NewSlab(Pool& pool, size_t cls) {
     const size_t leftOver = (kSlabBytes - kSlabHead) % blockBytes;
     const size_t colours = std::min(leftOver / kCacheLine + 1, (blockBytes + kCacheLine - 1) / kCacheLine);
     const size_t first = kSlabHead + pool.slabsMade[cls]++ % colours * kCacheLine;
-    auto* slab = new (region.base + index * kSlabBytes)
-        Slab{nullptr, nullptr, &region, nullptr, static_cast<uint32_t>(first), static_cast<uint32_t>(blockBytes),
-             static_cast<uint32_t>((kSlabBytes - first) / blockBytes), 0, 0, false};
+    auto* slab =
+        new (region.base + index * kSlabBytes) Slab{nullptr,
+                                                    nullptr,
+                                                    &region,
+                                                    nullptr,
+                                                    static_cast<uint32_t>(first),
+                                                    static_cast<uint32_t>(blockBytes),
+                                                    static_cast<uint32_t>((kSlabBytes - first) / blockBytes),
+                                                    0,
+                                                    0,
+                                                    false};
     ++pool.slabs;
     List(pool, *slab, cls);
     return *slab;
