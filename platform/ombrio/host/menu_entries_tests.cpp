@@ -110,11 +110,14 @@ constexpr DWORD kCommand = OBCEK_COMMAND, kSeparator = OBCEK_SEPARATOR, kSubmenu
 INSTANTIATE_TEST_SUITE_P(
     Lists, EntryPrintout,
     ::testing::Values(
-        Case{"Flat", {{kCommand, 2, 0, L"&Open"}, {kSeparator, 0, 0, nullptr}, {kCommand, 3, 0, L"Close"}},
-             "  menu: \"&Open\" enabled\n  menu: ----\n  menu: \"Close\" disabled\n", {2, 3}},
+        Case{"Flat",
+             {{kCommand, 2, 0, L"&Open"}, {kSeparator, 0, 0, nullptr}, {kCommand, 3, 0, L"Close"}},
+             "  menu: \"&Open\" enabled\n  menu: ----\n  menu: \"Close\" disabled\n",
+             {2, 3}},
         Case{"NoTextAndTextBeyondAscii",
              {{kCommand, 2, 0, nullptr}, {kCommand, 4, 0, L"Gr\u00FC\u00DFe \u65E5"}},
-             "  menu: \"\" enabled\n  menu: \"Gr??e ?\" enabled\n", {2, 4}},
+             "  menu: \"\" enabled\n  menu: \"Gr??e ?\" enabled\n",
+             {2, 4}},
         Case{"NestedSubmenusWithEntriesBeforeAndAfterThem",
              {{kCommand, 6, 10, L"Early"},
               {kSubmenu, 10, 0, L"Tools"},
@@ -133,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
              {6, 2, 5, 8}},
         Case{"ParentThatIsNoSubmenuOfTheList",
              {{kCommand, 2, 40, L"Stray"}, {kSubmenu, 10, 0, L"Empty"}},
-             "  menu: \"Stray\" enabled\n  menu: \"Empty\" >\n  menu: < \"Empty\"\n", {2}},
+             "  menu: \"Stray\" enabled\n  menu: \"Empty\" >\n  menu: < \"Empty\"\n",
+             {2}},
         Case{"TwoSubmenusOfOneKey",
              {{kSubmenu, 10, 0, L"A"}, {kSubmenu, 10, 0, L"B"}, {kCommand, 3, 10, L"Shared"}},
              "  menu: \"A\" >\n  menu:   \"Shared\" disabled\n  menu: < \"A\"\n"
