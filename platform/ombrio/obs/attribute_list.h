@@ -3,6 +3,7 @@
 #pragma once
 
 #include "prefetch.h"
+#include "store_memory.h"
 #include "value.h"
 
 #include <algorithm>
@@ -18,9 +19,11 @@ struct Attribute {
 };
 
 class AttributeList {
+    using Entries = std::vector<Attribute, StoreAllocator<Attribute, true>>;
+
 public:
-    using iterator = std::vector<Attribute>::iterator;
-    using const_iterator = std::vector<Attribute>::const_iterator;
+    using iterator = Entries::iterator;
+    using const_iterator = Entries::const_iterator;
 
     Attribute* Find(ULONG id) {
         auto at = LowerBound(id);
@@ -61,12 +64,12 @@ public:
     bool empty() const { return entries_.empty(); }
 
 private:
-    std::vector<Attribute>::iterator LowerBound(ULONG id) {
+    iterator LowerBound(ULONG id) {
         return std::lower_bound(entries_.begin(), entries_.end(), id,
                                 [](const Attribute& entry, ULONG wanted) { return entry.id < wanted; });
     }
 
-    std::vector<Attribute> entries_;
+    Entries entries_;
 };
 
 } // namespace obs

@@ -79,7 +79,7 @@ void ConfigurationData::TextChanging(ObjectRecord& object, ULONG attribute, cons
         IndexText(object, attribute, *after);
 }
 
-void ConfigurationData::Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record) {
+void ConfigurationData::Erase(Records::iterator record) {
     if (record->second.handle) {
         waitingHandles_[record->first] = record->second.handle;
         record->second.handle = nullptr;
@@ -121,7 +121,7 @@ ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls, Attribu
     auto [at, added] = objects_.try_emplace(id);
     ObjectRecord& object = at->second;
     StoredObject* handle = object.handle; // a record made anew under its id keeps its handle
-    object = ObjectRecord{id, cls, nextSequence_++, std::move(attributes), generation_, generation_, handle};
+    object = ObjectRecord{std::move(attributes), generation_, generation_, id, cls, nextSequence_++, handle};
     if (added)
         Returned(object);
     Index(object);

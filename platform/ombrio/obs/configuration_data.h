@@ -7,6 +7,7 @@
 #pragma once
 
 #include "attribute_list.h"
+#include "store_memory.h"
 #include "value.h"
 
 #include <algorithm>
@@ -21,13 +22,14 @@ namespace obs {
 
 class StoredObject;
 
+// What a call on a handle reads and writes comes first, so that it shares a cache line.
 struct ObjectRecord {
+    AttributeList attributes;
+    uint32_t written = 0; // the generation of its last write since its last Commit; 0: none
+    uint32_t created = 0; // the generation in which the object was created
     GUID id;
     GUID cls;
-    uint64_t sequence; // creation order: the order of enumerations
-    AttributeList attributes;
-    uint32_t written = 0;           // the generation of its last write since its last Commit; 0: none
-    uint32_t created = 0;           // the generation in which the object was created
+    uint64_t sequence;              // creation order: the order of enumerations
     StoredObject* handle = nullptr; // the object's one handle while it is out
     // A traversal's marks: the traversal that reached the object last, and where in its order.
     mutable uint32_t visit = 0;
@@ -195,6 +197,8 @@ public:
     std::map<GUID, ULONG, GuidLess> components;
 
 private:
+    using Records = std::unordered_map<GUID, ObjectRecord, GuidHash, std::equal_to<GUID>,
+                                       StoreAllocator<std::pair<const GUID, ObjectRecord>>>;
     struct Undo {
         enum Kind { Attribute, Created, Removed } kind;
         GUID object;
@@ -211,14 +215,14 @@ private:
     // The attribute's value is about to be replaced (null: the attribute is missing before or after).
     void TextChanging(ObjectRecord& object, ULONG attribute, const Value* before, const Value* after);
     // The record leaves the objects: its handle waits for it under its id.
-    void Erase(std::unordered_map<GUID, ObjectRecord, GuidHash>::iterator record);
+    void Erase(Records::iterator record);
     // A record is there again: it takes back the handle of its id.
     void Returned(ObjectRecord& object);
     // Journals the value's first change since the last commit, with what it replaces.
     bool Journaled(ObjectRecord& object, Attribute& current);
 
     std::wstring system_;
-    std::unordered_map<GUID, ObjectRecord, GuidHash> objects_;
+    Records objects_;
     std::unordered_map<GUID, ObjectsInOrder, GuidHash> byClass_;
     // The objects of a class whose indexed attribute holds a text of the hash.
     struct TextKey {

@@ -1,0 +1,56 @@
+// The memory of the store's records and attribute lists. A call on a handle reads its object's record
+// and attribute list; with many objects these lie far apart, and each read would miss the processor's
+// page-translation cache. Small blocks are therefore cut from slabs of one block size each, and the
+// slabs from 2 MiB regions the kernel is asked to back with huge pages, so that a few translations
+// cover every object. A slab whose blocks are all free goes back to its region, and a region whose
+// slabs are all free goes back to the kernel (one is kept for the next). The store runs on one thread.
+#pragma once
+
+#include <cstddef>
+
+namespace obs {
+
+// Blocks of up to this many bytes come from the slabs; larger ones from the heap.
+constexpr size_t kLargestSlabBlock = 2048;
+
+// A block of at least `bytes`, aligned for any of the store's values; never null.
+void* AllocateStoreBlock(size_t bytes);
+// Gives back a block of AllocateStoreBlock, with the size it was asked for.
+void FreeStoreBlock(void* block, size_t bytes);
+
+// What the slabs hold now: for tests and the benchmarks.
+struct StoreMemoryUse {
+    size_t regions;   // regions taken from the kernel, the kept empty one included
+    size_t slabs;     // slabs holding blocks
+    size_t liveBlocks; // blocks handed out and not given back
+};
+StoreMemoryUse CurrentStoreMemoryUse();
+
+// A slab's blocks begin on a cache line, and lie one after the other: blocks whose size is a whole
+// number of lines each begin on one.
+constexpr size_t kCacheLine = 64;
+
+// A standard allocator over the store's blocks: every one equals every other. With `kLines`, a block
+// is a whole number of cache lines, so that a search over a small array reads as few lines as it can.
+template <class T, bool kLines = false> struct StoreAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= 8, "blocks are aligned to 8 bytes");
+    template <class U> struct rebind {
+        using other = StoreAllocator<U, kLines>;
+    };
+
+    StoreAllocator() = default;
+    template <class U> StoreAllocator(const StoreAllocator<U, kLines>&) {}
+
+    T* allocate(size_t count) { return static_cast<T*>(AllocateStoreBlock(Bytes(count))); }
+    void deallocate(T* block, size_t count) { FreeStoreBlock(block, Bytes(count)); }
+    template <class U> bool operator==(const StoreAllocator<U, kLines>&) const { return true; }
+
+private:
+    static size_t Bytes(size_t count) {
+        const size_t bytes = count * sizeof(T);
+        return kLines ? (bytes + kCacheLine - 1) / kCacheLine * kCacheLine : bytes;
+    }
+};
+
+} // namespace obs
