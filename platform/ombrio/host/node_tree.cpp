@@ -419,11 +419,9 @@ void NodeTree::Print(IUnknown* object, int depth) {
         line.Clear().Append(indent).Append("name: \"").AppendNarrow(name).Append("\"\n").WriteTo(out_);
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
-        standin::IconDescription icons;
-        if (item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, icons)) {
-            line.Clear().Append(indent).Append("image ").AppendNumber(kind).Append(": ").Append(
-                icons.library);
-            line.Append(" #").AppendNumber(icons.id).Append("\n").WriteTo(out_);
+        if (item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, icon_)) {
+            line.Clear().Append(indent).Append("image ").AppendNumber(kind).Append(": ");
+            line.Append(icon_.library).Append(" #").AppendNumber(icon_.id).Append("\n").WriteTo(out_);
         }
     }
     for (ULONG kind : {0u, 1u, 3u}) {
