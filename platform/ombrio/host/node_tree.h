@@ -175,6 +175,8 @@ private:
     TextBuffer line_;
     EntryPrinter entryPrinter_;
     standin::IconDescription icon_;
+    // The members of the stored object whose contained objects are being listed.
+    std::vector<IobsObject*> members_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;
     std::vector<GUID> commandPath_;
