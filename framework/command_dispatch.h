@@ -23,14 +23,13 @@
 
 #include "framework/command.h"
 #include "framework/command_key.h"
+#include "framework/command_key_table.h"
 #include "framework/command_table.h"
 #include "framework/exception_result.h"
 #include "framework/provider.h"
 
 #include <afxwin.h>
 
-#include <algorithm>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,8 +38,8 @@ template <class T, class Base> class CobCommandDispatch : public Base {
 public:
     using Base::Base;
 
-    using ExecTable = std::map<CmdKey, OmbrioCmdEntry<T>, CmdKeyLess>;
-    using StatusTable = std::map<CmdKey, OmbrioCmdStatusEntry<T>, CmdKeyLess>;
+    using ExecTable = CommandKeyTable<OmbrioCmdEntry<T>>;
+    using StatusTable = CommandKeyTable<OmbrioCmdStatusEntry<T>>;
     // Indices into the linked items of an item (T::GetRouteTarget) that are asked on a miss.
     using RouteList = std::vector<ULONG>;
     using HandlerList = std::vector<std::unique_ptr<OmbrioCmdHandler<T>>>;
@@ -73,14 +72,25 @@ public:
 
     // The first state handler of the status entry runs and the answer is S_OK. On a miss: the route
     // list (through the linked item's public QueryCommandStatus), the handler list, then the base class.
+    // An entry without a state handler answers without switching to the module's state, as nothing of
+    // the module runs for it: the host asks for every entry it shows.
     HRESULT QueryStatus(OBCOMMANDSTATUS* status) override {
+        const StatusTable& table = GetStatusTable();
+        const auto found = table.find(CmdKey::ForLookup(status->key));
+        if (found != table.end() && !found->second.HasHandler())
+            return S_OK;
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        return obGuardedCall([&] { return DispatchQueryStatus(status); });
+        return obGuardedCall([&] { return DispatchQueryStatus(status, found); });
     }
 
     // The state of the key's GUID (whatever its word) from the object's state map; on a miss the route
-    // list, then the base class's extension handlers.
+    // list, then the base class's extension handlers. A state the map holds is answered without
+    // switching to the module's state.
     STDMETHODIMP GetCommandState(OBCOMMANDKEY key, DWORD* state) override {
+        if (const DWORD* held = m_commandStatesBuilt ? FindCommandState(key.guidCommand) : nullptr) {
+            *state = *held;
+            return S_OK;
+        }
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         return obGuardedCall([&] { return DispatchGetCommandState(key, state); });
     }
@@ -145,10 +155,8 @@ private:
         return Base::Exec(key);
     }
 
-    HRESULT DispatchQueryStatus(OBCOMMANDSTATUS* status) {
-        const StatusTable& table = GetStatusTable();
-        auto found = table.find(CmdKey::ForLookup(status->key));
-        if (found != table.end()) {
+    HRESULT DispatchQueryStatus(OBCOMMANDSTATUS* status, typename StatusTable::const_iterator found) {
+        if (found != GetStatusTable().end()) {
             RunStatusHandler(found->second, status);
             return S_OK;
         }
@@ -186,11 +194,12 @@ private:
         return Base::SetCommandState(key, newState, oldState);
     }
 
+    // A scan: an item has a few dozen states at most.
     DWORD* FindCommandState(const GUID& command) {
-        auto found = std::lower_bound(
-            m_commandStates.begin(), m_commandStates.end(), command,
-            [](const CommandState& entry, const GUID& id) { return GuidBytesLess()(entry.first, id); });
-        return found != m_commandStates.end() && found->first == command ? &found->second : nullptr;
+        for (CommandState& state : m_commandStates)
+            if (obSameGuid(state.first, command))
+                return &state.second;
+        return nullptr;
     }
 
     void EnsureCommandStateMap() {
@@ -241,7 +250,7 @@ private:
         return key.ulLowWord <= key.ulHighWord && table.emplace(key, entry).second;
     }
 
-    // Sorted by GUID: one allocation for the item's states, found by binary search.
+    // Sorted by GUID: one allocation for the item's states.
     using CommandState = std::pair<GUID, DWORD>;
     std::vector<CommandState> m_commandStates;
     bool m_commandStatesBuilt = false;

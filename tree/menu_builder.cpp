@@ -16,7 +16,12 @@ void CMenuBuilder::AddCommand(const GUID& command, LONG textId, LONG helpId, LON
 }
 
 void CMenuBuilder::AddNamedCommand(const GUID& command, ULONG word, const std::string& text, LONG textId) {
-    Add({command, word}, textId, OBCEK_COMMAND, kNone, kNone, text);
+    const Place place = NextPlace();
+    CmdMenuItem item;
+    item.Set({command, word}, textId, OBCEK_COMMAND, kNone, place.parentKey, place.position, kNone, 0, 0, 0);
+    item.text = text;
+    CmdMenuItem* pending = &item;
+    obAppendCommandEntry(m_flags, &pending, m_list, m_counter);
 }
 
 void CMenuBuilder::AddSeparator() {
@@ -28,35 +33,25 @@ void CMenuBuilder::AddSeparator() {
 void CMenuBuilder::BeginSubMenu(LONG textId) {
     OBCOMMANDKEY key;
     obNewCommandKey(&key);
-    if (m_subMenus.empty()) {
-        m_item.Set(key, textId, OBCEK_SUBMENU, kNone, {}, (*m_counter)++, kNone, 0, 0, 0);
-        m_subMenus.push_back({key, 0});
-        Append(&m_subMenus.back().counter);
-    } else {
-        SubMenu& parent = m_subMenus.back();
-        m_item.Set(key, textId, OBCEK_SUBMENU, kNone, parent.key, parent.counter++, kNone, 0, 0, 0);
-        Append(m_counter);
-        m_subMenus.push_back({key, 0});
-    }
+    const bool topLevel = m_subMenus.empty();
+    const Place place = NextPlace();
+    m_subMenus.push_back({key, 0});
+    obAppendIdEntry(m_list, topLevel ? &m_subMenus.back().counter : m_counter, key, place.parentKey,
+                    place.position, OBCEK_SUBMENU, textId, kNone, kNone);
 }
 
 void CMenuBuilder::EndSubMenu() {
     m_subMenus.pop_back();
 }
 
-void CMenuBuilder::Add(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId,
-                       const std::string& text) {
-    if (m_subMenus.empty()) {
-        m_item.Set(key, textId, kind, iconId, {}, (*m_counter)++, helpId, 0, 0, 0);
-    } else {
-        SubMenu& subMenu = m_subMenus.back();
-        m_item.Set(key, textId, kind, iconId, subMenu.key, subMenu.counter++, helpId, 0, 0, 0);
-    }
-    m_item.text = text;
-    Append(m_counter);
+CMenuBuilder::Place CMenuBuilder::NextPlace() {
+    if (m_subMenus.empty())
+        return {{}, (*m_counter)++};
+    SubMenu& subMenu = m_subMenus.back();
+    return {subMenu.key, subMenu.counter++};
 }
 
-void CMenuBuilder::Append(DWORD* counter) {
-    CmdMenuItem* item = &m_item;
-    obAppendCommandEntry(m_flags, &item, m_list, counter);
+void CMenuBuilder::Add(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId) {
+    const Place place = NextPlace();
+    obAppendIdEntry(m_list, m_counter, key, place.parentKey, place.position, kind, textId, helpId, iconId);
 }

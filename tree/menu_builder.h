@@ -30,13 +30,16 @@ private:
         DWORD counter;
     };
 
-    void Add(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId,
-             const std::string& text = {});
-    void Append(DWORD* counter);
+    // Where the next entry of the current level goes.
+    struct Place {
+        OBCOMMANDKEY parentKey;
+        ULONG position;
+    };
+    Place NextPlace();
+    void Add(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId);
 
     DWORD m_flags;
     IobEntryList* m_list;
     DWORD* m_counter;
-    CmdMenuItem m_item;
     std::vector<SubMenu> m_subMenus;
 };

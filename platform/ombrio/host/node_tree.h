@@ -3,11 +3,13 @@
 #pragma once
 
 #include "menu_entries.h"
+#include "text_buffer.h"
 
 #include <obitem.h>
 #include <obprovider.h>
 #include <pages/page_printer.h>
 #include <remote_systems.h>
+#include <standin/resources.h>
 
 #include <cstdint>
 #include <cstring>
@@ -168,8 +170,13 @@ private:
     std::unordered_map<GUID, std::vector<size_t>, ObjectHash> objectNodes_;
     // The menus of the item being printed, whose storage each item's menus use again.
     ItemMenus menus_;
-    // The buffer in which the menus' entries are printed.
-    std::string entryLine_;
+    // The line being printed, the printer of the menus' entries and the description of the icon being
+    // printed, whose storage each line and icon uses again.
+    TextBuffer line_;
+    EntryPrinter entryPrinter_;
+    standin::IconDescription icon_;
+    // The members of the stored object whose contained objects are being listed.
+    std::vector<IobsObject*> members_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;
     std::vector<GUID> commandPath_;
