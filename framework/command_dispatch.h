@@ -23,14 +23,13 @@
 
 #include "framework/command.h"
 #include "framework/command_key.h"
+#include "framework/command_key_table.h"
 #include "framework/command_table.h"
 #include "framework/exception_result.h"
 #include "framework/provider.h"
 
 #include <afxwin.h>
 
-#include <algorithm>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,8 +38,8 @@ template <class T, class Base> class CobCommandDispatch : public Base {
 public:
     using Base::Base;
 
-    using ExecTable = std::map<CmdKey, OmbrioCmdEntry<T>, CmdKeyLess>;
-    using StatusTable = std::map<CmdKey, OmbrioCmdStatusEntry<T>, CmdKeyLess>;
+    using ExecTable = CommandKeyTable<OmbrioCmdEntry<T>>;
+    using StatusTable = CommandKeyTable<OmbrioCmdStatusEntry<T>>;
     // Indices into the linked items of an item (T::GetRouteTarget) that are asked on a miss.
     using RouteList = std::vector<ULONG>;
     using HandlerList = std::vector<std::unique_ptr<OmbrioCmdHandler<T>>>;
@@ -186,11 +185,12 @@ private:
         return Base::SetCommandState(key, newState, oldState);
     }
 
+    // A scan: an item has a few dozen states at most.
     DWORD* FindCommandState(const GUID& command) {
-        auto found = std::lower_bound(
-            m_commandStates.begin(), m_commandStates.end(), command,
-            [](const CommandState& entry, const GUID& id) { return GuidBytesLess()(entry.first, id); });
-        return found != m_commandStates.end() && found->first == command ? &found->second : nullptr;
+        for (CommandState& state : m_commandStates)
+            if (obSameGuid(state.first, command))
+                return &state.second;
+        return nullptr;
     }
 
     void EnsureCommandStateMap() {
@@ -241,7 +241,7 @@ private:
         return key.ulLowWord <= key.ulHighWord && table.emplace(key, entry).second;
     }
 
-    // Sorted by GUID: one allocation for the item's states, found by binary search.
+    // Sorted by GUID: one allocation for the item's states.
     using CommandState = std::pair<GUID, DWORD>;
     std::vector<CommandState> m_commandStates;
     bool m_commandStatesBuilt = false;

@@ -19,8 +19,7 @@ inline bool obIsZeroCommandKey(const OBCOMMANDKEY& key) {
 OBCOMMANDKEY* obNewCommandKey(OBCOMMANDKEY* key);
 
 // Compares GUIDs by their 16 bytes as unsigned bytes in memory order: each group of four bytes, read
-// as a big-endian word, orders as its bytes do. Inlined into the tables' lookups, which compare
-// several keys for every state asked.
+// as a big-endian word, orders as its bytes do.
 [[gnu::always_inline]] inline int obCompareGuidBytes(const GUID& a, const GUID& b) {
     uint32_t left[4], right[4];
     std::memcpy(left, &a, sizeof left);
@@ -29,6 +28,13 @@ OBCOMMANDKEY* obNewCommandKey(OBCOMMANDKEY* key);
         if (left[i] != right[i])
             return __builtin_bswap32(left[i]) < __builtin_bswap32(right[i]) ? -1 : 1;
     return 0;
+}
+// GUID equality word by word inline, for the scans of the command tables and states.
+[[gnu::always_inline]] inline bool obSameGuid(const GUID& a, const GUID& b) {
+    uint32_t left[4], right[4];
+    std::memcpy(left, &a, sizeof left);
+    std::memcpy(right, &b, sizeof right);
+    return left[0] == right[0] && left[1] == right[1] && left[2] == right[2] && left[3] == right[3];
 }
 // Orders GUIDs by their 16 bytes compared as unsigned bytes in memory order. This is not the
 // field-wise order of item records: the first three fields are little-endian integers.

@@ -8,6 +8,7 @@
 #include <atlbase.h>
 #include <oleauto.h>
 
+#include <optional>
 #include <vector>
 
 void CmdMenuItem::Set(const OBCOMMANDKEY& commandKey, LONG text, ULONG entryKind, LONG iconResource,
@@ -37,35 +38,36 @@ BSTR BstrFromAnsi(const std::string& text) {
     return SysAllocString(wide.data());
 }
 
-// The descriptor's own text (converted into `converted`), else the string of its id; null when it
-// names neither. The text serves until the entry is appended.
-BSTR EntryText(const std::string& text, LONG id, CComBSTR& converted) {
+// The texts an entry owns, freed after it is appended; the provider's texts are lent, not held.
+struct EntryTexts {
+    std::optional<CComBSTR> text;
+    std::optional<CComBSTR> help;
+};
+
+// The descriptor's own text (converted into `held`), else the string of its id; null when it names
+// neither.
+BSTR EntryText(CobProvider* provider, const std::string& text, LONG id, std::optional<CComBSTR>& held) {
     if (!text.empty()) {
-        converted.Empty();
-        converted.m_str = BstrFromAnsi(text);
-        return converted;
+        held.emplace();
+        held->m_str = BstrFromAnsi(text);
+        return *held;
     }
-    return id == -1 ? nullptr : obLendItemString(CobProvider::GetInstance(), id, converted);
+    return id == -1 ? nullptr : obLendItemString(provider, id, held);
 }
 
-bool LoadEntryIcon(HICON icon, LONG id, HICON* out) {
+bool LoadEntryIcon(CobProvider* provider, HICON icon, LONG id, HICON* out) {
     if (icon) {
         *out = icon;
         return true;
     }
     if (id == -1)
         return false;
-    obLoadItemImage(CobProvider::GetInstance(), id, out);
+    obLoadItemImage(provider, id, out);
     return true;
 }
 
-// The texts of the entry are kept by `texts` or by the provider.
-struct EntryTexts {
-    CComBSTR text;
-    CComBSTR help;
-};
-
 OBCOMMANDENTRY MakeEntry(const CmdMenuItem& item, DWORD* counter, EntryTexts& texts) {
+    CobProvider* provider = CobProvider::GetInstance();
     OBCOMMANDENTRY entry{};
     entry.dwMask = OBCEM_STATE | OBCEM_KIND | OBCEM_POSITION;
     entry.key = item.key;
@@ -73,10 +75,10 @@ OBCOMMANDENTRY MakeEntry(const CmdMenuItem& item, DWORD* counter, EntryTexts& te
         entry.dwMask |= OBCEM_KEY;
         entry.dwState = OBCS_ENABLED;
     }
-    if ((entry.bstrText = EntryText(item.text, item.textId, texts.text)))
+    if ((entry.bstrText = EntryText(provider, item.text, item.textId, texts.text)))
         entry.dwMask |= OBCEM_TEXT;
     entry.dwKind = item.kind;
-    if (LoadEntryIcon(item.icon, item.iconId, &entry.hIcon))
+    if (LoadEntryIcon(provider, item.icon, item.iconId, &entry.hIcon))
         entry.dwMask |= OBCEM_ICON;
     entry.keyParent = item.parentKey;
     if (!obIsZeroCommandKey(item.parentKey)) {
@@ -85,7 +87,7 @@ OBCOMMANDENTRY MakeEntry(const CmdMenuItem& item, DWORD* counter, EntryTexts& te
     } else {
         entry.dwPosition = item.position + (*counter)++;
     }
-    if ((entry.bstrHelp = EntryText(item.helpText, item.helpId, texts.help)))
+    if ((entry.bstrHelp = EntryText(provider, item.helpText, item.helpId, texts.help)))
         entry.dwMask |= OBCEM_HELP;
     if (item.extra1 != 0) {
         entry.dwMask |= OBCEM_EXTRA;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/bvim.h"
+#include "framework/kept_by_id.h"
 
 #include <atlcom.h>
 #include <obexpert.h>
@@ -11,7 +12,6 @@
 #include <obprovider.h>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CobProvider : public IobProvider2,
@@ -98,11 +98,19 @@ public:
     virtual GUID GetProviderId(GUID& id);
     virtual bool IsRemoteTarget(const BVIM* record, IUnknown* parent);
 
+    struct FreeText {
+        void operator()(BSTR text) const { SysFreeString(text); }
+    };
+    struct KeepIcon {
+        void operator()(HICON) const {}
+    };
+    using KeptTexts = KeptById<BSTR, FreeText>;
+    using KeptIcons = KeptById<HICON, KeepIcon>;
     // The module's own texts converted for the tree, by id: each string is loaded (LoadString) and
     // converted once.
-    std::unordered_map<LONG, CComBSTR>& ItemTexts() { return m_itemTexts; }
+    KeptTexts& ItemTexts() { return m_itemTexts; }
     // The module's own icons for the tree, by id: each is loaded (LoadImage, shared) once.
-    std::unordered_map<LONG, HICON>& ItemIcons() { return m_itemIcons; }
+    KeptIcons& ItemIcons() { return m_itemIcons; }
 
     static CobProvider* GetInstance();
     static IobHost* GetHost();
@@ -117,8 +125,8 @@ private:
     // The site is kept without a reference.
     IobProviderSite* m_site = nullptr;
     CComPtr<IobHost> m_host;
-    std::unordered_map<LONG, CComBSTR> m_itemTexts;
-    std::unordered_map<LONG, HICON> m_itemIcons;
+    KeptTexts m_itemTexts;
+    KeptIcons m_itemIcons;
     CComPtr<IUnknown> m_secondHostObject;
 
     friend IUnknown* obGetProviderSecondHostObject();

@@ -63,10 +63,7 @@ HRESULT obLoadItemImage(CobProvider* provider, LONG id, HICON* icon) {
     *icon = nullptr;
     if (id >= 0 && provider) {
         // Shared icons stay valid while the module is loaded, so each is loaded once.
-        auto [kept, added] = provider->ItemIcons().try_emplace(id);
-        if (added)
-            kept->second = provider->LoadImage(static_cast<WORD>(id));
-        *icon = kept->second;
+        *icon = provider->ItemIcons().Get(id, [&] { return provider->LoadImage(static_cast<WORD>(id)); });
     } else if (id >= 0) {
         *icon = LoadSmallIcon(obModuleHandles().resourceInstance, static_cast<WORD>(id));
     } else {
@@ -89,16 +86,14 @@ std::wstring Converted(const char* buffer) {
 }
 
 // The provider's string of the id, loaded and converted at its first use.
-const CComBSTR& KeptText(CobProvider* provider, LONG id) {
-    auto [kept, added] = provider->ItemTexts().try_emplace(id);
-    if (added) {
+BSTR KeptText(CobProvider* provider, LONG id) {
+    return provider->ItemTexts().Get(id, [&] {
         char buffer[kTextLength];
         buffer[0] = 0;
         provider->LoadString(static_cast<UINT>(id), buffer, kTextLength);
         const std::wstring converted = Converted(buffer);
-        kept->second.m_str = SysAllocStringLen(converted.data(), static_cast<UINT>(converted.size()));
-    }
-    return kept->second;
+        return SysAllocStringLen(converted.data(), static_cast<UINT>(converted.size()));
+    });
 }
 
 } // namespace
@@ -113,7 +108,8 @@ bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
     char buffer[kTextLength];
     buffer[0] = 0;
     if (id >= 0 && provider) {
-        *text = KeptText(provider, id).Copy();
+        const BSTR kept = KeptText(provider, id);
+        *text = kept ? SysAllocStringLen(kept, SysStringLen(kept)) : nullptr;
         return true;
     }
     if (id < 0) {
@@ -127,10 +123,10 @@ bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
     return true;
 }
 
-BSTR obLendItemString(CobProvider* provider, LONG id, CComBSTR& loaded) {
+BSTR obLendItemString(CobProvider* provider, LONG id, std::optional<CComBSTR>& loaded) {
     if (id >= 0 && provider)
         return KeptText(provider, id);
-    loaded.Empty();
-    obLoadItemString(provider, id, &loaded);
-    return loaded;
+    loaded.emplace();
+    obLoadItemString(provider, id, &loaded->m_str);
+    return *loaded;
 }

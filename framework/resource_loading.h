@@ -7,6 +7,8 @@
 #include <atlbase.h>
 #include <oleauto.h>
 
+#include <optional>
+
 class CobProvider;
 
 // A shared small icon (nobody destroys it): S_OK, or E_FAIL with a null icon when there is none. The
@@ -19,5 +21,5 @@ HRESULT obLoadItemImage(CobProvider* provider, LONG id, HICON* icon);
 bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text);
 
 // The same text for a use that ends before the next call: the provider's own texts are lent as the
-// provider keeps them; any other is loaded into `loaded`, which frees it.
-BSTR obLendItemString(CobProvider* provider, LONG id, CComBSTR& loaded);
+// provider keeps them; any other is loaded into `loaded`, made for it, which frees it.
+BSTR obLendItemString(CobProvider* provider, LONG id, std::optional<CComBSTR>& loaded);

@@ -4,6 +4,7 @@
 #include "framework/provider.h"
 #include "framework/testing/ansi_text.h"
 
+#include <standin/com.h>
 #include <standin/kernel32.h>
 #include <standin/resources.h>
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <unistd.h>
 
@@ -215,16 +217,17 @@ TEST_F(ResourceLoading, LentTextsAreThoseTheProviderKeepsOrLoadedIntoTheHolder) 
     CComObject<LoadingProvider>* provider = nullptr;
     ASSERT_EQ(CComObject<LoadingProvider>::CreateInstance(&provider), S_OK);
     provider->AddRef();
-    CComBSTR holder;
+    std::optional<CComBSTR> holder;
     const BSTR first = obLendItemString(provider, 7, holder);
-    EXPECT_EQ(holder.m_str, nullptr);
+    EXPECT_FALSE(holder.has_value());
     EXPECT_EQ(obLendItemString(provider, 7, holder), first);
     EXPECT_STREQ(first, L"from the provider");
     EXPECT_EQ(SysStringLen(first), 17u);
     EXPECT_EQ(provider->stringIds, std::vector<UINT>{7});
     const BSTR loaded = obLendItemString(nullptr, 5, holder);
     EXPECT_STREQ(loaded, L"module text");
-    EXPECT_EQ(loaded, holder.m_str) << "the holder keeps what was loaded";
+    ASSERT_TRUE(holder.has_value());
+    EXPECT_EQ(loaded, holder->m_str) << "the holder keeps what was loaded";
     EXPECT_STREQ(obLendItemString(provider, -1, holder), Text(nullptr, -1).c_str());
     provider->Release();
 }
@@ -245,6 +248,28 @@ TEST_F(ResourceLoading, TheProvidersIconsAreLoadedOnce) {
     }
     EXPECT_EQ(provider->imageIds, (std::vector<WORD>{116, 9999}));
     provider->Release();
+}
+
+// The ids at both ends of a resource's 16 bits and past them: each text and icon is loaded once, and
+// the provider frees the texts it kept when it ends.
+TEST_F(ResourceLoading, TheProviderKeepsTheTextAndIconOfEveryIdOnce) {
+    const long liveStrings = standin::LiveBStrings();
+    CComObject<LoadingProvider>* provider = nullptr;
+    ASSERT_EQ(CComObject<LoadingProvider>::CreateInstance(&provider), S_OK);
+    provider->AddRef();
+    const LONG ids[] = {0, 0xFFFF, 0x10000, 0x7FFFFFFF};
+    for (int load = 0; load < 2; ++load) {
+        for (LONG id : ids) {
+            EXPECT_EQ(Text(provider, id), L"from the provider") << id;
+            HICON icon = nullptr;
+            obLoadItemImage(provider, id, &icon);
+        }
+    }
+    EXPECT_EQ(provider->stringIds, (std::vector<UINT>{0, 0xFFFF, 0x10000, 0x7FFFFFFF}));
+    // The icon's id is the low word of the id, each id kept on its own.
+    EXPECT_EQ(provider->imageIds, (std::vector<WORD>{0, 0xFFFF, 0, 0xFFFF}));
+    provider->Release();
+    EXPECT_EQ(standin::LiveBStrings(), liveStrings);
 }
 
 } // namespace

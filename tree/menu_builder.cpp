@@ -12,15 +12,20 @@ CMenuBuilder::CMenuBuilder(DWORD flags, IobEntryList* list, DWORD* counter)
     : m_flags(flags), m_list(list), m_counter(counter) {}
 
 void CMenuBuilder::AddCommand(const GUID& command, LONG textId, LONG helpId, LONG iconId) {
-    Add({command, 0}, textId, OBCEK_COMMAND, iconId, helpId);
+    Describe({command, 0}, textId, OBCEK_COMMAND, iconId, helpId);
+    Append(m_counter);
 }
 
 void CMenuBuilder::AddNamedCommand(const GUID& command, ULONG word, const std::string& text, LONG textId) {
-    Add({command, word}, textId, OBCEK_COMMAND, kNone, kNone, text);
+    Describe({command, word}, textId, OBCEK_COMMAND, kNone, kNone);
+    m_item.text = text;
+    Append(m_counter);
+    m_item.text.clear();
 }
 
 void CMenuBuilder::AddSeparator() {
-    Add({}, kNone, OBCEK_SEPARATOR, kNone, kNone);
+    Describe({}, kNone, OBCEK_SEPARATOR, kNone, kNone);
+    Append(m_counter);
 }
 
 // A top-level submenu reaches Ombrio at the position it was given: it is appended with its own
@@ -28,32 +33,32 @@ void CMenuBuilder::AddSeparator() {
 void CMenuBuilder::BeginSubMenu(LONG textId) {
     OBCOMMANDKEY key;
     obNewCommandKey(&key);
-    if (m_subMenus.empty()) {
-        m_item.Set(key, textId, OBCEK_SUBMENU, kNone, {}, (*m_counter)++, kNone, 0, 0, 0);
-        m_subMenus.push_back({key, 0});
-        Append(&m_subMenus.back().counter);
-    } else {
-        SubMenu& parent = m_subMenus.back();
-        m_item.Set(key, textId, OBCEK_SUBMENU, kNone, parent.key, parent.counter++, kNone, 0, 0, 0);
-        Append(m_counter);
-        m_subMenus.push_back({key, 0});
-    }
+    const bool topLevel = m_subMenus.empty();
+    Describe(key, textId, OBCEK_SUBMENU, kNone, kNone);
+    m_subMenus.push_back({key, 0});
+    Append(topLevel ? &m_subMenus.back().counter : m_counter);
 }
 
 void CMenuBuilder::EndSubMenu() {
     m_subMenus.pop_back();
 }
 
-void CMenuBuilder::Add(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId,
-                       const std::string& text) {
+// Only the fields that differ between the builder's entries are set: the descriptor's own strings,
+// icon, extra values and flags stay empty.
+void CMenuBuilder::Describe(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId) {
+    m_item.key = key;
+    m_item.textId = textId;
+    m_item.kind = kind;
+    m_item.iconId = iconId;
+    m_item.helpId = helpId;
     if (m_subMenus.empty()) {
-        m_item.Set(key, textId, kind, iconId, {}, (*m_counter)++, helpId, 0, 0, 0);
+        m_item.parentKey = {};
+        m_item.position = (*m_counter)++;
     } else {
         SubMenu& subMenu = m_subMenus.back();
-        m_item.Set(key, textId, kind, iconId, subMenu.key, subMenu.counter++, helpId, 0, 0, 0);
+        m_item.parentKey = subMenu.key;
+        m_item.position = subMenu.counter++;
     }
-    m_item.text = text;
-    Append(m_counter);
 }
 
 void CMenuBuilder::Append(DWORD* counter) {

@@ -30,8 +30,8 @@ private:
         DWORD counter;
     };
 
-    void Add(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId,
-             const std::string& text = {});
+    // Sets the descriptor's fields for an entry at the current level.
+    void Describe(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId);
     void Append(DWORD* counter);
 
     DWORD m_flags;

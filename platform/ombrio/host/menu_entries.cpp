@@ -1,11 +1,8 @@
 #include "menu_entries.h"
 
-#include "write_text.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
 
 namespace ombrio {
 
@@ -24,36 +21,38 @@ bool SameKey(const OBCOMMANDKEY& a, const OBCOMMANDKEY& b) {
 // Submenus nest at most this deep; an entry list that claims more is printed flat from there on.
 constexpr int kDeepestSubmenu = 16;
 
-// Each line starts with the indent, the label and two spaces a level, which stay in `line` while the
+} // namespace
+
+// Each line starts with the indent, the label and two spaces a level, which stay in the line while the
 // level's lines are printed.
-void PrintLevel(std::ostream& out, EntryStates& states, std::span<const MenuEntry> entries,
-                const std::vector<bool>& nested, const OBCOMMANDKEY* parent, int level,
-                const std::string& indent, const char* label, std::string& line) {
-    line.assign(indent).append(label).append(static_cast<size_t>(level) * 2, ' ');
-    const size_t start = line.size();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const MenuEntry& entry = entries[i];
-        if (parent ? !SameKey(entry.parent, *parent) : nested[i])
+void EntryPrinter::PrintLevel(std::ostream& out, EntryStates& states, const MenuEntries& entries,
+                              const OBCOMMANDKEY* parent, int level, std::string_view indent,
+                              std::string_view label) {
+    const std::span<const MenuEntry> all = entries.Entries();
+    line_.Clear().Append(indent).Append(label).Append(static_cast<size_t>(level) * 2, ' ');
+    const size_t start = line_.Size();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const MenuEntry& entry = all[i];
+        if (parent ? !SameKey(entry.parent, *parent) : nested_[i] != 0)
             continue;
-        line.resize(start);
+        line_.Keep(start);
         if (entry.kind == OBCEK_SEPARATOR) {
-            WriteText(out, line.append("----\n"));
+            line_.Append("----\n").WriteTo(out);
         } else if (entry.kind == OBCEK_SUBMENU) {
-            WriteText(out, line.append("\"").append(entry.text).append("\" >\n"));
+            line_.Append("\"").Append(entries.Text(entry)).Append("\" >\n").WriteTo(out);
             if (level < kDeepestSubmenu) {
-                PrintLevel(out, states, entries, nested, &entry.key, level + 1, indent, label, line);
-                line.assign(indent).append(label).append(static_cast<size_t>(level) * 2, ' ');
-                WriteText(out, line.append("< \"").append(entry.text).append("\"\n"));
+                PrintLevel(out, states, entries, &entry.key, level + 1, indent, label);
+                line_.Clear().Append(indent).Append(label).Append(static_cast<size_t>(level) * 2, ' ');
+                line_.Append("< \"").Append(entries.Text(entry)).Append("\"\n").WriteTo(out);
             }
         } else {
             const bool enabled = states.Enabled(entry.key);
-            WriteText(
-                out, line.append("\"").append(entry.text).append(enabled ? "\" enabled\n" : "\" disabled\n"));
+            line_.Append("\"").Append(entries.Text(entry));
+            line_.Append(enabled ? std::string_view("\" enabled\n") : std::string_view("\" disabled\n"))
+                .WriteTo(out);
         }
     }
 }
-
-} // namespace
 
 STDMETHODIMP MenuEntries::QueryInterface(REFIID riid, void** ppv) {
     *ppv = riid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
@@ -63,18 +62,9 @@ STDMETHODIMP MenuEntries::QueryInterface(REFIID riid, void** ppv) {
 STDMETHODIMP MenuEntries::AppendEntry(OBCOMMANDENTRY* entry) {
     if (!entry)
         return E_POINTER;
-    if (count_ == entries_.size())
-        entries_.emplace_back();
-    MenuEntry& kept = entries_[count_++];
-    kept.kind = entry->dwKind;
-    kept.key = entry->key;
-    kept.parent = entry->keyParent;
-    const wchar_t* text = entry->bstrText;
-    const size_t length = text ? std::wcslen(text) : 0;
-    kept.text.resize(length);
-    char* narrow = kept.text.data();
-    for (size_t i = 0; i < length; ++i)
-        narrow[i] = static_cast<char>(text[i] < 0x80 ? text[i] : '?');
+    const size_t textStart = texts_.Size();
+    texts_.AppendNarrow(entry->bstrText);
+    entries_.push_back({entry->dwKind, entry->key, entry->keyParent, textStart, texts_.Size() - textStart});
     return S_OK;
 }
 
@@ -87,27 +77,28 @@ void FillMenus(IobItemUI* item, ItemMenus& menus) {
     item->FillToolbar(0, &menus.toolbar);
 }
 
-void PrintEntries(std::ostream& out, EntryStates& states, const MenuEntries& entries,
-                  const std::string& indent, const char* label, std::string& line) {
+void EntryPrinter::Print(std::ostream& out, EntryStates& states, const MenuEntries& entries,
+                         std::string_view indent, std::string_view label) {
     // An entry is nested when a submenu of the list is its parent; any other is at the top level.
     const std::span<const MenuEntry> all = entries.Entries();
-    std::vector<size_t> submenus;
+    submenus_.clear();
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i].kind == OBCEK_SUBMENU)
-            submenus.push_back(i);
-    std::vector<bool> nested(all.size(), false);
-    if (!submenus.empty())
+            submenus_.push_back(i);
+    nested_.assign(all.size(), 0);
+    if (!submenus_.empty())
         for (size_t i = 0; i < all.size(); ++i)
-            nested[i] = std::any_of(submenus.begin(), submenus.end(), [&](size_t submenu) {
+            nested_[i] = std::any_of(submenus_.begin(), submenus_.end(), [&](size_t submenu) {
                 return submenu != i && SameKey(all[i].parent, all[submenu].key);
             });
-    PrintLevel(out, states, all, nested, nullptr, 0, indent, label, line);
+    PrintLevel(out, states, entries, nullptr, 0, indent, label);
 }
 
 const MenuEntry* FindEntry(const ItemMenus& menus, const std::string& typed) {
     for (const MenuEntries* list : {&menus.main, &menus.popup, &menus.toolbar})
         for (const MenuEntry& entry : list->Entries())
-            if (entry.kind != OBCEK_SEPARATOR && entry.kind != OBCEK_SUBMENU && Typed(entry.text) == typed)
+            if (entry.kind != OBCEK_SEPARATOR && entry.kind != OBCEK_SUBMENU &&
+                Typed(list->Text(entry)) == typed)
                 return &entry;
     return nullptr;
 }
@@ -139,7 +130,7 @@ bool EntryEnabled(IobItemUI* item, const OBCOMMANDKEY& key) {
     return EntryStates(item).Enabled(key);
 }
 
-std::string Typed(const std::string& text) {
+std::string Typed(std::string_view text) {
     std::string typed;
     typed.reserve(text.size());
     for (char c : text)

@@ -4,11 +4,14 @@
 // brings is offered next.
 #pragma once
 
+#include "text_buffer.h"
+
 #include <obitem.h>
 
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ombrio {
@@ -17,7 +20,8 @@ struct MenuEntry {
     DWORD kind; // OBCEK_*
     OBCOMMANDKEY key;
     OBCOMMANDKEY parent; // the submenu the entry belongs to; all zero at the top level
-    std::string text;    // ASCII, '?' for any other character
+    size_t textStart;    // the text's place in its list's texts
+    size_t textSize;
 };
 
 class MenuEntries : public IobEntryList {
@@ -27,13 +31,20 @@ public:
     STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP AppendEntry(OBCOMMANDENTRY* entry) override;
 
-    std::span<const MenuEntry> Entries() const { return {entries_.data(), count_}; }
-    // Empties the list; the entries' storage is kept for the next fill.
-    void Clear() { count_ = 0; }
+    std::span<const MenuEntry> Entries() const { return entries_; }
+    // The entry's text: ASCII, '?' for any other character.
+    std::string_view Text(const MenuEntry& entry) const {
+        return {texts_.Data() + entry.textStart, entry.textSize};
+    }
+    // Empties the list; the storage of the entries and their texts is kept for the next fill.
+    void Clear() {
+        entries_.clear();
+        texts_.Clear();
+    }
 
 private:
-    std::vector<MenuEntry> entries_; // the first count_ are the list's
-    size_t count_ = 0;
+    std::vector<MenuEntry> entries_;
+    TextBuffer texts_; // the entries' texts one after the other
 };
 
 // What the item offers at this moment, asked as Ombrio asks it.
@@ -61,11 +72,23 @@ private:
     IobCommand2* command_ = nullptr; // the item's, when it has one
 };
 
-// Writes one line per entry, each starting with the indent and the label, with the state the item
-// reports for a command: a submenu's entries follow it one level deeper, and a line "< TEXT" at the
-// submenu's level ends them.
-void PrintEntries(std::ostream& out, EntryStates& states, const MenuEntries& entries,
-                  const std::string& indent, const char* label, std::string& line);
+// Prints entry lists, keeping its working storage from list to list.
+class EntryPrinter {
+public:
+    // Writes one line per entry, each starting with the indent and the label, with the state the item
+    // reports for a command: a submenu's entries follow it one level deeper, and a line "< TEXT" at
+    // the submenu's level ends them.
+    void Print(std::ostream& out, EntryStates& states, const MenuEntries& entries, std::string_view indent,
+               std::string_view label);
+
+private:
+    void PrintLevel(std::ostream& out, EntryStates& states, const MenuEntries& entries,
+                    const OBCOMMANDKEY* parent, int level, std::string_view indent, std::string_view label);
+
+    TextBuffer line_;
+    std::vector<size_t> submenus_;
+    std::vector<char> nested_; // per entry: whether a submenu of the list holds it
+};
 
 // The command entry of that text as a user types it ('&' marks aside, any case), in the order of the
 // main menu, the context menu and the toolbar; null when the item offers none.
@@ -75,6 +98,6 @@ const MenuEntry* FindEntry(const ItemMenus& menus, const std::string& typed);
 bool EntryEnabled(IobItemUI* item, const OBCOMMANDKEY& key);
 
 // A text as a user types it: no '&' marks, lower case (the texts are ASCII).
-std::string Typed(const std::string& text);
+std::string Typed(std::string_view text);
 
 } // namespace ombrio

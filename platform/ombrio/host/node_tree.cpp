@@ -3,7 +3,7 @@
 #include "action_printout.h"
 #include "guid_text.h"
 #include "menu_entries.h"
-#include "write_text.h"
+#include "text_buffer.h"
 
 #include <standin/guid_text.h>
 #include <standin/resources.h>
@@ -11,10 +11,8 @@
 #include <standin/store.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 #include <sstream>
 #include <utility>
 
@@ -56,21 +54,10 @@ NodeRecord FromBvim(const BVIM& record) {
     return node;
 }
 
-// Appends the text in ASCII, '?' for any other character.
-std::string& AppendNarrow(std::string& line, BSTR text) {
-    const size_t start = line.size();
-    const size_t length = text ? std::wcslen(text) : 0;
-    line.resize(start + length);
-    char* narrow = line.data() + start;
-    for (size_t i = 0; i < length; ++i)
-        narrow[i] = static_cast<char>(text[i] < 0x80 ? text[i] : '?');
-    return line;
-}
-
+// The text in ASCII, '?' for any other character.
 std::string Narrow(BSTR text) {
-    std::string narrow;
-    AppendNarrow(narrow, text);
-    return narrow;
+    TextBuffer narrow;
+    return std::string(narrow.AppendNarrow(text).View());
 }
 
 // " on SYSTEM" for a node of a remote system.
@@ -100,17 +87,10 @@ void UnregisterAndRelease(IUnknown* item) {
 }
 
 // Appends the GUID's braced text.
-std::string& AppendGuid(std::string& line, const GUID& guid) {
+TextBuffer& AppendGuid(TextBuffer& line, const GUID& guid) {
     char text[39];
     standin::WriteGuidText(guid, text);
-    return line.append(text, 38);
-}
-
-// Appends the number as the stream writes it, in decimal or in lower-case hexadecimal.
-std::string& AppendNumber(std::string& line, unsigned long number, int base = 10) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number, base).ptr;
-    return line.append(digits, end);
+    return line.Append(std::string_view(text, 38));
 }
 
 std::string Indent(int depth) {
@@ -372,17 +352,18 @@ void NodeTree::CreateFurtherItems(IobProvider* provider, CreatedNode& node, size
 }
 
 void NodeTree::Display(IobProvider* provider, const CreatedNode& node, int depth) {
-    std::string& line = entryLine_;
-    line.assign(static_cast<size_t>(depth) * 2, ' ').append("node ");
-    AppendGuid(line, node.record.object).append(" of type ");
-    AppendGuid(line, node.record.type).append(OnSystem(node.record));
+    TextBuffer& line = line_;
+    line.Clear().Append(static_cast<size_t>(depth) * 2, ' ').Append("node ");
+    AppendGuid(line, node.record.object).Append(" of type ");
+    AppendGuid(line, node.record.type).Append(OnSystem(node.record));
     if (!node.item) {
-        WriteText(out_, line.append(": ")
-                            .append(node.created == S_FALSE ? "not served" : "creation failed")
-                            .append("\n"));
+        line.Append(": ")
+            .Append(node.created == S_FALSE ? "not served" : "creation failed")
+            .Append("\n")
+            .WriteTo(out_);
         return;
     }
-    WriteText(out_, line.append("\n"));
+    line.Append("\n").WriteTo(out_);
     shownPath_.push_back(node.record.object);
     Print(node.item, depth + 1);
     DisplayFurtherItems(provider, node, depth + 1);
@@ -404,9 +385,8 @@ void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, c
 // The further items of a node hang their children below the node, as its own item does.
 void NodeTree::DisplayFurtherItems(IobProvider* provider, const CreatedNode& node, int depth) {
     for (size_t index = 0; index < node.further.size(); ++index) {
-        std::string& line = entryLine_;
-        line.assign(static_cast<size_t>(depth) * 2, ' ').append("further item ");
-        WriteText(out_, AppendNumber(line, static_cast<unsigned long>(index)).append("\n"));
+        line_.Clear().Append(static_cast<size_t>(depth) * 2, ' ').Append("further item ");
+        line_.AppendNumber(static_cast<unsigned long>(index)).Append("\n").WriteTo(out_);
         Print(node.further[index], depth + 1);
         ShowChildren(provider, node.record, node.further[index], node.furtherIndices[index], depth + 1);
     }
@@ -432,39 +412,37 @@ void NodeTree::Print(IUnknown* object, int depth) {
         return;
     }
     const std::string indent = Indent(depth);
-    std::string& line = entryLine_;
+    TextBuffer& line = line_;
     BSTR name = nullptr;
     const bool named = item->GetName(&name) == S_OK;
     if (named)
-        WriteText(out_, AppendNarrow(line.assign(indent).append("name: \""), name).append("\"\n"));
+        line.Clear().Append(indent).Append("name: \"").AppendNarrow(name).Append("\"\n").WriteTo(out_);
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
         standin::IconDescription icons;
         if (item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, icons)) {
-            AppendNumber(line.assign(indent).append("image "), kind)
-                .append(": ")
-                .append(icons.library)
-                .append(" #");
-            WriteText(out_, AppendNumber(line, icons.id).append("\n"));
+            line.Clear().Append(indent).Append("image ").AppendNumber(kind).Append(": ").Append(
+                icons.library);
+            line.Append(" #").AppendNumber(icons.id).Append("\n").WriteTo(out_);
         }
     }
     for (ULONG kind : {0u, 1u, 3u}) {
         BSTR text = nullptr;
         DWORD context = 0;
         if (item->GetHelpInfo(kind, &text, &context) == S_OK) {
-            AppendNarrow(AppendNumber(line.assign(indent).append("help "), kind).append(": "), text);
-            WriteText(out_, AppendNumber(line.append(" (context "), context).append(")\n"));
+            line.Clear().Append(indent).Append("help ").AppendNumber(kind).Append(": ").AppendNarrow(text);
+            line.Append(" (context ").AppendNumber(context).Append(")\n").WriteTo(out_);
         }
         SysFreeString(text);
     }
     DWORD state = 0;
     if (item->GetState(&state) == S_OK)
-        WriteText(out_, AppendNumber(line.assign(indent).append("state: 0x"), state, 16).append("\n"));
+        line.Clear().Append(indent).Append("state: 0x").AppendNumber(state, 16).Append("\n").WriteTo(out_);
     FillMenus(item, menus_);
     EntryStates states(item);
-    PrintEntries(out_, states, menus_.main, indent, "main menu: ", entryLine_);
-    PrintEntries(out_, states, menus_.popup, indent, "menu: ", entryLine_);
-    PrintEntries(out_, states, menus_.toolbar, indent, "toolbar: ", entryLine_);
+    entryPrinter_.Print(out_, states, menus_.main, indent, "main menu: ");
+    entryPrinter_.Print(out_, states, menus_.popup, indent, "menu: ");
+    entryPrinter_.Print(out_, states, menus_.toolbar, indent, "toolbar: ");
     if (pages_ &&
         pages_->ShowsPagesOf(named && name ? std::wstring(name, SysStringLen(name)) : std::wstring()))
         pages_->OpenPages(item);

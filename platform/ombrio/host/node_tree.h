@@ -3,6 +3,7 @@
 #pragma once
 
 #include "menu_entries.h"
+#include "text_buffer.h"
 
 #include <obitem.h>
 #include <obprovider.h>
@@ -168,8 +169,9 @@ private:
     std::unordered_map<GUID, std::vector<size_t>, ObjectHash> objectNodes_;
     // The menus of the item being printed, whose storage each item's menus use again.
     ItemMenus menus_;
-    // The buffer in which the menus' entries are printed.
-    std::string entryLine_;
+    // The line being printed, and the printer of the menus' entries.
+    TextBuffer line_;
+    EntryPrinter entryPrinter_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;
     std::vector<GUID> commandPath_;

@@ -198,7 +198,7 @@ public:
 
 private:
     using Records = std::unordered_map<GUID, ObjectRecord, GuidHash, std::equal_to<GUID>,
-                                       StoreAllocator<std::pair<const GUID, ObjectRecord>>>;
+                                       StoreAllocator<std::pair<const GUID, ObjectRecord>, true>>;
     struct Undo {
         enum Kind { Attribute, Created, Removed } kind;
         GUID object;

@@ -104,7 +104,7 @@ public:
     ~StoredObject();
     // Handles come and go with every object fetched and released: their memory is kept for the next.
     static void* operator new(size_t size);
-    static void operator delete(void* memory);
+    static void operator delete(void* memory, size_t size);
     const GUID& Id() const { return id_; }
     ConfigurationObject& Configuration() const { return configuration_; }
     LONG References() const { return references_; }

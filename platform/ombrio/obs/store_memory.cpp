@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 #ifdef _WIN32
 #include <malloc.h>
@@ -39,6 +38,7 @@ constexpr uint32_t kAllSlabsFree = kSlabsPerRegion == 32 ? UINT32_MAX : (1u << k
 struct Region {
     char* base;
     uint32_t freeSlabs; // a bit for each slab that holds no blocks
+    Region* next;       // among the regions in use
 };
 
 // The head of a slab, at its start; its blocks follow.
@@ -59,19 +59,16 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Nothing to destroy: handles and records may outlive static destruction.
 struct Pool {
-    Slab* withRoom[kClasses] = {};
-    std::vector<Region*> regions;
-    Region* spare = nullptr; // an empty region kept for the next slab
-    size_t slabs = 0;
-    size_t liveBlocks = 0;
+    Slab* withRoom[kClasses];
+    Region* regions;
+    Region* spare; // an empty region kept for the next slab
+    size_t regionCount;
+    size_t slabs;
+    size_t liveBlocks;
 };
-
-// Never destroyed: handles and records may outlive static destruction.
-Pool& ThePool() {
-    static Pool* pool = new Pool;
-    return *pool;
-}
+constinit Pool g_pool{};
 
 char* MapRegion() {
 #ifdef _WIN32
@@ -81,7 +78,8 @@ char* MapRegion() {
     return static_cast<char*>(memory);
 #else
     // Twice the size, then the ends cut off: a region begins on a 2 MiB boundary, where a huge page can.
-    void* mapped = mmap(nullptr, 2 * kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, 2 * kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
     char* first = static_cast<char*>(mapped);
@@ -125,14 +123,16 @@ void Unlist(Pool& pool, Slab& slab, size_t cls) {
 }
 
 Region& RegionWithFreeSlab(Pool& pool) {
-    for (Region* region : pool.regions)
+    for (Region* region = pool.regions; region; region = region->next)
         if (region->freeSlabs)
             return *region;
     Region* region = pool.spare;
     pool.spare = nullptr;
     if (!region)
-        region = new Region{MapRegion(), kAllSlabsFree};
-    pool.regions.push_back(region);
+        region = new Region{MapRegion(), kAllSlabsFree, nullptr};
+    region->next = pool.regions;
+    pool.regions = region;
+    ++pool.regionCount;
     return *region;
 }
 
@@ -142,8 +142,9 @@ Slab& NewSlab(Pool& pool, size_t cls) {
     region.freeSlabs &= ~(1u << index);
     const uint32_t blockBytes = static_cast<uint32_t>((cls + 1) * kGrain);
     auto* slab = new (region.base + index * kSlabBytes)
-        Slab{nullptr, nullptr, &region, nullptr, blockBytes,
-             static_cast<uint32_t>((kSlabBytes - kSlabHead) / blockBytes), 0, 0, false};
+        Slab{nullptr, nullptr,    &region,
+             nullptr, blockBytes, static_cast<uint32_t>((kSlabBytes - kSlabHead) / blockBytes),
+             0,       0,          false};
     ++pool.slabs;
     List(pool, *slab, cls);
     return *slab;
@@ -152,15 +153,18 @@ Slab& NewSlab(Pool& pool, size_t cls) {
 // The slab holds no blocks: it goes back to its region, and an empty region to the kernel, but for
 // one kept.
 void ReleaseSlab(Pool& pool, Slab& slab, size_t cls) {
-    if (slab.withRoom)
-        Unlist(pool, slab, cls);
+    Unlist(pool, slab, cls);
     Region& region = *slab.region;
     const auto index = static_cast<unsigned>((reinterpret_cast<char*>(&slab) - region.base) / kSlabBytes);
     region.freeSlabs |= 1u << index;
     --pool.slabs;
     if (region.freeSlabs != kAllSlabsFree)
         return;
-    std::erase(pool.regions, &region);
+    Region** link = &pool.regions;
+    while (*link != &region)
+        link = &(*link)->next;
+    *link = region.next;
+    --pool.regionCount;
     if (pool.spare) {
         UnmapRegion(region.base);
         delete &region;
@@ -176,7 +180,7 @@ void* AllocateStoreBlock(size_t bytes) {
         return ::operator new(bytes);
     if (bytes == 0)
         bytes = 1;
-    Pool& pool = ThePool();
+    Pool& pool = g_pool;
     const size_t cls = ClassOf(bytes);
     Slab& slab = pool.withRoom[cls] ? *pool.withRoom[cls] : NewSlab(pool, cls);
     void* block;
@@ -204,21 +208,20 @@ void FreeStoreBlock(void* block, size_t bytes) {
     }
     if (bytes == 0)
         bytes = 1;
-    Pool& pool = ThePool();
+    Pool& pool = g_pool;
     const size_t cls = ClassOf(bytes);
     auto& slab = *reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t{kSlabBytes} - 1));
     slab.freeBlocks = new (block) FreeBlock{static_cast<FreeBlock*>(slab.freeBlocks)};
     --slab.live;
     --pool.liveBlocks;
+    if (!slab.withRoom)
+        List(pool, slab, cls);
     if (slab.live == 0)
         ReleaseSlab(pool, slab, cls);
-    else if (!slab.withRoom)
-        List(pool, slab, cls);
 }
 
 StoreMemoryUse CurrentStoreMemoryUse() {
-    const Pool& pool = ThePool();
-    return {pool.regions.size() + (pool.spare ? 1 : 0), pool.slabs, pool.liveBlocks};
+    return {g_pool.regionCount + (g_pool.spare ? 1 : 0), g_pool.slabs, g_pool.liveBlocks};
 }
 
 } // namespace obs

@@ -1,9 +1,10 @@
-// The memory of the store's records and attribute lists. A call on a handle reads its object's record
-// and attribute list; with many objects these lie far apart, and each read would miss the processor's
-// page-translation cache. Small blocks are therefore cut from slabs of one block size each, and the
-// slabs from 2 MiB regions the kernel is asked to back with huge pages, so that a few translations
-// cover every object. A slab whose blocks are all free goes back to its region, and a region whose
-// slabs are all free goes back to the kernel (one is kept for the next). The store runs on one thread.
+// The memory of the store's records, attribute lists and handles. A call on a handle reads the
+// handle, its object's record and attribute list; with many objects these lie far apart, and each
+// read would miss the processor's caches and its page-translation cache. Small blocks are therefore
+// cut from slabs of one block size each, and the slabs from 2 MiB regions the kernel is asked to back
+// with huge pages, so that a few translations cover every object. A slab whose blocks are all free
+// goes back to its region, and a region whose slabs are all free goes back to the kernel (but for
+// one, kept for the next). The store runs on one thread.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +21,8 @@ void FreeStoreBlock(void* block, size_t bytes);
 
 // What the slabs hold now: for tests and the benchmarks.
 struct StoreMemoryUse {
-    size_t regions;   // regions taken from the kernel, the kept empty one included
-    size_t slabs;     // slabs holding blocks
+    size_t regions;    // regions taken from the kernel, the kept empty one included
+    size_t slabs;      // slabs holding blocks
     size_t liveBlocks; // blocks handed out and not given back
 };
 StoreMemoryUse CurrentStoreMemoryUse();
@@ -35,9 +36,7 @@ constexpr size_t kCacheLine = 64;
 template <class T, bool kLines = false> struct StoreAllocator {
     using value_type = T;
     static_assert(alignof(T) <= 8, "blocks are aligned to 8 bytes");
-    template <class U> struct rebind {
-        using other = StoreAllocator<U, kLines>;
-    };
+    template <class U> struct rebind { using other = StoreAllocator<U, kLines>; };
 
     StoreAllocator() = default;
     template <class U> StoreAllocator(const StoreAllocator<U, kLines>&) {}

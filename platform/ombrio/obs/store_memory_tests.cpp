@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -61,19 +61,19 @@ TEST(StoreMemoryTest, BlocksOfEverySizeKeepTheirContentsWhileOthersComeAndGo) {
         FreeStoreBlock(block.memory, block.bytes);
 }
 
-// Memory whose blocks are all given back goes back: slabs to their regions, regions to the kernel but
-// for one kept, whatever the order the blocks came back in.
+// Memory whose blocks are all given back goes back, whatever the order the blocks came back in: slabs
+// to their regions, regions to the kernel but for one.
 TEST(StoreMemoryTest, MemoryWhoseBlocksAreAllGivenBackIsGivenBack) {
     if (!FromSlabs())
         GTEST_SKIP() << "the blocks come from the heap in this build";
     const StoreMemoryUse before = CurrentStoreMemoryUse();
     std::vector<Block> blocks;
     for (size_t bytes : {24u, 96u, 1024u})
-        for (int i = 0; i < 6000; ++i)
+        for (int i = 0; i < 12000; ++i)
             blocks.push_back(Take(bytes, 1));
     const StoreMemoryUse full = CurrentStoreMemoryUse();
     EXPECT_EQ(full.liveBlocks, before.liveBlocks + blocks.size());
-    EXPECT_GE(full.regions, before.regions + 3); // 6,000 blocks of 1,024 bytes fill three regions
+    EXPECT_GE(full.regions, before.regions + 6); // 12,000 blocks of 1,024 bytes fill six regions
     std::shuffle(blocks.begin(), blocks.end(), std::mt19937(6));
     for (const Block& block : blocks)
         FreeStoreBlock(block.memory, block.bytes);

@@ -41,20 +41,23 @@ constexpr size_t kKeptHandles = 4096;
 KeptHandle* g_keptHandles = nullptr;
 size_t g_keptCount = 0;
 
+// A handle lies in one cache line of the store's memory: a call reads the handle, then its record.
+using HandleMemory = StoreAllocator<char, true>;
+
 } // namespace
 
 void* StoredObject::operator new(size_t size) {
     KeptHandle* kept = g_keptHandles;
     if (size != sizeof(StoredObject) || !kept)
-        return ::operator new(size);
+        return HandleMemory().allocate(size);
     g_keptHandles = kept->next;
     --g_keptCount;
     return kept;
 }
 
-void StoredObject::operator delete(void* memory) {
+void StoredObject::operator delete(void* memory, size_t size) {
     if (g_keptCount == kKeptHandles) {
-        ::operator delete(memory);
+        HandleMemory().deallocate(static_cast<char*>(memory), size);
         return;
     }
     g_keptHandles = new (memory) KeptHandle{g_keptHandles};
