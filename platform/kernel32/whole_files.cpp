@@ -98,9 +98,12 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
     return -1;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes, off_t offset = -1) {
     for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const size_t left = bytes.size() - done;
+        const ssize_t n = offset < 0
+                              ? ::write(fd, bytes.data() + done, left)
+                              : ::pwrite(fd, bytes.data() + done, left, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -109,6 +112,28 @@ bool WriteAll(int fd, const std::string& bytes) {
     }
     return true;
 }
+
+// Writes to the descriptor until one fails, and keeps that failure's error.
+class DescriptorBytes final : public ReplacementBytes {
+public:
+    explicit DescriptorBytes(int fd) : fd_(fd) {}
+    bool Append(std::string_view bytes) override { return error_ == 0 && Kept(WriteAll(fd_, bytes)); }
+    bool Overwrite(size_t offset, std::string_view bytes) override {
+        return error_ == 0 && Kept(WriteAll(fd_, bytes, static_cast<off_t>(offset)));
+    }
+    // The error of the write that failed; 0 while none did.
+    int Error() const { return error_; }
+
+private:
+    bool Kept(bool done) {
+        if (!done && error_ == 0)
+            error_ = errno != 0 ? errno : EIO;
+        return done;
+    }
+
+    int fd_;
+    int error_ = 0;
+};
 
 } // namespace
 
@@ -149,6 +174,11 @@ FileResult ReadWholeFile(const std::string& posixPath, size_t largest, std::stri
 }
 
 FileResult ReplaceWholeFile(const std::string& posixPath, const std::string& bytes) {
+    return ReplaceWholeFile(posixPath, [&](ReplacementBytes& file) { return file.Append(bytes); });
+}
+
+FileResult ReplaceWholeFile(const std::string& posixPath,
+                            const std::function<bool(ReplacementBytes&)>& write) {
     std::string target = posixPath;
     if (!FollowLinks(target))
         return SystemFailure("cannot be written", errno);
@@ -165,8 +195,18 @@ FileResult ReplaceWholeFile(const std::string& posixPath, const std::string& byt
     Descriptor file(CreateTemporary(target, temporary));
     if (file.Get() < 0)
         return SystemFailure("cannot be written", errno);
-    bool written = WriteAll(file.Get(), bytes) &&
-                   (!exists || fchmod(file.Get(), existing.st_mode & 07777) == 0) && fsync(file.Get()) == 0;
+    DescriptorBytes bytes(file.Get());
+    bool written = false;
+    try {
+        written = write(bytes);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (!written && bytes.Error() != 0)
+        errno = bytes.Error();
+    written =
+        written && (!exists || fchmod(file.Get(), existing.st_mode & 07777) == 0) && fsync(file.Get()) == 0;
     int error = errno;
     if (!file.Close() && written) {
         written = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,37 @@ TEST_F(WholeFiles, ReplacingWritesThroughSymbolicLinks) {
     const standin::FileResult loop = standin::ReplaceWholeFile(PathOf("loop"), "x");
     EXPECT_EQ(loop.status, FileStatus::Failed);
     EXPECT_EQ(loop.reason, "cannot be written: Too many levels of symbolic links");
+}
+
+// The bytes go to the temporary file as they are made; a span written before can be written over.
+TEST_F(WholeFiles, ReplacingTakesTheBytesAsTheyAreMade) {
+    Put("package", "old");
+    fs::permissions(folder / "package", fs::perms::owner_read | fs::perms::owner_write);
+    const standin::FileResult result =
+        standin::ReplaceWholeFile(PathOf("package"), [](standin::ReplacementBytes& file) {
+            return file.Append("head ????") && file.Append(std::string(100000, 'x')) && file.Append(" end") &&
+                   file.Overwrite(5, "size");
+        });
+    ASSERT_TRUE(result.Ok()) << result.reason;
+    EXPECT_EQ(Contents("package"), "head size" + std::string(100000, 'x') + " end");
+    EXPECT_EQ(ModeOf("package"), 0600u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"package"}));
+}
+
+// When the maker of the bytes gives up or throws, the file stays as it was and no temporary file stays.
+TEST_F(WholeFiles, AReplacementWhoseBytesFailLeavesTheFile) {
+    Put("package", "old");
+    const standin::FileResult refused = standin::ReplaceWholeFile(
+        PathOf("package"), [](standin::ReplacementBytes& file) { return file.Append("half") && false; });
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_THROW(standin::ReplaceWholeFile(PathOf("package"),
+                                           [](standin::ReplacementBytes& file) -> bool {
+                                               file.Append("half");
+                                               throw std::bad_alloc();
+                                           }),
+                 std::bad_alloc);
+    EXPECT_EQ(Contents("package"), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"package"}));
 }
 
 // Nothing but a regular file is replaced: a FIFO or a device stays what it was.

@@ -69,6 +69,9 @@ HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, b
 // The text of the store file that exporting the objects writes (with everything they reference);
 // those that are not in the configuration are left out.
 HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots, std::string& text);
+// The same text handed to `piece` in pieces as it is made, in order.
+HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots,
+                       const std::function<void(std::string_view)>& piece);
 // Brings the objects of a store file's text, of any size, into the configuration as new uncommitted
 // objects with new ids, as importing the file does; `shown` names the text in the reason of a failure,
 // which the thread's error object gives. `created` receives the new ids in the order of the text.

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace standin {
 
@@ -25,6 +27,22 @@ struct FileResult {
 
 FileResult ReadWholeFile(const std::string& posixPath, size_t largest, std::string& bytes);
 FileResult ReplaceWholeFile(const std::string& posixPath, const std::string& bytes);
+
+// The bytes of a replacement as they are made: appended in turn, and bytes appended before written
+// over (a length that is known only at the end). Each answers false once a write failed.
+class ReplacementBytes {
+public:
+    virtual bool Append(std::string_view bytes) = 0;
+    virtual bool Overwrite(size_t offset, std::string_view bytes) = 0;
+
+protected:
+    ~ReplacementBytes() = default;
+};
+
+// The same replacement, its bytes written by `write` while it makes them, so that they need not be
+// held whole; `write` answers false when a write failed, and the file then stays as it was.
+FileResult ReplaceWholeFile(const std::string& posixPath,
+                            const std::function<bool(ReplacementBytes&)>& write);
 
 // "64 MiB" for whole mebibytes, else "1000 bytes".
 std::string SizeText(size_t bytes);

@@ -102,7 +102,7 @@ HANDLE CreateTemporary(const std::string& path, std::string& temporary) {
     return INVALID_HANDLE_VALUE;
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
+bool WriteAll(HANDLE file, std::string_view bytes) {
     for (size_t done = 0; done < bytes.size();) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
         DWORD written = 0;
@@ -112,6 +112,38 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     }
     return true;
 }
+
+bool MoveTo(HANDLE file, LONGLONG offset, DWORD from) {
+    LARGE_INTEGER to;
+    to.QuadPart = offset;
+    return SetFilePointerEx(file, to, nullptr, from) != FALSE;
+}
+
+// Writes to the file until one write fails, and keeps that failure's error.
+class HandleBytes final : public ReplacementBytes {
+public:
+    explicit HandleBytes(HANDLE file) : file_(file) {}
+    bool Append(std::string_view bytes) override { return error_ == 0 && Kept(WriteAll(file_, bytes)); }
+    // Written in place; the next bytes are appended at the end again.
+    bool Overwrite(size_t offset, std::string_view bytes) override {
+        return error_ == 0 && Kept(MoveTo(file_, static_cast<LONGLONG>(offset), FILE_BEGIN) &&
+                                   WriteAll(file_, bytes) && MoveTo(file_, 0, FILE_END));
+    }
+    // The error of the write that failed; 0 while none did.
+    DWORD Error() const { return error_; }
+
+private:
+    bool Kept(bool done) {
+        if (!done && error_ == 0) {
+            const DWORD error = GetLastError();
+            error_ = error != 0 ? error : ERROR_WRITE_FAULT;
+        }
+        return done;
+    }
+
+    HANDLE file_;
+    DWORD error_ = 0;
+};
 
 // The file that a path names, through its links, as the system resolves them when it opens the file;
 // the path itself when the file does not exist yet.
@@ -165,6 +197,11 @@ FileResult ReadWholeFile(const std::string& posixPath, size_t largest, std::stri
 }
 
 FileResult ReplaceWholeFile(const std::string& posixPath, const std::string& bytes) {
+    return ReplaceWholeFile(posixPath, [&](ReplacementBytes& file) { return file.Append(bytes); });
+}
+
+FileResult ReplaceWholeFile(const std::string& posixPath,
+                            const std::function<bool(ReplacementBytes&)>& write) {
     const std::string target = FinalPath(posixPath);
     const DWORD attributes = GetFileAttributesA(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -177,7 +214,18 @@ FileResult ReplaceWholeFile(const std::string& posixPath, const std::string& byt
     Handle file(CreateTemporary(target, temporary));
     if (!file.Valid())
         return SystemFailure("cannot be written", GetLastError());
-    bool written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
+    HandleBytes bytes(file.Get());
+    bool written = false;
+    try {
+        written = write(bytes);
+    } catch (...) {
+        file.Close();
+        DeleteFileA(temporary.c_str());
+        throw;
+    }
+    if (!written && bytes.Error() != 0)
+        SetLastError(bytes.Error());
+    written = written && FlushFileBuffers(file.Get());
     DWORD error = GetLastError();
     if (!file.Close() && written) {
         written = false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 namespace {
@@ -65,6 +66,31 @@ TEST_F(WholeFiles, ReplacesAFileWholeAndKeepsItsAttributes) {
     Write(path, "second, \r\n and longer");
     EXPECT_EQ(Read(path), "second, \r\n and longer");
     EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
+    EXPECT_EQ(FileCount(), 1) << "no temporary file stays beside the file";
+}
+
+// The bytes go to the temporary file as they are made; a span written before can be written over.
+// When their maker gives up or throws, the file stays as it was.
+TEST_F(WholeFiles, ReplacesAFileWithTheBytesAsTheyAreMade) {
+    const std::string path = Path("package");
+    Write(path, "old");
+    const standin::FileResult result = standin::ReplaceWholeFile(path, [](standin::ReplacementBytes& file) {
+        return file.Append("head ????") && file.Append(std::string(100000, 'x')) && file.Append(" end") &&
+               file.Overwrite(5, "size");
+    });
+    ASSERT_TRUE(result.Ok()) << result.reason;
+    EXPECT_EQ(Read(path), "head size" + std::string(100000, 'x') + " end");
+
+    EXPECT_FALSE(standin::ReplaceWholeFile(path, [](standin::ReplacementBytes& file) {
+                     return file.Append("half") && false;
+                 }).Ok());
+    EXPECT_THROW(standin::ReplaceWholeFile(path,
+                                           [](standin::ReplacementBytes& file) -> bool {
+                                               file.Append("half");
+                                               throw std::bad_alloc();
+                                           }),
+                 std::bad_alloc);
+    EXPECT_EQ(Read(path), "head size" + std::string(100000, 'x') + " end");
     EXPECT_EQ(FileCount(), 1) << "no temporary file stays beside the file";
 }
 

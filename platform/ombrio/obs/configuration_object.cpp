@@ -136,27 +136,7 @@ void ConfigurationObject::BackWith(const std::string& posixPath) {
     heldFile_.Hold(standin::ToWindowsPath(posixPath));
 }
 
-HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
-    if (!data.HasChanges())
-        return S_OK;
-    if (!file.empty()) {
-        // The store lets go of its file only to replace it.
-        heldFile_.Release();
-        const HRESULT hr = WriteObjectFile(file, Text(), message);
-        heldFile_.Hold(standin::ToWindowsPath(file));
-        if (FAILED(hr))
-            return hr;
-    }
-    // Only listeners are told what changed.
-    std::vector<Change> changes = Store::Get().listeners.empty() ? std::vector<Change>() : data.Changes();
-    data.MarkDurable();
-    Store::Get().Notify(name_, changes);
-    return S_OK;
-}
-
-namespace {
-
-std::vector<Component> ComponentsOf(const ConfigurationData& data) {
+std::vector<Component> ConfigurationObject::Components() const {
     std::vector<Component> components;
     std::set<GUID, GuidLess> written;
     for (const Component& known : Store::Get().Classes().Components())
@@ -169,6 +149,27 @@ std::vector<Component> ComponentsOf(const ConfigurationData& data) {
             components.push_back({id, version});
     return components;
 }
+
+HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
+    if (!data.HasChanges())
+        return S_OK;
+    if (!file.empty()) {
+        // The store lets go of its file only to replace it.
+        heldFile_.Release();
+        const HRESULT hr = WriteObjectFile(
+            file, Components(), [&](ObjectFileWriter& writer) { Write(writer); }, message);
+        heldFile_.Hold(standin::ToWindowsPath(file));
+        if (FAILED(hr))
+            return hr;
+    }
+    // Only listeners are told what changed.
+    std::vector<Change> changes = Store::Get().listeners.empty() ? std::vector<Change>() : data.Changes();
+    data.MarkDurable();
+    Store::Get().Notify(name_, changes);
+    return S_OK;
+}
+
+namespace {
 
 // The targets of a reference attribute's value, in order; none for other attributes.
 template <class Visit> void ForEachTarget(const Attribute& attribute, const Visit& visit) {
@@ -185,12 +186,10 @@ template <class Visit> void ForEachTarget(const Attribute& attribute, const Visi
 } // namespace
 
 // References to objects that no longer exist are left out, as they read as empty.
-std::string ConfigurationObject::Text() const {
-    ObjectFileWriter writer(ComponentsOf(data));
+void ConfigurationObject::Write(ObjectFileWriter& writer) const {
     const std::function<bool(const GUID&)> exists = [&](const GUID& id) { return data.Find(id) != nullptr; };
     for (const ObjectRecord* object : data.AllObjects())
         writer.Add(object->id, object->cls, object->attributes, exists);
-    return writer.Finish();
 }
 
 namespace {
@@ -222,53 +221,83 @@ private:
     Table table_;
 };
 
+// A breadth-first walk from roots: the existing objects among the roots, then those reached from them
+// through the attributes `followed` takes, each once (marked with the walk's visit and its place in the
+// order). Each object is taken in turn as soon as its references are looked up, so that one pass over
+// the objects serves the walk and whoever reads them.
+class ObjectWalk {
+public:
+    // Looks up and marks the roots.
+    ObjectWalk(const ConfigurationData& data, const std::vector<GUID>& roots)
+        : find_(data, roots.size()), visit_(data.NewVisit()) {
+        reached_.reserve(roots.size());
+        for (const GUID& root : roots) {
+            const ObjectRecord* object = find_(root);
+            if (!object && !missingRoot_)
+                missingRoot_ = root;
+            Reach(object);
+        }
+    }
+
+    // The first root that is not in the configuration.
+    const std::optional<GUID>& MissingRoot() const { return missingRoot_; }
+    // The objects reached so far.
+    size_t Count() const { return reached_.size(); }
+    // Whether the walk has reached the object so far.
+    bool Reached(const ObjectRecord* object) const { return object && object->visit == visit_; }
+
+    // Calls each(object, targets) for every object reached, in the order reached; `targets` holds the
+    // record of each reference's target (null: not in the configuration) in the order of the object's
+    // attributes and a list's entries.
+    template <class Each> void Run(const std::function<bool(ULONG)>& followed, const Each& each) {
+        std::vector<const ObjectRecord*> targets;
+        for (size_t next = 0; next < reached_.size(); ++next) {
+            const ObjectRecord& object = *reached_[next];
+            targets.clear();
+            for (const Attribute& attribute : object.attributes) {
+                const bool follow = followed(attribute.id);
+                ForEachTarget(attribute, [&](const GUID& id) {
+                    const ObjectRecord* target = find_(id);
+                    targets.push_back(target);
+                    if (follow)
+                        Reach(target);
+                });
+            }
+            each(object, targets);
+        }
+    }
+
+private:
+    void Reach(const ObjectRecord* object) {
+        if (!object || object->visit == visit_)
+            return;
+        object->visit = visit_;
+        object->place = static_cast<uint32_t>(reached_.size());
+        reached_.push_back(object);
+    }
+
+    RecordLookup find_;
+    uint32_t visit_;
+    std::vector<const ObjectRecord*> reached_;
+    std::optional<GUID> missingRoot_;
+};
+
 } // namespace
 
-// The order is that of a breadth-first walk: the roots, then what the first reached references, and
-// so on; each object is marked as it is reached, with its place.
-ConfigurationObject::Walk ConfigurationObject::Reached(const std::vector<GUID>& roots,
-                                                       const std::function<bool(ULONG)>& followed) const {
-    Walk walk;
-    walk.visit = data.NewVisit();
-    RecordLookup find(data, roots.size());
-    auto reach = [&](const ObjectRecord* object) {
-        if (!object || object->visit == walk.visit)
-            return;
-        object->visit = walk.visit;
-        object->place = static_cast<uint32_t>(walk.reached.size());
-        walk.reached.push_back(object);
-    };
-    walk.reached.reserve(roots.size());
-    for (const GUID& root : roots) {
-        const ObjectRecord* object = find(root);
-        if (!object && !walk.missingRoot)
-            walk.missingRoot = root;
-        reach(object);
-    }
-    for (size_t next = 0; next < walk.reached.size(); ++next)
-        for (const Attribute& attribute : walk.reached[next]->attributes) {
-            const bool follow = followed(attribute.id);
-            ForEachTarget(attribute, [&](const GUID& id) {
-                const ObjectRecord* target = find(id);
-                walk.targets.push_back(target);
-                if (follow)
-                    reach(target);
-            });
-        }
-    return walk;
-}
-
-std::string ConfigurationObject::Text(const std::vector<GUID>& roots) const {
-    ObjectFileWriter writer(ComponentsOf(data));
-    const Walk walk = Reached(roots, [](ULONG) { return true; });
+void ConfigurationObject::Write(const std::vector<GUID>& roots, ObjectFileWriter& writer) const {
+    ObjectWalk walk(data, roots);
     // The writer asks for the references in the walk's order; every target found was reached.
+    const std::vector<const ObjectRecord*>* targets = nullptr;
     size_t next = 0;
     const std::function<bool(const GUID&)> exists = [&](const GUID&) {
-        return walk.targets[next++] != nullptr;
+        return (*targets)[next++] != nullptr;
     };
-    for (const ObjectRecord* object : walk.reached)
-        writer.Add(object->id, object->cls, object->attributes, exists);
-    return writer.Finish();
+    walk.Run([](ULONG) { return true; },
+             [&](const ObjectRecord& object, const std::vector<const ObjectRecord*>& found) {
+                 targets = &found;
+                 next = 0;
+                 writer.Add(object.id, object.cls, object.attributes, exists);
+             });
 }
 
 HRESULT ConfigurationObject::Export(const std::vector<GUID>& roots, LPCWSTR path, std::wstring& message) {
@@ -277,18 +306,25 @@ HRESULT ConfigurationObject::Export(const std::vector<GUID>& roots, LPCWSTR path
             message = L"The object " + Describe(id) + L" to export is not in the configuration.";
             return kNotFound;
         }
-    return WriteObjectFile(PosixPath(path), Text(roots), message);
+    return WriteObjectFile(
+        PosixPath(path), Components(), [&](ObjectFileWriter& writer) { Write(roots, writer); }, message);
 }
 
 namespace {
 
-// New ids for objects of another configuration, none of them an id of this one.
+// A new id for an object of another configuration, not an id of this one.
+GUID NewId(const ConfigurationData& data) {
+    GUID id;
+    do
+        CoCreateGuid(&id);
+    while (data.Find(id));
+    return id;
+}
+
 std::vector<GUID> NewIds(const ConfigurationData& data, size_t count) {
     std::vector<GUID> ids(count);
     for (GUID& id : ids)
-        do
-            CoCreateGuid(&id);
-        while (data.Find(id));
+        id = NewId(data);
     return ids;
 }
 
@@ -329,31 +365,68 @@ void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& cre
     }
 }
 
-// A reference to an object of the walk is renamed to its copy's id by the object's place.
+// Each object is copied as the walk takes it. A reference to an object of the walk is renamed to its
+// copy's id by the object's place; the copies' ids are made in the order of the places. A reference
+// that the walk does not follow may name an object that it reaches only later: such a copy takes its
+// references again once the walk is done.
 std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
                                                   const std::function<bool(ULONG)>& followed,
                                                   std::vector<GUID>& copied,
                                                   std::vector<GUID>& created) const {
-    const Walk walk = Reached(roots, followed);
-    if (walk.missingRoot)
-        return walk.missingRoot;
-    const std::vector<GUID> ids = NewIds(target.data, walk.reached.size());
-    target.data.Reserve(ids.size());
-    // The copies' references are renamed in the walk's order.
-    size_t next = 0;
-    auto rename = [&](const GUID&) {
-        const ObjectRecord* object = walk.targets[next++];
-        return object && object->visit == walk.visit ? ids[object->place] : GUID_NULL;
+    ObjectWalk walk(data, roots);
+    if (walk.MissingRoot())
+        return walk.MissingRoot();
+    ConfigurationData& copies = target.data;
+    std::vector<GUID> ids;
+    auto idOf = [&](const ObjectRecord& object) -> const GUID& {
+        while (ids.size() <= object.place)
+            ids.push_back(NewId(copies));
+        return ids[object.place];
     };
-    copied.reserve(copied.size() + walk.reached.size());
-    created.reserve(created.size() + walk.reached.size());
-    for (size_t i = 0; i < walk.reached.size(); ++i) {
-        AttributeList attributes = walk.reached[i]->attributes;
+    // The copies whose references wait for the walk's end, with their targets.
+    struct Waiting {
+        const ObjectRecord* source;
+        ObjectRecord* copy;
+        std::vector<const ObjectRecord*> targets;
+    };
+    std::vector<Waiting> waiting;
+    auto copyOf = [&](const ObjectRecord& source, const std::vector<const ObjectRecord*>& targets,
+                      bool& later) {
+        AttributeList attributes = source.attributes;
+        size_t next = 0;
+        auto rename = [&](const GUID&) {
+            const ObjectRecord* object = targets[next++];
+            if (walk.Reached(object))
+                return idOf(*object);
+            later = later || object;
+            return GUID_NULL;
+        };
         for (Attribute& attribute : attributes)
             Adopt(attribute, rename);
-        target.data.Create(ids[i], walk.reached[i]->cls, std::move(attributes));
-        copied.push_back(walk.reached[i]->id);
-        created.push_back(ids[i]);
+        return attributes;
+    };
+    // Room is made for the objects reached so far, and at least doubled.
+    size_t made = 0, room = 0;
+    walk.Run(followed, [&](const ObjectRecord& source, const std::vector<const ObjectRecord*>& targets) {
+        if (made == room) {
+            const size_t more = std::max(walk.Count() - made, made);
+            copies.Reserve(more);
+            copied.reserve(copied.size() + more);
+            created.reserve(created.size() + more);
+            room += more;
+        }
+        ++made;
+        const GUID id = idOf(source);
+        bool later = false;
+        ObjectRecord& copy = copies.Create(id, source.cls, copyOf(source, targets, later));
+        if (later)
+            waiting.push_back({&source, &copy, targets});
+        copied.push_back(source.id);
+        created.push_back(id);
+    });
+    for (Waiting& each : waiting) {
+        bool later = false;
+        each.copy->attributes = copyOf(*each.source, each.targets, later);
     }
     return std::nullopt;
 }

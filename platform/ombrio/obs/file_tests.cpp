@@ -339,12 +339,14 @@ TEST_F(FileTest, AConfigurationFileLoadsAsTheDurableState) {
 
 // A walk looks its targets up in the configuration's index or, once it has looked up many ids for the
 // objects there are, in a table of them all: either way, each reference goes to the copy of its
-// target, and one to an object not copied (or not there) is dropped.
+// target, and one to an object not copied (or not there) is dropped. A reference the copy does not
+// follow goes to the copy of an object that the walk reaches only after it (B's to E).
 TEST_F(FileTest, CopiesAndExportsRenameEachReferenceHoweverManyObjectsTheConfigurationHolds) {
     const GUID a = GuidFromText("{0A000000-0000-0000-0000-000000000001}");
     const GUID b = GuidFromText("{0B000000-0000-0000-0000-000000000001}");
     const GUID c = GuidFromText("{0C000000-0000-0000-0000-000000000001}");
     const GUID d = GuidFromText("{0D000000-0000-0000-0000-000000000001}");
+    const GUID e = GuidFromText("{0F000000-0000-0000-0000-000000000001}");
     const GUID gone = GuidFromText("{0E000000-0000-0000-0000-000000000001}");
     std::string firstText;
     // No other objects: the table from the first lookup; 12: the table from the walk's fourth; 40:
@@ -357,17 +359,18 @@ TEST_F(FileTest, CopiesAndExportsRenameEachReferenceHoweverManyObjectsTheConfigu
         builder.Add(kSettingsContainer, {{kName, "B"}}, false, b);
         builder.Add(kSettingsContainer, {{kName, "C"}}, false, c);
         builder.Add(kSettingsContainer, {{kName, "D"}}, false, d);
+        builder.Add(kSettingsContainer, {{kName, "E"}}, false, e);
         for (int i = 0; i < others; ++i)
             builder.Add(kSettingsContainer, {}, false);
         builder.References(a, kContains, {b, gone, c}).Reference(b, kCurrentSettings, c);
-        builder.References(c, kUsedBy, {a, d});
+        builder.References(c, kUsedBy, {a, d}).References(c, kContains, {e}).References(b, kUsedBy, {d, e});
         ASSERT_EQ(builder.Commit(), S_OK);
         CComPtr<IobsConfiguration> source;
         ASSERT_EQ(obsGetConfiguration(system.c_str(), 0, &source), S_OK);
 
         std::vector<GUID> copied, created;
         ASSERT_EQ(store::CopyObjects(source, {a}, true, {kUsedBy}, local, copied, created), S_OK) << others;
-        ASSERT_EQ(copied, (std::vector<GUID>{a, b, c})) << others;
+        ASSERT_EQ(copied, (std::vector<GUID>{a, b, c, e})) << others;
         auto text = [](const GUID& id) {
             char written[39];
             standin::WriteGuidText(id, written);
@@ -378,6 +381,7 @@ TEST_F(FileTest, CopiesAndExportsRenameEachReferenceHoweverManyObjectsTheConfigu
             << others;
         EXPECT_EQ(store::CurrentValue(L"local", created[1], kCurrentSettings), text(created[2])) << others;
         EXPECT_EQ(store::CurrentValue(L"local", created[2], kUsedBy), text(created[0])) << others;
+        EXPECT_EQ(store::CurrentValue(L"local", created[1], kUsedBy), text(created[3])) << others;
 
         std::string exported;
         ASSERT_EQ(store::ObjectFileText(source, {a}, exported), S_OK);
@@ -387,6 +391,30 @@ TEST_F(FileTest, CopiesAndExportsRenameEachReferenceHoweverManyObjectsTheConfigu
             firstText = exported;
         EXPECT_EQ(exported, firstText) << others;
     }
+}
+
+// The text of an export is handed over in pieces while it is made, never held whole; together they
+// are the whole text.
+TEST_F(FileTest, AnExportsTextComesInPiecesThatMakeTheWholeText) {
+    store::Builder builder;
+    std::vector<GUID> sets;
+    for (int i = 0; i < 400; ++i)
+        sets.push_back(
+            builder.Add(kQ62xSettings, {{kName, "Set " + std::to_string(i) + std::string(200, '.')}}, false));
+    ASSERT_EQ(builder.Commit(), S_OK);
+    std::string whole;
+    ASSERT_EQ(store::ObjectFileText(local, sets, whole), S_OK);
+    std::vector<std::string> pieces;
+    ASSERT_EQ(store::ObjectFileText(local, sets, [&](std::string_view piece) { pieces.emplace_back(piece); }),
+              S_OK);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_LT(piece.size(), whole.size() / 2);
+        joined += piece;
+    }
+    EXPECT_GT(pieces.size(), 1u);
+    EXPECT_EQ(joined, whole);
+    EXPECT_NE(whole.find("Set 399"), std::string::npos);
 }
 
 TEST_F(FileTest, ExportingWhatIsNotThereFails) {

@@ -46,10 +46,13 @@ public:
     // Makes every change durable: writes the backing file first, then forgets the journal and
     // notifies the listeners. A failure changes nothing.
     HRESULT CommitChanges(std::wstring& message);
-    // The text of the configuration's file.
-    std::string Text() const;
-    // The objects and everything they reference, as the text of a store file.
-    std::string Text(const std::vector<GUID>& roots) const;
+    // The data components its files name: those of the catalogue first, in its order.
+    std::vector<Component> Components() const;
+    // Adds the objects of the configuration's file to the writer.
+    void Write(ObjectFileWriter& writer) const;
+    // Adds the objects and everything they reference to the writer, as exporting them writes them:
+    // those that are not in the configuration are left out.
+    void Write(const std::vector<GUID>& roots, ObjectFileWriter& writer) const;
     HRESULT Export(const std::vector<GUID>& roots, LPCWSTR path, std::wstring& message);
     // The objects of a file as new objects with new ids, in the file's order.
     void Import(FileContents&& contents, std::vector<GUID>& created);
@@ -83,18 +86,6 @@ public:
     STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override;
 
 private:
-    // A walk from roots: the existing objects among the roots and those reached from them through the
-    // attributes `followed` takes, each once, in the order reached (each marked with the walk's visit
-    // and its place); and the target of every reference of a reached object (null: not in the
-    // configuration), in the order of the objects, their attributes and a list's entries. Each target
-    // is looked up once, for the walk and for whoever then reads the references in that order.
-    struct Walk {
-        std::vector<const ObjectRecord*> reached;
-        std::vector<const ObjectRecord*> targets;
-        std::optional<GUID> missingRoot; // the first root not in the configuration
-        uint32_t visit = 0;
-    };
-    Walk Reached(const std::vector<GUID>& roots, const std::function<bool(ULONG)>& followed) const;
     HRESULT AddMembers(ObjectRecord& owner, const ObjectTemplate& contents, int depth, std::wstring& message);
     HRESULT ApplyDefaults(ObjectRecord& object, int depth, std::wstring& message);
     ObjectRecord* Created(const GUID& cls, const GUID& id, int depth, std::wstring& message);

@@ -139,12 +139,23 @@ void EmptyConfiguration(const std::wstring& system) {
     Of(system).data.Clear();
 }
 
-HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots, std::string& text) {
+HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots,
+                       const std::function<void(std::string_view)>& piece) {
     ConfigurationObject* own = Own(configuration);
     if (!own)
         return E_INVALIDARG;
-    text = own->Text(roots);
+    ObjectFileWriter writer(own->Components(), piece);
+    own->Write(roots, writer);
+    writer.Finish();
     return S_OK;
+}
+
+HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots, std::string& text) {
+    std::string whole;
+    const HRESULT hr = ObjectFileText(configuration, roots, [&](std::string_view piece) { whole += piece; });
+    if (SUCCEEDED(hr))
+        text = std::move(whole);
+    return hr;
 }
 
 HRESULT ImportObjectText(IobsConfiguration* configuration, std::string_view text, const std::wstring& shown,

@@ -261,8 +261,17 @@ HRESULT ReadDocument(std::string_view text, const std::wstring& shown, const Cat
 
 } // namespace
 
-HRESULT WriteObjectFile(const std::string& posixPath, const std::string& text, std::wstring& message) {
-    const standin::FileResult written = standin::ReplaceWholeFile(posixPath, text);
+HRESULT WriteObjectFile(const std::string& posixPath, const std::vector<Component>& components,
+                        const std::function<void(ObjectFileWriter&)>& write, std::wstring& message) {
+    const standin::FileResult written =
+        standin::ReplaceWholeFile(posixPath, [&](standin::ReplacementBytes& file) {
+            bool appended = true;
+            ObjectFileWriter writer(
+                components, [&](std::string_view piece) { appended = appended && file.Append(piece); });
+            write(writer);
+            writer.Finish();
+            return appended;
+        });
     return written.Ok() ? S_OK : WriteFailure(posixPath, written, message);
 }
 

@@ -28,15 +28,20 @@ struct FileContents {
 // Files larger than this are refused unread, as is anything but a regular file.
 constexpr size_t kLargestFile = 64u << 20;
 
-// The text of a store file, written object by object.
+// The text of a store file, written object by object: kept whole, or handed to a sink in pieces of
+// some tens of kilobytes as it is made.
 class ObjectFileWriter {
 public:
-    explicit ObjectFileWriter(const std::vector<Component>& components);
+    // Takes the next piece of the text.
+    using Sink = std::function<void(std::string_view)>;
+
+    explicit ObjectFileWriter(const std::vector<Component>& components, Sink sink = nullptr);
     // An object with its attributes in order; a reference for which `kept` answers false is written
     // as none, and left out of a list.
     void Add(const GUID& id, const GUID& cls, const AttributeList& attributes,
              const std::function<bool(const GUID&)>& kept);
-    // The whole text; the writer is done.
+    // The whole text, or with a sink what is left of it handed over (and nothing answered); the writer
+    // is done.
     std::string Finish();
 
 private:
@@ -44,12 +49,15 @@ private:
                const std::function<bool(const GUID&)>& kept);
 
     std::string text_;
+    Sink sink_;
     bool empty_ = true; // the root holds no element yet
 };
 
-// Writes the text atomically: a temporary file beside it, then a rename over it. The file keeps its
+// Writes the text of the objects that `write` adds to a writer of the components atomically: a
+// temporary file beside it, written as the text is made, then a rename over it. The file keeps its
 // mode, and a symbolic link stays in place while the file it names is replaced.
-HRESULT WriteObjectFile(const std::string& posixPath, const std::string& text, std::wstring& message);
+HRESULT WriteObjectFile(const std::string& posixPath, const std::vector<Component>& components,
+                        const std::function<void(ObjectFileWriter&)>& write, std::wstring& message);
 
 // Reads and checks the whole file: well-formed, every class in the catalogue, every value of the type
 // its id names, every reference naming an object of the file, no object twice.

@@ -1,5 +1,5 @@
 // The writer of store files: the text xmlTextWriter makes of them with an indent of one space, written
-// straight into one string.
+// straight into one string, which a sink takes from time to time.
 #include "xml_file.h"
 #include "xml_format.h"
 
@@ -45,10 +45,17 @@ void AppendGuid(std::string& out, const GUID& id) {
     out.append(text, 38);
 }
 
+// The text a sink is handed at once: large enough that a piece costs one write, small enough to stay in
+// the processor's cache.
+constexpr size_t kPiece = 32 * 1024;
+
 } // namespace
 
-ObjectFileWriter::ObjectFileWriter(const std::vector<Component>& components) {
-    text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<obsData";
+ObjectFileWriter::ObjectFileWriter(const std::vector<Component>& components, Sink sink)
+    : sink_(std::move(sink)) {
+    if (sink_)
+        text_.reserve(2 * kPiece);
+    text_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<obsData";
     for (const Component& component : components) {
         text_.append(empty_ ? ">\n" : "").append(" <component id=\"").append(ComponentText(component.id));
         text_.append("\" min=\"").append(std::to_string(component.version)).append("\"/>\n");
@@ -58,6 +65,10 @@ ObjectFileWriter::ObjectFileWriter(const std::vector<Component>& components) {
 
 void ObjectFileWriter::Add(const GUID& id, const GUID& cls, const AttributeList& attributes,
                            const std::function<bool(const GUID&)>& kept) {
+    if (sink_ && text_.size() >= kPiece) {
+        sink_(text_);
+        text_.clear();
+    }
     text_.append(empty_ ? ">\n" : "").append(" <object id=\"");
     empty_ = false;
     AppendGuid(text_, id);
@@ -118,7 +129,11 @@ void ObjectFileWriter::Value(ULONG attribute, ValueType type, const obs::Value& 
 
 std::string ObjectFileWriter::Finish() {
     text_.append(empty_ ? "/>\n" : "</obsData>\n");
-    return std::move(text_);
+    if (!sink_)
+        return std::move(text_);
+    sink_(text_);
+    text_.clear();
+    return {};
 }
 
 } // namespace obs

@@ -287,13 +287,25 @@ public:
         }
     }
 
-    // For the package file: the objects brought in that are still there, and what they reference.
-    HRESULT Contents(PackageFileContents& contents) {
+    // Writes the package file: its streams, then the objects brought in that are still there, with what
+    // they reference, as their text is made. False when a write failed, or when `hr` tells another
+    // failure.
+    bool Write(standin::ReplacementBytes& file, HRESULT& hr) {
+        PackageStreams streams;
         for (const auto& [name, bytes] : streams_)
-            contents.streams.emplace_back(name, *bytes);
-        if (objects_.empty())
-            return S_OK;
-        return standin::store::ObjectFileText(configuration_, objects_, contents.objectFile);
+            streams.emplace_back(name, *bytes);
+        const std::string head = PackageFileHead(streams, 0);
+        bool written = file.Append(head);
+        size_t length = 0;
+        if (!objects_.empty())
+            hr = standin::store::ObjectFileText(configuration_, objects_, [&](std::string_view piece) {
+                written = written && file.Append(piece);
+                length += piece.size();
+            });
+        if (FAILED(hr))
+            return false;
+        return written &&
+               file.Overwrite(head.size() - 4, PackageObjectFileLength(static_cast<ULONG>(length)));
     }
 
     // The objects come from the file's own bytes; `windowsPath` names the file in a failure's reason.
@@ -381,12 +393,12 @@ HRESULT SavePackage(IobpcPackage* package, const std::string& windowsPath) {
     if (!own)
         return E_INVALIDARG;
     try {
-        PackageFileContents contents;
-        HRESULT hr = own->Contents(contents);
+        HRESULT hr = S_OK;
+        const standin::FileResult written =
+            standin::ReplaceWholeFile(standin::ToPosixPath(windowsPath),
+                                      [&](standin::ReplacementBytes& file) { return own->Write(file, hr); });
         if (FAILED(hr))
             return hr;
-        const standin::FileResult written =
-            standin::ReplaceWholeFile(standin::ToPosixPath(windowsPath), SerializePackageFile(contents));
         return written.Ok() ? S_OK : PackageFileFailure(windowsPath, written);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

@@ -74,20 +74,30 @@ struct GuidLess {
 } // namespace
 
 std::string SerializePackageFile(const PackageFileContents& contents) {
-    size_t size = sizeof kMagic + 4 + 4 + contents.objectFile.size();
-    for (const auto& [name, bytes] : contents.streams)
+    return PackageFileHead(contents.streams, static_cast<ULONG>(contents.objectFile.size())) +
+           contents.objectFile;
+}
+
+std::string PackageFileHead(const PackageStreams& streams, ULONG objectFileLength) {
+    size_t size = sizeof kMagic + 4 + 4;
+    for (const auto& [name, bytes] : streams)
         size += sizeof name + 4 + bytes.size();
     std::string out;
     out.reserve(size);
     out.append(kMagic, sizeof kMagic);
-    PutU32(out, static_cast<ULONG>(contents.streams.size()));
-    for (const auto& [name, bytes] : contents.streams) {
+    PutU32(out, static_cast<ULONG>(streams.size()));
+    for (const auto& [name, bytes] : streams) {
         PutGuid(out, name);
         PutU32(out, static_cast<ULONG>(bytes.size()));
         out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
-    PutU32(out, static_cast<ULONG>(contents.objectFile.size()));
-    out += contents.objectFile;
+    out += PackageObjectFileLength(objectFileLength);
+    return out;
+}
+
+std::string PackageObjectFileLength(ULONG length) {
+    std::string out;
+    PutU32(out, length);
     return out;
 }
 

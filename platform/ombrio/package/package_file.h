@@ -16,12 +16,19 @@
 
 namespace ombrio {
 
+using PackageStreams = std::vector<std::pair<GUID, std::vector<BYTE>>>;
+
 struct PackageFileContents {
-    std::vector<std::pair<GUID, std::vector<BYTE>>> streams;
+    PackageStreams streams;
     std::string objectFile;
 };
 
 std::string SerializePackageFile(const PackageFileContents& contents);
+// The file up to its object file, which follows: the header, the streams and, in the last four bytes,
+// the object file's length.
+std::string PackageFileHead(const PackageStreams& streams, ULONG objectFileLength);
+// The four bytes of an object file's length, as the head ends with them.
+std::string PackageObjectFileLength(ULONG length);
 // False for anything that is not a whole package file: another header, a length past the end,
 // a stream named twice, bytes after the end, or more than a package holds; `reason` then says which
 // ("it ends inside stream 2"). The object file keeps the bytes' own memory.
