@@ -21,6 +21,11 @@ TEST(GuidText, WritesTheRegistryTextOfAGuid) {
     EXPECT_STREQ(text, "{F636AFC9-8A41-4D81-9112-8AB66E6C3024}");
     standin::WriteGuidText(GUID{}, text);
     EXPECT_STREQ(text, "{00000000-0000-0000-0000-000000000000}");
+    for (const char* every :
+         {"{01234567-89AB-CDEF-0123-456789ABCDEF}", "{FEDCBA98-7654-3210-FEDC-BA9876543210}"}) {
+        standin::WriteGuidText(GuidFromText(every), text);
+        EXPECT_STREQ(text, every) << "each digit in each place";
+    }
 }
 
 TEST(GuidText, StringFromClsidTextIsCountedTaskMemory) {

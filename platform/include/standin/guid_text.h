@@ -21,9 +21,23 @@ constexpr unsigned long Hex(const char* s, int digits) {
         v = (v << 4) | HexDigit(s[i]);
     return v;
 }
+// The two digits of each byte value: the text is written a byte at a time.
+struct HexPairs {
+    char digits[512];
+    constexpr HexPairs() : digits() {
+        for (int byte = 0; byte < 256; ++byte) {
+            digits[2 * byte] = "0123456789ABCDEF"[byte >> 4];
+            digits[2 * byte + 1] = "0123456789ABCDEF"[byte & 0xF];
+        }
+    }
+};
+inline constexpr HexPairs kHexPairs;
+// An even number of digits.
 constexpr void PutHex(char* out, unsigned long value, int digits) {
-    for (int i = digits - 1; i >= 0; --i, value >>= 4)
-        out[i] = "0123456789ABCDEF"[value & 0xF];
+    for (int i = digits - 2; i >= 0; i -= 2, value >>= 8) {
+        out[i] = kHexPairs.digits[2 * (value & 0xFF)];
+        out[i + 1] = kHexPairs.digits[2 * (value & 0xFF) + 1];
+    }
 }
 } // namespace guid_text_detail
 

@@ -8,14 +8,16 @@ namespace ombrio {
 
 namespace {
 
-// Compared word by word inline: two keys are compared for every entry of every submenu.
+// Compared word by word inline: two keys are compared for every entry of every submenu, and most
+// differ in their first word.
 bool SameKey(const OBCOMMANDKEY& a, const OBCOMMANDKEY& b) {
     static_assert(sizeof a == 5 * sizeof(uint32_t));
     uint32_t left[5], right[5];
     std::memcpy(left, &a, sizeof left);
     std::memcpy(right, &b, sizeof right);
-    return ((left[0] ^ right[0]) | (left[1] ^ right[1]) | (left[2] ^ right[2]) | (left[3] ^ right[3]) |
-            (left[4] ^ right[4])) == 0;
+    if (left[0] != right[0])
+        return false;
+    return ((left[1] ^ right[1]) | (left[2] ^ right[2]) | (left[3] ^ right[3]) | (left[4] ^ right[4])) == 0;
 }
 
 // Submenus nest at most this deep; an entry list that claims more is printed flat from there on.
@@ -71,9 +73,14 @@ STDMETHODIMP MenuEntries::QueryInterface(REFIID riid, void** ppv) {
 STDMETHODIMP MenuEntries::AppendEntry(OBCOMMANDENTRY* entry) {
     if (!entry)
         return E_POINTER;
-    const size_t textStart = texts_.Size();
+    // Written in place: the entry is not made aside and copied.
+    MenuEntry& kept = entries_.emplace_back();
+    kept.kind = entry->dwKind;
+    kept.key = entry->key;
+    kept.parent = entry->keyParent;
+    kept.textStart = texts_.Size();
     texts_.AppendNarrow(entry->bstrText);
-    entries_.push_back({entry->dwKind, entry->key, entry->keyParent, textStart, texts_.Size() - textStart});
+    kept.textSize = texts_.Size() - kept.textStart;
     return S_OK;
 }
 
@@ -132,8 +139,11 @@ EntryStates::~EntryStates() {
 }
 
 bool EntryStates::Enabled(const OBCOMMANDKEY& key) {
-    OBCOMMANDSTATUS status{};
+    // Field by field: emptied as a whole, the record is cleared by a loop.
+    OBCOMMANDSTATUS status;
+    status.ulReserved0 = 0;
     status.key = key;
+    status.ulReserved24 = 0;
     status.dwFlags = OBCS_ENABLED;
     if (command_) {
         DWORD state = OBCS_ENABLED;

@@ -402,7 +402,7 @@ size_t NodeTree::Keep(const NodeRecord& record, IUnknown* item, size_t parent) {
     path.insert(path.end(), shownPath_.rbegin(), shownPath_.rend());
     nodeIndex_.emplace(std::make_pair(record.machine, record.object), nodes_.size());
     objectNodes_[record.object].push_back(nodes_.size());
-    nodes_.push_back({record, item, parent, std::move(path)});
+    nodes_.emplace_back(record, item, parent, std::move(path));
     if (remoteSystems_ && !record.machine.empty())
         remoteSystems_->BindItem(record.machine, item);
     return nodes_.size() - 1;
@@ -455,8 +455,10 @@ void NodeTree::Print(IUnknown* object, int depth) {
 // so that the parent hands its children their record and board; then each child is shown.
 void NodeTree::ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* object, size_t index,
                             int depth) {
+    std::vector<NodeRecord> listed = ListChildren(record, object);
     std::vector<CreatedNode> children;
-    for (NodeRecord& child : ListChildren(record, object))
+    children.reserve(listed.size());
+    for (NodeRecord& child : listed)
         children.push_back(Create(provider, std::move(child), index));
     if (children.empty())
         return;

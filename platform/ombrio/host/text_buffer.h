@@ -21,7 +21,8 @@ public:
         return *this;
     }
     TextBuffer& Clear() { return Keep(0); }
-    TextBuffer& Append(std::string_view text) {
+    // Inline at every use: most pieces are literals, whose copies then take a few moves.
+    [[gnu::always_inline]] TextBuffer& Append(std::string_view text) {
         std::memcpy(Extend(text.size()), text.data(), text.size());
         return *this;
     }
@@ -40,7 +41,7 @@ public:
 
 private:
     // Room for `count` more characters at the end, for the caller to write.
-    char* Extend(size_t count) {
+    [[gnu::always_inline]] char* Extend(size_t count) {
         if (capacity_ - size_ < count)
             Grow(count);
         char* at = data_.get() + size_;

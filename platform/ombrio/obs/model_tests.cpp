@@ -412,6 +412,35 @@ TEST_F(ModelTest, SystemsAreLocalOrKnownRemoteOnes) {
     EXPECT_EQ(static_cast<void*>(storage.p), static_cast<void*>(remote.p));
 }
 
+// Class objects are made and released on every look at a class: one made where a released one lay
+// answers for its own class, and none outlives its last release.
+TEST_F(ModelTest, EachClassObjectAnswersForItsOwnClassWhereverItsMemoryCameFrom) {
+    const LONG baseline = store::LiveHandles();
+    CComPtr<IobsObject> controller = NewObject(kQ62xController);
+    CComPtr<IobsObject> plain = NewObject(kMotionController);
+    for (int round = 0; round < 3; ++round)
+        for (auto [object, expected] :
+             {std::pair{controller.p, kQ62xController}, {plain.p, kMotionController}}) {
+            IobsClass* cls = nullptr;
+            ASSERT_EQ(object->GetClass(&cls), S_OK);
+            GUID id = GUID_NULL;
+            cls->GetID(&id);
+            EXPECT_EQ(id, expected);
+            IobsClass* base = nullptr;
+            const HRESULT hr = cls->GetBaseClass(&base);
+            cls->Release();
+            EXPECT_EQ(hr, expected == kQ62xController ? S_OK : S_FALSE);
+            if (base) {
+                base->GetID(&id);
+                EXPECT_EQ(id, kMotionController);
+                base->Release();
+            }
+        }
+    controller.Release();
+    plain.Release();
+    EXPECT_EQ(store::LiveHandles(), baseline);
+}
+
 TEST_F(ModelTest, TheCatalogueComesFromTheDataDictionary) {
     CComQIPtr<IobsConfigurationEx> ex(static_cast<IUnknown*>(local));
     ASSERT_TRUE(ex);
