@@ -115,23 +115,29 @@ CBVIM::~CBVIM() {
     Clear();
 }
 
+// Freeing nothing is skipped: most records hold no machine name and no further types, and records are
+// made, copied and dropped for every item.
 void CBVIM::Clear() {
-    SysFreeString(bstrMachine);
-    CoTaskMemFree(pTypeGuids);
+    if (bstrMachine)
+        SysFreeString(bstrMachine);
+    if (pTypeGuids)
+        CoTaskMemFree(pTypeGuids);
     Reset(*this);
 }
 
 void CBVIM::Copy(BVIM& destination, const BVIM& source) {
     if (&destination == &source)
         return;
-    SysFreeString(destination.bstrMachine);
+    if (destination.bstrMachine)
+        SysFreeString(destination.bstrMachine);
     destination.bstrMachine = nullptr;
     destination.guidObject = source.guidObject;
     if (source.bstrMachine && SysStringLen(source.bstrMachine) != 0)
         destination.bstrMachine = SysAllocString(source.bstrMachine);
     destination.lKind = source.lKind;
     destination.guidType = source.guidType;
-    CoTaskMemFree(destination.pTypeGuids);
+    if (destination.pTypeGuids)
+        CoTaskMemFree(destination.pTypeGuids);
     destination.pTypeGuids = nullptr;
     destination.cTypeGuids = 0;
     if (source.cTypeGuids != 0) {
@@ -142,6 +148,14 @@ void CBVIM::Copy(BVIM& destination, const BVIM& source) {
             destination.cTypeGuids = source.cTypeGuids;
         }
     }
+}
+
+bool CBVIM::Equal(const BVIM& a, const BVIM& b) {
+    if (a.guidObject != b.guidObject || a.guidType != b.guidType || a.lKind != b.lKind)
+        return false;
+    if (a.bstrMachine && b.bstrMachine)
+        return std::wcscmp(a.bstrMachine, b.bstrMachine) == 0;
+    return SysStringLen(a.bstrMachine) == 0 && SysStringLen(b.bstrMachine) == 0;
 }
 
 int CBVIM::Compare(const BVIM& a, const BVIM& b) {

@@ -25,6 +25,8 @@ public:
     static void Copy(BVIM& destination, const BVIM& source);
     // Orders by type GUID, object GUID, machine name (null equals empty), then kind.
     static int Compare(const BVIM& a, const BVIM& b);
+    // Compare(a, b) == 0, found without ordering: the live-item maps ask it at every lookup.
+    static bool Equal(const BVIM& a, const BVIM& b);
 
     static constexpr ULONG kSize = 52;
 };
@@ -37,7 +39,7 @@ struct CBVIMHash {
 };
 struct CBVIMEqual {
     using is_transparent = void;
-    bool operator()(const BVIM& a, const BVIM& b) const { return CBVIM::Compare(a, b) == 0; }
+    bool operator()(const BVIM& a, const BVIM& b) const { return CBVIM::Equal(a, b); }
 };
 
 // The type of a record that names a stored object.

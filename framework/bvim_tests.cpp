@@ -53,10 +53,13 @@ TEST(ItemRecord, CompareOrdersByTypeObjectMachineThenKind) {
         {"names compare case-sensitively", Record(kTypeA, kTypeA, L"B", 0), Record(kTypeA, kTypeA, L"a", 0),
          -1},
         {"kind compares signed", Record(kTypeA, kTypeA, nullptr, -1), Record(kTypeA, kTypeA, nullptr, 0), -1},
+        {"the same name", Record(kTypeA, kTypeB, L"LAB-PC", 3), Record(kTypeA, kTypeB, L"LAB-PC", 3), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CBVIM::Compare(c.a, c.b), c.expected) << c.what;
         EXPECT_EQ(CBVIM::Compare(c.b, c.a), -c.expected) << c.what;
+        EXPECT_EQ(CBVIM::Equal(c.a, c.b), c.expected == 0) << c.what;
+        EXPECT_EQ(CBVIM::Equal(c.b, c.a), c.expected == 0) << c.what;
     }
 }
 

@@ -103,16 +103,13 @@ public:
     }
 
     // One state per command GUID of the execution table, its entry's initial state (the first entry of
-    // a GUID wins).
+    // a GUID wins). The states of the table as it is at the class's first item are made once and
+    // copied for each item; a table that has grown since is read again.
     void BuildCommandStateMap() {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         const ExecTable& table = GetExecTable();
-        m_commandStates.reserve(table.size());
-        // The table is in the order of the GUIDs' bytes, the entries of one GUID together: the states
-        // come sorted by GUID, and the first of equal GUIDs is kept.
-        for (const auto& [key, entry] : table)
-            if (m_commandStates.empty() || m_commandStates.back().first != key.guidCommand)
-                m_commandStates.emplace_back(key.guidCommand, key.ulInitialState);
+        static const InitialStates initial{table.size(), StatesOf(table)};
+        m_commandStates = initial.tableSize == table.size() ? initial.states : StatesOf(table);
     }
 
 protected:
@@ -252,6 +249,20 @@ private:
 
     // Sorted by GUID: one allocation for the item's states.
     using CommandState = std::pair<GUID, DWORD>;
+    struct InitialStates {
+        size_t tableSize;
+        std::vector<CommandState> states;
+    };
+    static std::vector<CommandState> StatesOf(const ExecTable& table) {
+        std::vector<CommandState> states;
+        states.reserve(table.size());
+        // The table is in the order of the GUIDs' bytes, the entries of one GUID together: the states
+        // come sorted by GUID, and the first of equal GUIDs is kept.
+        for (const auto& [key, entry] : table)
+            if (states.empty() || states.back().first != key.guidCommand)
+                states.emplace_back(key.guidCommand, key.ulInitialState);
+        return states;
+    }
     std::vector<CommandState> m_commandStates;
     bool m_commandStatesBuilt = false;
 };

@@ -1,8 +1,7 @@
 #include "framework/command_menu_item.h"
 
-#include "framework/command_key.h"
+#include "framework/command_entry.h"
 #include "framework/provider.h"
-#include "framework/resource_loading.h"
 
 #include <windows.h>
 #include <atlbase.h>
@@ -38,17 +37,6 @@ BSTR BstrFromAnsi(const std::string& text) {
     return SysAllocString(wide.data());
 }
 
-// The texts an entry owns, freed after it is appended; the provider's texts are lent, not held.
-struct EntryTexts {
-    std::optional<CComBSTR> text;
-    std::optional<CComBSTR> help;
-};
-
-// The string of the id; null for -1.
-BSTR IdText(CobProvider* provider, LONG id, std::optional<CComBSTR>& held) {
-    return id == -1 ? nullptr : obLendItemString(provider, id, held);
-}
-
 // The descriptor's own text (converted into `held`), else the string of its id.
 BSTR EntryText(CobProvider* provider, const std::string& text, LONG id, std::optional<CComBSTR>& held) {
     if (!text.empty()) {
@@ -56,15 +44,7 @@ BSTR EntryText(CobProvider* provider, const std::string& text, LONG id, std::opt
         held->m_str = BstrFromAnsi(text);
         return *held;
     }
-    return IdText(provider, id, held);
-}
-
-// The icon of the id; false for -1.
-bool IdIcon(CobProvider* provider, LONG id, HICON* out) {
-    if (id == -1)
-        return false;
-    obLoadItemImage(provider, id, out);
-    return true;
+    return obEntryIdText(provider, id, held);
 }
 
 bool LoadEntryIcon(CobProvider* provider, HICON icon, LONG id, HICON* out) {
@@ -72,36 +52,7 @@ bool LoadEntryIcon(CobProvider* provider, HICON icon, LONG id, HICON* out) {
         *out = icon;
         return true;
     }
-    return IdIcon(provider, id, out);
-}
-
-// The entry at its place, its text, icon and help from text(), icon(&hIcon) and help(), in that
-// order. A top-level entry is at the position plus the counter, which grows by one.
-template <class Text, class Icon, class Help>
-OBCOMMANDENTRY MakeEntry(const OBCOMMANDKEY& key, const OBCOMMANDKEY& parentKey, ULONG kind, ULONG position,
-                         DWORD* counter, Text text, Icon icon, Help help) {
-    OBCOMMANDENTRY entry{};
-    entry.dwMask = OBCEM_STATE | OBCEM_KIND | OBCEM_POSITION;
-    entry.key = key;
-    if (!obIsZeroCommandKey(key)) {
-        entry.dwMask |= OBCEM_KEY;
-        entry.dwState = OBCS_ENABLED;
-    }
-    if ((entry.bstrText = text()))
-        entry.dwMask |= OBCEM_TEXT;
-    entry.dwKind = kind;
-    if (icon(&entry.hIcon))
-        entry.dwMask |= OBCEM_ICON;
-    entry.keyParent = parentKey;
-    if (!obIsZeroCommandKey(parentKey)) {
-        entry.dwMask |= OBCEM_PARENT;
-        entry.dwPosition = position;
-    } else {
-        entry.dwPosition = position + (*counter)++;
-    }
-    if ((entry.bstrHelp = help()))
-        entry.dwMask |= OBCEM_HELP;
-    return entry;
+    return obEntryIdIcon(provider, id, out);
 }
 
 } // namespace
@@ -113,8 +64,8 @@ void obAppendCommandEntry(DWORD flags, CmdMenuItem** item, IobEntryList* list, D
         return;
     const CmdMenuItem& descriptor = **item;
     CobProvider* provider = CobProvider::GetInstance();
-    EntryTexts texts;
-    OBCOMMANDENTRY entry = MakeEntry(
+    CmdEntryTexts texts;
+    OBCOMMANDENTRY entry = obMakeCommandEntry(
         descriptor.key, descriptor.parentKey, descriptor.kind, descriptor.position, counter,
         [&] { return EntryText(provider, descriptor.text, descriptor.textId, texts.text); },
         [&](HICON* icon) { return LoadEntryIcon(provider, descriptor.icon, descriptor.iconId, icon); },
@@ -126,16 +77,4 @@ void obAppendCommandEntry(DWORD flags, CmdMenuItem** item, IobEntryList* list, D
     }
     list->AppendEntry(&entry);
     *item = nullptr;
-}
-
-void obAppendIdEntry(IobEntryList* list, DWORD* counter, const OBCOMMANDKEY& key,
-                     const OBCOMMANDKEY& parentKey, ULONG position, ULONG kind, LONG textId, LONG helpId,
-                     LONG iconId) {
-    CobProvider* provider = CobProvider::GetInstance();
-    EntryTexts texts;
-    OBCOMMANDENTRY entry = MakeEntry(
-        key, parentKey, kind, position, counter, [&] { return IdText(provider, textId, texts.text); },
-        [&](HICON* icon) { return IdIcon(provider, iconId, icon); },
-        [&] { return IdText(provider, helpId, texts.help); });
-    list->AppendEntry(&entry);
 }

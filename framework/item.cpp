@@ -34,9 +34,9 @@ BSTR AnsiToBstr(const std::string& text) {
         onHeap.resize(room);
         wide = onHeap.data();
     }
-    wide[0] = L'\0';
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, static_cast<int>(room));
-    return SysAllocString(wide);
+    // The count includes the terminator; 0 when nothing could be converted.
+    const int converted = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, static_cast<int>(room));
+    return SysAllocStringLen(wide, converted > 0 ? static_cast<UINT>(converted - 1) : 0);
 }
 
 // The type code of an attribute as the object's class defines it; 0 when it cannot be found.
@@ -496,12 +496,11 @@ HRESULT CobItemUI::AddExtensionHandler(GUID objectId) {
 CComPtr<CobItemUI> CobItemUI::GetLinkedItem(ULONG index) {
     if (!m_object)
         return nullptr;
-    std::vector<IobsObjectPtr> linked;
+    IobsObjectPtr linked;
     try {
-        if (FAILED(CollectReferenceArray(m_object.p, StoreAttribute::UsedBy, &linked, TRUE)) ||
-            index >= linked.size() || !linked[index])
+        if (FAILED(ReferenceAt(m_object.p, StoreAttribute::UsedBy, index, linked, TRUE)) || !linked)
             return nullptr;
-        CComPtr<IobItemUI> item = CobProvider::FindItemByObjectId(linked[index].GetID());
+        CComPtr<IobItemUI> item = CobProvider::FindItemByObjectId(linked.GetID());
         return item ? static_cast<CobItemUI*>(static_cast<IobItemUI3*>(item.p)) : nullptr;
     } catch (...) {
         return nullptr;

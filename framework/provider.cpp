@@ -9,8 +9,6 @@
 
 namespace {
 
-CobProvider* providerSingleton = nullptr;
-
 constexpr GUID kDefaultExpertClass = GuidFromText("{5ACC6327-A747-4670-B98B-46D6EC31DED7}");
 constexpr HRESULT kSystemNameNotSupported = static_cast<HRESULT>(0x80040413);
 
@@ -30,7 +28,7 @@ void FreeStrings(std::vector<BSTR>& texts) {
 } // namespace
 
 CobProvider::CobProvider() {
-    providerSingleton = this;
+    s_instance = this;
 }
 
 // Only the provider that is the singleton clears it, so releasing an older provider leaves a newer
@@ -39,8 +37,8 @@ ULONG CobProvider::InternalRelease() {
     LONG count = InterlockedDecrement(&m_dwRef);
     if (count == 0) {
         CbvLockGuard guard(&obProviderLock, INFINITE);
-        if (m_dwRef == 0 && providerSingleton == this)
-            providerSingleton = nullptr;
+        if (m_dwRef == 0 && s_instance == this)
+            s_instance = nullptr;
     }
     return static_cast<ULONG>(count);
 }
@@ -251,16 +249,13 @@ bool CobProvider::IsRemoteTarget(const BVIM* record, IUnknown*) {
     return std::wcsstr(record->bstrMachine, L"127.0.0.1::RT::") != nullptr;
 }
 
-CobProvider* CobProvider::GetInstance() {
-    return providerSingleton;
-}
-
 IobHost* CobProvider::GetHost() {
-    return providerSingleton ? providerSingleton->m_host.p : nullptr;
+    return s_instance ? s_instance->m_host.p : nullptr;
 }
 
 IUnknown* obGetProviderSecondHostObject() {
-    return providerSingleton ? providerSingleton->m_secondHostObject.p : nullptr;
+    CobProvider* provider = CobProvider::GetInstance();
+    return provider ? provider->m_secondHostObject.p : nullptr;
 }
 
 CComPtr<IobItemUI> CobProvider::FindCompletedItem(BVIM& record) {

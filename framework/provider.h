@@ -112,7 +112,8 @@ public:
     // The module's own icons for the tree, by id: each is loaded (LoadImage, shared) once.
     KeptIcons& ItemIcons() { return m_itemIcons; }
 
-    static CobProvider* GetInstance();
+    // The provider made last, while it lives. Inline: menus and items ask for it at every entry.
+    static CobProvider* GetInstance() { return s_instance; }
     static IobHost* GetHost();
     IobProviderSite* GetSite() const { return m_site; }
     // The live item of a record (or of an object id), or null.
@@ -122,6 +123,7 @@ public:
 private:
     static CComPtr<IobItemUI> FindCompletedItem(BVIM& record);
 
+    static inline CobProvider* s_instance = nullptr;
     // The site is kept without a reference.
     IobProviderSite* m_site = nullptr;
     CComPtr<IobHost> m_host;

@@ -22,10 +22,13 @@ HRESULT UnlinkObjectFromOwners(IobsObjectPtr owner, IobsObjectPtr member, BOOL c
     }
 }
 
-// A few references are fetched onto the stack, as most lists have one or two; longer lists into
+namespace {
+
+// Fetches a reference list and hands the fetched references to take(objects, count), which keeps
+// them. A few references are fetched onto the stack, as most lists have one or two; longer lists into
 // memory of their own. The store's count of fetched references is bounded by the room it was given.
-HRESULT CollectReferenceArray(IobsObjectPtr object, ULONG attributeId, std::vector<IobsObjectPtr>* out,
-                              BOOL rethrow) {
+template <class Take>
+HRESULT FetchReferenceArray(const IobsObjectPtr& object, ULONG attributeId, BOOL rethrow, Take take) {
     IobsObject* few[8] = {};
     IobsObject** array = nullptr;
     ULONG count = 0;
@@ -43,14 +46,7 @@ HRESULT CollectReferenceArray(IobsObjectPtr object, ULONG attributeId, std::vect
         if (!array)
             return E_OUTOFMEMORY;
         object.GetReferenceArray(attributeId, room, array, &count);
-        count = std::min(count, room);
-        out->reserve(out->size() + count);
-        for (ULONG i = 0; i < count; ++i) {
-            IobsObjectPtr entry;
-            entry.Attach(array[i]); // the store's reference moves into the list
-            array[i] = nullptr;
-            out->push_back(std::move(entry));
-        }
+        take(array, std::min(count, room));
         release();
         return S_OK;
     } catch (const CobsException& e) {
@@ -59,6 +55,33 @@ HRESULT CollectReferenceArray(IobsObjectPtr object, ULONG attributeId, std::vect
             throw;
         return e.GetHResult();
     }
+}
+
+} // namespace
+
+HRESULT CollectReferenceArray(IobsObjectPtr object, ULONG attributeId, std::vector<IobsObjectPtr>* out,
+                              BOOL rethrow) {
+    return FetchReferenceArray(object, attributeId, rethrow, [&](IobsObject** objects, ULONG count) {
+        out->reserve(out->size() + count);
+        for (ULONG i = 0; i < count; ++i) {
+            IobsObjectPtr entry;
+            entry.Attach(objects[i]); // the store's reference moves into the list
+            objects[i] = nullptr;
+            out->push_back(std::move(entry));
+        }
+    });
+}
+
+HRESULT ReferenceAt(IobsObjectPtr object, ULONG attributeId, ULONG index, IobsObjectPtr& out, BOOL rethrow) {
+    return FetchReferenceArray(object, attributeId, rethrow, [&](IobsObject** objects, ULONG count) {
+        for (ULONG i = 0; i < count; ++i) {
+            IobsObjectPtr entry;
+            entry.Attach(objects[i]);
+            objects[i] = nullptr;
+            if (i == index)
+                out = std::move(entry);
+        }
+    });
 }
 
 HRESULT RemoveObjectTree(IobsConfigurationPtr configuration, IobsObjectPtr object, BOOL rethrow) {

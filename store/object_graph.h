@@ -19,3 +19,7 @@ HRESULT RemoveObjectTree(IobsConfigurationPtr configuration, IobsObjectPtr objec
 // failure answers E_OUTOFMEMORY.
 HRESULT CollectReferenceArray(IobsObjectPtr object, ULONG attributeId, std::vector<IobsObjectPtr>* out,
                               BOOL rethrow);
+
+// The object at `index` of a reference list, with a reference of its own, into `out` (left as it is
+// when the list is shorter). The list is fetched as CollectReferenceArray fetches it.
+HRESULT ReferenceAt(IobsObjectPtr object, ULONG attributeId, ULONG index, IobsObjectPtr& out, BOOL rethrow);

@@ -98,6 +98,28 @@ TEST_F(GraphTest, CollectReferenceArrayAppendsWithOwnReferences) {
     EXPECT_TRUE(members.empty());
 }
 
+// Only the object asked for keeps a reference; a failing fetch answers or throws as the collection
+// does.
+TEST_F(GraphTest, ReferenceAtHandsOutTheObjectAtItsIndexOnly) {
+    struct Case {
+        ULONG index;
+        GUID expected; // GUID_NULL: none
+    };
+    for (const Case c : {Case{0, a}, Case{1, b}, Case{2, GUID_NULL}}) {
+        IobsObjectPtr found;
+        ASSERT_EQ(ReferenceAt(Object(root), StoreAttribute::Contains, c.index, found, FALSE), S_OK);
+        EXPECT_EQ(found ? found.GetID() : GUID_NULL, c.expected) << c.index;
+        for (GUID member : {a, b})
+            EXPECT_EQ(store::ObjectReferences(L"local", member), member == c.expected ? 1 : 0) << c.index;
+    }
+    IobsObjectPtr found;
+    store::InjectFault({.method = "IobsObject::GetReferenceArray", .nth = 2});
+    EXPECT_EQ(ReferenceAt(Object(root), StoreAttribute::Contains, 0, found, FALSE), E_FAIL);
+    EXPECT_FALSE(found);
+    store::InjectFault({.method = "IobsObject::GetReferenceArray"});
+    EXPECT_THROW(ReferenceAt(Object(root), StoreAttribute::Contains, 0, found, TRUE), CobsException);
+}
+
 TEST(CollectReferenceArray, AnswersOutOfMemoryWhenTheListCannotBeHeld) {
     ScriptedObject object;
     object.getReferenceArray = [](ULONG, ULONG capacity, IobsObject**, ULONG* count) {

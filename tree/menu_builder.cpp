@@ -1,5 +1,6 @@
 #include "tree/menu_builder.h"
 
+#include "framework/command_entry.h"
 #include "framework/command_key.h"
 
 namespace {

@@ -58,6 +58,24 @@ TEST_F(MotionItemTest, TheBoardIsPulledDownTheChainOfParents) {
     EXPECT_EQ(alone->GetBoardID(), 7u);
 }
 
+// An item of the framework's own that is no motion item.
+class CPlainItem : public CobItemUI {};
+
+// Each class's answer is kept: asked in turn for items of classes that are motion items and one that
+// is not, each answer is the item's own.
+TEST_F(MotionItemTest, TheMotionItemOfAnItemIsItsOwnWhateverWasAskedBefore) {
+    CTestMotionItem* first = NewItem<CTestMotionItem>(CBVIM());
+    CTestMotionItem* second = NewItem<CTestMotionItem>(CBVIM());
+    CPlainItem* plain = NewItem<CPlainItem>(CBVIM());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(MotionItemOf(static_cast<IobItemUI3*>(plain)), nullptr) << round;
+        EXPECT_EQ(MotionItemOf(static_cast<IobItemUI3*>(first)), first) << round;
+        EXPECT_EQ(MotionItemOf(static_cast<IobItemUI3*>(second)), second) << round;
+        EXPECT_EQ(MotionItemOf(static_cast<IobItemUI3*>(plain)), nullptr) << round;
+    }
+    EXPECT_EQ(MotionItemOf(nullptr), nullptr);
+}
+
 TEST_F(MotionItemTest, WithoutAStoredParentTheParentRecordLeadsToTheParent) {
     std::vector<CTestMotionItem*> chain = Chain(1);
     CTestMotionItem* child = NewItem<CTestMotionItem>(CBVIM());

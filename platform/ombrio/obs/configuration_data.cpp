@@ -121,7 +121,7 @@ ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls, Attribu
     auto [at, added] = objects_.try_emplace(id);
     ObjectRecord& object = at->second;
     StoredObject* handle = object.handle; // a record made anew under its id keeps its handle
-    object = ObjectRecord{std::move(attributes), generation_, generation_, id, cls, nextSequence_++, handle};
+    object = ObjectRecord{std::move(attributes), generation_, generation_, handle, id, cls, nextSequence_++};
     if (added)
         Returned(object);
     Index(object);

@@ -22,15 +22,16 @@ namespace obs {
 
 class StoredObject;
 
-// What a call on a handle reads and writes comes first, so that it shares a cache line.
+// What a call on a handle reads and writes, and what opening and releasing a handle reads and writes,
+// comes first, so that it shares a cache line.
 struct ObjectRecord {
     AttributeList attributes;
-    uint32_t written = 0; // the generation of its last write since its last Commit; 0: none
-    uint32_t created = 0; // the generation in which the object was created
+    uint32_t written = 0;           // the generation of its last write since its last Commit; 0: none
+    uint32_t created = 0;           // the generation in which the object was created
+    StoredObject* handle = nullptr; // the object's one handle while it is out
     GUID id;
     GUID cls;
-    uint64_t sequence;              // creation order: the order of enumerations
-    StoredObject* handle = nullptr; // the object's one handle while it is out
+    uint64_t sequence; // creation order: the order of enumerations
     // A traversal's marks: the traversal that reached the object last, and where in its order.
     mutable uint32_t visit = 0;
     mutable uint32_t place = 0;

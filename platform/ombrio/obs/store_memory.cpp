@@ -1,5 +1,6 @@
 #include "store_memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -41,12 +42,15 @@ struct Region {
     Region* next;       // among the regions in use
 };
 
-// The head of a slab, at its start; its blocks follow.
+// The head of a slab, at its start; its blocks follow, from a line that changes from one slab of a
+// block size to the next (its colour): the lines a call reads first in each block, which lie as far
+// apart as the blocks are long, then fall on every set of the cache instead of on some of them.
 struct Slab {
     Slab* next; // among its class's slabs with room
     Slab* prev;
     Region* region;
-    void* freeBlocks; // given back, each holding the next
+    void* freeBlocks;    // given back, each holding the next
+    uint32_t firstBlock; // the offset of the first block
     uint32_t blockBytes;
     uint32_t capacity; // blocks
     uint32_t live;     // blocks handed out
@@ -62,6 +66,7 @@ struct FreeBlock {
 // Nothing to destroy: handles and records may outlive static destruction.
 struct Pool {
     Slab* withRoom[kClasses];
+    uint32_t slabsMade[kClasses]; // of each block size, for their colours
     Region* regions;
     Region* spare; // an empty region kept for the next slab
     size_t regionCount;
@@ -140,11 +145,22 @@ Slab& NewSlab(Pool& pool, size_t cls) {
     Region& region = RegionWithFreeSlab(pool);
     const unsigned index = static_cast<unsigned>(__builtin_ctz(region.freeSlabs));
     region.freeSlabs &= ~(1u << index);
-    const uint32_t blockBytes = static_cast<uint32_t>((cls + 1) * kGrain);
-    auto* slab = new (region.base + index * kSlabBytes)
-        Slab{nullptr, nullptr,    &region,
-             nullptr, blockBytes, static_cast<uint32_t>((kSlabBytes - kSlabHead) / blockBytes),
-             0,       0,          false};
+    const size_t blockBytes = (cls + 1) * kGrain;
+    // As many colours as lines of a block, as far as the room the blocks leave allows.
+    const size_t leftOver = (kSlabBytes - kSlabHead) % blockBytes;
+    const size_t colours = std::min(leftOver / kCacheLine + 1, (blockBytes + kCacheLine - 1) / kCacheLine);
+    const size_t first = kSlabHead + pool.slabsMade[cls]++ % colours * kCacheLine;
+    auto* slab =
+        new (region.base + index * kSlabBytes) Slab{nullptr,
+                                                    nullptr,
+                                                    &region,
+                                                    nullptr,
+                                                    static_cast<uint32_t>(first),
+                                                    static_cast<uint32_t>(blockBytes),
+                                                    static_cast<uint32_t>((kSlabBytes - first) / blockBytes),
+                                                    0,
+                                                    0,
+                                                    false};
     ++pool.slabs;
     List(pool, *slab, cls);
     return *slab;
@@ -189,7 +205,7 @@ void* AllocateStoreBlock(size_t bytes) {
         slab.freeBlocks = free->next;
         block = free;
     } else {
-        block = reinterpret_cast<char*>(&slab) + kSlabHead + size_t{slab.cut} * slab.blockBytes;
+        block = reinterpret_cast<char*>(&slab) + slab.firstBlock + size_t{slab.cut} * slab.blockBytes;
         ++slab.cut;
     }
     ++slab.live;
