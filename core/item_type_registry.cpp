@@ -45,10 +45,10 @@ void InsertRow(CItemInfoMap& map, const GUID& type, const ItemTypeRows& line, It
     }
 }
 
-// The rows stored under exactly one type, in insertion order.
+// The rows stored under exactly one type, in insertion order: one search for the first, the rest
+// follow it.
 template <class Visit> bool VisitRowsOf(CItemInfoMap& map, const GUID& type, Visit visit) {
-    auto [first, last] = map.equal_range(type);
-    for (auto row = first; row != last; ++row)
+    for (auto row = map.lower_bound(type); row != map.end() && row->first == type; ++row)
         if (visit(row->second))
             return true;
     return false;

@@ -72,14 +72,25 @@ public:
 
     // The first state handler of the status entry runs and the answer is S_OK. On a miss: the route
     // list (through the linked item's public QueryCommandStatus), the handler list, then the base class.
+    // An entry without a state handler answers without switching to the module's state, as nothing of
+    // the module runs for it: the host asks for every entry it shows.
     HRESULT QueryStatus(OBCOMMANDSTATUS* status) override {
+        const StatusTable& table = GetStatusTable();
+        const auto found = table.find(CmdKey::ForLookup(status->key));
+        if (found != table.end() && !found->second.HasHandler())
+            return S_OK;
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        return obGuardedCall([&] { return DispatchQueryStatus(status); });
+        return obGuardedCall([&] { return DispatchQueryStatus(status, found); });
     }
 
     // The state of the key's GUID (whatever its word) from the object's state map; on a miss the route
-    // list, then the base class's extension handlers.
+    // list, then the base class's extension handlers. A state the map holds is answered without
+    // switching to the module's state.
     STDMETHODIMP GetCommandState(OBCOMMANDKEY key, DWORD* state) override {
+        if (const DWORD* held = m_commandStatesBuilt ? FindCommandState(key.guidCommand) : nullptr) {
+            *state = *held;
+            return S_OK;
+        }
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         return obGuardedCall([&] { return DispatchGetCommandState(key, state); });
     }
@@ -144,10 +155,8 @@ private:
         return Base::Exec(key);
     }
 
-    HRESULT DispatchQueryStatus(OBCOMMANDSTATUS* status) {
-        const StatusTable& table = GetStatusTable();
-        auto found = table.find(CmdKey::ForLookup(status->key));
-        if (found != table.end()) {
+    HRESULT DispatchQueryStatus(OBCOMMANDSTATUS* status, typename StatusTable::const_iterator found) {
+        if (found != GetStatusTable().end()) {
             RunStatusHandler(found->second, status);
             return S_OK;
         }

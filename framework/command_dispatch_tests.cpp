@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -394,15 +395,51 @@ TEST_F(CommandStates, AStateMissChangesNothingNotifiesNobodyAndAsksTheRoutesThen
     item.ReleaseRoutes();
 }
 
+// Handlers, routes and the base class run in the module's own state; a state the item holds and a
+// status entry without a state handler are answered without a switch, as nothing of the module runs.
 TEST_F(CommandStates, TheDispatchRunsInTheModulesOwnState) {
-    long before = standin::ModuleStateSwitches();
     DWORD state = 0;
-    OBCOMMANDSTATUS status{0, {kSave, 0}, 0, 0};
-    item.Exec({kSave, 0});
-    item.QueryStatus(&status);
-    item.GetCommandState({kSave, 0}, &state);
-    item.SetCommandState({kSave, 0}, 2, &state);
-    EXPECT_GE(standin::ModuleStateSwitches() - before, 4);
+    item.GetCommandState({kSave, 0}, &state); // the item's states are made at the first question
+    OBCOMMANDSTATUS status{};
+    auto query = [&](const GUID& command) {
+        status = {0, {command, 0}, 0, 0};
+        item.QueryStatus(&status);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        bool switches;
+    };
+    const Case cases[] = {
+        {"a command",
+         [&] {
+             item.Exec({kSave, 0});
+         },
+         true},
+        {"a state handler", [&] { query(kSave); }, true},
+        {"a status entry without a state handler", [&] { query(kNoHandler); }, false},
+        {"a status the tables lack", [&] { query(kUnknown); }, true},
+        {"a state the item holds",
+         [&] {
+             item.GetCommandState({kSave, 0}, &state);
+         },
+         false},
+        {"a state the item lacks",
+         [&] {
+             item.GetCommandState({kUnknown, 0}, &state);
+         },
+         true},
+        {"a new state",
+         [&] {
+             item.SetCommandState({kSave, 0}, 2, &state);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        const long before = standin::ModuleStateSwitches();
+        c.call();
+        EXPECT_EQ(standin::ModuleStateSwitches() > before, c.switches) << c.name;
+    }
 }
 
 // A class whose insertions the test makes one by one.

@@ -29,12 +29,11 @@ OBCOMMANDKEY* obNewCommandKey(OBCOMMANDKEY* key);
             return __builtin_bswap32(left[i]) < __builtin_bswap32(right[i]) ? -1 : 1;
     return 0;
 }
-// GUID equality word by word inline, for the scans of the command tables and states.
+// GUID equality inline, for the scans of the command tables and states: most GUIDs scanned past
+// differ in their first field, which is compared on its own.
 [[gnu::always_inline]] inline bool obSameGuid(const GUID& a, const GUID& b) {
-    uint32_t left[4], right[4];
-    std::memcpy(left, &a, sizeof left);
-    std::memcpy(right, &b, sizeof right);
-    return left[0] == right[0] && left[1] == right[1] && left[2] == right[2] && left[3] == right[3];
+    static_assert(sizeof(GUID) == sizeof a.Data1 + 12);
+    return a.Data1 == b.Data1 && std::memcmp(&a.Data2, &b.Data2, 12) == 0;
 }
 // Orders GUIDs by their 16 bytes compared as unsigned bytes in memory order. This is not the
 // field-wise order of item records: the first three fields are little-endian integers.

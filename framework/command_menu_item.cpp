@@ -44,15 +44,27 @@ struct EntryTexts {
     std::optional<CComBSTR> help;
 };
 
-// The descriptor's own text (converted into `held`), else the string of its id; null when it names
-// neither.
+// The string of the id; null for -1.
+BSTR IdText(CobProvider* provider, LONG id, std::optional<CComBSTR>& held) {
+    return id == -1 ? nullptr : obLendItemString(provider, id, held);
+}
+
+// The descriptor's own text (converted into `held`), else the string of its id.
 BSTR EntryText(CobProvider* provider, const std::string& text, LONG id, std::optional<CComBSTR>& held) {
     if (!text.empty()) {
         held.emplace();
         held->m_str = BstrFromAnsi(text);
         return *held;
     }
-    return id == -1 ? nullptr : obLendItemString(provider, id, held);
+    return IdText(provider, id, held);
+}
+
+// The icon of the id; false for -1.
+bool IdIcon(CobProvider* provider, LONG id, HICON* out) {
+    if (id == -1)
+        return false;
+    obLoadItemImage(provider, id, out);
+    return true;
 }
 
 bool LoadEntryIcon(CobProvider* provider, HICON icon, LONG id, HICON* out) {
@@ -60,40 +72,35 @@ bool LoadEntryIcon(CobProvider* provider, HICON icon, LONG id, HICON* out) {
         *out = icon;
         return true;
     }
-    if (id == -1)
-        return false;
-    obLoadItemImage(provider, id, out);
-    return true;
+    return IdIcon(provider, id, out);
 }
 
-OBCOMMANDENTRY MakeEntry(const CmdMenuItem& item, DWORD* counter, EntryTexts& texts) {
-    CobProvider* provider = CobProvider::GetInstance();
+// The entry at its place, its text, icon and help from text(), icon(&hIcon) and help(), in that
+// order. A top-level entry is at the position plus the counter, which grows by one.
+template <class Text, class Icon, class Help>
+OBCOMMANDENTRY MakeEntry(const OBCOMMANDKEY& key, const OBCOMMANDKEY& parentKey, ULONG kind, ULONG position,
+                         DWORD* counter, Text text, Icon icon, Help help) {
     OBCOMMANDENTRY entry{};
     entry.dwMask = OBCEM_STATE | OBCEM_KIND | OBCEM_POSITION;
-    entry.key = item.key;
-    if (!obIsZeroCommandKey(item.key)) {
+    entry.key = key;
+    if (!obIsZeroCommandKey(key)) {
         entry.dwMask |= OBCEM_KEY;
         entry.dwState = OBCS_ENABLED;
     }
-    if ((entry.bstrText = EntryText(provider, item.text, item.textId, texts.text)))
+    if ((entry.bstrText = text()))
         entry.dwMask |= OBCEM_TEXT;
-    entry.dwKind = item.kind;
-    if (LoadEntryIcon(provider, item.icon, item.iconId, &entry.hIcon))
+    entry.dwKind = kind;
+    if (icon(&entry.hIcon))
         entry.dwMask |= OBCEM_ICON;
-    entry.keyParent = item.parentKey;
-    if (!obIsZeroCommandKey(item.parentKey)) {
+    entry.keyParent = parentKey;
+    if (!obIsZeroCommandKey(parentKey)) {
         entry.dwMask |= OBCEM_PARENT;
-        entry.dwPosition = item.position;
+        entry.dwPosition = position;
     } else {
-        entry.dwPosition = item.position + (*counter)++;
+        entry.dwPosition = position + (*counter)++;
     }
-    if ((entry.bstrHelp = EntryText(provider, item.helpText, item.helpId, texts.help)))
+    if ((entry.bstrHelp = help()))
         entry.dwMask |= OBCEM_HELP;
-    if (item.extra1 != 0) {
-        entry.dwMask |= OBCEM_EXTRA;
-        entry.dwExtra1 = item.extra1;
-        entry.dwExtra2 = item.extra2;
-    }
     return entry;
 }
 
@@ -104,8 +111,31 @@ void obAppendCommandEntry(DWORD flags, CmdMenuItem** item, IobEntryList* list, D
         return;
     if ((flags & OBFILL_ROUTED) && ((*item)->flags & kCmdMenuItemOwnerOnly))
         return;
+    const CmdMenuItem& descriptor = **item;
+    CobProvider* provider = CobProvider::GetInstance();
     EntryTexts texts;
-    OBCOMMANDENTRY entry = MakeEntry(**item, counter, texts);
+    OBCOMMANDENTRY entry = MakeEntry(
+        descriptor.key, descriptor.parentKey, descriptor.kind, descriptor.position, counter,
+        [&] { return EntryText(provider, descriptor.text, descriptor.textId, texts.text); },
+        [&](HICON* icon) { return LoadEntryIcon(provider, descriptor.icon, descriptor.iconId, icon); },
+        [&] { return EntryText(provider, descriptor.helpText, descriptor.helpId, texts.help); });
+    if (descriptor.extra1 != 0) {
+        entry.dwMask |= OBCEM_EXTRA;
+        entry.dwExtra1 = descriptor.extra1;
+        entry.dwExtra2 = descriptor.extra2;
+    }
     list->AppendEntry(&entry);
     *item = nullptr;
+}
+
+void obAppendIdEntry(IobEntryList* list, DWORD* counter, const OBCOMMANDKEY& key,
+                     const OBCOMMANDKEY& parentKey, ULONG position, ULONG kind, LONG textId, LONG helpId,
+                     LONG iconId) {
+    CobProvider* provider = CobProvider::GetInstance();
+    EntryTexts texts;
+    OBCOMMANDENTRY entry = MakeEntry(
+        key, parentKey, kind, position, counter, [&] { return IdText(provider, textId, texts.text); },
+        [&](HICON* icon) { return IdIcon(provider, iconId, icon); },
+        [&] { return IdText(provider, helpId, texts.help); });
+    list->AppendEntry(&entry);
 }

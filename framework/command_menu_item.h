@@ -34,3 +34,9 @@ struct CmdMenuItem {
 // flags has OBFILL_ROUTED. A top-level entry is placed at its position plus *counter, and the counter
 // grows by one; an entry of a sub-menu keeps its own position.
 void obAppendCommandEntry(DWORD flags, CmdMenuItem** item, IobEntryList* list, DWORD* counter);
+
+// The entry obAppendCommandEntry makes of a descriptor with these fields and no texts, icon, extra
+// values or flags of its own, appended without a descriptor (the resource ids are -1 for none).
+void obAppendIdEntry(IobEntryList* list, DWORD* counter, const OBCOMMANDKEY& key,
+                     const OBCOMMANDKEY& parentKey, ULONG position, ULONG kind, LONG textId, LONG helpId,
+                     LONG iconId);

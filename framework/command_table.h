@@ -46,6 +46,8 @@ public:
     OmbrioCmdStatusEntry(RecordWordHandler handler) : m_onRecordWord(handler) {}
     OmbrioCmdStatusEntry(CmdUIWordHandler handler) : m_onCmdUIWord(handler) {}
 
+    bool HasHandler() const { return m_onRecord || m_onCmdUI || m_onRecordWord || m_onCmdUIWord; }
+
     RecordHandler m_onRecord = nullptr;
     CmdUIHandler m_onCmdUI = nullptr;
     RecordWordHandler m_onRecordWord = nullptr;

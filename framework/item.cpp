@@ -13,6 +13,8 @@
 #include <atlbase.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -22,11 +24,19 @@ constexpr ULONG kChildRecordsFlag = 0x2;
 constexpr size_t kReservedViews = 10;
 
 // Converted in one pass: a character takes at least one byte, so the text's length and its
-// terminator bound the wide text.
+// terminator bound the wide text. A text of a path's length is converted on the stack.
 BSTR AnsiToBstr(const std::string& text) {
-    std::wstring wide(text.size() + 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    return SysAllocString(wide.c_str());
+    wchar_t onStack[MAX_PATH + 1];
+    std::wstring onHeap;
+    const size_t room = text.size() + 1;
+    wchar_t* wide = onStack;
+    if (room > std::size(onStack)) {
+        onHeap.resize(room);
+        wide = onHeap.data();
+    }
+    wide[0] = L'\0';
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, static_cast<int>(room));
+    return SysAllocString(wide);
 }
 
 // The type code of an attribute as the object's class defines it; 0 when it cannot be found.

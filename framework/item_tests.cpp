@@ -166,6 +166,13 @@ TEST_F(ItemTest, GetHelpInfoAnswersEachKind) {
     EXPECT_FALSE(item->ModulePath().empty()) << "the module path is kept for later requests";
     EXPECT_EQ(Name(text), std::wstring(item->ModulePath().begin(), item->ModulePath().end()));
     SysFreeString(text);
+    // Texts of a path's length and longer come whole.
+    for (size_t length : {size_t{MAX_PATH}, size_t{MAX_PATH} + 1, size_t{1000}}) {
+        item->SetHelp(std::string(length, 'h'), 0, 42);
+        ASSERT_EQ(item->GetHelpInfo(0, &text, &context), S_OK);
+        EXPECT_EQ(Name(text), std::wstring(length, L'h')) << length;
+        SysFreeString(text);
+    }
 }
 
 TEST_F(ItemTest, GetViewsHandsOverTheCreatedViews) {

@@ -22,6 +22,16 @@ public:
             Free{}(value);
     }
 
+    // The value kept for the id, or null before its first use.
+    const V* Find(LONG id) const {
+        if (id < 0 || id > kLastResourceId) {
+            const auto kept = m_others.find(id);
+            return kept != m_others.end() ? &kept->second : nullptr;
+        }
+        const size_t index = static_cast<size_t>(id);
+        return index < m_slots.size() && m_slots[index].kept ? &m_slots[index].value : nullptr;
+    }
+
     // The value of the id; make() answers it at the id's first use.
     template <class Make> V Get(LONG id, Make make) {
         if (id < 0 || id > kLastResourceId) {

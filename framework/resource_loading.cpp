@@ -57,7 +57,7 @@ int LoadHostString(const char* library, UINT id, char* buffer) {
 
 } // namespace
 
-HRESULT obLoadItemImage(CobProvider* provider, LONG id, HICON* icon) {
+HRESULT obLoadItemImageFromResources(CobProvider* provider, LONG id, HICON* icon) {
     if (!icon)
         return E_POINTER;
     *icon = nullptr;
@@ -123,7 +123,7 @@ bool obLoadItemString(CobProvider* provider, LONG id, BSTR* text) {
     return true;
 }
 
-BSTR obLendItemString(CobProvider* provider, LONG id, std::optional<CComBSTR>& loaded) {
+BSTR obLendItemStringFromResources(CobProvider* provider, LONG id, std::optional<CComBSTR>& loaded) {
     if (id >= 0 && provider)
         return KeptText(provider, id);
     loaded.emplace();

@@ -2,7 +2,9 @@
 
 #include "store/store_ids.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 HRESULT UnlinkObjectFromOwners(IobsObjectPtr owner, IobsObjectPtr member, BOOL commit, BOOL rethrow) {
     try {
@@ -20,28 +22,39 @@ HRESULT UnlinkObjectFromOwners(IobsObjectPtr owner, IobsObjectPtr member, BOOL c
     }
 }
 
+// A few references are fetched onto the stack, as most lists have one or two; longer lists into
+// memory of their own. The store's count of fetched references is bounded by the room it was given.
 HRESULT CollectReferenceArray(IobsObjectPtr object, ULONG attributeId, std::vector<IobsObjectPtr>* out,
                               BOOL rethrow) {
+    IobsObject* few[8] = {};
     IobsObject** array = nullptr;
     ULONG count = 0;
+    auto release = [&] {
+        if (array != few)
+            std::free(array);
+    };
     try {
         object.GetReferenceArray(attributeId, 0, nullptr, &count);
         if (count == 0)
             return S_OK;
-        array = static_cast<IobsObject**>(std::calloc(count, sizeof(IobsObject*)));
+        const ULONG room = count;
+        array =
+            room <= std::size(few) ? few : static_cast<IobsObject**>(std::calloc(room, sizeof(IobsObject*)));
         if (!array)
             return E_OUTOFMEMORY;
-        object.GetReferenceArray(attributeId, count, array, &count);
+        object.GetReferenceArray(attributeId, room, array, &count);
+        count = std::min(count, room);
+        out->reserve(out->size() + count);
         for (ULONG i = 0; i < count; ++i) {
             IobsObjectPtr entry;
             entry.Attach(array[i]); // the store's reference moves into the list
             array[i] = nullptr;
             out->push_back(std::move(entry));
         }
-        std::free(array);
+        release();
         return S_OK;
     } catch (const CobsException& e) {
-        std::free(array);
+        release();
         if (rethrow)
             throw;
         return e.GetHResult();

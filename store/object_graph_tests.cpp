@@ -111,4 +111,30 @@ TEST(CollectReferenceArray, AnswersOutOfMemoryWhenTheListCannotBeHeld) {
     EXPECT_EQ(object.references, 1);
 }
 
+// Short lists and long ones; a store that reports more fetched references than there was room for
+// hands out no more than the room.
+TEST(CollectReferenceArray, TakesTheFetchedReferencesUpToTheRoomGiven) {
+    struct Case {
+        ULONG listed;
+        ULONG reported;
+    };
+    for (const Case c : {Case{1, 1}, Case{8, 8}, Case{9, 9}, Case{40, 40}, Case{3, 9}, Case{20, 25}}) {
+        ScriptedObject owner, member;
+        owner.getReferenceArray = [&](ULONG, ULONG room, IobsObject** objects, ULONG* count) {
+            for (ULONG i = 0; i < room; ++i) {
+                member.AddRef();
+                objects[i] = &member;
+            }
+            *count = room == 0 ? c.listed : c.reported;
+            return S_OK;
+        };
+        std::vector<IobsObjectPtr> members;
+        ASSERT_EQ(CollectReferenceArray(IobsObjectPtr(&owner), StoreAttribute::Contains, &members, TRUE),
+                  S_OK);
+        EXPECT_EQ(members.size(), c.listed) << c.listed << " reported " << c.reported;
+        EXPECT_EQ(member.references, 1 + static_cast<LONG>(c.listed));
+        members.clear();
+    }
+}
+
 } // namespace

@@ -12,20 +12,20 @@ CMenuBuilder::CMenuBuilder(DWORD flags, IobEntryList* list, DWORD* counter)
     : m_flags(flags), m_list(list), m_counter(counter) {}
 
 void CMenuBuilder::AddCommand(const GUID& command, LONG textId, LONG helpId, LONG iconId) {
-    Describe({command, 0}, textId, OBCEK_COMMAND, iconId, helpId);
-    Append(m_counter);
+    Add({command, 0}, textId, OBCEK_COMMAND, iconId, helpId);
 }
 
 void CMenuBuilder::AddNamedCommand(const GUID& command, ULONG word, const std::string& text, LONG textId) {
-    Describe({command, word}, textId, OBCEK_COMMAND, kNone, kNone);
-    m_item.text = text;
-    Append(m_counter);
-    m_item.text.clear();
+    const Place place = NextPlace();
+    CmdMenuItem item;
+    item.Set({command, word}, textId, OBCEK_COMMAND, kNone, place.parentKey, place.position, kNone, 0, 0, 0);
+    item.text = text;
+    CmdMenuItem* pending = &item;
+    obAppendCommandEntry(m_flags, &pending, m_list, m_counter);
 }
 
 void CMenuBuilder::AddSeparator() {
-    Describe({}, kNone, OBCEK_SEPARATOR, kNone, kNone);
-    Append(m_counter);
+    Add({}, kNone, OBCEK_SEPARATOR, kNone, kNone);
 }
 
 // A top-level submenu reaches Ombrio at the position it was given: it is appended with its own
@@ -34,34 +34,24 @@ void CMenuBuilder::BeginSubMenu(LONG textId) {
     OBCOMMANDKEY key;
     obNewCommandKey(&key);
     const bool topLevel = m_subMenus.empty();
-    Describe(key, textId, OBCEK_SUBMENU, kNone, kNone);
+    const Place place = NextPlace();
     m_subMenus.push_back({key, 0});
-    Append(topLevel ? &m_subMenus.back().counter : m_counter);
+    obAppendIdEntry(m_list, topLevel ? &m_subMenus.back().counter : m_counter, key, place.parentKey,
+                    place.position, OBCEK_SUBMENU, textId, kNone, kNone);
 }
 
 void CMenuBuilder::EndSubMenu() {
     m_subMenus.pop_back();
 }
 
-// Only the fields that differ between the builder's entries are set: the descriptor's own strings,
-// icon, extra values and flags stay empty.
-void CMenuBuilder::Describe(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId) {
-    m_item.key = key;
-    m_item.textId = textId;
-    m_item.kind = kind;
-    m_item.iconId = iconId;
-    m_item.helpId = helpId;
-    if (m_subMenus.empty()) {
-        m_item.parentKey = {};
-        m_item.position = (*m_counter)++;
-    } else {
-        SubMenu& subMenu = m_subMenus.back();
-        m_item.parentKey = subMenu.key;
-        m_item.position = subMenu.counter++;
-    }
+CMenuBuilder::Place CMenuBuilder::NextPlace() {
+    if (m_subMenus.empty())
+        return {{}, (*m_counter)++};
+    SubMenu& subMenu = m_subMenus.back();
+    return {subMenu.key, subMenu.counter++};
 }
 
-void CMenuBuilder::Append(DWORD* counter) {
-    CmdMenuItem* item = &m_item;
-    obAppendCommandEntry(m_flags, &item, m_list, counter);
+void CMenuBuilder::Add(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId) {
+    const Place place = NextPlace();
+    obAppendIdEntry(m_list, m_counter, key, place.parentKey, place.position, kind, textId, helpId, iconId);
 }

@@ -30,13 +30,16 @@ private:
         DWORD counter;
     };
 
-    // Sets the descriptor's fields for an entry at the current level.
-    void Describe(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId);
-    void Append(DWORD* counter);
+    // Where the next entry of the current level goes.
+    struct Place {
+        OBCOMMANDKEY parentKey;
+        ULONG position;
+    };
+    Place NextPlace();
+    void Add(const OBCOMMANDKEY& key, LONG textId, ULONG kind, LONG iconId, LONG helpId);
 
     DWORD m_flags;
     IobEntryList* m_list;
     DWORD* m_counter;
-    CmdMenuItem m_item;
     std::vector<SubMenu> m_subMenus;
 };

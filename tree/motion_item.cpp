@@ -6,22 +6,48 @@
 
 #include <afxwin.h>
 
+#include <cstddef>
 #include <cwchar>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
 constexpr UINT kApplyChanges = WM_USER + 1;
 
-// The item's CMotionItemUI part; null for another item.
+// The item's CMotionItemUI part; null for another item. A dynamic_cast walks the items' class
+// hierarchy, which has virtual bases, at every call, and every item asks for its parent's part; where
+// the part lies depends only on the item's class (an item has one CobItemUI part), so each class's
+// answer is kept, by each thread for itself.
+CMotionItemUI* MotionPartOf(CobItemUI* item) {
+    if (!item)
+        return nullptr;
+    struct Kept {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+        bool motionItem;
+    };
+    thread_local std::vector<Kept> kept;
+    const std::type_info* type = &typeid(*item);
+    for (const Kept& known : kept)
+        if (known.type == type)
+            return known.motionItem
+                       ? reinterpret_cast<CMotionItemUI*>(reinterpret_cast<char*>(item) + known.offset)
+                       : nullptr;
+    CMotionItemUI* part = dynamic_cast<CMotionItemUI*>(item);
+    kept.push_back(
+        {type, part ? reinterpret_cast<char*>(part) - reinterpret_cast<char*>(item) : 0, part != nullptr});
+    return part;
+}
+
 CComPtr<CMotionItemUI> AsMotionItem(CobItemUI* item) {
-    return dynamic_cast<CMotionItemUI*>(item);
+    return MotionPartOf(item);
 }
 
 } // namespace
 
 CMotionItemUI* MotionItemOf(IobItemUI* item) {
-    return item ? dynamic_cast<CMotionItemUI*>(static_cast<CobItemUI*>(static_cast<IobItemUI3*>(item)))
-                : nullptr;
+    return item ? MotionPartOf(static_cast<CobItemUI*>(static_cast<IobItemUI3*>(item))) : nullptr;
 }
 
 ULONG CMotionItemUI::GetBoardID() {

@@ -23,8 +23,11 @@ CSettingsItem::CSettingsItem(const std::string& topic) {
     m_state |= kSettingsItemState;
 }
 
+// One allocation at most: none when the text it replaces has the room.
 void CSettingsItem::SetHelpTopic(const std::string& topic) {
-    m_helpText0 = GetModuleHelpFile() + topic;
+    const std::string& file = GetModuleHelpFile();
+    m_helpText0.reserve(file.size() + topic.size());
+    m_helpText0.assign(file).append(topic);
 }
 
 void CSettingsItem::OnApply(DWORD) {

@@ -1,6 +1,7 @@
 // Thread and process ids, sleeping and the tick count.
 #include <windows.h>
 #include <standin/kernel32.h>
+#include <standin/program_thread_local.h>
 
 #include <chrono>
 #include <mutex>
@@ -8,10 +9,16 @@
 #include <thread>
 #include <unistd.h>
 
+namespace {
+// Each critical section asks for it on entry. No thread's id is 0.
+STANDIN_PROGRAM_THREAD_LOCAL DWORD threadId = 0;
+} // namespace
+
 // Asked of the system once per thread: on the platform the id is read from the thread's own block.
 extern "C" DWORD WINAPI GetCurrentThreadId() {
-    thread_local const DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
-    return id;
+    if (!threadId)
+        threadId = static_cast<DWORD>(syscall(SYS_gettid));
+    return threadId;
 }
 extern "C" DWORD WINAPI GetCurrentProcessId() {
     return static_cast<DWORD>(getpid());

@@ -1,11 +1,13 @@
 // The shared part of MFC: the thread's current module state, the application base and the
 // control container.
 #include <standin/mfc.h>
+#include <standin/program_thread_local.h>
 
 #include <atomic>
 
 namespace {
-thread_local AFX_MODULE_STATE* currentModuleState = nullptr;
+// Switched twice for each call into a module that manages its state.
+STANDIN_PROGRAM_THREAD_LOCAL AFX_MODULE_STATE* currentModuleState = nullptr;
 std::atomic<BOOL> baseInitInstanceResult{TRUE};
 std::atomic<int> controlContainerEnables{0};
 std::atomic<long> moduleStateSwitches{0};

@@ -1,11 +1,13 @@
 // The thread's pending COM error object and the stand-in's error object.
 #include <standin/com.h>
+#include <standin/program_thread_local.h>
 
 #include <string>
 
 namespace {
 
-thread_local IErrorInfo* pendingError = nullptr;
+// Set by every failing call of a library that reports its errors.
+STANDIN_PROGRAM_THREAD_LOCAL IErrorInfo* pendingError = nullptr;
 
 class ErrorObject final : public IErrorInfo, public ICreateErrorInfo {
 public:

@@ -14,6 +14,7 @@ struct PixelIcon {
     std::string library;
     UINT id = 0;
     bool shared = false;
+    SIZE mask{}; // the mask's size, which its bitmap, the icon's own, keeps
 };
 
 std::mutex iconLock;
@@ -41,6 +42,9 @@ HBITMAP CopyBitmap(HBITMAP source) {
 }
 
 HICON Keep(std::unique_ptr<PixelIcon> icon) {
+    BITMAP mask{};
+    GetObjectA(icon->info.hbmMask, sizeof mask, &mask);
+    icon->mask = {mask.bmWidth, mask.bmHeight};
     HICON handle = reinterpret_cast<HICON>(icon.get());
     std::lock_guard guard(iconLock);
     Icons()[handle] = std::move(icon);
@@ -272,9 +276,12 @@ bool DescribeIcon(HICON icon, IconDescription& description) {
     if (found == Icons().end() || found->second->library.empty())
         return false;
     const PixelIcon& pixels = *found->second;
-    BITMAP picture{};
-    GetObjectA(pixels.info.hbmMask, sizeof picture, &picture);
-    description = {pixels.library, pixels.id, picture.bmWidth, picture.bmHeight, pixels.shared};
+    // Field by field, so that a description asked for again keeps its text's storage.
+    description.library.assign(pixels.library);
+    description.id = pixels.id;
+    description.width = pixels.mask.cx;
+    description.height = pixels.mask.cy;
+    description.shared = pixels.shared;
     return true;
 }
 

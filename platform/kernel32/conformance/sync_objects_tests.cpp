@@ -1,10 +1,11 @@
-// Mutexes, events and semaphores, their names and handles, and the waits for them.
+// Critical sections, mutexes, events and semaphores, their names and handles, and the waits for them.
 #include <conformance.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -13,6 +14,54 @@ using namespace std::chrono_literals;
 // Runs f on a thread of its own and waits for it to end.
 template <class F> void OnOtherThread(F f) {
     std::thread(f).join();
+}
+
+TEST(CriticalSection, IsRecursiveForItsOwnerAndExcludesOthersUntilItsLastLeave) {
+    CRITICAL_SECTION cs;
+    InitializeCriticalSection(&cs);
+    EnterCriticalSection(&cs);
+    EXPECT_TRUE(TryEnterCriticalSection(&cs)) << "its owner enters again";
+    OnOtherThread([&] { EXPECT_FALSE(TryEnterCriticalSection(&cs)); });
+    LeaveCriticalSection(&cs);
+    OnOtherThread([&] { EXPECT_FALSE(TryEnterCriticalSection(&cs)) << "entered twice, left once"; });
+    LeaveCriticalSection(&cs);
+    OnOtherThread([&] {
+        ASSERT_TRUE(TryEnterCriticalSection(&cs));
+        LeaveCriticalSection(&cs);
+    });
+    EXPECT_TRUE(TryEnterCriticalSection(&cs));
+    LeaveCriticalSection(&cs);
+    DeleteCriticalSection(&cs);
+}
+
+// Threads that wait at a held section go in one at a time once it is left, each woken in turn.
+TEST(CriticalSection, WaitersGoInOneAtATimeWhenTheOwnerLeaves) {
+    CRITICAL_SECTION cs;
+    InitializeCriticalSection(&cs);
+    EnterCriticalSection(&cs);
+    constexpr int kThreads = 4, kRounds = 2000;
+    std::atomic<int> inside{0}, mostInside{0};
+    int counted = 0; // written only inside the section
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                EnterCriticalSection(&cs);
+                const int now = ++inside;
+                mostInside = std::max(mostInside.load(), now);
+                ++counted;
+                --inside;
+                LeaveCriticalSection(&cs);
+            }
+        });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(counted, 0) << "no thread went in while the section was held";
+    LeaveCriticalSection(&cs);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(counted, kThreads * kRounds);
+    EXPECT_EQ(mostInside, 1);
+    DeleteCriticalSection(&cs);
 }
 
 TEST(Mutex, IsRecursiveForItsOwnerAndExcludesOthers) {

@@ -21,19 +21,21 @@ bool SameKey(const OBCOMMANDKEY& a, const OBCOMMANDKEY& b) {
 // Submenus nest at most this deep; an entry list that claims more is printed flat from there on.
 constexpr int kDeepestSubmenu = 16;
 
+constexpr size_t kNoGroup = static_cast<size_t>(-1);
+constexpr size_t kTopLevel = static_cast<size_t>(-2);
+
 } // namespace
 
 // Each line starts with the indent, the label and two spaces a level, which stay in the line while the
 // level's lines are printed.
 void EntryPrinter::PrintLevel(std::ostream& out, EntryStates& states, const MenuEntries& entries,
-                              const OBCOMMANDKEY* parent, int level, std::string_view indent,
-                              std::string_view label) {
+                              size_t group, int level, std::string_view indent, std::string_view label) {
     const std::span<const MenuEntry> all = entries.Entries();
     line_.Clear().Append(indent).Append(label).Append(static_cast<size_t>(level) * 2, ' ');
     const size_t start = line_.Size();
     for (size_t i = 0; i < all.size(); ++i) {
         const MenuEntry& entry = all[i];
-        if (parent ? !SameKey(entry.parent, *parent) : nested_[i] != 0)
+        if (group == kTopLevel ? nested_[i] != 0 : groups_[i] != group)
             continue;
         line_.Keep(start);
         if (entry.kind == OBCEK_SEPARATOR) {
@@ -41,7 +43,7 @@ void EntryPrinter::PrintLevel(std::ostream& out, EntryStates& states, const Menu
         } else if (entry.kind == OBCEK_SUBMENU) {
             line_.Append("\"").Append(entries.Text(entry)).Append("\" >\n").WriteTo(out);
             if (level < kDeepestSubmenu) {
-                PrintLevel(out, states, entries, &entry.key, level + 1, indent, label);
+                PrintLevel(out, states, entries, GroupOf(all, entry.key), level + 1, indent, label);
                 line_.Clear().Append(indent).Append(label).Append(static_cast<size_t>(level) * 2, ' ');
                 line_.Append("< \"").Append(entries.Text(entry)).Append("\"\n").WriteTo(out);
             }
@@ -52,6 +54,13 @@ void EntryPrinter::PrintLevel(std::ostream& out, EntryStates& states, const Menu
                 .WriteTo(out);
         }
     }
+}
+
+size_t EntryPrinter::GroupOf(std::span<const MenuEntry> all, const OBCOMMANDKEY& key) const {
+    for (size_t submenu : submenus_)
+        if (SameKey(all[submenu].key, key))
+            return submenu;
+    return kNoGroup;
 }
 
 STDMETHODIMP MenuEntries::QueryInterface(REFIID riid, void** ppv) {
@@ -79,19 +88,28 @@ void FillMenus(IobItemUI* item, ItemMenus& menus) {
 
 void EntryPrinter::Print(std::ostream& out, EntryStates& states, const MenuEntries& entries,
                          std::string_view indent, std::string_view label) {
-    // An entry is nested when a submenu of the list is its parent; any other is at the top level.
     const std::span<const MenuEntry> all = entries.Entries();
     submenus_.clear();
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i].kind == OBCEK_SUBMENU)
             submenus_.push_back(i);
+    // An entry's group is the first submenu of its parent's key; it is nested when a submenu other
+    // than itself has that key, and at the top level otherwise.
+    groups_.assign(all.size(), kNoGroup);
     nested_.assign(all.size(), 0);
     if (!submenus_.empty())
         for (size_t i = 0; i < all.size(); ++i)
-            nested_[i] = std::any_of(submenus_.begin(), submenus_.end(), [&](size_t submenu) {
-                return submenu != i && SameKey(all[i].parent, all[submenu].key);
-            });
-    PrintLevel(out, states, entries, nullptr, 0, indent, label);
+            for (size_t submenu : submenus_) {
+                if (!SameKey(all[i].parent, all[submenu].key))
+                    continue;
+                if (groups_[i] == kNoGroup)
+                    groups_[i] = submenu;
+                if (submenu != i) {
+                    nested_[i] = 1;
+                    break;
+                }
+            }
+    PrintLevel(out, states, entries, kTopLevel, 0, indent, label);
 }
 
 const MenuEntry* FindEntry(const ItemMenus& menus, const std::string& typed) {

@@ -82,12 +82,16 @@ public:
                std::string_view label);
 
 private:
-    void PrintLevel(std::ostream& out, EntryStates& states, const MenuEntries& entries,
-                    const OBCOMMANDKEY* parent, int level, std::string_view indent, std::string_view label);
+    // The entries of the group's submenus (kTopLevel: those no submenu holds).
+    void PrintLevel(std::ostream& out, EntryStates& states, const MenuEntries& entries, size_t group,
+                    int level, std::string_view indent, std::string_view label);
+    // The first submenu of that key; kNoGroup when none has it.
+    size_t GroupOf(std::span<const MenuEntry> all, const OBCOMMANDKEY& key) const;
 
     TextBuffer line_;
     std::vector<size_t> submenus_;
-    std::vector<char> nested_; // per entry: whether a submenu of the list holds it
+    std::vector<size_t> groups_; // per entry: the first submenu of its parent's key
+    std::vector<char> nested_;   // per entry: whether a submenu other than itself has its parent's key
 };
 
 // The command entry of that text as a user types it ('&' marks aside, any case), in the order of the

@@ -26,6 +26,8 @@ namespace ombrio {
 namespace {
 
 constexpr GUID kStoredObjectType = GuidFromText("{01FB7F2C-69E3-4DBC-B3DB-5BD35B8B6F76}");
+// A stored object's class and its bases: room for as many as most have.
+constexpr size_t kUsualClassChain = 4;
 
 // A BVIM view of a node record; the arrays stay with the node record.
 struct RecordView : BVIM {
@@ -308,6 +310,7 @@ NodeRecord NodeTree::RecordOfObject(IobsConfiguration* configuration, const GUID
         return record;
     IobsClass* cls = nullptr;
     object->GetClass(&cls);
+    record.furtherTypes.reserve(kUsualClassChain);
     while (cls) {
         GUID classId{};
         cls->GetID(&classId);
@@ -419,11 +422,9 @@ void NodeTree::Print(IUnknown* object, int depth) {
         line.Clear().Append(indent).Append("name: \"").AppendNarrow(name).Append("\"\n").WriteTo(out_);
     for (ULONG kind = 0; kind < 4; ++kind) {
         HICON icon = nullptr;
-        standin::IconDescription icons;
-        if (item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, icons)) {
-            line.Clear().Append(indent).Append("image ").AppendNumber(kind).Append(": ").Append(
-                icons.library);
-            line.Append(" #").AppendNumber(icons.id).Append("\n").WriteTo(out_);
+        if (item->GetImage(kind, &icon) == S_OK && standin::DescribeIcon(icon, icon_)) {
+            line.Clear().Append(indent).Append("image ").AppendNumber(kind).Append(": ");
+            line.Append(icon_.library).Append(" #").AppendNumber(icon_.id).Append("\n").WriteTo(out_);
         }
     }
     for (ULONG kind : {0u, 1u, 3u}) {
@@ -505,8 +506,10 @@ std::vector<NodeRecord> NodeTree::ContainedObjects(const NodeRecord& record) {
     if (configuration && SUCCEEDED(configuration->GetObject(record.object, &object)) && object) {
         ULONG count = 0;
         if (SUCCEEDED(object->GetReferenceArray(kContains, 0, nullptr, &count)) && count) {
-            std::vector<IobsObject*> members(std::min(count, kMostContained), nullptr);
+            std::vector<IobsObject*>& members = members_;
+            members.assign(std::min(count, kMostContained), nullptr);
             count = static_cast<ULONG>(members.size());
+            records.reserve(count);
             if (SUCCEEDED(object->GetReferenceArray(kContains, count, members.data(), &count)))
                 for (ULONG i = 0; i < count && i < members.size(); ++i) {
                     GUID id{};

@@ -9,6 +9,7 @@
 #include <obprovider.h>
 #include <pages/page_printer.h>
 #include <remote_systems.h>
+#include <standin/resources.h>
 
 #include <cstdint>
 #include <cstring>
@@ -169,9 +170,13 @@ private:
     std::unordered_map<GUID, std::vector<size_t>, ObjectHash> objectNodes_;
     // The menus of the item being printed, whose storage each item's menus use again.
     ItemMenus menus_;
-    // The line being printed, and the printer of the menus' entries.
+    // The line being printed, the printer of the menus' entries and the description of the icon being
+    // printed, whose storage each line and icon uses again.
     TextBuffer line_;
     EntryPrinter entryPrinter_;
+    standin::IconDescription icon_;
+    // The members of the stored object whose contained objects are being listed.
+    std::vector<IobsObject*> members_;
     // The nodes being shown, from the top down.
     std::vector<GUID> shownPath_;
     std::vector<GUID> commandPath_;

@@ -7,11 +7,11 @@
 
 namespace {
 
-// Texts are narrowed four characters at a time: a character beyond ASCII at any place of any length
+// Texts are narrowed by blocks of characters: a character beyond ASCII at any place of any length
 // becomes '?' there, and only there.
 TEST(TextBufferNarrow, EachCharacterBeyondAsciiBecomesAQuestionMarkWhereverItStands) {
     for (wchar_t beyond : {L'\u0080', L'\u00FF', L'\u0100', L'\u65E5'})
-        for (size_t length = 1; length <= 9; ++length)
+        for (size_t length = 1; length <= 20; ++length)
             for (size_t at = 0; at < length; ++at) {
                 std::wstring text(length, L'\u007F');
                 text[at] = beyond;

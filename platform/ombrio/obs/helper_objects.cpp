@@ -63,10 +63,49 @@ private:
     ULONG typeCode_;
 };
 
+// Blocks of one size whose memory is kept when they are given back, up to a bound, for the next to
+// be taken. The store runs on one thread.
+template <size_t kBytes> class KeptBlocks {
+public:
+    static void* Take(size_t bytes) noexcept {
+        if (!kept_ || bytes != kBytes)
+            return ::operator new(bytes, std::nothrow);
+        Kept* taken = kept_;
+        kept_ = taken->next;
+        --count_;
+        return taken;
+    }
+    static void Give(void* block, size_t bytes) noexcept {
+        if (!block)
+            return;
+        if (count_ == kMost || bytes != kBytes) {
+            ::operator delete(block);
+            return;
+        }
+        kept_ = new (block) Kept{kept_};
+        ++count_;
+    }
+
+private:
+    struct Kept {
+        Kept* next;
+    };
+    static constexpr size_t kMost = 64;
+    static inline Kept* kept_ = nullptr;
+    static inline size_t count_ = 0;
+};
+
 class ClassObject final : public Single<IobsClass> {
 public:
     // Keeps the class's id and base, not its declarations: the catalogue is asked for those.
     explicit ClassObject(const ClassInfo& info) : id_(info.id), base_(info.base) {}
+    // Every look at an object's class makes one, and most are released at once.
+    static void* operator new(size_t bytes, const std::nothrow_t&) noexcept {
+        return KeptBlocks<sizeof(ClassObject)>::Take(bytes);
+    }
+    static void operator delete(void* block, size_t bytes) noexcept {
+        KeptBlocks<sizeof(ClassObject)>::Give(block, bytes);
+    }
 
     STDMETHODIMP GetID(GUID* id) override {
         CallScope call("IobsClass::GetID", IID_IobsClass, kNoSystem, GUID_NULL, id_);
