@@ -23,7 +23,8 @@ public:
     TextBuffer& Clear() { return Keep(0); }
     // Inline at every use: most pieces are literals, whose copies then take a few moves.
     [[gnu::always_inline]] TextBuffer& Append(std::string_view text) {
-        std::memcpy(Extend(text.size()), text.data(), text.size());
+        if (!text.empty()) // an empty view may be null
+            std::memcpy(Extend(text.size()), text.data(), text.size());
         return *this;
     }
     TextBuffer& Append(size_t count, char c) {
@@ -40,9 +41,10 @@ public:
     void WriteTo(std::ostream& out) const;
 
 private:
-    // Room for `count` more characters at the end, for the caller to write.
+    // Room for `count` more characters at the end, for the caller to write: never null, even for none,
+    // as the storage is made on first use.
     [[gnu::always_inline]] char* Extend(size_t count) {
-        if (capacity_ - size_ < count)
+        if (capacity_ - size_ < count || !data_)
             Grow(count);
         char* at = data_.get() + size_;
         size_ += count;

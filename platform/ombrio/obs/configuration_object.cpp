@@ -312,19 +312,24 @@ HRESULT ConfigurationObject::Export(const std::vector<GUID>& roots, LPCWSTR path
 
 namespace {
 
-// A new id for an object of another configuration, not an id of this one.
-GUID NewId(const ConfigurationData& data) {
+// A new id for an object of another configuration, not an id of the objects this one held before the
+// new ones came (none when it held none: then there is nothing to look up).
+GUID NewId(const ConfigurationData* held) {
     GUID id;
     do
         CoCreateGuid(&id);
-    while (data.Find(id));
+    while (held && held->Find(id));
     return id;
+}
+
+const ConfigurationData* HeldObjects(const ConfigurationData& data) {
+    return data.Size() ? &data : nullptr;
 }
 
 std::vector<GUID> NewIds(const ConfigurationData& data, size_t count) {
     std::vector<GUID> ids(count);
     for (GUID& id : ids)
-        id = NewId(data);
+        id = NewId(HeldObjects(data));
     return ids;
 }
 
@@ -377,10 +382,11 @@ std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, c
     if (walk.MissingRoot())
         return walk.MissingRoot();
     ConfigurationData& copies = target.data;
+    const ConfigurationData* held = HeldObjects(copies);
     std::vector<GUID> ids;
     auto idOf = [&](const ObjectRecord& object) -> const GUID& {
         while (ids.size() <= object.place)
-            ids.push_back(NewId(copies));
+            ids.push_back(NewId(held));
         return ids[object.place];
     };
     // The copies whose references wait for the walk's end, with their targets.
