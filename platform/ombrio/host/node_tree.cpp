@@ -402,7 +402,7 @@ size_t NodeTree::Keep(const NodeRecord& record, IUnknown* item, size_t parent) {
     path.insert(path.end(), shownPath_.rbegin(), shownPath_.rend());
     nodeIndex_.emplace(std::make_pair(record.machine, record.object), nodes_.size());
     objectNodes_[record.object].push_back(nodes_.size());
-    nodes_.emplace_back(record, item, parent, std::move(path));
+    nodes_.push_back({record, item, parent, std::move(path)});
     if (remoteSystems_ && !record.machine.empty())
         remoteSystems_->BindItem(record.machine, item);
     return nodes_.size() - 1;
