@@ -19,7 +19,7 @@ struct Attribute {
 };
 
 class AttributeList {
-    using Entries = std::vector<Attribute, StoreAllocator<Attribute, true>>;
+    using Entries = std::vector<Attribute, StoreAllocator<Attribute>>;
 
 public:
     using iterator = Entries::iterator;

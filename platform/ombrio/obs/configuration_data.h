@@ -23,7 +23,7 @@ namespace obs {
 class StoredObject;
 
 // What a call on a handle reads and writes, and what opening and releasing a handle reads and writes,
-// comes first, so that it shares a cache line.
+// lies together at the start, where the next record to be enumerated is fetched ahead.
 struct ObjectRecord {
     AttributeList attributes;
     uint32_t written = 0;           // the generation of its last write since its last Commit; 0: none
@@ -199,7 +199,7 @@ public:
 
 private:
     using Records = std::unordered_map<GUID, ObjectRecord, GuidHash, std::equal_to<GUID>,
-                                       StoreAllocator<std::pair<const GUID, ObjectRecord>, true>>;
+                                       StoreAllocator<std::pair<const GUID, ObjectRecord>>>;
     struct Undo {
         enum Kind { Attribute, Created, Removed } kind;
         GUID object;
