@@ -66,6 +66,10 @@ void Reset();
 HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
                     const std::vector<ULONG>& excluded, IobsConfiguration* target, std::vector<GUID>& copied,
                     std::vector<GUID>& created);
+// The same, for a caller that needs only the copies' ids: no list of the ids copied is kept beside them.
+HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
+                    const std::vector<ULONG>& excluded, IobsConfiguration* target,
+                    std::vector<GUID>& created);
 // The text of the store file that exporting the objects writes (with everything they reference);
 // those that are not in the configuration are left out.
 HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots, std::string& text);

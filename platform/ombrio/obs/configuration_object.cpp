@@ -4,6 +4,7 @@
 
 #include <standin/kernel32.h>
 
+#include <bit>
 #include <cstring>
 #include <set>
 
@@ -194,6 +195,32 @@ void ConfigurationObject::Write(ObjectFileWriter& writer) const {
 
 namespace {
 
+// The records of a configuration's objects, in one array at least twice as large as they are many,
+// probed in turn from an id's hash. An entry is the record alone, whose id the probe compares: the
+// table of a large configuration, alive while a copy of it grows beside it, stays a fifth of the size
+// it would be with the ids in it.
+class RecordTable {
+public:
+    RecordTable() = default;
+    explicit RecordTable(size_t records)
+        : slots_(std::bit_ceil(std::max<size_t>(16, records * 2)), nullptr) {}
+
+    // The record's id is not in the table yet.
+    void Insert(const ObjectRecord* record) { slots_[SlotOf(record->id)] = record; }
+    // Null when the id is not there.
+    const ObjectRecord* Find(const GUID& id) const { return slots_[SlotOf(id)]; }
+
+private:
+    size_t SlotOf(const GUID& id) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = GuidHash()(id) & mask;; at = (at + 1) & mask)
+            if (!slots_[at] || slots_[at]->id == id)
+                return at;
+    }
+
+    std::vector<const ObjectRecord*> slots_;
+};
+
 // The records of the ids a walk looks up. The configuration's index serves a walk through a few of
 // its objects; once the walk has looked up as many ids as a quarter of the objects (its roots count
 // from the start), the objects go into a compact table, whose lookups touch a cache line or two where
@@ -205,20 +232,19 @@ public:
 
     const ObjectRecord* operator()(const GUID& id) {
         if (!tabled_ && ++lookups_ > budget_) {
-            table_ = Table(data_.Size());
-            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object.id, object.record); });
+            table_ = RecordTable(data_.Size());
+            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object.record); });
             tabled_ = true;
         }
         return tabled_ ? table_.Find(id) : data_.Find(id);
     }
 
 private:
-    using Table = IdTable<const ObjectRecord*, nullptr>;
     const ConfigurationData& data_;
     size_t budget_;
     size_t lookups_;
     bool tabled_ = false;
-    Table table_;
+    RecordTable table_;
 };
 
 // A breadth-first walk from roots: the existing objects among the roots, then those reached from them
@@ -376,18 +402,21 @@ void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& cre
 // references again once the walk is done.
 std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
                                                   const std::function<bool(ULONG)>& followed,
-                                                  std::vector<GUID>& copied,
+                                                  std::vector<GUID>* copied,
                                                   std::vector<GUID>& created) const {
     ObjectWalk walk(data, roots);
     if (walk.MissingRoot())
         return walk.MissingRoot();
     ConfigurationData& copies = target.data;
     const ConfigurationData* held = HeldObjects(copies);
-    std::vector<GUID> ids;
-    auto idOf = [&](const ObjectRecord& object) -> const GUID& {
-        while (ids.size() <= object.place)
-            ids.push_back(NewId(held));
-        return ids[object.place];
+    // The copies' ids follow what `created` held, in the order of their objects' places: an id is made
+    // as soon as its object or a reference to it is taken, and every object reached is copied, so that
+    // `created` lists the copies in the order made once the walk is done.
+    const size_t first = created.size();
+    auto idOf = [&](const ObjectRecord& object) {
+        while (created.size() - first <= object.place)
+            created.push_back(NewId(held));
+        return created[first + object.place];
     };
     // The copies whose references wait for the walk's end, with their targets.
     struct Waiting {
@@ -417,8 +446,9 @@ std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, c
         if (made == room) {
             const size_t more = std::max(walk.Count() - made, made);
             copies.Reserve(more);
-            copied.reserve(copied.size() + more);
-            created.reserve(created.size() + more);
+            if (copied)
+                copied->reserve(copied->size() + more);
+            created.reserve(first + room + more);
             room += more;
         }
         ++made;
@@ -427,8 +457,8 @@ std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, c
         ObjectRecord& copy = copies.Create(id, source.cls, copyOf(source, targets, later));
         if (later)
             waiting.push_back({&source, &copy, targets});
-        copied.push_back(source.id);
-        created.push_back(id);
+        if (copied)
+            copied->push_back(source.id);
     });
     for (Waiting& each : waiting) {
         bool later = false;

@@ -58,9 +58,10 @@ public:
     void Import(FileContents&& contents, std::vector<GUID>& created);
     // Copies the roots and every object reached from them through the attributes `followed` takes,
     // in the order reached, as new objects of the target with new ids; a reference to an object not
-    // copied is dropped. A root that is not in the configuration copies nothing: its id is the answer.
+    // copied is dropped. The ids copied go to `copied` (unless null), those of their copies to
+    // `created`. A root that is not in the configuration copies nothing: its id is the answer.
     std::optional<GUID> CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
-                                 const std::function<bool(ULONG)>& followed, std::vector<GUID>& copied,
+                                 const std::function<bool(ULONG)>& followed, std::vector<GUID>* copied,
                                  std::vector<GUID>& created) const;
 
     // IUnknown

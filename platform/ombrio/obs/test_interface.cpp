@@ -115,11 +115,9 @@ ConfigurationObject* Own(IobsConfiguration* configuration) {
     return dynamic_cast<ConfigurationObject*>(configuration);
 }
 
-} // namespace
-
-HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
-                    const std::vector<ULONG>& excluded, IobsConfiguration* target, std::vector<GUID>& copied,
-                    std::vector<GUID>& created) {
+HRESULT CopyWithCopied(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
+                       const std::vector<ULONG>& excluded, IobsConfiguration* target,
+                       std::vector<GUID>* copied, std::vector<GUID>& created) {
     ConfigurationObject* from = Own(source);
     ConfigurationObject* to = Own(target);
     if (!from || !to)
@@ -133,6 +131,20 @@ HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, b
         return kNotFound;
     }
     return S_OK;
+}
+
+} // namespace
+
+HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
+                    const std::vector<ULONG>& excluded, IobsConfiguration* target, std::vector<GUID>& copied,
+                    std::vector<GUID>& created) {
+    return CopyWithCopied(source, roots, follow, excluded, target, &copied, created);
+}
+
+HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
+                    const std::vector<ULONG>& excluded, IobsConfiguration* target,
+                    std::vector<GUID>& created) {
+    return CopyWithCopied(source, roots, follow, excluded, target, nullptr, created);
 }
 
 void EmptyConfiguration(const std::wstring& system) {

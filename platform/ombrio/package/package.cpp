@@ -235,9 +235,9 @@ public:
             if (FAILED(hr) || roots.empty())
                 return hr;
             const std::vector<ULONG> excluded(excludedAttributes, excludedAttributes + excludedCount);
-            std::vector<GUID> copied, created;
+            std::vector<GUID> created;
             hr = standin::store::CopyObjects(source, roots, flags & OBPC_WITH_REFERENCED, excluded,
-                                             configuration_, copied, created);
+                                             configuration_, created);
             source->Release();
             if (SUCCEEDED(hr))
                 hr = CommitOrTakeBack(created);
@@ -270,9 +270,9 @@ public:
                 own->Release();
             if (FAILED(hr) || roots.empty())
                 return hr;
-            std::vector<GUID> kept, created;
+            std::vector<GUID> created;
             hr = standin::store::CopyObjects(configuration_, roots, flags & OBPC_WITH_REFERENCED, {}, target,
-                                             kept, created);
+                                             created);
             if (SUCCEEDED(hr))
                 hr = HandOutCopies(count, objects, target, roots, created, copies);
             if (FAILED(hr)) {
