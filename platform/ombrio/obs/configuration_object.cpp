@@ -4,7 +4,6 @@
 
 #include <standin/kernel32.h>
 
-#include <bit>
 #include <cstring>
 #include <set>
 
@@ -202,8 +201,7 @@ namespace {
 class RecordTable {
 public:
     RecordTable() = default;
-    explicit RecordTable(size_t records)
-        : slots_(std::bit_ceil(std::max<size_t>(16, records * 2)), nullptr) {}
+    explicit RecordTable(size_t records) : slots_(IdTableRoom(records), nullptr) {}
 
     // The record's id is not in the table yet.
     void Insert(const ObjectRecord* record) { slots_[SlotOf(record->id)] = record; }
@@ -212,10 +210,7 @@ public:
 
 private:
     size_t SlotOf(const GUID& id) const {
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = GuidHash()(id) & mask;; at = (at + 1) & mask)
-            if (!slots_[at] || slots_[at]->id == id)
-                return at;
+        return ProbeFor(slots_, id, [&](const ObjectRecord* record) { return !record || record->id == id; });
     }
 
     std::vector<const ObjectRecord*> slots_;

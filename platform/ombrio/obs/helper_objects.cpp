@@ -1,6 +1,6 @@
 // The class, attribute-definition, query and enumerator objects.
-#include "kept_blocks.h"
 #include "objects.h"
+#include "store_memory.h"
 
 #include <algorithm>
 #include <new>
@@ -68,13 +68,16 @@ class ClassObject final : public Single<IobsClass> {
 public:
     // Keeps the class's id and base, not its declarations: the catalogue is asked for those.
     explicit ClassObject(const ClassInfo& info) : id_(info.id), base_(info.base) {}
-    // Every look at an object's class makes one, and most are released at once.
+    // Every look at an object's class makes one, and most are released at once: the store's memory
+    // hands the block just given back to the next.
     static void* operator new(size_t bytes, const std::nothrow_t&) noexcept {
-        return KeptBlocks<sizeof(ClassObject)>::Take(bytes);
+        try {
+            return AllocateStoreBlock(bytes);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
     }
-    static void operator delete(void* block, size_t bytes) noexcept {
-        KeptBlocks<sizeof(ClassObject)>::Give(block, bytes);
-    }
+    static void operator delete(void* block, size_t bytes) noexcept { FreeStoreBlock(block, bytes); }
 
     STDMETHODIMP GetID(GUID* id) override {
         CallScope call("IobsClass::GetID", IID_IobsClass, kNoSystem, GUID_NULL, id_);

@@ -11,9 +11,27 @@
 
 namespace obs {
 
+// The entries of a table for `ids` ids: a power of two, at least twice as many and at least 16.
+inline size_t IdTableRoom(size_t ids) {
+    size_t room = 16;
+    while (room < ids * 2)
+        room *= 2;
+    return room;
+}
+
+// The place in `entries` (a power of two of them, some free) of the first entry, probed in turn from
+// the id's hash, that `stop` says is the id's or free.
+template <class Entry, class Stop>
+size_t ProbeFor(const std::vector<Entry>& entries, const GUID& id, const Stop& stop) {
+    const size_t mask = entries.size() - 1;
+    for (size_t at = GuidHash()(id) & mask;; at = (at + 1) & mask)
+        if (stop(entries[at]))
+            return at;
+}
+
 template <class T, T kFree> class IdTable {
 public:
-    explicit IdTable(size_t expected = 0) { Rebuild(RoomFor(expected)); }
+    explicit IdTable(size_t expected = 0) { Rebuild(IdTableRoom(expected)); }
 
     // Adds the id with its value; false, and nothing changed, when the id is there already.
     bool Insert(const GUID& id, T value) {
@@ -37,19 +55,10 @@ private:
         T value;
     };
 
-    static size_t RoomFor(size_t ids) {
-        size_t room = 16;
-        while (room < ids * 2)
-            room *= 2;
-        return room;
-    }
-
     // The place of the id's entry, or of the free one where it belongs.
     size_t SlotOf(const GUID& id) const {
-        const size_t mask = entries_.size() - 1;
-        for (size_t at = GuidHash()(id) & mask;; at = (at + 1) & mask)
-            if (entries_[at].value == kFree || entries_[at].id == id)
-                return at;
+        return ProbeFor(entries_, id,
+                        [&](const Entry& entry) { return entry.value == kFree || entry.id == id; });
     }
 
     void Rebuild(size_t room) {
