@@ -22,15 +22,9 @@ constexpr size_t kKeptJournalRoom = 4096;
 
 } // namespace
 
-ObjectRecord* ConfigurationData::Find(const GUID& id) {
-    if (recent_ && recent_->id == id)
-        return recent_;
+ObjectRecord* ConfigurationData::Search(const GUID& id) {
     auto found = objects_.find(id);
     return found == objects_.end() ? nullptr : &found->second;
-}
-
-const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
-    return const_cast<ConfigurationData*>(this)->Find(id);
 }
 
 void ConfigurationData::Index(ObjectRecord& object) {

@@ -128,8 +128,9 @@ public:
 
     const std::wstring& System() const { return system_; }
 
-    ObjectRecord* Find(const GUID& id);
-    const ObjectRecord* Find(const GUID& id) const;
+    // The record an enumeration handed out last is taken without a search.
+    ObjectRecord* Find(const GUID& id) { return recent_ && recent_->id == id ? recent_ : Search(id); }
+    const ObjectRecord* Find(const GUID& id) const { return const_cast<ConfigurationData*>(this)->Find(id); }
     // The record an enumeration handed out last: the next Find of its id takes it without a search,
     // unless a record was erased in between.
     void Enumerated(ObjectRecord* record) const { recent_ = record; }
@@ -210,6 +211,7 @@ private:
         std::unique_ptr<ObjectRecord> removed;
     };
 
+    ObjectRecord* Search(const GUID& id);
     void Index(ObjectRecord& object);
     void Unindex(const ObjectRecord& object);
     // The attribute's value in the index of texts, when the attribute is indexed and holds a text.

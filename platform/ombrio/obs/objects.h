@@ -101,7 +101,10 @@ private:
 // The handle of one stored object. Calls on the handle of a removed object fail.
 class StoredObject final : public IobsObject, public ISupportErrorInfo {
 public:
-    StoredObject(ConfigurationObject& configuration, ObjectRecord& record);
+    // Made for every object fetched while none is out, so defined where it is made.
+    StoredObject(ConfigurationObject& configuration, ObjectRecord& record)
+        : configuration_(configuration), id_(record.id), record_(&record),
+          erasuresSeen_(configuration.data.Erasures()) {}
     ~StoredObject();
     // Handles come and go with every object fetched and released: their memory is kept for the next.
     static void* operator new(size_t size);
@@ -111,7 +114,7 @@ public:
     LONG References() const { return references_; }
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++references_); }
     STDMETHODIMP_(ULONG) Release() override;
 
     STDMETHODIMP GetID(GUID* id) override;

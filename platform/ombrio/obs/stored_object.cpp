@@ -18,10 +18,6 @@ using standin::store::kTypeMismatch;
 
 } // namespace
 
-StoredObject::StoredObject(ConfigurationObject& configuration, ObjectRecord& record)
-    : configuration_(configuration), id_(record.id), record_(&record),
-      erasuresSeen_(configuration.data.Erasures()) {}
-
 // The handle leaves its record, which it knows while no record was erased.
 StoredObject::~StoredObject() {
     if (ObjectRecord* record = Record(); record && record->handle == this)
@@ -78,10 +74,6 @@ STDMETHODIMP StoredObject::QueryInterface(REFIID riid, void** ppv) {
     }
     AddRef();
     return S_OK;
-}
-
-STDMETHODIMP_(ULONG) StoredObject::AddRef() {
-    return static_cast<ULONG>(++references_);
 }
 
 STDMETHODIMP_(ULONG) StoredObject::Release() {
@@ -214,12 +206,13 @@ STDMETHODIMP StoredObject::GetClass(IobsClass** cls) {
 }
 
 STDMETHODIMP StoredObject::Commit(IUnknown** result) {
-    CallScope call("IobsObject::Commit", IID_IobsObject, configuration_.Name(), id_, ClassId());
+    ObjectRecord* record = Record();
+    CallScope call("IobsObject::Commit", IID_IobsObject, configuration_.Name(), id_,
+                   record ? record->cls : GUID_NULL);
     if (result)
         *result = nullptr;
     if (auto hr = call.Injected())
         return *hr;
-    ObjectRecord* record = Record();
     if (!record)
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     configuration_.data.Checkpoint(*record);
