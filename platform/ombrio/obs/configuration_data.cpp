@@ -148,10 +148,12 @@ bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value
     return Write(object, object.attributes.Find(attribute), attribute, std::move(value));
 }
 
-bool ConfigurationData::Write(ObjectRecord& object, Attribute* current, ULONG attribute, Value value) {
+bool ConfigurationData::Write(ObjectRecord& object, Attribute* current, ULONG attribute, Value value,
+                              bool marked) {
     if (current && Same(current->value, value))
         return false;
-    object.written = generation_;
+    if (!marked)
+        object.written = generation_;
     if (!indexedTexts_.empty())
         TextChanging(object, attribute, current ? &current->value : nullptr, &value);
     if (current) {

@@ -386,6 +386,47 @@ TEST_F(ModelTest, AWriteOfTheValueAlreadyHeldIsNoChange) {
     store::RemoveChangeListener(cookie);
 }
 
+// An object's Commit checkpoints it until its next write, whichever way the write comes: in the same
+// generation, after the configuration's commit or revert, through a handle fetched anew.
+TEST_F(ModelTest, AnObjectStaysCheckpointedUntilItsNextWrite) {
+    store::Builder builder;
+    const GUID id = builder.Add(kMotionController, {{kName, "Board"}, {kBoardId, "0"}});
+    ASSERT_EQ(builder.Commit(), S_OK);
+    CComPtr<IobsObject> object = Object(id);
+    ULONG board = 0;
+    auto write = [&] { ASSERT_EQ(object->SetU32(kBoardId, ++board), S_OK); };
+    auto commitObject = [&] { ASSERT_EQ(object->Commit(nullptr), S_OK); };
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool checkpointed;
+    } steps[] = {
+        {"the configuration committed", [] {}, true},
+        {"a write", write, false},
+        {"another write", write, false},
+        {"the object's commit", commitObject, true},
+        {"a write after the object's commit", write, false},
+        {"the configuration's commit", [&] { ASSERT_EQ(local->Commit(0, nullptr), S_OK); }, true},
+        {"a write after the configuration's commit", write, false},
+        {"the configuration's revert", [&] { ASSERT_EQ(local->Revert(), S_OK); }, true},
+        {"a write after the revert", write, false},
+        {"the object's commit again", commitObject, true},
+        {"a text written", [&] { ASSERT_EQ(object->SetString(kName, L"Renamed"), S_OK); }, false},
+        {"the object's commit, and its handle fetched anew",
+         [&] {
+             commitObject();
+             object.Release();
+             object = Object(id);
+         },
+         true},
+        {"a write through the new handle", write, false},
+    };
+    for (const auto& [step, run, checkpointed] : steps) {
+        run();
+        EXPECT_EQ(store::IsCheckpointed(L"local", id), checkpointed) << step;
+    }
+}
+
 TEST_F(ModelTest, AFailedCommitChangesNothing) {
     store::Builder builder;
     GUID id = builder.Add(kMotionController, {{kName, "Before"}});
