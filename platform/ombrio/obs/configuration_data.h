@@ -150,6 +150,8 @@ public:
     void Remove(const GUID& id);
     // Sets the value; false, and nothing journaled or marked, when the attribute already holds it.
     bool Write(ObjectRecord& object, ULONG attribute, Value value);
+    // The same, with the object's attribute found already (null: the object holds none).
+    bool Write(ObjectRecord& object, Attribute* current, ULONG attribute, Value value);
     // Appends an entry to a reference list, which is made when the object has none.
     void Append(ObjectRecord& object, ULONG list, const GUID& entry);
     void Checkpoint(ObjectRecord& object) { object.written = 0; }

@@ -145,6 +145,8 @@ public:
 private:
     // The object's record, found once and kept while no record is erased; null once removed.
     ObjectRecord* Record();
+    // The record's attributes, as the handle last saw them while no list moved since.
+    AttributeView Attributes(ObjectRecord& record);
     // The class of the object; GUID_NULL once it was removed.
     const GUID& ClassId();
     // The record for a call, or a failure: the object was removed, or the id names another type.
@@ -168,6 +170,10 @@ private:
     uint64_t erasuresSeen_ = 0;
     LONG references_ = 0;
     LiveHandle live_;
+    // A call reads its value through the view, without reading the record: the view is taken anew
+    // whenever a list has moved, or the record was looked up again.
+    AttributeView attributes_;
+    uint64_t movesSeen_ = 0;
 };
 
 // Every object fetched passes here, so it is defined where it is called.

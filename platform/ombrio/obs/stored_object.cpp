@@ -39,6 +39,7 @@ size_t g_keptCount = 0;
 
 // A handle lies in one cache line of the store's memory: a call reads the handle, then its record.
 using HandleMemory = StoreAllocator<char, true>;
+static_assert(sizeof(StoredObject) <= kCacheLine, "a handle is read as one line");
 
 } // namespace
 
@@ -91,8 +92,17 @@ ObjectRecord* StoredObject::Record() {
     if (!record_ || erasures != erasuresSeen_) {
         record_ = configuration_.data.Find(id_);
         erasuresSeen_ = erasures;
+        movesSeen_ = 0;
     }
     return record_;
+}
+
+AttributeView StoredObject::Attributes(ObjectRecord& record) {
+    if (movesSeen_ != AttributeList::Moves()) {
+        attributes_ = record.attributes.View();
+        movesSeen_ = AttributeList::Moves();
+    }
+    return attributes_;
 }
 
 const GUID& StoredObject::ClassId() {
@@ -127,7 +137,7 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
     ObjectRecord* record = nullptr;
     if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
         return hr;
-    const Attribute* found = record->attributes.Find(attribute);
+    const Attribute* found = Attributes(*record).Find(attribute);
     if (!found)
         return call.Fail(kNoValue,
                          AttributeText{L"The object holds no value of the attribute ", attribute, L"."});
@@ -144,16 +154,17 @@ HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType acces
     ObjectRecord* record = nullptr;
     if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
         return hr;
+    Attribute* current = Attributes(*record).Find(attribute);
     if constexpr (std::is_same_v<Held, uint32_t>) {
-        if (!record->attributes.Holds(attribute, value))
-            configuration_.data.Write(*record, attribute, value);
+        if (!Holds(current, value))
+            configuration_.data.Write(*record, current, attribute, value);
         return call.DoneWith(S_OK, [&] { return FormatValue(*TypeOf(attribute), value); });
     } else {
         if (!FitsStore(value))
             return call.Fail(kTextTooLong, L"The text is longer than the " + std::to_wstring(kLongestText) +
                                                L" characters a value holds.");
         std::string text = CallScope::Logging() ? FormatValue(*TypeOf(attribute), value) : std::string();
-        configuration_.data.Write(*record, attribute, std::move(value));
+        configuration_.data.Write(*record, current, attribute, std::move(value));
         return call.Done(S_OK, std::move(text));
     }
 }
