@@ -37,13 +37,6 @@ StoredObject* ConfigurationObject::Handle(const GUID& id) {
     return record ? Handle(*record) : nullptr;
 }
 
-StoredObject* ConfigurationObject::Handle(ObjectRecord& record) {
-    if (!record.handle)
-        record.handle = new StoredObject(*this, record);
-    record.handle->AddRef();
-    return record.handle;
-}
-
 void ConfigurationObject::Forget(const StoredObject* handle) {
     data.Forget(handle->Id(), handle);
 }
