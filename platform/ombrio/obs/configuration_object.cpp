@@ -203,8 +203,11 @@ public:
     RecordTable() = default;
     explicit RecordTable(size_t records) : slots_(IdTableRoom(records), nullptr) {}
 
-    // The record's id is not in the table yet.
-    void Insert(const ObjectRecord* record) { slots_[SlotOf(record->id)] = record; }
+    // The record of the id, which is not in the table yet: it takes the first free slot of the id's
+    // probe, so that filling the table reads no record.
+    void Insert(const GUID& id, const ObjectRecord* record) {
+        slots_[ProbeFor(slots_, id, [](const ObjectRecord* taken) { return !taken; })] = record;
+    }
     // Null when the id is not there.
     const ObjectRecord* Find(const GUID& id) const { return slots_[SlotOf(id)]; }
 
@@ -228,7 +231,7 @@ public:
     const ObjectRecord* operator()(const GUID& id) {
         if (!tabled_ && ++lookups_ > budget_) {
             table_ = RecordTable(data_.Size());
-            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object.record); });
+            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object.id, object.record); });
             tabled_ = true;
         }
         return tabled_ ? table_.Find(id) : data_.Find(id);
@@ -273,6 +276,7 @@ public:
     template <class Each> void Run(const std::function<bool(ULONG)>& followed, const Each& each) {
         std::vector<const ObjectRecord*> targets;
         for (size_t next = 0; next < reached_.size(); ++next) {
+            FetchAhead(reached_, next); // the walk's order is not the records' order in memory
             const ObjectRecord& object = *reached_[next];
             targets.clear();
             for (const Attribute& attribute : object.attributes) {
