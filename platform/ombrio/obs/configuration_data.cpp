@@ -282,16 +282,12 @@ void ConfigurationData::Revert() {
 void ConfigurationData::Clear() {
     // The values go first, class by class in the order the objects were made, which is the order their
     // memory was handed out in, rather than in the order of the records' hashes, which jumps across it.
-    std::vector<const ObjectRecord*> records;
-    records.reserve(objects_.size());
-    ForEachListed([&](const ListedObject& object) { records.push_back(object.record); });
-    for (size_t next = 0; next < records.size(); ++next) {
-        FetchAhead(records, next);
-        auto& object = const_cast<ObjectRecord&>(*records[next]);
+    ForEachListed([&](const ListedObject& listed) {
+        ObjectRecord& object = *listed.record;
         if (object.handle)
-            waitingHandles_[object.id] = object.handle;
+            waitingHandles_[listed.id] = object.handle;
         object.attributes = AttributeList();
-    }
+    });
     objects_ = decltype(objects_)();
     byClass_ = decltype(byClass_)();
     byText_ = decltype(byText_)();

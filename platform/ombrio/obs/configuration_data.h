@@ -37,16 +37,6 @@ struct ObjectRecord {
     mutable uint32_t place = 0;
 };
 
-// Brings into the cache the record a few places on in `order`, and the attributes of one nearer, so
-// that a pass through records in an order that is not their memory's has their reads overlap.
-inline void FetchAhead(const std::vector<const ObjectRecord*>& order, size_t next) {
-    constexpr size_t kAhead = 8;
-    if (next + kAhead < order.size())
-        Prefetch(order[next + kAhead], sizeof(ObjectRecord));
-    if (next + kAhead / 2 < order.size())
-        order[next + kAhead / 2]->attributes.Prefetch();
-}
-
 // An object as a listing of objects names it: its id, and its record while no record was erased.
 struct ListedObject {
     GUID id;

@@ -171,6 +171,10 @@ HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
 
 namespace {
 
+// How many objects ahead of its work a pass through ids asks for the table entries it will look up:
+// the ids' hashes scatter those entries over a table that may be far larger than the cache.
+constexpr size_t kFetchAhead = 8;
+
 // The targets of a reference attribute's value, in order; none for other attributes.
 template <class Visit> void ForEachTarget(const Attribute& attribute, const Visit& visit) {
     if (const auto* target = std::get_if<GUID>(&attribute.value);
@@ -203,13 +207,12 @@ public:
     RecordTable() = default;
     explicit RecordTable(size_t records) : slots_(IdTableRoom(records), nullptr) {}
 
-    // The record of the id, which is not in the table yet: it takes the first free slot of the id's
-    // probe, so that filling the table reads no record.
-    void Insert(const GUID& id, const ObjectRecord* record) {
-        slots_[ProbeFor(slots_, id, [](const ObjectRecord* taken) { return !taken; })] = record;
-    }
+    // The record's id is not in the table yet.
+    void Insert(const ObjectRecord* record) { slots_[SlotOf(record->id)] = record; }
     // Null when the id is not there.
     const ObjectRecord* Find(const GUID& id) const { return slots_[SlotOf(id)]; }
+    // Brings the first slot of the id's probe into the cache ahead of its Find.
+    void Prefetch(const GUID& id) const { obs::Prefetch(&slots_[GuidHash()(id) & (slots_.size() - 1)]); }
 
 private:
     size_t SlotOf(const GUID& id) const {
@@ -231,10 +234,15 @@ public:
     const ObjectRecord* operator()(const GUID& id) {
         if (!tabled_ && ++lookups_ > budget_) {
             table_ = RecordTable(data_.Size());
-            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object.id, object.record); });
+            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object.record); });
             tabled_ = true;
         }
         return tabled_ ? table_.Find(id) : data_.Find(id);
+    }
+    // Brings what a later lookup of the id reads into the cache, once the records are in the table.
+    void Prefetch(const GUID& id) const {
+        if (tabled_)
+            table_.Prefetch(id);
     }
 
 private:
@@ -255,8 +263,11 @@ public:
     ObjectWalk(const ConfigurationData& data, const std::vector<GUID>& roots)
         : find_(data, roots.size()), visit_(data.NewVisit()) {
         reached_.reserve(roots.size());
-        for (const GUID& root : roots) {
+        for (size_t i = 0; i < roots.size(); ++i) {
+            const GUID& root = roots[i];
             const ObjectRecord* object = find_(root);
+            if (i + kFetchAhead < roots.size())
+                find_.Prefetch(roots[i + kFetchAhead]);
             if (!object && !missingRoot_)
                 missingRoot_ = root;
             Reach(object);
@@ -276,7 +287,6 @@ public:
     template <class Each> void Run(const std::function<bool(ULONG)>& followed, const Each& each) {
         std::vector<const ObjectRecord*> targets;
         for (size_t next = 0; next < reached_.size(); ++next) {
-            FetchAhead(reached_, next); // the walk's order is not the records' order in memory
             const ObjectRecord& object = *reached_[next];
             targets.clear();
             for (const Attribute& attribute : object.attributes) {
@@ -378,14 +388,21 @@ template <class Renamed> void Adopt(Attribute& attribute, const Renamed& renamed
 
 void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& created) {
     const std::vector<GUID> ids = NewIds(data, contents.objects.size());
+    const std::vector<FileObject>& objects = contents.objects;
     IdPlaces places(ids.size()); // of the file's objects
-    for (size_t i = 0; i < ids.size(); ++i)
-        places.Insert(contents.objects[i].id, static_cast<uint32_t>(i));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i + kFetchAhead < ids.size())
+            places.Prefetch(objects[i + kFetchAhead].id);
+        places.Insert(objects[i].id, static_cast<uint32_t>(i));
+    }
     // The file names only its own objects.
     auto rename = [&](const GUID& id) { return ids.at(places.Find(id)); };
     data.Reserve(ids.size());
     created.reserve(created.size() + contents.objects.size());
     for (size_t i = 0; i < ids.size(); ++i) {
+        if (i + kFetchAhead < ids.size())
+            for (const Attribute& attribute : objects[i + kFetchAhead].attributes)
+                ForEachTarget(attribute, [&](const GUID& id) { places.Prefetch(id); });
         FileObject& source = contents.objects[i];
         for (Attribute& attribute : source.attributes)
             Adopt(attribute, rename);
