@@ -168,12 +168,14 @@ private:
     GUID id_;
     ObjectRecord* record_ = nullptr;
     uint64_t erasuresSeen_ = 0;
+    // The count of list moves the view below was taken at; the two counts lie side by side so that
+    // no build pads the handle beyond its line.
+    uint64_t movesSeen_ = 0;
     LONG references_ = 0;
     [[no_unique_address]] LiveHandle live_;
     // A call reads its value through the view, without reading the record: the view is taken anew
     // whenever a list has moved, or the record was looked up again.
     AttributeView attributes_;
-    uint64_t movesSeen_ = 0;
     // The generation in which a write through the handle marked the record written, since the
     // object's last Commit (0: none): a write in it again need not read the record to mark it. Only
     // the handle's Commit takes an object's mark off within a generation.
