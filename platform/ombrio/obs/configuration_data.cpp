@@ -22,15 +22,9 @@ constexpr size_t kKeptJournalRoom = 4096;
 
 } // namespace
 
-ObjectRecord* ConfigurationData::Find(const GUID& id) {
-    if (recent_ && recent_->id == id)
-        return recent_;
+ObjectRecord* ConfigurationData::Search(const GUID& id) {
     auto found = objects_.find(id);
     return found == objects_.end() ? nullptr : &found->second;
-}
-
-const ObjectRecord* ConfigurationData::Find(const GUID& id) const {
-    return const_cast<ConfigurationData*>(this)->Find(id);
 }
 
 void ConfigurationData::Index(ObjectRecord& object) {
@@ -143,7 +137,7 @@ void ConfigurationData::Remove(const GUID& id) {
 }
 
 bool ConfigurationData::Journaled(ObjectRecord& object, Attribute& current) {
-    if (object.created == generation_ || current.journaled == generation_)
+    if (current.journaled == generation_ || object.created == generation_)
         return false;
     journal_.push_back({Undo::Attribute, object.id, current.id, current.value, nullptr});
     current.journaled = generation_;
@@ -151,7 +145,10 @@ bool ConfigurationData::Journaled(ObjectRecord& object, Attribute& current) {
 }
 
 bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value) {
-    Attribute* current = object.attributes.Find(attribute);
+    return Write(object, object.attributes.Find(attribute), attribute, std::move(value));
+}
+
+bool ConfigurationData::Write(ObjectRecord& object, Attribute* current, ULONG attribute, Value value) {
     if (current && Same(current->value, value))
         return false;
     object.written = generation_;

@@ -128,8 +128,9 @@ public:
 
     const std::wstring& System() const { return system_; }
 
-    ObjectRecord* Find(const GUID& id);
-    const ObjectRecord* Find(const GUID& id) const;
+    // The record an enumeration handed out last is taken without a search.
+    ObjectRecord* Find(const GUID& id) { return recent_ && recent_->id == id ? recent_ : Search(id); }
+    const ObjectRecord* Find(const GUID& id) const { return const_cast<ConfigurationData*>(this)->Find(id); }
     // The record an enumeration handed out last: the next Find of its id takes it without a search,
     // unless a record was erased in between.
     void Enumerated(ObjectRecord* record) const { recent_ = record; }
@@ -149,6 +150,8 @@ public:
     void Remove(const GUID& id);
     // Sets the value; false, and nothing journaled or marked, when the attribute already holds it.
     bool Write(ObjectRecord& object, ULONG attribute, Value value);
+    // The same, with the object's attribute found already (null: the object holds none).
+    bool Write(ObjectRecord& object, Attribute* current, ULONG attribute, Value value);
     // Appends an entry to a reference list, which is made when the object has none.
     void Append(ObjectRecord& object, ULONG list, const GUID& entry);
     void Checkpoint(ObjectRecord& object) { object.written = 0; }
@@ -208,6 +211,7 @@ private:
         std::unique_ptr<ObjectRecord> removed;
     };
 
+    ObjectRecord* Search(const GUID& id);
     void Index(ObjectRecord& object);
     void Unindex(const ObjectRecord& object);
     // The attribute's value in the index of texts, when the attribute is indexed and holds a text.

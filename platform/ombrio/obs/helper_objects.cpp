@@ -140,12 +140,17 @@ public:
             return *hr;
         if ((count && !ids) || (count > 1 && !fetched))
             return call.Fail(E_POINTER, L"No place for the ids.");
-        ULONG n = static_cast<ULONG>(std::min<size_t>(count, objects_.size() - next_));
-        for (ULONG i = 0; i < n; ++i)
-            ids[i] = objects_[next_ + i].id;
+        const size_t left = objects_.size() - next_;
+        const ULONG n = count < left ? count : static_cast<ULONG>(left);
+        const ListedObject* const first = objects_.data() + next_;
+        if (n == 1)
+            *ids = first->id; // as most callers ask, one at a time
+        else
+            for (ULONG i = 0; i < n; ++i)
+                ids[i] = first[i].id;
         next_ += n;
         if (n)
-            HandedOut(next_ - 1);
+            HandedOut(first + n - 1, left - n);
         if (fetched)
             *fetched = n;
         return call.DoneWith(n == count ? S_OK : S_FALSE, [n] { return std::to_string(n); });
@@ -156,14 +161,15 @@ private:
     // queue); their attributes are fetched at half that distance, from records fetched before.
     static constexpr size_t kAhead = 16;
 
-    void HandedOut(size_t at) const {
+    // `last` was handed out last, with `left` objects after it.
+    void HandedOut(const ListedObject* last, size_t left) const {
         if (!listedFrom_ || listedFrom_->Erasures() != erasures_)
             return;
-        listedFrom_->Enumerated(objects_[at].record);
-        if (at + kAhead < objects_.size())
-            Prefetch(objects_[at + kAhead].record);
-        if (at + kAhead / 2 < objects_.size())
-            objects_[at + kAhead / 2].record->attributes.Prefetch();
+        listedFrom_->Enumerated(last->record);
+        if (left >= kAhead)
+            Prefetch(last[kAhead].record);
+        if (left >= kAhead / 2)
+            last[kAhead / 2].record->attributes.Prefetch();
     }
 
     std::wstring system_;

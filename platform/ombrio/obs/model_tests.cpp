@@ -4,6 +4,7 @@
 #include <standin/guid_text.h>
 
 #include <functional>
+#include <map>
 
 using standin::GuidFromText;
 
@@ -192,6 +193,66 @@ TEST_F(ModelTest, AHandleFollowsItsObjectThroughRemovalAndRevert) {
     ASSERT_EQ(local->Revert(), S_OK);
     EXPECT_EQ(Text(object, kName), L"Doomed");
     EXPECT_EQ(created->SetString(kName, L"Again"), store::kRemoved);
+}
+
+// A handle reaches its object's values without the object's record: it reads and writes the current
+// values wherever the object's list of values moves, and while other objects' lists move.
+TEST_F(ModelTest, AHandleReadsAndWritesTheCurrentValuesWhereverTheirListMoves) {
+    constexpr ULONG kFirst = 0x58C00300;
+    CComPtr<IobsObject> object = NewObject(kSettingsContainer);
+    CComPtr<IobsObject> other = NewObject(kSettingsContainer);
+    const GUID id = IdOf(object);
+    ASSERT_EQ(object->SetString(kName, L"Held"), S_OK);
+    ASSERT_EQ(object->SetU32(kFirst, 0), S_OK);
+    ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    std::map<ULONG, ULONG> held{{kFirst, 0}};
+    const ULONG reverted = 0xE2C00400;
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"a value added, read, then reverted",
+         [&] {
+             const ULONG one = 1;
+             ASSERT_EQ(object->SetU32Array(reverted, 1, &one), S_OK);
+             ULONG count = 0;
+             ASSERT_EQ(object->GetU32Array(reverted, 0, nullptr, &count), S_OK);
+             ASSERT_EQ(local->Revert(), S_OK);
+         }},
+        {"values added one by one",
+         [&] {
+             for (ULONG k = 1; k < 12; ++k) {
+                 ASSERT_EQ(object->SetU32(kFirst + k, k), S_OK);
+                 held[kFirst + k] = k;
+             }
+         }},
+        {"a commit, which gives back the grown list's room",
+         [&] { ASSERT_EQ(local->Commit(0, nullptr), S_OK); }},
+        {"the object removed, then taken back",
+         [&] {
+             ASSERT_EQ(local->RemoveObject(id, nullptr), S_OK);
+             ASSERT_EQ(local->Revert(), S_OK);
+         }},
+        {"another object's values added",
+         [&] {
+             for (ULONG k = 0; k < 12; ++k)
+                 ASSERT_EQ(other->SetU32(kFirst + k, k + 100), S_OK);
+         }},
+    };
+    ULONG written = 1000;
+    for (const auto& [step, run] : steps) {
+        run();
+        for (const auto& [attribute, value] : held) {
+            ULONG read = 0;
+            EXPECT_EQ(object->GetU32(attribute, &read), S_OK) << step;
+            EXPECT_EQ(read, value) << step << ", attribute " << attribute;
+        }
+        ULONG count = 0;
+        EXPECT_EQ(object->GetU32Array(reverted, 0, nullptr, &count), store::kNoValue) << step;
+        EXPECT_EQ(Text(object, kName), L"Held") << step;
+        const ULONG last = kFirst + static_cast<ULONG>(held.size()) - 1;
+        ASSERT_EQ(object->SetU32(last, ++written), S_OK);
+        held[last] = written;
+        EXPECT_EQ(store::CurrentValue(L"local", id, last), std::to_string(written)) << step;
+        ASSERT_EQ(local->Commit(0, nullptr), S_OK);
+    }
 }
 
 // Whichever way an object came in, it keeps what it held and what is added to it, also after the

@@ -101,7 +101,10 @@ private:
 // The handle of one stored object. Calls on the handle of a removed object fail.
 class StoredObject final : public IobsObject, public ISupportErrorInfo {
 public:
-    StoredObject(ConfigurationObject& configuration, ObjectRecord& record);
+    // Made for every object fetched while none is out, so defined where it is made.
+    StoredObject(ConfigurationObject& configuration, ObjectRecord& record)
+        : configuration_(configuration), id_(record.id), record_(&record),
+          erasuresSeen_(configuration.data.Erasures()) {}
     ~StoredObject();
     // Handles come and go with every object fetched and released: their memory is kept for the next.
     static void* operator new(size_t size);
@@ -111,7 +114,7 @@ public:
     LONG References() const { return references_; }
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++references_); }
     STDMETHODIMP_(ULONG) Release() override;
 
     STDMETHODIMP GetID(GUID* id) override;
@@ -142,6 +145,8 @@ public:
 private:
     // The object's record, found once and kept while no record is erased; null once removed.
     ObjectRecord* Record();
+    // The record's attributes, as the handle last saw them while no list moved since.
+    AttributeView Attributes(ObjectRecord& record);
     // The class of the object; GUID_NULL once it was removed.
     const GUID& ClassId();
     // The record for a call, or a failure: the object was removed, or the id names another type.
@@ -165,6 +170,10 @@ private:
     uint64_t erasuresSeen_ = 0;
     LONG references_ = 0;
     LiveHandle live_;
+    // A call reads its value through the view, without reading the record: the view is taken anew
+    // whenever a list has moved, or the record was looked up again.
+    AttributeView attributes_;
+    uint64_t movesSeen_ = 0;
 };
 
 // A class of the catalogue.

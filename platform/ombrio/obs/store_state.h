@@ -35,8 +35,9 @@ public:
     HRESULT Fail(HRESULT hr, const AttributeText& description);
     HRESULT Done(HRESULT hr = S_OK);
     HRESULT Done(HRESULT hr, std::string value);
-    // The call's value in text form, made only when the call is recorded.
-    template <class Text> HRESULT DoneWith(HRESULT hr, const Text& text);
+    // The call's value in text form, made only when the call is recorded. Always inlined: the caller
+    // then pays only the check, and the text's making stays out of its way.
+    template <class Text> [[gnu::always_inline]] HRESULT DoneWith(HRESULT hr, const Text& text);
     // Whether the call log records this call: values are put in text form only then.
     static bool Logging();
 

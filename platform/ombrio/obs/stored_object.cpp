@@ -18,10 +18,6 @@ using standin::store::kTypeMismatch;
 
 } // namespace
 
-StoredObject::StoredObject(ConfigurationObject& configuration, ObjectRecord& record)
-    : configuration_(configuration), id_(record.id), record_(&record),
-      erasuresSeen_(configuration.data.Erasures()) {}
-
 // The handle leaves its record, which it knows while no record was erased.
 StoredObject::~StoredObject() {
     if (ObjectRecord* record = Record(); record && record->handle == this)
@@ -43,6 +39,7 @@ size_t g_keptCount = 0;
 
 // A handle lies in one cache line of the store's memory: a call reads the handle, then its record.
 using HandleMemory = StoreAllocator<char, true>;
+static_assert(sizeof(StoredObject) <= kCacheLine, "a handle is read as one line");
 
 } // namespace
 
@@ -79,10 +76,6 @@ STDMETHODIMP StoredObject::QueryInterface(REFIID riid, void** ppv) {
     return S_OK;
 }
 
-STDMETHODIMP_(ULONG) StoredObject::AddRef() {
-    return static_cast<ULONG>(++references_);
-}
-
 STDMETHODIMP_(ULONG) StoredObject::Release() {
     LONG count = --references_;
     if (count == 0)
@@ -99,8 +92,17 @@ ObjectRecord* StoredObject::Record() {
     if (!record_ || erasures != erasuresSeen_) {
         record_ = configuration_.data.Find(id_);
         erasuresSeen_ = erasures;
+        movesSeen_ = 0;
     }
     return record_;
+}
+
+AttributeView StoredObject::Attributes(ObjectRecord& record) {
+    if (movesSeen_ != AttributeList::Moves()) {
+        attributes_ = record.attributes.View();
+        movesSeen_ = AttributeList::Moves();
+    }
+    return attributes_;
 }
 
 const GUID& StoredObject::ClassId() {
@@ -135,7 +137,7 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
     ObjectRecord* record = nullptr;
     if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
         return hr;
-    const Attribute* found = record->attributes.Find(attribute);
+    const Attribute* found = Attributes(*record).Find(attribute);
     if (!found)
         return call.Fail(kNoValue,
                          AttributeText{L"The object holds no value of the attribute ", attribute, L"."});
@@ -152,16 +154,17 @@ HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType acces
     ObjectRecord* record = nullptr;
     if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
         return hr;
+    Attribute* current = Attributes(*record).Find(attribute);
     if constexpr (std::is_same_v<Held, uint32_t>) {
-        if (!record->attributes.Holds(attribute, value))
-            configuration_.data.Write(*record, attribute, value);
+        if (!Holds(current, value))
+            configuration_.data.Write(*record, current, attribute, value);
         return call.DoneWith(S_OK, [&] { return FormatValue(*TypeOf(attribute), value); });
     } else {
         if (!FitsStore(value))
             return call.Fail(kTextTooLong, L"The text is longer than the " + std::to_wstring(kLongestText) +
                                                L" characters a value holds.");
         std::string text = CallScope::Logging() ? FormatValue(*TypeOf(attribute), value) : std::string();
-        configuration_.data.Write(*record, attribute, std::move(value));
+        configuration_.data.Write(*record, current, attribute, std::move(value));
         return call.Done(S_OK, std::move(text));
     }
 }
@@ -203,12 +206,13 @@ STDMETHODIMP StoredObject::GetClass(IobsClass** cls) {
 }
 
 STDMETHODIMP StoredObject::Commit(IUnknown** result) {
-    CallScope call("IobsObject::Commit", IID_IobsObject, configuration_.Name(), id_, ClassId());
+    ObjectRecord* record = Record();
+    CallScope call("IobsObject::Commit", IID_IobsObject, configuration_.Name(), id_,
+                   record ? record->cls : GUID_NULL);
     if (result)
         *result = nullptr;
     if (auto hr = call.Injected())
         return *hr;
-    ObjectRecord* record = Record();
     if (!record)
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     configuration_.data.Checkpoint(*record);
