@@ -149,23 +149,26 @@ FileResult ReadWholeFile(const std::string& posixPath, size_t largest, std::stri
         return Failure(FileStatus::NotRegular, "is not a regular file");
     if (static_cast<uintmax_t>(info.st_size) > largest)
         return Failure(FileStatus::TooLarge, "is larger than " + SizeText(largest));
+    // The bytes go straight into the string; a file that grew while it was read goes on in chunks, and
+    // one byte more than the limit shows it too large.
     std::string read(static_cast<size_t>(info.st_size), '\0');
     size_t done = 0;
-    // One byte more than the limit shows a file that grew while it was read.
     char chunk[65536];
     for (;;) {
-        const ssize_t n = ::read(file.Get(), chunk, sizeof chunk);
+        const bool room = done < read.size();
+        const ssize_t n = room ? ::read(file.Get(), read.data() + done, read.size() - done)
+                               : ::read(file.Get(), chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return SystemFailure("cannot be read", errno);
         if (n == 0)
             break;
-        if (done + static_cast<size_t>(n) > largest)
-            return Failure(FileStatus::TooLarge, "is larger than " + SizeText(largest));
-        if (done + static_cast<size_t>(n) > read.size())
-            read.resize(done + static_cast<size_t>(n));
-        std::memcpy(read.data() + done, chunk, static_cast<size_t>(n));
+        if (!room) {
+            if (done + static_cast<size_t>(n) > largest)
+                return Failure(FileStatus::TooLarge, "is larger than " + SizeText(largest));
+            read.append(chunk, static_cast<size_t>(n));
+        }
         done += static_cast<size_t>(n);
     }
     read.resize(done);

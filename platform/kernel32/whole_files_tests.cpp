@@ -59,6 +59,19 @@ TEST_F(WholeFiles, ReadsARegularFileWithinItsLimit) {
     EXPECT_EQ(missing.reason, "cannot be opened: No such file or directory");
 }
 
+// A file that holds more than its size says (as the kernel's own files do, or one growing while it is
+// read) is read on to its end, and refused once it passes the limit.
+TEST_F(WholeFiles, AFileHoldingMoreThanItsSizeIsReadToItsEnd) {
+    std::string bytes;
+    ASSERT_TRUE(standin::ReadWholeFile("/proc/self/status", 1u << 20, bytes).Ok());
+    EXPECT_EQ(bytes.compare(0, 5, "Name:"), 0);
+    EXPECT_NE(bytes.find("\nVmRSS:"), std::string::npos);
+    EXPECT_EQ(bytes.back(), '\n');
+    const standin::FileResult large = standin::ReadWholeFile("/proc/self/status", 100, bytes);
+    EXPECT_EQ(large.status, FileStatus::TooLarge);
+    EXPECT_EQ(large.reason, "is larger than 100 bytes");
+}
+
 // What is not a regular file of the bounded size is refused at once and unread: a FIFO without a
 // writer, a device that never ends, a directory.
 TEST_F(WholeFiles, RefusesWhatIsNotABoundedRegularFile) {

@@ -84,6 +84,9 @@ HRESULT ImportObjectText(IobsConfiguration* configuration, std::string_view text
 // Frees every object of the system's configuration, with its pending changes, when its user is done
 // with it; handles still out answer as for removed objects.
 void EmptyConfiguration(const std::wstring& system);
+// Gives back to the system the memory the store keeps for reuse, so that what the process holds is
+// what its configurations hold: before a measure of it.
+void GiveBackKeptMemory();
 
 // ---- Building a configuration in a test ------------------------------------------------------
 // Writes straight into a configuration (creating the system when it is new), without faults or log

@@ -125,6 +125,7 @@ void ImportVersion3(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         const std::wstring system = L"Imported " + std::to_wstring(++run) + L" of " + std::to_wstring(count);
+        store::GiveBackKeptMemory();
         const double before = standin::bench::ResidentBytes();
         standin::bench::ResetPeak();
         std::ostringstream result;
@@ -132,6 +133,7 @@ void ImportVersion3(benchmark::State& state) {
             ombrio::ImportConfiguration(session.Provider(), standin::ToWindowsPath(package), system, result);
         state.PauseTiming();
         peak = standin::bench::PeakBytes() - before;
+        store::GiveBackKeptMemory();
         held = standin::bench::ResidentBytes() - before;
         if (FAILED(hr))
             state.SkipWithError(result.str().c_str());

@@ -102,13 +102,13 @@ public:
     }
 
 private:
-    std::vector<Member>::iterator BySequence(uint64_t sequence) {
+    StoreVector<Member>::iterator BySequence(uint64_t sequence) {
         return std::lower_bound(
             members_.begin(), members_.end(), sequence,
             [](const Member& member, uint64_t wanted) { return member.sequence < wanted; });
     }
 
-    std::vector<Member> members_;
+    StoreVector<Member> members_;
     size_t removed_ = 0;
 };
 
@@ -253,9 +253,9 @@ private:
     uint32_t generation_ = 1;
     mutable uint32_t visits_ = 0;
     mutable ObjectRecord* recent_ = nullptr;
-    std::vector<Undo> journal_;
+    StoreVector<Undo> journal_;
     // The objects whose attribute lists grew since the last commit or revert, which then fit them.
-    std::vector<GUID> grown_;
+    StoreVector<GUID> grown_;
 };
 
 } // namespace obs

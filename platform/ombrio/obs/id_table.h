@@ -5,6 +5,7 @@
 #pragma once
 
 #include "prefetch.h"
+#include "store_memory.h"
 #include "value.h"
 
 #include <cstdint>
@@ -22,8 +23,8 @@ inline size_t IdTableRoom(size_t ids) {
 
 // The place in `entries` (a power of two of them, some free) of the first entry, probed in turn from
 // the id's hash, that `stop` says is the id's or free.
-template <class Entry, class Stop>
-size_t ProbeFor(const std::vector<Entry>& entries, const GUID& id, const Stop& stop) {
+template <class Entry, class Allocator, class Stop>
+size_t ProbeFor(const std::vector<Entry, Allocator>& entries, const GUID& id, const Stop& stop) {
     const size_t mask = entries.size() - 1;
     for (size_t at = GuidHash()(id) & mask;; at = (at + 1) & mask)
         if (stop(entries[at]))
@@ -67,14 +68,14 @@ private:
     }
 
     void Rebuild(size_t room) {
-        std::vector<Entry> old(room, Entry{GUID_NULL, kFree});
+        StoreVector<Entry> old(room, Entry{GUID_NULL, kFree});
         old.swap(entries_);
         for (const Entry& entry : old)
             if (entry.value != kFree)
                 entries_[SlotOf(entry.id)] = entry;
     }
 
-    std::vector<Entry> entries_;
+    StoreVector<Entry> entries_;
     size_t size_ = 0;
 };
 

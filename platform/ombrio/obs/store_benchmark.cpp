@@ -276,11 +276,13 @@ void OpenSettings(benchmark::State& state) {
         state.PauseTiming();
         const std::wstring system = L"settings-" + std::to_wstring(++opened);
         store::AddSystem(system);
+        store::GiveBackKeptMemory();
         const double before = standin::bench::ResidentBytes();
         state.ResumeTiming();
         if (FAILED(store::BackWithFile(system, standin::ToWindowsPath(path))))
             state.SkipWithError("the settings file cannot be opened");
         state.PauseTiming();
+        store::GiveBackKeptMemory();
         held = standin::bench::ResidentBytes() - before;
         state.ResumeTiming();
     }

@@ -29,6 +29,7 @@ constexpr bool kSlabs = true;
 #endif
 
 constexpr size_t kRegionBytes = size_t{2} << 20;
+constexpr size_t kPageBytes = 4096;
 constexpr size_t kSlabBytes = size_t{64} << 10;
 constexpr size_t kSlabsPerRegion = kRegionBytes / kSlabBytes;
 static_assert(kSlabsPerRegion <= 32, "a region's free slabs are the bits of a 32-bit mask");
@@ -63,15 +64,34 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// The head of a mapped block, a cache line before the block: the mapping's size.
+struct Mapping {
+    size_t bytes;
+};
+static_assert(sizeof(Mapping) <= kCacheLine);
+// At most this many mappings are kept, as many as the smallest fill the most kept.
+constexpr size_t kMostKeptMappings = kMostKeptBytes / kSmallestMappedBlock;
+
+// A kept mapping as the pool lists it, so that a search reads the list and not each mapping.
+struct KeptMapping {
+    size_t bytes;
+    Mapping* mapping;
+};
+
 // Nothing to destroy: handles and records may outlive static destruction.
 struct Pool {
     Slab* withRoom[kClasses];
     uint32_t slabsMade[kClasses]; // of each block size, for their colours
     Region* regions;
-    Region* spare; // an empty region kept for the next slab
+    Region* keptRegions;                         // empty, kept for the next slabs
+    KeptMapping keptMappings[kMostKeptMappings]; // the one kept first first
+    size_t keptMappingCount;
     size_t regionCount;
+    size_t keptRegionCount;
     size_t slabs;
     size_t liveBlocks;
+    size_t usedBytes; // regions in use and mapped blocks handed out
+    size_t keptBytes; // kept regions and mappings
 };
 constinit Pool g_pool{};
 
@@ -107,6 +127,103 @@ void UnmapRegion(char* base) {
 #endif
 }
 
+Mapping* MapBlock(size_t bytes) {
+#ifdef _WIN32
+    void* memory = std::malloc(bytes);
+    if (!memory)
+        throw std::bad_alloc();
+#else
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+#endif
+    return new (memory) Mapping{bytes};
+}
+
+void UnmapBlock(Mapping* mapping) {
+#ifdef _WIN32
+    std::free(mapping);
+#else
+    munmap(mapping, mapping->bytes);
+#endif
+}
+
+// Gives kept memory back to the kernel until at most `allowed` is kept: regions first, as a region
+// taken again costs one fault of a huge page where a block costs one a page; then of the blocks no
+// larger than `largest`, those kept longest. A call that gave back a block of `largest` bytes so pays
+// in proportion to it, not for a larger block that others gave back before.
+void GiveBackBeyond(Pool& pool, size_t allowed, size_t largest) {
+    while (pool.keptBytes > allowed && pool.keptRegions) {
+        Region* region = pool.keptRegions;
+        pool.keptRegions = region->next;
+        --pool.keptRegionCount;
+        pool.keptBytes -= kRegionBytes;
+        UnmapRegion(region->base);
+        delete region;
+    }
+    size_t kept = 0;
+    for (size_t at = 0; at < pool.keptMappingCount; ++at) {
+        const KeptMapping entry = pool.keptMappings[at];
+        if (pool.keptBytes > allowed && entry.bytes <= largest) {
+            pool.keptBytes -= entry.bytes;
+            UnmapBlock(entry.mapping);
+        } else {
+            pool.keptMappings[kept++] = entry;
+        }
+    }
+    pool.keptMappingCount = kept;
+}
+
+// What was given back is kept, and what is kept goes back to the kernel beyond as much as is in use
+// (at least a region), in proportion to `given` (the bytes of the block or region given back); beyond
+// twice as much, or beyond kMostKeptBytes, whatever it takes.
+void KeepWithinUse(Pool& pool, size_t given) {
+    const size_t inUse = std::max(pool.usedBytes, kRegionBytes);
+    GiveBackBeyond(pool, std::min(inUse, kMostKeptBytes), given);
+    if (const size_t limit = std::min(2 * inUse, kMostKeptBytes); pool.keptBytes > limit)
+        GiveBackBeyond(pool, limit, SIZE_MAX);
+}
+
+// A kept mapping of at least `bytes`, and not much more, so that little of it lies unused; the smallest
+// such.
+Mapping* TakeKeptMapping(Pool& pool, size_t bytes) {
+    KeptMapping* const kept = pool.keptMappings;
+    KeptMapping* const end = kept + pool.keptMappingCount;
+    KeptMapping* best = end;
+    for (KeptMapping* at = kept; at != end; ++at)
+        if (at->bytes >= bytes && at->bytes - bytes <= bytes / 4 && (best == end || at->bytes < best->bytes))
+            best = at;
+    if (best == end)
+        return nullptr;
+    Mapping* mapping = best->mapping;
+    pool.keptBytes -= best->bytes;
+    std::copy(best + 1, end, best);
+    --pool.keptMappingCount;
+    return mapping;
+}
+
+void* AllocateMappedBlock(Pool& pool, size_t bytes) {
+    const size_t mapped = (bytes + kCacheLine + kPageBytes - 1) / kPageBytes * kPageBytes;
+    Mapping* mapping = TakeKeptMapping(pool, mapped);
+    if (!mapping)
+        mapping = MapBlock(mapped);
+    pool.usedBytes += mapping->bytes;
+    return reinterpret_cast<char*>(mapping) + kCacheLine;
+}
+
+void FreeMappedBlock(Pool& pool, void* block) {
+    auto* mapping = reinterpret_cast<Mapping*>(static_cast<char*>(block) - kCacheLine);
+    const size_t bytes = mapping->bytes;
+    pool.usedBytes -= bytes;
+    if (pool.keptMappingCount == kMostKeptMappings) {
+        UnmapBlock(mapping);
+        return;
+    }
+    pool.keptMappings[pool.keptMappingCount++] = {bytes, mapping};
+    pool.keptBytes += bytes;
+    KeepWithinUse(pool, bytes);
+}
+
 size_t ClassOf(size_t bytes) {
     return (bytes + kGrain - 1) / kGrain - 1;
 }
@@ -131,13 +248,18 @@ Region& RegionWithFreeSlab(Pool& pool) {
     for (Region* region = pool.regions; region; region = region->next)
         if (region->freeSlabs)
             return *region;
-    Region* region = pool.spare;
-    pool.spare = nullptr;
-    if (!region)
+    Region* region = pool.keptRegions;
+    if (region) {
+        pool.keptRegions = region->next;
+        --pool.keptRegionCount;
+        pool.keptBytes -= kRegionBytes;
+    } else {
         region = new Region{MapRegion(), kAllSlabsFree, nullptr};
+    }
     region->next = pool.regions;
     pool.regions = region;
     ++pool.regionCount;
+    pool.usedBytes += kRegionBytes;
     return *region;
 }
 
@@ -166,8 +288,7 @@ Slab& NewSlab(Pool& pool, size_t cls) {
     return *slab;
 }
 
-// The slab holds no blocks: it goes back to its region, and an empty region to the kernel, but for
-// one kept.
+// The slab holds no blocks: it goes back to its region, and an empty region is kept for reuse.
 void ReleaseSlab(Pool& pool, Slab& slab, size_t cls) {
     Unlist(pool, slab, cls);
     Region& region = *slab.region;
@@ -181,17 +302,19 @@ void ReleaseSlab(Pool& pool, Slab& slab, size_t cls) {
         link = &(*link)->next;
     *link = region.next;
     --pool.regionCount;
-    if (pool.spare) {
-        UnmapRegion(region.base);
-        delete &region;
-    } else {
-        pool.spare = &region;
-    }
+    pool.usedBytes -= kRegionBytes;
+    region.next = pool.keptRegions;
+    pool.keptRegions = &region;
+    ++pool.keptRegionCount;
+    pool.keptBytes += kRegionBytes;
+    KeepWithinUse(pool, kRegionBytes);
 }
 
 } // namespace
 
 void* AllocateStoreBlock(size_t bytes) {
+    if (kSlabs && bytes >= kSmallestMappedBlock)
+        return AllocateMappedBlock(g_pool, bytes);
     if (!kSlabs || bytes > kLargestSlabBlock)
         return ::operator new(bytes);
     if (bytes == 0)
@@ -218,6 +341,8 @@ void* AllocateStoreBlock(size_t bytes) {
 void FreeStoreBlock(void* block, size_t bytes) {
     if (!block)
         return;
+    if (kSlabs && bytes >= kSmallestMappedBlock)
+        return FreeMappedBlock(g_pool, block);
     if (!kSlabs || bytes > kLargestSlabBlock) {
         ::operator delete(block);
         return;
@@ -237,7 +362,12 @@ void FreeStoreBlock(void* block, size_t bytes) {
 }
 
 StoreMemoryUse CurrentStoreMemoryUse() {
-    return {g_pool.regionCount + (g_pool.spare ? 1 : 0), g_pool.slabs, g_pool.liveBlocks};
+    return {g_pool.regionCount + g_pool.keptRegionCount, g_pool.slabs, g_pool.liveBlocks, g_pool.usedBytes,
+            g_pool.keptBytes};
+}
+
+void GiveBackKeptStoreMemory() {
+    GiveBackBeyond(g_pool, 0, SIZE_MAX);
 }
 
 } // namespace obs

@@ -3,16 +3,28 @@
 // read would miss the processor's caches and its page-translation cache. Small blocks are therefore
 // cut from slabs of one block size each, and the slabs from 2 MiB regions the kernel is asked to back
 // with huge pages, so that a few translations cover every object. A slab whose blocks are all free
-// goes back to its region, and a region whose slabs are all free goes back to the kernel (but for
-// one, kept for the next). The store runs on one thread.
+// goes back to its region. Large blocks (tables, long lists) are mapped on their own.
+//
+// Memory taken from the kernel anew costs a fault for each page touched, and a large configuration
+// freed and the next one made would take it all again: an empty region and a large block given back
+// are kept for reuse. What is kept goes back to the kernel beyond what the store holds in use (but for
+// one region), what was kept first first, as far as a block no larger than the one just given back
+// allows, so that a call pays for no more than it gave back; it never stays beyond twice what is in
+// use, nor beyond kMostKeptBytes: what is kept and not taken again while a large import is under way
+// adds to the most the process holds. The store runs on one thread.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace obs {
 
-// Blocks of up to this many bytes come from the slabs; larger ones from the heap.
+// Blocks of up to this many bytes come from the slabs, of at least the second are mapped on their
+// own; those between from the heap.
 constexpr size_t kLargestSlabBlock = 2048;
+constexpr size_t kSmallestMappedBlock = size_t{512} << 10;
+// The most memory kept for reuse.
+constexpr size_t kMostKeptBytes = size_t{32} << 20;
 
 // A block of at least `bytes`, aligned for any of the store's values; never null.
 void* AllocateStoreBlock(size_t bytes);
@@ -21,11 +33,16 @@ void FreeStoreBlock(void* block, size_t bytes);
 
 // What the slabs hold now: for tests and the benchmarks.
 struct StoreMemoryUse {
-    size_t regions;    // regions taken from the kernel, the kept empty one included
+    size_t regions;    // regions taken from the kernel, the kept empty ones included
     size_t slabs;      // slabs holding blocks
-    size_t liveBlocks; // blocks handed out and not given back
+    size_t liveBlocks; // slab blocks handed out and not given back
+    size_t usedBytes;  // regions in use and mapped blocks handed out
+    size_t keptBytes;  // empty regions and mapped blocks kept for reuse
 };
 StoreMemoryUse CurrentStoreMemoryUse();
+
+// Gives every kept region and block back to the kernel: for a measure of what the store holds.
+void GiveBackKeptStoreMemory();
 
 // A slab's blocks begin on a cache line, and lie one after the other: blocks whose size is a whole
 // number of lines each begin on one.
@@ -51,5 +68,8 @@ private:
         return kLines ? (bytes + kCacheLine - 1) / kCacheLine * kCacheLine : bytes;
     }
 };
+
+// A vector in the store's blocks: a long one in memory kept for reuse.
+template <class T> using StoreVector = std::vector<T, StoreAllocator<T>>;
 
 } // namespace obs

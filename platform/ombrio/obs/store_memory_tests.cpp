@@ -83,6 +83,77 @@ TEST(StoreMemoryTest, MemoryWhoseBlocksAreAllGivenBackIsGivenBack) {
     EXPECT_LE(after.regions, before.regions + 1);
 }
 
+// A large block given back is kept, and handed out whole to the next that it fits without much to
+// spare; empty regions are kept as well, their slabs cut anew. What is kept never exceeds what is in
+// use (but for a region): beyond it, what was kept first goes back to the kernel.
+TEST(StoreMemoryTest, MemoryGivenBackIsKeptForReuseWithinWhatIsInUse) {
+    if (!FromSlabs())
+        GTEST_SKIP() << "the blocks come from the heap in this build";
+    GiveBackKeptStoreMemory();
+    ASSERT_EQ(CurrentStoreMemoryUse().keptBytes, 0u);
+    const Block held = Take(size_t{8} << 20, 3);
+    Block first = Take(size_t{1} << 20, 1);
+    unsigned char* const firstMemory = first.memory;
+    FreeStoreBlock(first.memory, first.bytes);
+    EXPECT_GE(CurrentStoreMemoryUse().keptBytes, size_t{1} << 20);
+    const Block smaller = Take(kSmallestMappedBlock, 2); // far smaller: not the kept one
+    EXPECT_NE(smaller.memory, firstMemory);
+    const Block again = Take((size_t{1} << 20) - 5000, 4);
+    EXPECT_EQ(again.memory, firstMemory);
+    EXPECT_EQ(CurrentStoreMemoryUse().keptBytes, 0u);
+
+    std::vector<Block> small;
+    for (int i = 0; i < 6000; ++i)
+        small.push_back(Take(1024, 5)); // three regions
+    for (const Block& block : small)
+        FreeStoreBlock(block.memory, block.bytes);
+    const StoreMemoryUse regionsKept = CurrentStoreMemoryUse();
+    EXPECT_GE(regionsKept.keptBytes, size_t{4} << 20);
+    small.clear();
+    for (int i = 0; i < 6000; ++i)
+        small.push_back(Take(i % 2 ? 1024 : 40, static_cast<unsigned char>(i)));
+    EXPECT_LT(CurrentStoreMemoryUse().keptBytes, regionsKept.keptBytes);
+
+    std::vector<Block> large;
+    for (int i = 0; i < 24; ++i)
+        large.push_back(Take(size_t{1} << 20, 6));
+    for (const Block& block : large)
+        FreeStoreBlock(block.memory, block.bytes);
+    const StoreMemoryUse bounded = CurrentStoreMemoryUse();
+    EXPECT_LE(bounded.keptBytes, bounded.usedBytes);
+    EXPECT_GE(bounded.keptBytes, bounded.usedBytes - (size_t{1} << 20));
+
+    for (const Block* block : {&held, &smaller, &again})
+        EXPECT_TRUE(Intact(*block)) << block->bytes << " bytes";
+    for (const Block& block : small)
+        EXPECT_TRUE(Intact(block)) << block.bytes << " bytes";
+    for (const Block& block : small)
+        FreeStoreBlock(block.memory, block.bytes);
+    for (const Block* block : {&held, &smaller, &again})
+        FreeStoreBlock(block->memory, block->bytes);
+    EXPECT_LE(CurrentStoreMemoryUse().keptBytes, CurrentStoreMemoryUse().usedBytes + (size_t{2} << 20));
+    GiveBackKeptStoreMemory();
+    EXPECT_EQ(CurrentStoreMemoryUse().keptBytes, 0u);
+}
+
+// However much is in use, at most kMostKeptBytes is kept.
+TEST(StoreMemoryTest, WhatIsKeptIsBounded) {
+    if (!FromSlabs())
+        GTEST_SKIP() << "the blocks come from the heap in this build";
+    constexpr size_t kBlock = kMostKeptBytes / 4; // mapped, and untouched but for its head
+    std::vector<void*> blocks;
+    for (int i = 0; i < 10; ++i)
+        blocks.push_back(AllocateStoreBlock(kBlock));
+    for (int i = 0; i < 5; ++i)
+        FreeStoreBlock(blocks[i], kBlock);
+    EXPECT_GE(CurrentStoreMemoryUse().usedBytes, 5 * kBlock);
+    EXPECT_LE(CurrentStoreMemoryUse().keptBytes, kMostKeptBytes);
+    EXPECT_GE(CurrentStoreMemoryUse().keptBytes, 3 * kBlock);
+    for (int i = 5; i < 10; ++i)
+        FreeStoreBlock(blocks[i], kBlock);
+    GiveBackKeptStoreMemory();
+}
+
 // Blocks asked for in whole cache lines begin on one, so that a small array in one reads one line.
 TEST(StoreMemoryTest, BlocksInWholeLinesBeginOnALine) {
     if (!FromSlabs())

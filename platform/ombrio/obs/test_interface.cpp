@@ -151,6 +151,10 @@ void EmptyConfiguration(const std::wstring& system) {
     Of(system).data.Clear();
 }
 
+void GiveBackKeptMemory() {
+    GiveBackKeptStoreMemory();
+}
+
 HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots,
                        const std::function<void(std::string_view)>& piece) {
     ConfigurationObject* own = Own(configuration);

@@ -7,7 +7,6 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -289,6 +288,22 @@ struct ParserDeleter {
     void operator()(xmlParserCtxtPtr parser) const { xmlFreeParserCtxt(parser); }
 };
 
+// The text as the parser reads on, a piece at a time: its own buffer stays small, where a parser of
+// the text in memory would first copy it whole.
+struct Pieces {
+    std::string_view text;
+    size_t taken = 0;
+};
+
+int NextPiece(void* context, char* buffer, int length) {
+    auto& pieces = *static_cast<Pieces*>(context);
+    const size_t count =
+        std::min(static_cast<size_t>(std::max(length, 0)), pieces.text.size() - pieces.taken);
+    std::memcpy(buffer, pieces.text.data() + pieces.taken, count);
+    pieces.taken += count;
+    return static_cast<int>(count);
+}
+
 } // namespace
 
 bool ReadStoreFileFast(std::string_view text, const Catalogue& catalogue, FileContents& contents) {
@@ -306,10 +321,9 @@ bool ReadStoreFileFast(std::string_view text, const Catalogue& catalogue, FileCo
     handler.internalSubset = OnSubset;
     handler.externalSubset = OnSubset;
     handler.serror = OnError;
-    if (text.size() > static_cast<size_t>(INT_MAX))
-        return false;
+    Pieces pieces{text};
     std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(
-        xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())));
+        xmlCreateIOParserCtxt(nullptr, nullptr, NextPiece, nullptr, &pieces, XML_CHAR_ENCODING_NONE));
     if (!parser || !parser->sax)
         return false;
     *parser->sax = handler;

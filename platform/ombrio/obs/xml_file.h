@@ -22,7 +22,7 @@ struct FileObject {
 
 struct FileContents {
     std::vector<Component> components; // in the order written; the settings component first
-    std::vector<FileObject> objects;
+    StoreVector<FileObject> objects;
 };
 
 // Files larger than this are refused unread, as is anything but a regular file.

@@ -312,11 +312,11 @@ public:
     HRESULT Fill(PackageFileContents&& contents, const std::string& windowsPath) {
         for (auto& [name, bytes] : contents.streams)
             streams_[name] = std::make_shared<std::vector<BYTE>>(std::move(bytes));
-        if (contents.objectFile.empty())
+        if (contents.ObjectFile().empty())
             return S_OK;
         std::vector<GUID> created;
         HRESULT hr =
-            standin::store::ImportObjectText(configuration_, contents.objectFile,
+            standin::store::ImportObjectText(configuration_, contents.ObjectFile(),
                                              std::wstring(windowsPath.begin(), windowsPath.end()), created);
         contents.objectFile = std::string();
         if (SUCCEEDED(hr))

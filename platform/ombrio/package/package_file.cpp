@@ -74,8 +74,8 @@ struct GuidLess {
 } // namespace
 
 std::string SerializePackageFile(const PackageFileContents& contents) {
-    return PackageFileHead(contents.streams, static_cast<ULONG>(contents.objectFile.size())) +
-           contents.objectFile;
+    const std::string_view objectFile = contents.ObjectFile();
+    return PackageFileHead(contents.streams, static_cast<ULONG>(objectFile.size())).append(objectFile);
 }
 
 std::string PackageFileHead(const PackageStreams& streams, ULONG objectFileLength) {
@@ -149,9 +149,8 @@ bool ParsePackageFile(std::string bytes, PackageFileContents& contents, std::str
         reason = "it holds bytes after its end";
         return false;
     }
-    const size_t objectsStart = static_cast<size_t>(objects - bytes.data());
+    read.objectFileStart = static_cast<size_t>(objects - bytes.data());
     read.objectFile = std::move(bytes);
-    read.objectFile.erase(0, objectsStart);
     contents = std::move(read);
     return true;
 }

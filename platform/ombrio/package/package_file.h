@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,11 @@ using PackageStreams = std::vector<std::pair<GUID, std::vector<BYTE>>>;
 
 struct PackageFileContents {
     PackageStreams streams;
+    // The store file of the objects: `objectFile` from `objectFileStart` on. A file read keeps its
+    // bytes whole here, so that its objects are neither copied nor moved.
     std::string objectFile;
+    size_t objectFileStart = 0;
+    std::string_view ObjectFile() const { return std::string_view(objectFile).substr(objectFileStart); }
 };
 
 std::string SerializePackageFile(const PackageFileContents& contents);
@@ -31,7 +36,7 @@ std::string PackageFileHead(const PackageStreams& streams, ULONG objectFileLengt
 std::string PackageObjectFileLength(ULONG length);
 // False for anything that is not a whole package file: another header, a length past the end,
 // a stream named twice, bytes after the end, or more than a package holds; `reason` then says which
-// ("it ends inside stream 2"). The object file keeps the bytes' own memory.
+// ("it ends inside stream 2"). The object file keeps the bytes' own memory, where they lie.
 bool ParsePackageFile(std::string bytes, PackageFileContents& contents, std::string& reason);
 
 // The largest package file that is read; anything but a regular file is refused as well.

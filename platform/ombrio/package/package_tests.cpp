@@ -309,7 +309,7 @@ TEST_F(PackageTest, AFilesObjectsTakeWhatThePackageHolds) {
     ombrio::PackageFileContents read;
     std::string reason;
     ASSERT_TRUE(ombrio::ParsePackageFile(ombrio::SerializePackageFile(contents), read, reason)) << reason;
-    EXPECT_EQ(read.objectFile.size(), contents.objectFile.size());
+    EXPECT_EQ(read.ObjectFile().size(), contents.objectFile.size());
 }
 
 // A package's copies start with no pending change of their own: a change made after the package's
