@@ -279,9 +279,14 @@ void ConfigurationData::Revert() {
 }
 
 void ConfigurationData::Clear() {
-    for (auto& [id, object] : objects_)
+    // The values go first, class by class in the order the objects were made, which is the order their
+    // memory was handed out in, rather than in the order of the records' hashes, which jumps across it.
+    ForEachListed([&](const ListedObject& listed) {
+        ObjectRecord& object = *listed.record;
         if (object.handle)
-            waitingHandles_[id] = object.handle;
+            waitingHandles_[listed.id] = object.handle;
+        object.attributes = AttributeList();
+    });
     objects_ = decltype(objects_)();
     byClass_ = decltype(byClass_)();
     byText_ = decltype(byText_)();

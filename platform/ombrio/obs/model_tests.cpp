@@ -195,6 +195,28 @@ TEST_F(ModelTest, AHandleFollowsItsObjectThroughRemovalAndRevert) {
     EXPECT_EQ(created->SetString(kName, L"Again"), store::kRemoved);
 }
 
+// Emptying a configuration lets go of its objects of every class, but not of the handles still out:
+// each answers again, as the object's one handle, once an object of its id is there again.
+TEST_F(ModelTest, AHandleWaitsThroughAnEmptiedConfigurationForItsObjectToComeBack) {
+    store::Builder builder;
+    const GUID controller = builder.Add(kMotionController, {{kName, "Before"}});
+    const GUID settings = builder.Add(kQ62xSettings, {{kName, "Settings"}}, false);
+    ASSERT_EQ(builder.Commit(), S_OK);
+    CComPtr<IobsObject> first = Object(controller);
+    CComPtr<IobsObject> second = Object(settings);
+    store::EmptyConfiguration(L"local");
+    EXPECT_EQ(first->SetString(kName, L"Gone"), store::kRemoved);
+    EXPECT_EQ(second->SetString(kName, L"Gone"), store::kRemoved);
+    store::Builder again;
+    again.Add(kQ62xSettings, {{kName, "Back"}}, false, settings);
+    again.Add(kMotionController, {{kName, "After"}}, false, controller);
+    ASSERT_EQ(again.Commit(), S_OK);
+    EXPECT_EQ(Text(first, kName), L"After");
+    EXPECT_EQ(Text(second, kName), L"Back");
+    EXPECT_EQ(Object(controller).p, first.p);
+    EXPECT_EQ(Object(settings).p, second.p);
+}
+
 // A handle reaches its object's values without the object's record: it reads and writes the current
 // values wherever the object's list of values moves, and while other objects' lists move.
 TEST_F(ModelTest, AHandleReadsAndWritesTheCurrentValuesWhereverTheirListMoves) {

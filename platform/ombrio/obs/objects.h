@@ -180,6 +180,14 @@ private:
     uint64_t movesSeen_ = 0;
 };
 
+// Every object fetched passes here, so it is defined where it is called.
+inline StoredObject* ConfigurationObject::Handle(ObjectRecord& record) {
+    if (!record.handle)
+        record.handle = new StoredObject(*this, record);
+    record.handle->AddRef();
+    return record.handle;
+}
+
 // A class of the catalogue.
 HRESULT NewClassObject(const GUID& cls, IobsClass** out);
 // An enumerator over a fixed list of ids.
