@@ -148,10 +148,12 @@ bool ConfigurationData::Write(ObjectRecord& object, ULONG attribute, Value value
     return Write(object, object.attributes.Find(attribute), attribute, std::move(value));
 }
 
-bool ConfigurationData::Write(ObjectRecord& object, Attribute* current, ULONG attribute, Value value) {
+bool ConfigurationData::Write(ObjectRecord& object, Attribute* current, ULONG attribute, Value value,
+                              bool marked) {
     if (current && Same(current->value, value))
         return false;
-    object.written = generation_;
+    if (!marked)
+        object.written = generation_;
     if (!indexedTexts_.empty())
         TextChanging(object, attribute, current ? &current->value : nullptr, &value);
     if (current) {
@@ -277,9 +279,14 @@ void ConfigurationData::Revert() {
 }
 
 void ConfigurationData::Clear() {
-    for (auto& [id, object] : objects_)
+    // The values go first, class by class in the order the objects were made, which is the order their
+    // memory was handed out in, rather than in the order of the records' hashes, which jumps across it.
+    ForEachListed([&](const ListedObject& listed) {
+        ObjectRecord& object = *listed.record;
         if (object.handle)
-            waitingHandles_[id] = object.handle;
+            waitingHandles_[listed.id] = object.handle;
+        object.attributes = AttributeList();
+    });
     objects_ = decltype(objects_)();
     byClass_ = decltype(byClass_)();
     byText_ = decltype(byText_)();

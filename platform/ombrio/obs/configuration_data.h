@@ -134,6 +134,8 @@ public:
     // The record an enumeration handed out last: the next Find of its id takes it without a search,
     // unless a record was erased in between.
     void Enumerated(ObjectRecord* record) const { recent_ = record; }
+    // Counts the commits and reverts: a write marks its object with the count (ObjectRecord::written).
+    uint32_t Generation() const { return generation_; }
     // Counts the records erased so far: a record's address, once found, stays valid while the count
     // stays the same.
     uint64_t Erasures() const { return erasures_; }
@@ -150,10 +152,12 @@ public:
     void Remove(const GUID& id);
     // Sets the value; false, and nothing journaled or marked, when the attribute already holds it.
     bool Write(ObjectRecord& object, ULONG attribute, Value value);
-    // The same, with the object's attribute found already (null: the object holds none).
-    bool Write(ObjectRecord& object, Attribute* current, ULONG attribute, Value value);
+    // The same, with the object's attribute found already (null: the object holds none); `marked`
+    // says that the object is marked written in this generation already.
+    bool Write(ObjectRecord& object, Attribute* current, ULONG attribute, Value value, bool marked = false);
     // Appends an entry to a reference list, which is made when the object has none.
     void Append(ObjectRecord& object, ULONG list, const GUID& entry);
+    // Takes off the object's mark of a write: only its handle does, which knows what it marked.
     void Checkpoint(ObjectRecord& object) { object.written = 0; }
     // No write since the object's last Commit, or the configuration's last commit or revert.
     bool Checkpointed(const ObjectRecord& object) const { return object.written != generation_; }

@@ -37,13 +37,6 @@ StoredObject* ConfigurationObject::Handle(const GUID& id) {
     return record ? Handle(*record) : nullptr;
 }
 
-StoredObject* ConfigurationObject::Handle(ObjectRecord& record) {
-    if (!record.handle)
-        record.handle = new StoredObject(*this, record);
-    record.handle->AddRef();
-    return record.handle;
-}
-
 void ConfigurationObject::Forget(const StoredObject* handle) {
     data.Forget(handle->Id(), handle);
 }
@@ -171,6 +164,10 @@ HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
 
 namespace {
 
+// How many objects ahead of its work a pass through ids asks for the table entries it will look up:
+// the ids' hashes scatter those entries over a table that may be far larger than the cache.
+constexpr size_t kFetchAhead = 8;
+
 // The targets of a reference attribute's value, in order; none for other attributes.
 template <class Visit> void ForEachTarget(const Attribute& attribute, const Visit& visit) {
     if (const auto* target = std::get_if<GUID>(&attribute.value);
@@ -207,6 +204,8 @@ public:
     void Insert(const ObjectRecord* record) { slots_[SlotOf(record->id)] = record; }
     // Null when the id is not there.
     const ObjectRecord* Find(const GUID& id) const { return slots_[SlotOf(id)]; }
+    // Brings the first slot of the id's probe into the cache ahead of its Find.
+    void Prefetch(const GUID& id) const { obs::Prefetch(&slots_[GuidHash()(id) & (slots_.size() - 1)]); }
 
 private:
     size_t SlotOf(const GUID& id) const {
@@ -233,6 +232,11 @@ public:
         }
         return tabled_ ? table_.Find(id) : data_.Find(id);
     }
+    // Brings what a later lookup of the id reads into the cache, once the records are in the table.
+    void Prefetch(const GUID& id) const {
+        if (tabled_)
+            table_.Prefetch(id);
+    }
 
 private:
     const ConfigurationData& data_;
@@ -252,8 +256,11 @@ public:
     ObjectWalk(const ConfigurationData& data, const std::vector<GUID>& roots)
         : find_(data, roots.size()), visit_(data.NewVisit()) {
         reached_.reserve(roots.size());
-        for (const GUID& root : roots) {
+        for (size_t i = 0; i < roots.size(); ++i) {
+            const GUID& root = roots[i];
             const ObjectRecord* object = find_(root);
+            if (i + kFetchAhead < roots.size())
+                find_.Prefetch(roots[i + kFetchAhead]);
             if (!object && !missingRoot_)
                 missingRoot_ = root;
             Reach(object);
@@ -374,14 +381,21 @@ template <class Renamed> void Adopt(Attribute& attribute, const Renamed& renamed
 
 void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& created) {
     const std::vector<GUID> ids = NewIds(data, contents.objects.size());
+    const auto& objects = contents.objects;
     IdPlaces places(ids.size()); // of the file's objects
-    for (size_t i = 0; i < ids.size(); ++i)
-        places.Insert(contents.objects[i].id, static_cast<uint32_t>(i));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i + kFetchAhead < ids.size())
+            places.Prefetch(objects[i + kFetchAhead].id);
+        places.Insert(objects[i].id, static_cast<uint32_t>(i));
+    }
     // The file names only its own objects.
     auto rename = [&](const GUID& id) { return ids.at(places.Find(id)); };
     data.Reserve(ids.size());
     created.reserve(created.size() + contents.objects.size());
     for (size_t i = 0; i < ids.size(); ++i) {
+        if (i + kFetchAhead < ids.size())
+            for (const Attribute& attribute : objects[i + kFetchAhead].attributes)
+                ForEachTarget(attribute, [&](const GUID& id) { places.Prefetch(id); });
         FileObject& source = contents.objects[i];
         for (Attribute& attribute : source.attributes)
             Adopt(attribute, rename);

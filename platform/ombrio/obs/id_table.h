@@ -4,6 +4,7 @@
 // `kFree` is the value no id takes: it marks a free entry.
 #pragma once
 
+#include "prefetch.h"
 #include "store_memory.h"
 #include "value.h"
 
@@ -45,6 +46,10 @@ public:
         ++size_;
         return true;
     }
+
+    // Brings the first entry of the id's probe into the cache ahead of its Insert or Find: a large
+    // table's entries lie far apart in memory.
+    void Prefetch(const GUID& id) const { obs::Prefetch(&entries_[GuidHash()(id) & (entries_.size() - 1)]); }
 
     // The id's value; kFree when the id is not there.
     T Find(const GUID& id) const { return entries_[SlotOf(id)].value; }

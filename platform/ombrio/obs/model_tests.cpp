@@ -195,6 +195,28 @@ TEST_F(ModelTest, AHandleFollowsItsObjectThroughRemovalAndRevert) {
     EXPECT_EQ(created->SetString(kName, L"Again"), store::kRemoved);
 }
 
+// Emptying a configuration lets go of its objects of every class, but not of the handles still out:
+// each answers again, as the object's one handle, once an object of its id is there again.
+TEST_F(ModelTest, AHandleWaitsThroughAnEmptiedConfigurationForItsObjectToComeBack) {
+    store::Builder builder;
+    const GUID controller = builder.Add(kMotionController, {{kName, "Before"}});
+    const GUID settings = builder.Add(kQ62xSettings, {{kName, "Settings"}}, false);
+    ASSERT_EQ(builder.Commit(), S_OK);
+    CComPtr<IobsObject> first = Object(controller);
+    CComPtr<IobsObject> second = Object(settings);
+    store::EmptyConfiguration(L"local");
+    EXPECT_EQ(first->SetString(kName, L"Gone"), store::kRemoved);
+    EXPECT_EQ(second->SetString(kName, L"Gone"), store::kRemoved);
+    store::Builder again;
+    again.Add(kQ62xSettings, {{kName, "Back"}}, false, settings);
+    again.Add(kMotionController, {{kName, "After"}}, false, controller);
+    ASSERT_EQ(again.Commit(), S_OK);
+    EXPECT_EQ(Text(first, kName), L"After");
+    EXPECT_EQ(Text(second, kName), L"Back");
+    EXPECT_EQ(Object(controller).p, first.p);
+    EXPECT_EQ(Object(settings).p, second.p);
+}
+
 // A handle reaches its object's values without the object's record: it reads and writes the current
 // values wherever the object's list of values moves, and while other objects' lists move.
 TEST_F(ModelTest, AHandleReadsAndWritesTheCurrentValuesWhereverTheirListMoves) {
@@ -384,6 +406,47 @@ TEST_F(ModelTest, AWriteOfTheValueAlreadyHeldIsNoChange) {
     EXPECT_EQ(heard[0].attributes, std::vector<ULONG>{0x68C00012}) << "-0 is written over 0";
     EXPECT_EQ(store::DurableValue(L"local", id, 0x68C00012), "-0");
     store::RemoveChangeListener(cookie);
+}
+
+// An object's Commit checkpoints it until its next write, whichever way the write comes: in the same
+// generation, after the configuration's commit or revert, through a handle fetched anew.
+TEST_F(ModelTest, AnObjectStaysCheckpointedUntilItsNextWrite) {
+    store::Builder builder;
+    const GUID id = builder.Add(kMotionController, {{kName, "Board"}, {kBoardId, "0"}});
+    ASSERT_EQ(builder.Commit(), S_OK);
+    CComPtr<IobsObject> object = Object(id);
+    ULONG board = 0;
+    auto write = [&] { ASSERT_EQ(object->SetU32(kBoardId, ++board), S_OK); };
+    auto commitObject = [&] { ASSERT_EQ(object->Commit(nullptr), S_OK); };
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool checkpointed;
+    } steps[] = {
+        {"the configuration committed", [] {}, true},
+        {"a write", write, false},
+        {"another write", write, false},
+        {"the object's commit", commitObject, true},
+        {"a write after the object's commit", write, false},
+        {"the configuration's commit", [&] { ASSERT_EQ(local->Commit(0, nullptr), S_OK); }, true},
+        {"a write after the configuration's commit", write, false},
+        {"the configuration's revert", [&] { ASSERT_EQ(local->Revert(), S_OK); }, true},
+        {"a write after the revert", write, false},
+        {"the object's commit again", commitObject, true},
+        {"a text written", [&] { ASSERT_EQ(object->SetString(kName, L"Renamed"), S_OK); }, false},
+        {"the object's commit, and its handle fetched anew",
+         [&] {
+             commitObject();
+             object.Release();
+             object = Object(id);
+         },
+         true},
+        {"a write through the new handle", write, false},
+    };
+    for (const auto& [step, run, checkpointed] : steps) {
+        run();
+        EXPECT_EQ(store::IsCheckpointed(L"local", id), checkpointed) << step;
+    }
 }
 
 TEST_F(ModelTest, AFailedCommitChangesNothing) {

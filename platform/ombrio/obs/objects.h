@@ -169,12 +169,24 @@ private:
     ObjectRecord* record_ = nullptr;
     uint64_t erasuresSeen_ = 0;
     LONG references_ = 0;
-    LiveHandle live_;
+    [[no_unique_address]] LiveHandle live_;
     // A call reads its value through the view, without reading the record: the view is taken anew
     // whenever a list has moved, or the record was looked up again.
     AttributeView attributes_;
     uint64_t movesSeen_ = 0;
+    // The generation in which a write through the handle marked the record written, since the
+    // object's last Commit (0: none): a write in it again need not read the record to mark it. Only
+    // the handle's Commit takes an object's mark off within a generation.
+    uint32_t markedIn_ = 0;
 };
+
+// Every object fetched passes here, so it is defined where it is called.
+inline StoredObject* ConfigurationObject::Handle(ObjectRecord& record) {
+    if (!record.handle)
+        record.handle = new StoredObject(*this, record);
+    record.handle->AddRef();
+    return record.handle;
+}
 
 // A class of the catalogue.
 HRESULT NewClassObject(const GUID& cls, IobsClass** out);

@@ -93,6 +93,7 @@ ObjectRecord* StoredObject::Record() {
         record_ = configuration_.data.Find(id_);
         erasuresSeen_ = erasures;
         movesSeen_ = 0;
+        markedIn_ = 0;
     }
     return record_;
 }
@@ -155,16 +156,19 @@ HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType acces
     if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
         return hr;
     Attribute* current = Attributes(*record).Find(attribute);
+    const uint32_t generation = configuration_.data.Generation();
     if constexpr (std::is_same_v<Held, uint32_t>) {
-        if (!Holds(current, value))
-            configuration_.data.Write(*record, current, attribute, value);
+        if (!Holds(current, value) &&
+            configuration_.data.Write(*record, current, attribute, value, markedIn_ == generation))
+            markedIn_ = generation;
         return call.DoneWith(S_OK, [&] { return FormatValue(*TypeOf(attribute), value); });
     } else {
         if (!FitsStore(value))
             return call.Fail(kTextTooLong, L"The text is longer than the " + std::to_wstring(kLongestText) +
                                                L" characters a value holds.");
         std::string text = CallScope::Logging() ? FormatValue(*TypeOf(attribute), value) : std::string();
-        configuration_.data.Write(*record, current, attribute, std::move(value));
+        if (configuration_.data.Write(*record, current, attribute, std::move(value), markedIn_ == generation))
+            markedIn_ = generation;
         return call.Done(S_OK, std::move(text));
     }
 }
@@ -216,6 +220,7 @@ STDMETHODIMP StoredObject::Commit(IUnknown** result) {
     if (!record)
         return call.Fail(kRemoved, L"The object " + *Wide(GuidText(id_)) + L" was removed.");
     configuration_.data.Checkpoint(*record);
+    markedIn_ = 0;
     return call.Done();
 }
 
