@@ -98,8 +98,9 @@ private:
     LONG references_ = 0;
 };
 
-// The handle of one stored object. Calls on the handle of a removed object fail.
-class StoredObject final : public IobsObject, public ISupportErrorInfo {
+// The handle of one stored object. Calls on the handle of a removed object fail. It lies in one cache
+// line (its fields ordered so on either build's layout), which is counted alive as a base of no size.
+class StoredObject final : public IobsObject, public ISupportErrorInfo, private LiveHandle {
 public:
     // Made for every object fetched while none is out, so defined where it is made.
     StoredObject(ConfigurationObject& configuration, ObjectRecord& record)
@@ -169,15 +170,14 @@ private:
     ObjectRecord* record_ = nullptr;
     uint64_t erasuresSeen_ = 0;
     LONG references_ = 0;
-    [[no_unique_address]] LiveHandle live_;
-    // A call reads its value through the view, without reading the record: the view is taken anew
-    // whenever a list has moved, or the record was looked up again.
-    AttributeView attributes_;
-    uint64_t movesSeen_ = 0;
     // The generation in which a write through the handle marked the record written, since the
     // object's last Commit (0: none): a write in it again need not read the record to mark it. Only
     // the handle's Commit takes an object's mark off within a generation.
     uint32_t markedIn_ = 0;
+    // A call reads its value through the view, without reading the record: the view is taken anew
+    // whenever a list has moved, or the record was looked up again.
+    AttributeView attributes_;
+    uint64_t movesSeen_ = 0;
 };
 
 // Every object fetched passes here, so it is defined where it is called.
