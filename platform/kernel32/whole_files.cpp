@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -135,6 +136,20 @@ private:
     int error_ = 0;
 };
 
+// A string of `size` bytes for a file's contents. A large one takes whole huge pages where it can, so
+// that the kernel backs it in a few faults rather than one for each page.
+std::string RoomFor(size_t size) {
+    constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+    std::string room;
+    room.reserve(size);
+    const auto start = (reinterpret_cast<uintptr_t>(room.data()) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(room.data()) + room.capacity()) & ~(kHugePage - 1);
+    if (start < end)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    room.resize(size);
+    return room;
+}
+
 } // namespace
 
 FileResult ReadWholeFile(const std::string& posixPath, size_t largest, std::string& bytes) {
@@ -151,7 +166,7 @@ FileResult ReadWholeFile(const std::string& posixPath, size_t largest, std::stri
         return Failure(FileStatus::TooLarge, "is larger than " + SizeText(largest));
     // The bytes go straight into the string; a file that grew while it was read goes on in chunks, and
     // one byte more than the limit shows it too large.
-    std::string read(static_cast<size_t>(info.st_size), '\0');
+    std::string read = RoomFor(static_cast<size_t>(info.st_size));
     size_t done = 0;
     char chunk[65536];
     for (;;) {

@@ -54,6 +54,12 @@ TEST_F(WholeFiles, ReadsARegularFileWithinItsLimit) {
     std::string bytes;
     ASSERT_TRUE(standin::ReadWholeFile(PathOf("data"), 3, bytes).Ok());
     EXPECT_EQ(bytes, std::string("a\0b", 3));
+    std::string large(size_t{9} << 20, '\0'); // several huge pages
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 7 / 4096);
+    Put("large", large);
+    ASSERT_TRUE(standin::ReadWholeFile(PathOf("large"), large.size(), bytes).Ok());
+    EXPECT_TRUE(bytes == large);
     const standin::FileResult missing = standin::ReadWholeFile(PathOf("none"), 3, bytes);
     EXPECT_EQ(missing.status, FileStatus::Missing);
     EXPECT_EQ(missing.reason, "cannot be opened: No such file or directory");

@@ -136,6 +136,9 @@ Mapping* MapBlock(size_t bytes) {
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         throw std::bad_alloc();
+    // The whole huge pages within a block are backed in a fault each.
+    if (bytes >= 2 * kRegionBytes)
+        madvise(memory, bytes, MADV_HUGEPAGE);
 #endif
     return new (memory) Mapping{bytes};
 }
