@@ -381,7 +381,7 @@ template <class Renamed> void Adopt(Attribute& attribute, const Renamed& renamed
 
 void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& created) {
     const std::vector<GUID> ids = NewIds(data, contents.objects.size());
-    const std::vector<FileObject>& objects = contents.objects;
+    const auto& objects = contents.objects;
     IdPlaces places(ids.size()); // of the file's objects
     for (size_t i = 0; i < ids.size(); ++i) {
         if (i + kFetchAhead < ids.size())
