@@ -67,8 +67,6 @@ public:
 
     Attribute* Find(ULONG id) { return View().Find(id); }
     const Attribute* Find(ULONG id) const { return const_cast<AttributeList*>(this)->Find(id); }
-    // Whether the attribute holds the 32-bit number: a write of it would change nothing.
-    bool Holds(ULONG id, uint32_t number) const { return obs::Holds(Find(id), number); }
     // Adds an attribute the list does not hold, in its place.
     Attribute& Insert(ULONG id, Value value, uint32_t journaled = 0) {
         auto at = entries_.empty() || entries_.back().id < id ? entries_.end() : LowerBound(id);

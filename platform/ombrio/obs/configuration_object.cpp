@@ -205,7 +205,7 @@ public:
     // Null when the id is not there.
     const ObjectRecord* Find(const GUID& id) const { return slots_[SlotOf(id)]; }
     // Brings the first slot of the id's probe into the cache ahead of its Find.
-    void Prefetch(const GUID& id) const { obs::Prefetch(&slots_[GuidHash()(id) & (slots_.size() - 1)]); }
+    void Prefetch(const GUID& id) const { PrefetchProbe(slots_, id); }
 
 private:
     size_t SlotOf(const GUID& id) const {

@@ -143,11 +143,8 @@ public:
         const size_t left = objects_.size() - next_;
         const ULONG n = count < left ? count : static_cast<ULONG>(left);
         const ListedObject* const first = objects_.data() + next_;
-        if (n == 1)
-            *ids = first->id; // as most callers ask, one at a time
-        else
-            for (ULONG i = 0; i < n; ++i)
-                ids[i] = first[i].id;
+        for (ULONG i = 0; i < n; ++i)
+            ids[i] = first[i].id;
         next_ += n;
         if (n)
             HandedOut(first + n - 1, left - n);

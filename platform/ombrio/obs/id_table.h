@@ -31,6 +31,13 @@ size_t ProbeFor(const std::vector<Entry, Allocator>& entries, const GUID& id, co
             return at;
 }
 
+// Brings the first entry of the id's probe into the cache ahead of a lookup: a large table's entries
+// lie far apart in memory.
+template <class Entry, class Allocator>
+void PrefetchProbe(const std::vector<Entry, Allocator>& entries, const GUID& id) {
+    obs::Prefetch(&entries[GuidHash()(id) & (entries.size() - 1)]);
+}
+
 template <class T, T kFree> class IdTable {
 public:
     explicit IdTable(size_t expected = 0) { Rebuild(IdTableRoom(expected)); }
@@ -47,9 +54,8 @@ public:
         return true;
     }
 
-    // Brings the first entry of the id's probe into the cache ahead of its Insert or Find: a large
-    // table's entries lie far apart in memory.
-    void Prefetch(const GUID& id) const { obs::Prefetch(&entries_[GuidHash()(id) & (entries_.size() - 1)]); }
+    // Brings what an Insert or Find of the id reads first into the cache.
+    void Prefetch(const GUID& id) const { PrefetchProbe(entries_, id); }
 
     // The id's value; kFree when the id is not there.
     T Find(const GUID& id) const { return entries_[SlotOf(id)].value; }

@@ -318,7 +318,7 @@ public:
         HRESULT hr =
             standin::store::ImportObjectText(configuration_, contents.ObjectFile(),
                                              std::wstring(windowsPath.begin(), windowsPath.end()), created);
-        contents.objectFile = std::string();
+        contents = PackageFileContents(); // the file's bytes are freed before the commit
         if (SUCCEEDED(hr))
             hr = CommitOrTakeBack(created);
         return hr;
