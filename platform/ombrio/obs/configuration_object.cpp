@@ -382,14 +382,17 @@ template <class Renamed> void Adopt(Attribute& attribute, const Renamed& renamed
 void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& created) {
     const std::vector<GUID> ids = NewIds(data, contents.objects.size());
     const auto& objects = contents.objects;
-    IdPlaces places(ids.size()); // of the file's objects
+    // The file's objects by their ids. A reference mostly names an object written near its own, so
+    // that the object a probe compares is in the cache already.
+    RecordIndex<const FileObject> places;
+    places.Reserve(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         if (i + kFetchAhead < ids.size())
             places.Prefetch(objects[i + kFetchAhead].id);
-        places.Insert(objects[i].id, static_cast<uint32_t>(i));
+        places.Insert(&objects[i]);
     }
-    // The file names only its own objects.
-    auto rename = [&](const GUID& id) { return ids.at(places.Find(id)); };
+    // The reader refused a file whose references name objects it does not hold.
+    auto rename = [&](const GUID& id) { return ids[places.Find(id) - objects.data()]; };
     data.Reserve(ids.size());
     created.reserve(created.size() + contents.objects.size());
     for (size_t i = 0; i < ids.size(); ++i) {

@@ -85,8 +85,6 @@ private:
     size_t size_ = 0;
 };
 
-// The places of ids in a list.
-using IdPlaces = IdTable<uint32_t, UINT32_MAX>;
 // A set of ids.
 using IdSet = IdTable<bool, false>;
 

@@ -13,7 +13,7 @@ GUID Id(uint32_t n) {
 
 // Enough ids to make the table grow several times over its first room.
 TEST(IdTableTest, EveryIdKeepsItsFirstValueAcrossGrowth) {
-    obs::IdPlaces places;
+    obs::IdTable<uint32_t, UINT32_MAX> places;
     for (uint32_t n = 1; n <= 500; ++n)
         ASSERT_TRUE(places.Insert(Id(n), n * 3)) << n;
     EXPECT_FALSE(places.Insert(Id(7), 1)) << "an id is there once";
