@@ -146,6 +146,8 @@ public:
     // stays the same.
     uint64_t Erasures() const { return erasures_; }
     ObjectRecord& Create(const GUID& id, const GUID& cls, AttributeList attributes = {});
+    // Brings what a Find or Create of the id reads first into the cache.
+    void Prefetch(const GUID& id) const { objects_.Prefetch(id); }
     // Room for this many more objects and their creations' journal entries, made at once ahead of
     // their creation; room made is at least doubled, so that many small reserves cost as little as
     // the growth of each alone.
