@@ -221,7 +221,8 @@ private:
         std::unique_ptr<ObjectRecord> removed;
     };
 
-    ObjectRecord* Search(const GUID& id) { return objects_.Find(id); }
+    // Out of line, so that what calls Find stays small enough to be inlined where it is called.
+    ObjectRecord* Search(const GUID& id);
     // Frees every record the objects own.
     void FreeRecords();
     void Index(ObjectRecord& object);
