@@ -45,15 +45,16 @@ struct RecordView : BVIM {
     RecordView& operator=(const RecordView&) = delete;
 };
 
-NodeRecord FromBvim(const BVIM& record) {
-    NodeRecord node;
-    node.machine = record.bstrMachine ? record.bstrMachine : L"";
+// Overwrites the node record with the BVIM's, in the storage the node record has.
+void AssignBvim(NodeRecord& node, const BVIM& record) {
+    node.machine.assign(record.bstrMachine ? record.bstrMachine : L"");
     node.object = record.guidObject;
     node.kind = record.lKind;
     node.type = record.guidType;
     if (record.pTypeGuids)
         node.furtherTypes.assign(record.pTypeGuids, record.pTypeGuids + record.cTypeGuids);
-    return node;
+    else
+        node.furtherTypes.clear();
 }
 
 // The text in ASCII, '?' for any other character.
@@ -63,9 +64,9 @@ std::string Narrow(BSTR text) {
 }
 
 // " on SYSTEM" for a node of a remote system.
-std::string OnSystem(const NodeRecord& record) {
+std::string OnSystem(const std::wstring& machine) {
     std::string system;
-    for (wchar_t c : record.machine)
+    for (wchar_t c : machine)
         system += static_cast<char>(c < 0x80 ? c : '?');
     return system.empty() ? "" : " on " + system;
 }
@@ -152,7 +153,7 @@ bool NodeTree::RunCommand(const std::string& text) {
         if (const MenuEntry* entry = fits ? FindEntry(menus, typed) : nullptr) {
             item = candidate;
             key = entry->key;
-            path = node.path;
+            path.assign(PathOf(node).begin(), PathOf(node).end());
             itemOfEntry = shownName;
         } else {
             candidate->Release();
@@ -232,15 +233,21 @@ bool NodeTree::Rename(const std::string& name, const std::string& newName) {
     return false;
 }
 
+// The items are let go with the tree already empty; its tables keep their storage for the next tree.
 void NodeTree::Clear() {
     std::vector<Node> nodes;
     nodes.swap(nodes_);
-    nodeIndex_.clear();
-    objectNodes_.clear();
+    types_.clear();
+    paths_.clear();
+    objectNodes_.Clear();
     rebuilds_.clear();
     for (Node& node : nodes)
         if (node.item)
             UnregisterAndRelease(node.item);
+    if (nodes_.empty()) {
+        nodes.clear();
+        nodes_.swap(nodes);
+    }
 }
 
 void NodeTree::Release(size_t index) {
@@ -248,9 +255,7 @@ void NodeTree::Release(size_t index) {
     if (!item)
         return;
     nodes_[index].item = nullptr;
-    const auto key = std::make_pair(nodes_[index].record.machine, nodes_[index].record.object);
-    if (auto found = nodeIndex_.find(key); found != nodeIndex_.end() && found->second == index)
-        nodeIndex_.erase(found);
+    nodes_[index].indexed = false;
     for (size_t child = index + 1; child < nodes_.size(); ++child)
         if (nodes_[child].parent == index)
             Release(child);
@@ -265,35 +270,38 @@ void NodeTree::Rebuild() {
     objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
     for (size_t index = 0; index < nodes_.size(); ++index) {
         if (!nodes_[index].item ||
-            std::find(objects.begin(), objects.end(), nodes_[index].record.object) == objects.end())
+            std::find(objects.begin(), objects.end(), nodes_[index].object) == objects.end())
             continue;
-        const NodeRecord record = nodes_[index].record;
-        std::vector<NodeRecord> listed = ListChildren(record, nodes_[index].item);
+        LevelListing listing(*this);
+        ListChildren(index, *listing);
+        const std::span<NodeRecord> listed = (*listing).Records();
         for (size_t child = index + 1; child < nodes_.size(); ++child) {
             const Node& node = nodes_[child];
             if (node.parent != index || !node.item)
                 continue;
             const bool kept = std::any_of(listed.begin(), listed.end(), [&](const NodeRecord& candidate) {
-                return candidate.machine == node.record.machine && candidate.object == node.record.object;
+                return candidate.machine == MachineOf(node) && candidate.object == node.object;
             });
             if (!kept) {
-                out_ << "  gone: node " << GuidText(node.record.object) << OnSystem(node.record) << "\n";
+                out_ << "  gone: node " << GuidText(node.object) << OnSystem(MachineOf(node)) << "\n";
                 Release(child);
             }
         }
         std::vector<CreatedNode> created;
-        shownPath_.assign(nodes_[index].path.rbegin(), nodes_[index].path.rend());
+        const std::span<const GUID> path = PathOf(nodes_[index]);
+        shownPath_.assign(path.rbegin(), path.rend());
         for (const NodeRecord& child : listed) {
             const bool known = std::any_of(nodes_.begin(), nodes_.end(), [&](const Node& node) {
-                return node.item && node.parent == index && node.record.machine == child.machine &&
-                       node.record.object == child.object;
+                return node.item && node.parent == index && MachineOf(node) == child.machine &&
+                       node.object == child.object;
             });
             if (!known)
                 created.push_back(Create(provider_, child, index));
         }
         if (!created.empty()) {
-            out_ << "  new children of node " << GuidText(record.object) << OnSystem(record) << ":\n";
-            ListChildren(record, nodes_[index].item);
+            out_ << "  new children of node " << GuidText(nodes_[index].object)
+                 << OnSystem(MachineOf(nodes_[index])) << ":\n";
+            ListChildren(index, *listing);
             for (const CreatedNode& child : created)
                 Display(provider_, child, 2);
         }
@@ -301,13 +309,15 @@ void NodeTree::Rebuild() {
     }
 }
 
-NodeRecord NodeTree::RecordOfObject(IobsConfiguration* configuration, const GUID& id) {
-    NodeRecord record;
+void NodeTree::RecordOfObject(IobsConfiguration* configuration, const GUID& id, NodeRecord& record) {
+    record.machine.clear();
     record.object = id;
+    record.kind = 0;
     record.type = kStoredObjectType;
+    record.furtherTypes.clear();
     IobsObject* object = nullptr;
     if (!configuration || FAILED(configuration->GetObject(id, &object)) || !object)
-        return record;
+        return;
     IobsClass* cls = nullptr;
     object->GetClass(&cls);
     record.furtherTypes.reserve(kUsualClassChain);
@@ -321,7 +331,6 @@ NodeRecord NodeTree::RecordOfObject(IobsConfiguration* configuration, const GUID
         cls = hr == S_OK ? base : nullptr;
     }
     object->Release();
-    return record;
 }
 
 void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) {
@@ -330,35 +339,35 @@ void NodeTree::Show(IobProvider* provider, const NodeRecord& record, int depth) 
 }
 
 // The node's item and its further items; an item that cannot be made is kept as null.
-NodeTree::CreatedNode NodeTree::Create(IobProvider* provider, NodeRecord record, size_t parent) {
-    CreatedNode node{std::move(record), nullptr, S_FALSE, kNoParent, {}, {}};
-    RecordView view(node.record);
+NodeTree::CreatedNode NodeTree::Create(IobProvider* provider, const NodeRecord& record, size_t parent) {
+    CreatedNode node{record.object, record.type, SystemOf(record.machine), nullptr, S_FALSE, kNoParent, {}};
+    RecordView view(record);
     node.created = provider->CreateItem(&view, nullptr, &node.item);
     if (node.created != S_OK || !node.item) {
         node.item = nullptr;
         return node;
     }
-    node.index = Keep(node.record, node.item, parent);
-    CreateFurtherItems(provider, node, parent);
+    node.index = Keep(record, node.item, parent);
+    CreateFurtherItems(provider, record, node, parent);
     return node;
 }
 
-void NodeTree::CreateFurtherItems(IobProvider* provider, CreatedNode& node, size_t parent) {
-    RecordView view(node.record);
+void NodeTree::CreateFurtherItems(IobProvider* provider, const NodeRecord& record, CreatedNode& node,
+                                  size_t parent) {
+    RecordView view(record);
     for (ULONG index = 0;; ++index) {
         IUnknown* further = nullptr;
         if (provider->CreateItemEx(&view, node.item, index, nullptr, &further) != S_OK || !further)
             break;
-        node.furtherIndices.push_back(Keep(node.record, further, parent));
-        node.further.push_back(further);
+        node.further.push_back(Keep(record, further, parent));
     }
 }
 
 void NodeTree::Display(IobProvider* provider, const CreatedNode& node, int depth) {
     TextBuffer& line = line_;
     line.Clear().Append(static_cast<size_t>(depth) * 2, ' ').Append("node ");
-    AppendGuid(line, node.record.object).Append(" of type ");
-    AppendGuid(line, node.record.type).Append(OnSystem(node.record));
+    AppendGuid(line, node.object).Append(" of type ");
+    AppendGuid(line, node.type).Append(OnSystem(systems_[node.system]));
     if (!node.item) {
         line.Append(": ")
             .Append(node.created == S_FALSE ? "not served" : "creation failed")
@@ -367,19 +376,19 @@ void NodeTree::Display(IobProvider* provider, const CreatedNode& node, int depth
         return;
     }
     line.Append("\n").WriteTo(out_);
-    shownPath_.push_back(node.record.object);
+    shownPath_.push_back(node.object);
     Print(node.item, depth + 1);
     DisplayFurtherItems(provider, node, depth + 1);
-    ShowChildren(provider, node.record, node.item, node.index, depth + 1);
+    ShowChildren(provider, node.index, depth + 1);
     shownPath_.pop_back();
 }
 
 void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name) {
     provider_ = provider;
-    out_ << "node " << GuidText(record.object) << " of type " << GuidText(record.type) << OnSystem(record)
-         << ": Ombrio's \"" << name << "\"\n";
-    CreatedNode node{record, nullptr, S_FALSE, kNoParent, {}, {}};
-    CreateFurtherItems(provider, node, kNoParent);
+    out_ << "node " << GuidText(record.object) << " of type " << GuidText(record.type)
+         << OnSystem(record.machine) << ": Ombrio's \"" << name << "\"\n";
+    CreatedNode node{record.object, record.type, SystemOf(record.machine), nullptr, S_FALSE, kNoParent, {}};
+    CreateFurtherItems(provider, record, node, kNoParent);
     shownPath_.push_back(record.object);
     DisplayFurtherItems(provider, node, 1);
     shownPath_.pop_back();
@@ -390,22 +399,41 @@ void NodeTree::DisplayFurtherItems(IobProvider* provider, const CreatedNode& nod
     for (size_t index = 0; index < node.further.size(); ++index) {
         line_.Clear().Append(static_cast<size_t>(depth) * 2, ' ').Append("further item ");
         line_.AppendNumber(static_cast<unsigned long>(index)).Append("\n").WriteTo(out_);
-        Print(node.further[index], depth + 1);
-        ShowChildren(provider, node.record, node.further[index], node.furtherIndices[index], depth + 1);
+        Print(nodes_[node.further[index]].item, depth + 1);
+        ShowChildren(provider, node.further[index], depth + 1);
     }
 }
 
 size_t NodeTree::Keep(const NodeRecord& record, IUnknown* item, size_t parent) {
-    std::vector<GUID> path;
-    path.reserve(shownPath_.size() + 1);
-    path.push_back(record.object);
-    path.insert(path.end(), shownPath_.rbegin(), shownPath_.rend());
-    nodeIndex_.emplace(std::make_pair(record.machine, record.object), nodes_.size());
-    objectNodes_[record.object].push_back(nodes_.size());
-    nodes_.push_back({record, item, parent, std::move(path)});
+    const size_t index = nodes_.size();
+    const size_t system = SystemOf(record.machine);
+    const size_t typesStart = types_.size(), pathStart = paths_.size();
+    types_.insert(types_.end(), record.furtherTypes.begin(), record.furtherTypes.end());
+    paths_.push_back(record.object);
+    paths_.insert(paths_.end(), shownPath_.rbegin(), shownPath_.rend());
+    const bool indexed = IndexedNode(record.object, system) == kNoParent;
+    nodes_.push_back({record.object, record.type, record.kind, system, typesStart, record.furtherTypes.size(),
+                      item, parent, pathStart, shownPath_.size() + 1, ObjectNodes::kNone, indexed});
+    if (const size_t last = objectNodes_.Append(record.object, index); last != ObjectNodes::kNone)
+        nodes_[last].nextOfObject = index;
     if (remoteSystems_ && !record.machine.empty())
         remoteSystems_->BindItem(record.machine, item);
-    return nodes_.size() - 1;
+    return index;
+}
+
+size_t NodeTree::SystemOf(const std::wstring& machine) {
+    const auto found = std::find(systems_.begin(), systems_.end(), machine);
+    if (found != systems_.end())
+        return static_cast<size_t>(found - systems_.begin());
+    systems_.push_back(machine);
+    return systems_.size() - 1;
+}
+
+size_t NodeTree::IndexedNode(const GUID& object, size_t system) const {
+    for (size_t at = objectNodes_.First(object); at != ObjectNodes::kNone; at = nodes_[at].nextOfObject)
+        if (nodes_[at].indexed && nodes_[at].system == system)
+            return at;
+    return kNoParent;
 }
 
 void NodeTree::Print(IUnknown* object, int depth) {
@@ -414,7 +442,8 @@ void NodeTree::Print(IUnknown* object, int depth) {
         out_ << Indent(depth) << "(an object of the provider, no item)\n";
         return;
     }
-    const std::string indent = Indent(depth);
+    indent_.assign(static_cast<size_t>(depth) * 2, ' ');
+    const std::string_view indent = indent_;
     TextBuffer& line = line_;
     BSTR name = nullptr;
     const bool named = item->GetName(&name) == S_OK;
@@ -453,72 +482,71 @@ void NodeTree::Print(IUnknown* object, int depth) {
 
 // As Ombrio does when it opens a node: it lists the children, makes their items, and lists them again,
 // so that the parent hands its children their record and board; then each child is shown.
-void NodeTree::ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* object, size_t index,
-                            int depth) {
-    std::vector<NodeRecord> listed = ListChildren(record, object);
+void NodeTree::ShowChildren(IobProvider* provider, size_t index, int depth) {
+    LevelListing listing(*this);
+    ListChildren(index, *listing);
     std::vector<CreatedNode> children;
-    children.reserve(listed.size());
-    for (NodeRecord& child : listed)
-        children.push_back(Create(provider, std::move(child), index));
+    children.reserve((*listing).size);
+    for (const NodeRecord& child : (*listing).Records())
+        children.push_back(Create(provider, child, index));
     if (children.empty())
         return;
-    ListChildren(record, object);
+    ListChildren(index, *listing);
     for (const CreatedNode& child : children)
         Display(provider, child, depth);
 }
 
 // The records the item lists; an item that does not list its children (S_FALSE) has those its stored
 // object contains.
-std::vector<NodeRecord> NodeTree::ListChildren(const NodeRecord& record, IUnknown* object) {
+void NodeTree::ListChildren(size_t index, Listing& listing) {
+    listing.size = 0;
     IobItemUI* item = nullptr;
-    if (FAILED(object->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
-        return {};
+    if (FAILED(nodes_[index].item->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
+        return;
     IEnumBVIM* children = nullptr;
     HRESULT hr = item->EnumChildren(&children);
     item->Release();
-    if (hr == S_FALSE && !children)
-        return ContainedObjects(record);
-    std::vector<NodeRecord> records;
+    if (hr == S_FALSE && !children) {
+        ContainedObjects(MachineOf(nodes_[index]), nodes_[index].object, listing);
+        return;
+    }
     if (hr != S_OK || !children)
-        return records;
+        return;
     BVIM child{};
     child.cbSize = sizeof(BVIM);
     ULONG fetched = 0;
     while (children->Next(1, &child, &fetched) == S_OK && fetched == 1) {
-        records.push_back(FromBvim(child));
+        AssignBvim(listing.Add(), child);
         SysFreeString(child.bstrMachine);
         CoTaskMemFree(child.pTypeGuids);
         child = BVIM{};
         child.cbSize = sizeof(BVIM);
     }
     children->Release();
-    return records;
 }
 
 // The objects of the node's list 0xEEC0000C, each as the record of a stored object of the node's
 // system. The list's length is bounded.
-std::vector<NodeRecord> NodeTree::ContainedObjects(const NodeRecord& record) {
+void NodeTree::ContainedObjects(const std::wstring& machine, const GUID& id, Listing& listing) {
     constexpr ULONG kContains = 0xEEC0000C;
     constexpr ULONG kMostContained = 4096;
-    std::vector<NodeRecord> records;
     IobsConfiguration* configuration = configuration_;
-    if (!record.machine.empty() && FAILED(obsGetConfiguration(record.machine.c_str(), 0, &configuration)))
-        return records;
+    if (!machine.empty() && FAILED(obsGetConfiguration(machine.c_str(), 0, &configuration)))
+        return;
     IobsObject* object = nullptr;
-    if (configuration && SUCCEEDED(configuration->GetObject(record.object, &object)) && object) {
+    if (configuration && SUCCEEDED(configuration->GetObject(id, &object)) && object) {
         ULONG count = 0;
         if (SUCCEEDED(object->GetReferenceArray(kContains, 0, nullptr, &count)) && count) {
             std::vector<IobsObject*>& members = members_;
             members.assign(std::min(count, kMostContained), nullptr);
             count = static_cast<ULONG>(members.size());
-            records.reserve(count);
             if (SUCCEEDED(object->GetReferenceArray(kContains, count, members.data(), &count)))
                 for (ULONG i = 0; i < count && i < members.size(); ++i) {
-                    GUID id{};
-                    members[i]->GetID(&id);
-                    NodeRecord child = RecordOfObject(configuration, id);
-                    child.machine = record.machine;
-                    records.push_back(std::move(child));
+                    GUID member{};
+                    members[i]->GetID(&member);
+                    NodeRecord& child = listing.Add();
+                    RecordOfObject(configuration, member, child);
+                    child.machine.assign(machine);
                 }
             for (IobsObject* member : members)
                 if (member)
@@ -526,16 +554,16 @@ std::vector<NodeRecord> NodeTree::ContainedObjects(const NodeRecord& record) {
         }
         object->Release();
     }
-    if (!record.machine.empty() && configuration)
+    if (!machine.empty() && configuration)
         configuration->Release();
-    return records;
 }
 
 // A node's own item may have no name while a further item of the node has one.
 std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) const {
-    for (size_t index : NodesOfObject(id)) {
+    for (size_t index = objectNodes_.First(id); index != ObjectNodes::kNone;
+         index = nodes_[index].nextOfObject) {
         const Node& node = nodes_[index];
-        if (!node.item || node.record.machine != machine)
+        if (!node.item || MachineOf(node) != machine)
             continue;
         IobItemUI* item = nullptr;
         if (FAILED(node.item->QueryInterface(IID_IobItemUI, reinterpret_cast<void**>(&item))) || !item)
@@ -552,22 +580,19 @@ std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) 
 
 std::optional<std::wstring> NodeTree::SystemOfObject(const GUID& id) const {
     std::optional<std::wstring> system;
-    for (size_t index : NodesOfObject(id))
-        if (const Node& node = nodes_[index]; node.item && (!system || node.record.machine.empty()))
-            system = node.record.machine;
+    for (size_t index = objectNodes_.First(id); index != ObjectNodes::kNone;
+         index = nodes_[index].nextOfObject)
+        if (const Node& node = nodes_[index]; node.item && (!system || MachineOf(node).empty()))
+            system = MachineOf(node);
     return system;
-}
-
-std::span<const size_t> NodeTree::NodesOfObject(const GUID& id) const {
-    const auto found = objectNodes_.find(id);
-    return found == objectNodes_.end() ? std::span<const size_t>() : std::span<const size_t>(found->second);
 }
 
 HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {
     if (!item)
         return E_POINTER;
     *item = nullptr;
-    for (size_t index : NodesOfObject(id))
+    for (size_t index = objectNodes_.First(id); index != ObjectNodes::kNone;
+         index = nodes_[index].nextOfObject)
         if (const Node& node = nodes_[index]; node.item) {
             node.item->AddRef();
             *item = node.item;
@@ -599,9 +624,17 @@ HRESULT NodeTree::StoredObject(const GUID& id, IobsObject** object) {
 HRESULT NodeTree::CompleteRecord(BVIM* record) {
     if (!record)
         return E_POINTER;
-    const std::wstring machine = record->bstrMachine ? record->bstrMachine : L"";
-    auto found = nodeIndex_.find({machine, record->guidObject});
-    return found == nodeIndex_.end() ? E_FAIL : FillRecord(record, nodes_[found->second].record);
+    const wchar_t* machine = record->bstrMachine ? record->bstrMachine : L"";
+    const auto system = std::find(systems_.begin(), systems_.end(), machine);
+    const size_t index =
+        system == systems_.end()
+            ? kNoParent
+            : IndexedNode(record->guidObject, static_cast<size_t>(system - systems_.begin()));
+    if (index == kNoParent)
+        return E_FAIL;
+    const Node& node = nodes_[index];
+    return FillRecord(record, MachineOf(node), node.kind, node.type,
+                      std::span<const GUID>(types_.data() + node.typesStart, node.typesSize));
 }
 
 // The record of a stored object of the record's system: local objects from the tree's configuration,
@@ -615,20 +648,20 @@ HRESULT NodeTree::MakeRecord(BVIM* record) {
         return E_FAIL;
     if (!machine.empty() && !configuration)
         return E_FAIL;
-    NodeRecord made = RecordOfObject(configuration, record->guidObject);
+    RecordOfObject(configuration, record->guidObject, made_);
     if (!machine.empty())
         configuration->Release();
-    made.machine = machine;
-    return FillRecord(record, made);
+    return FillRecord(record, machine, made_.kind, made_.type, made_.furtherTypes);
 }
 
-HRESULT NodeTree::FillRecord(BVIM* record, const NodeRecord& source) {
+HRESULT NodeTree::FillRecord(BVIM* record, const std::wstring& machine, LONG kind, const GUID& type,
+                             std::span<const GUID> types) {
     SysFreeString(record->bstrMachine);
     CoTaskMemFree(record->pTypeGuids);
-    record->bstrMachine = source.machine.empty() ? nullptr : SysAllocString(source.machine.c_str());
-    record->lKind = source.kind;
-    record->guidType = source.type;
-    record->cTypeGuids = static_cast<ULONG>(source.furtherTypes.size());
+    record->bstrMachine = machine.empty() ? nullptr : SysAllocString(machine.c_str());
+    record->lKind = kind;
+    record->guidType = type;
+    record->cTypeGuids = static_cast<ULONG>(types.size());
     record->pTypeGuids = nullptr;
     if (record->cTypeGuids) {
         record->pTypeGuids = static_cast<GUID*>(CoTaskMemAlloc(record->cTypeGuids * sizeof(GUID)));
@@ -636,7 +669,7 @@ HRESULT NodeTree::FillRecord(BVIM* record, const NodeRecord& source) {
             record->cTypeGuids = 0;
             return E_OUTOFMEMORY;
         }
-        std::copy(source.furtherTypes.begin(), source.furtherTypes.end(), record->pTypeGuids);
+        std::copy(types.begin(), types.end(), record->pTypeGuids);
     }
     return S_OK;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "menu_entries.h"
+#include "object_nodes.h"
 #include "text_buffer.h"
 
 #include <obitem.h>
@@ -12,14 +13,13 @@
 #include <standin/resources.h>
 
 #include <cstdint>
-#include <cstring>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ombrio {
@@ -33,26 +33,6 @@ struct NodeRecord {
     LONG kind = 0;
     GUID type{};
     std::vector<GUID> furtherTypes;
-};
-
-// Hashes an object's bytes into a hash begun with `hash`.
-inline size_t HashObject(const GUID& object, size_t hash) {
-    uint32_t words[4];
-    std::memcpy(words, &object, sizeof words);
-    for (uint32_t word : words)
-        hash = (hash ^ word) * 0x01000193u;
-    return hash;
-}
-
-// Hashes the nodes' keys: the system's name and the object's bytes.
-struct NodeKeyHash {
-    size_t operator()(const std::pair<std::wstring, GUID>& key) const {
-        return HashObject(key.second, std::hash<std::wstring>()(key.first));
-    }
-};
-
-struct ObjectHash {
-    size_t operator()(const GUID& object) const { return HashObject(object, 0x811C9DC5u); }
 };
 
 class NodeTree {
@@ -113,48 +93,97 @@ public:
 
 private:
     static constexpr size_t kNoParent = static_cast<size_t>(-1);
+    // A kept node: its record, with its system's name and its class chain held in the tree's tables,
+    // its item, and its path.
     struct Node {
-        NodeRecord record;
-        IUnknown* item;         // null once its node is gone
-        size_t parent;          // the node whose item listed it; kNoParent at the top and for Ombrio's nodes
-        std::vector<GUID> path; // its node's object and the objects of the nodes above it
+        GUID object;
+        GUID type;
+        LONG kind;
+        size_t system;     // its place in systems_
+        size_t typesStart; // its further types' place in types_
+        size_t typesSize;
+        IUnknown* item;   // null once its node is gone
+        size_t parent;    // the node whose item listed it; kNoParent at the top and for Ombrio's nodes
+        size_t pathStart; // in paths_: its node's object and the objects of the nodes above it
+        size_t pathSize;
+        size_t nextOfObject; // the next node kept of the same object; ObjectNodes::kNone for none
+        bool indexed;        // the first live node of its object on its system, which CompleteRecord finds
     };
     // A node's items as the provider made them: its item (null when none was made, with the
     // provider's answer) and its further items, all kept by the tree, with their places.
     struct CreatedNode {
-        NodeRecord record;
+        GUID object;
+        GUID type;
+        size_t system;
         IUnknown* item;
         HRESULT created;
         size_t index;
-        std::vector<IUnknown*> further;
-        std::vector<size_t> furtherIndices;
+        std::vector<size_t> further;
+    };
+    // The records an item listed, in storage kept from listing to listing: only the first `size` count.
+    struct Listing {
+        std::vector<NodeRecord> records;
+        size_t size = 0;
+        std::span<NodeRecord> Records() { return {records.data(), size}; }
+        // The next record, to be overwritten: its storage is that of a record listed before.
+        NodeRecord& Add() {
+            if (size == records.size())
+                records.emplace_back();
+            return records[size++];
+        }
+    };
+    // Takes the listing of the next level down for as long as it lives: ShowChildren recurses, and each
+    // level lists into a listing of its own.
+    class LevelListing {
+    public:
+        explicit LevelListing(NodeTree& tree) : tree_(tree) {
+            if (tree.levels_ == tree.listings_.size())
+                tree.listings_.emplace_back();
+            listing_ = &tree.listings_[tree.levels_++];
+        }
+        ~LevelListing() { --tree_.levels_; }
+        LevelListing(const LevelListing&) = delete;
+        LevelListing& operator=(const LevelListing&) = delete;
+        Listing& operator*() const { return *listing_; }
+
+    private:
+        NodeTree& tree_;
+        Listing* listing_;
     };
     // Prints the header, the action's steps and the result it answers through the printout.
     void RunAction(const std::string& header, const std::function<std::string()>& action);
     // Names each system whose configuration holds changes that were not committed.
     void ReportPending() const;
     void Print(IUnknown* item, int depth);
-    CreatedNode Create(IobProvider* provider, NodeRecord record, size_t parent);
+    CreatedNode Create(IobProvider* provider, const NodeRecord& record, size_t parent);
     // The further items of the node, made on behalf of its item (none for Ombrio's own nodes).
-    void CreateFurtherItems(IobProvider* provider, CreatedNode& node, size_t parent);
+    void CreateFurtherItems(IobProvider* provider, const NodeRecord& record, CreatedNode& node,
+                            size_t parent);
     void Display(IobProvider* provider, const CreatedNode& node, int depth);
     void DisplayFurtherItems(IobProvider* provider, const CreatedNode& node, int depth);
     // Keeps the node's item (its reference) and binds the item of a remote system's node; answers its
     // place.
     size_t Keep(const NodeRecord& record, IUnknown* item, size_t parent);
-    void ShowChildren(IobProvider* provider, const NodeRecord& record, IUnknown* item, size_t index,
-                      int depth);
+    void ShowChildren(IobProvider* provider, size_t index, int depth);
     // Lists the children of the nodes asked for again: makes and prints the items of new children and
     // releases those of children gone, with everything below them.
     void Rebuild();
     void Release(size_t index);
-    std::vector<NodeRecord> ListChildren(const NodeRecord& record, IUnknown* item);
-    std::vector<NodeRecord> ContainedObjects(const NodeRecord& record);
+    // Lists into `listing` the records of the children of the node's item.
+    void ListChildren(size_t index, Listing& listing);
+    void ContainedObjects(const std::wstring& machine, const GUID& object, Listing& listing);
     // The record of a stored object: the stored-object type and the object's class chain.
-    static NodeRecord RecordOfObject(IobsConfiguration* configuration, const GUID& id);
-    static HRESULT FillRecord(BVIM* record, const NodeRecord& source);
-    // The places of the nodes of the object, of any system, in the order they were kept.
-    std::span<const size_t> NodesOfObject(const GUID& id) const;
+    static void RecordOfObject(IobsConfiguration* configuration, const GUID& id, NodeRecord& record);
+    static HRESULT FillRecord(BVIM* record, const std::wstring& machine, LONG kind, const GUID& type,
+                              std::span<const GUID> types);
+    // The place of the system's name in systems_, added when new.
+    size_t SystemOf(const std::wstring& machine);
+    const std::wstring& MachineOf(const Node& node) const { return systems_[node.system]; }
+    std::span<const GUID> PathOf(const Node& node) const {
+        return {paths_.data() + node.pathStart, node.pathSize};
+    }
+    // The first node of the object kept on that system with the `indexed` mark; kNoParent when none.
+    size_t IndexedNode(const GUID& object, size_t system) const;
 
     std::ostream& out_;
     IobProvider* provider_ = nullptr; // the provider of the nodes shown, kept without a reference
@@ -164,15 +193,23 @@ private:
     pages::PagePrinter* pages_ = nullptr;
     ActionPrintout* printout_ = nullptr;
     std::vector<Node> nodes_;
-    // The first node of each object of each system.
-    std::unordered_map<std::pair<std::wstring, GUID>, size_t, NodeKeyHash> nodeIndex_;
-    // Every node of each object, of any system.
-    std::unordered_map<GUID, std::vector<size_t>, ObjectHash> objectNodes_;
+    // The names of the systems of the nodes, the local one ("") first.
+    std::vector<std::wstring> systems_{std::wstring()};
+    // The further types and the paths of the nodes, one after the other.
+    std::vector<GUID> types_;
+    std::vector<GUID> paths_;
+    ObjectNodes objectNodes_;
+    // One listing a level of the children being shown.
+    std::deque<Listing> listings_;
+    size_t levels_ = 0;
+    // The record MakeRecord makes, whose storage each call uses again.
+    NodeRecord made_;
     // The menus of the item being printed, whose storage each item's menus use again.
     ItemMenus menus_;
-    // The line being printed, the printer of the menus' entries and the description of the icon being
-    // printed, whose storage each line and icon uses again.
+    // The line being printed, its indent, the printer of the menus' entries and the description of the
+    // icon being printed, whose storage each line and icon uses again.
     TextBuffer line_;
+    std::string indent_;
     EntryPrinter entryPrinter_;
     standin::IconDescription icon_;
     // The members of the stored object whose contained objects are being listed.
