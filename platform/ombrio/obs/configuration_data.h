@@ -166,7 +166,11 @@ public:
     // Appends an entry to a reference list, which is made when the object has none.
     void Append(ObjectRecord& object, ULONG list, const GUID& entry);
     // Takes off the object's mark of a write: only its handle does, which knows what it marked.
-    void Checkpoint(ObjectRecord& object) { object.written = 0; }
+    // A commit that follows no write leaves the record's memory untouched.
+    void Checkpoint(ObjectRecord& object) {
+        if (object.written)
+            object.written = 0;
+    }
     // No write since the object's last Commit, or the configuration's last commit or revert.
     bool Checkpointed(const ObjectRecord& object) const { return object.written != generation_; }
 

@@ -201,8 +201,12 @@ public:
     RecordTable() = default;
     explicit RecordTable(size_t records) : slots_(IdTableRoom(records), nullptr) {}
 
-    // The record's id is not in the table yet.
-    void Insert(const ObjectRecord* record) { slots_[SlotOf(record->id)] = record; }
+    // The object is not in the table yet: its slot is the first free one of its id's probe, which no
+    // other record's id needs to be read for.
+    void Insert(const ListedObject& object) {
+        slots_[ProbeFor(slots_, object.id, [](const ObjectRecord* record) { return !record; })] =
+            object.record;
+    }
     // Null when the id is not there.
     const ObjectRecord* Find(const GUID& id) const { return slots_[SlotOf(id)]; }
     // Brings the first slot of the id's probe into the cache ahead of its Find.
@@ -228,7 +232,7 @@ public:
     const ObjectRecord* operator()(const GUID& id) {
         if (!tabled_ && ++lookups_ > budget_) {
             table_ = RecordTable(data_.Size());
-            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object.record); });
+            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object); });
             tabled_ = true;
         }
         return tabled_ ? table_.Find(id) : data_.Find(id);
