@@ -165,10 +165,6 @@ HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
 
 namespace {
 
-// How many objects ahead of its work a pass through ids asks for the table entries it will look up:
-// the ids' hashes scatter those entries over a table that may be far larger than the cache.
-constexpr size_t kFetchAhead = 8;
-
 // The targets of a reference attribute's value, in order; none for other attributes.
 template <class Visit> void ForEachTarget(const Attribute& attribute, const Visit& visit) {
     if (const auto* target = std::get_if<GUID>(&attribute.value);

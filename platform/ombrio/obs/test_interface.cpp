@@ -1,5 +1,6 @@
 // The test and host interface (standin/store.h).
 #include "objects.h"
+#include "prefetch.h"
 
 #include <standin/kernel32.h>
 
@@ -99,7 +100,6 @@ HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath)
     // Room for the file's objects is made at once, and where each goes in the index is fetched a few
     // objects ahead of its creation.
     data.Reserve(contents.objects.size());
-    constexpr size_t kFetchAhead = 8;
     for (size_t i = 0; i < contents.objects.size(); ++i) {
         if (i + kFetchAhead < contents.objects.size())
             data.Prefetch(contents.objects[i + kFetchAhead].id);
