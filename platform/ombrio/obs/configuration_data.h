@@ -137,6 +137,8 @@ public:
     // The record an enumeration handed out last is taken without a search.
     ObjectRecord* Find(const GUID& id) { return recent_ && recent_->id == id ? recent_ : Search(id); }
     const ObjectRecord* Find(const GUID& id) const { return const_cast<ConfigurationData*>(this)->Find(id); }
+    // Brings what a Find of the id reads first into the cache.
+    void Prefetch(const GUID& id) const { objects_.Prefetch(id); }
     // The record an enumeration handed out last: the next Find of its id takes it without a search,
     // unless a record was erased in between.
     void Enumerated(ObjectRecord* record) const { recent_ = record; }
