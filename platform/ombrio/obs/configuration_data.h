@@ -137,7 +137,7 @@ public:
     // The record an enumeration handed out last is taken without a search.
     ObjectRecord* Find(const GUID& id) { return recent_ && recent_->id == id ? recent_ : Search(id); }
     const ObjectRecord* Find(const GUID& id) const { return const_cast<ConfigurationData*>(this)->Find(id); }
-    // Brings what a Find of the id reads first into the cache.
+    // Brings what a Find or Create of the id reads first into the cache.
     void Prefetch(const GUID& id) const { objects_.Prefetch(id); }
     // The record an enumeration handed out last: the next Find of its id takes it without a search,
     // unless a record was erased in between.
@@ -148,8 +148,6 @@ public:
     // stays the same.
     uint64_t Erasures() const { return erasures_; }
     ObjectRecord& Create(const GUID& id, const GUID& cls, AttributeList attributes = {});
-    // Brings what a Find or Create of the id reads first into the cache.
-    void Prefetch(const GUID& id) const { objects_.Prefetch(id); }
     // Room for this many more objects and their creations' journal entries, made at once ahead of
     // their creation; room made is at least doubled, so that many small reserves cost as little as
     // the growth of each alone.
