@@ -22,11 +22,6 @@ constexpr size_t kKeptJournalRoom = 4096;
 
 } // namespace
 
-ObjectRecord* ConfigurationData::Search(const GUID& id) {
-    auto found = objects_.find(id);
-    return found == objects_.end() ? nullptr : &found->second;
-}
-
 void ConfigurationData::Index(ObjectRecord& object) {
     byClass_[object.cls].Add(object);
     for (ULONG attribute : indexedTexts_)
@@ -73,12 +68,12 @@ void ConfigurationData::TextChanging(ObjectRecord& object, ULONG attribute, cons
         IndexText(object, attribute, *after);
 }
 
-void ConfigurationData::Erase(Records::iterator record) {
-    if (record->second.handle) {
-        waitingHandles_[record->first] = record->second.handle;
-        record->second.handle = nullptr;
+void ConfigurationData::Erase(ObjectRecord& record) {
+    if (record.handle) {
+        waitingHandles_[record.id] = record.handle;
+        record.handle = nullptr;
     }
-    objects_.erase(record);
+    objects_.Erase(record.id);
     ++erasures_;
     recent_ = nullptr;
 }
@@ -112,28 +107,31 @@ void ConfigurationData::Forget(const GUID& id, const StoredObject* handle) {
 }
 
 ObjectRecord& ConfigurationData::Create(const GUID& id, const GUID& cls, AttributeList attributes) {
-    auto [at, added] = objects_.try_emplace(id);
-    ObjectRecord& object = at->second;
-    StoredObject* handle = object.handle; // a record made anew under its id keeps its handle
-    object = ObjectRecord{std::move(attributes), generation_, generation_, handle, id, cls, nextSequence_++};
-    if (added)
-        Returned(object);
-    Index(object);
+    ObjectRecord* object = objects_.Find(id);
+    if (object) { // a record made anew under its id keeps its handle
+        *object = ObjectRecord{std::move(attributes), generation_, generation_, object->handle, id, cls,
+                               nextSequence_++};
+    } else {
+        auto made = std::make_unique<ObjectRecord>(
+            ObjectRecord{std::move(attributes), generation_, generation_, nullptr, id, cls, nextSequence_++});
+        objects_.Insert(made.get());
+        object = made.release();
+        Returned(*object);
+    }
+    Index(*object);
     journal_.push_back({Undo::Created, id, 0, std::nullopt, nullptr});
-    return object;
+    return *object;
 }
 
+// The journal keeps the record itself, for a revert to take back.
 void ConfigurationData::Remove(const GUID& id) {
-    auto found = objects_.find(id);
-    if (found == objects_.end())
+    ObjectRecord* found = objects_.Find(id);
+    if (!found)
         return;
-    Unindex(found->second);
-    StoredObject* handle = found->second.handle;
-    found->second.handle = nullptr;
-    journal_.push_back(
-        {Undo::Removed, id, 0, std::nullopt, std::make_unique<ObjectRecord>(std::move(found->second))});
-    found->second.handle = handle;
-    Erase(found);
+    Unindex(*found);
+    journal_.push_back({Undo::Removed, id, 0, std::nullopt, nullptr});
+    Erase(*found);
+    journal_.back().removed.reset(found);
 }
 
 bool ConfigurationData::Journaled(ObjectRecord& object, Attribute& current) {
@@ -261,14 +259,17 @@ void ConfigurationData::Revert() {
             }
             break;
         case Undo::Created:
-            if (auto found = objects_.find(undo->object); found != objects_.end()) {
-                Unindex(found->second);
-                Erase(found);
+            if (ObjectRecord* found = objects_.Find(undo->object)) {
+                Unindex(*found);
+                Erase(*found);
+                delete found;
             }
             break;
         case Undo::Removed: {
-            ObjectRecord& object = objects_[undo->object];
-            object = std::move(*undo->removed);
+            // Every later creation under the id was taken back before: the id is free.
+            ObjectRecord& object = *undo->removed;
+            objects_.Insert(&object);
+            undo->removed.release();
             Returned(object);
             Index(object);
             break;
@@ -278,16 +279,19 @@ void ConfigurationData::Revert() {
     MarkDurable();
 }
 
-void ConfigurationData::Clear() {
-    // The values go first, class by class in the order the objects were made, which is the order their
-    // memory was handed out in, rather than in the order of the records' hashes, which jumps across it.
+// The records go class by class in the order the objects were made, which is the order their memory
+// was handed out in, rather than in the order of the ids' hashes, which jumps across it.
+void ConfigurationData::FreeRecords() {
     ForEachListed([&](const ListedObject& listed) {
-        ObjectRecord& object = *listed.record;
-        if (object.handle)
-            waitingHandles_[listed.id] = object.handle;
-        object.attributes = AttributeList();
+        if (listed.record->handle)
+            waitingHandles_[listed.id] = listed.record->handle;
+        delete listed.record;
     });
-    objects_ = decltype(objects_)();
+    objects_.Clear();
+}
+
+void ConfigurationData::Clear() {
+    FreeRecords();
     byClass_ = decltype(byClass_)();
     byText_ = decltype(byText_)();
     journal_ = decltype(journal_)();
@@ -382,9 +386,8 @@ std::vector<ListedObject> ConfigurationData::ObjectsWithText(const std::vector<G
 
 std::vector<const ObjectRecord*> ConfigurationData::AllObjects() const {
     std::vector<const ObjectRecord*> all;
-    all.reserve(objects_.size());
-    for (const auto& [id, object] : objects_)
-        all.push_back(&object);
+    all.reserve(objects_.Size());
+    objects_.ForEach([&](const ObjectRecord* object) { all.push_back(object); });
     std::sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->sequence < b->sequence; });
     return all;
 }

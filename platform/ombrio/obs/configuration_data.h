@@ -7,6 +7,7 @@
 #pragma once
 
 #include "attribute_list.h"
+#include "id_table.h"
 #include "store_memory.h"
 #include "value.h"
 
@@ -23,8 +24,12 @@ namespace obs {
 class StoredObject;
 
 // What a call on a handle reads and writes, and what opening and releasing a handle reads and writes,
-// lies together at the start, where the next record to be enumerated is fetched ahead.
+// lies together at the start, where the next record to be enumerated is fetched ahead. Records are
+// cut from the store's blocks one after the other, so that objects made together lie together.
 struct ObjectRecord {
+    static void* operator new(size_t size) { return AllocateStoreBlock(size); }
+    static void operator delete(void* memory, size_t size) { FreeStoreBlock(memory, size); }
+
     AttributeList attributes;
     uint32_t written = 0;           // the generation of its last write since its last Commit; 0: none
     uint32_t created = 0;           // the generation in which the object was created
@@ -123,6 +128,7 @@ struct Change {
 class ConfigurationData {
 public:
     explicit ConfigurationData(std::wstring system) : system_(std::move(system)) {}
+    ~ConfigurationData() { FreeRecords(); }
     ConfigurationData(const ConfigurationData&) = delete;
     ConfigurationData& operator=(const ConfigurationData&) = delete;
 
@@ -131,6 +137,8 @@ public:
     // The record an enumeration handed out last is taken without a search.
     ObjectRecord* Find(const GUID& id) { return recent_ && recent_->id == id ? recent_ : Search(id); }
     const ObjectRecord* Find(const GUID& id) const { return const_cast<ConfigurationData*>(this)->Find(id); }
+    // Brings what a Find of the id reads first into the cache.
+    void Prefetch(const GUID& id) const { objects_.Prefetch(id); }
     // The record an enumeration handed out last: the next Find of its id takes it without a search,
     // unless a record was erased in between.
     void Enumerated(ObjectRecord* record) const { recent_ = record; }
@@ -144,8 +152,8 @@ public:
     // their creation; room made is at least doubled, so that many small reserves cost as little as
     // the growth of each alone.
     void Reserve(size_t more) {
-        if (objects_.size() + more > objects_.bucket_count() * objects_.max_load_factor())
-            objects_.reserve(std::max(objects_.size() + more, objects_.size() * 2));
+        if (objects_.Size() + more > objects_.Room())
+            objects_.Reserve(std::max(objects_.Size() + more, objects_.Size() * 2));
         if (journal_.size() + more > journal_.capacity())
             journal_.reserve(std::max(journal_.size() + more, journal_.capacity() * 2));
     }
@@ -158,7 +166,11 @@ public:
     // Appends an entry to a reference list, which is made when the object has none.
     void Append(ObjectRecord& object, ULONG list, const GUID& entry);
     // Takes off the object's mark of a write: only its handle does, which knows what it marked.
-    void Checkpoint(ObjectRecord& object) { object.written = 0; }
+    // A commit that follows no write leaves the record's memory untouched.
+    void Checkpoint(ObjectRecord& object) {
+        if (object.written)
+            object.written = 0;
+    }
     // No write since the object's last Commit, or the configuration's last commit or revert.
     bool Checkpointed(const ObjectRecord& object) const { return object.written != generation_; }
 
@@ -197,7 +209,7 @@ public:
         for (const auto& [cls, list] : byClass_)
             list.ForEach(visit);
     }
-    size_t Size() const { return objects_.size(); }
+    size_t Size() const { return objects_.Size(); }
     // The mark of a new traversal of the objects (ObjectRecord::visit).
     uint32_t NewVisit() const { return ++visits_; }
 
@@ -205,8 +217,6 @@ public:
     std::map<GUID, ULONG, GuidLess> components;
 
 private:
-    using Records = std::unordered_map<GUID, ObjectRecord, GuidHash, std::equal_to<GUID>,
-                                       StoreAllocator<std::pair<const GUID, ObjectRecord>>>;
     struct Undo {
         enum Kind { Attribute, Created, Removed } kind;
         GUID object;
@@ -215,7 +225,9 @@ private:
         std::unique_ptr<ObjectRecord> removed;
     };
 
-    ObjectRecord* Search(const GUID& id);
+    ObjectRecord* Search(const GUID& id) { return objects_.Find(id); }
+    // Frees every record the objects own.
+    void FreeRecords();
     void Index(ObjectRecord& object);
     void Unindex(const ObjectRecord& object);
     // The attribute's value in the index of texts, when the attribute is indexed and holds a text.
@@ -223,15 +235,16 @@ private:
     void UnindexText(const ObjectRecord& object, ULONG attribute, const Value& value);
     // The attribute's value is about to be replaced (null: the attribute is missing before or after).
     void TextChanging(ObjectRecord& object, ULONG attribute, const Value* before, const Value* after);
-    // The record leaves the objects: its handle waits for it under its id.
-    void Erase(Records::iterator record);
+    // The record leaves the objects, which no longer own it: its handle waits for it under its id.
+    void Erase(ObjectRecord& record);
     // A record is there again: it takes back the handle of its id.
     void Returned(ObjectRecord& object);
     // Journals the value's first change since the last commit, with what it replaces.
     bool Journaled(ObjectRecord& object, Attribute& current);
 
     std::wstring system_;
-    Records objects_;
+    // Every record is owned here, and listed by its class in byClass_.
+    RecordIndex<ObjectRecord> objects_;
     std::unordered_map<GUID, ObjectsInOrder, GuidHash> byClass_;
     // The objects of a class whose indexed attribute holds a text of the hash.
     struct TextKey {

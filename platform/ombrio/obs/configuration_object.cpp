@@ -191,61 +191,6 @@ void ConfigurationObject::Write(ObjectFileWriter& writer) const {
 
 namespace {
 
-// The records of a configuration's objects, in one array at least twice as large as they are many,
-// probed in turn from an id's hash. An entry is the record alone, whose id the probe compares: the
-// table of a large configuration, alive while a copy of it grows beside it, stays a fifth of the size
-// it would be with the ids in it.
-class RecordTable {
-public:
-    RecordTable() = default;
-    explicit RecordTable(size_t records) : slots_(IdTableRoom(records), nullptr) {}
-
-    // The record's id is not in the table yet.
-    void Insert(const ObjectRecord* record) { slots_[SlotOf(record->id)] = record; }
-    // Null when the id is not there.
-    const ObjectRecord* Find(const GUID& id) const { return slots_[SlotOf(id)]; }
-    // Brings the first slot of the id's probe into the cache ahead of its Find.
-    void Prefetch(const GUID& id) const { PrefetchProbe(slots_, id); }
-
-private:
-    size_t SlotOf(const GUID& id) const {
-        return ProbeFor(slots_, id, [&](const ObjectRecord* record) { return !record || record->id == id; });
-    }
-
-    std::vector<const ObjectRecord*> slots_;
-};
-
-// The records of the ids a walk looks up. The configuration's index serves a walk through a few of
-// its objects; once the walk has looked up as many ids as a quarter of the objects (its roots count
-// from the start), the objects go into a compact table, whose lookups touch a cache line or two where
-// those of the index follow nodes across the heap.
-class RecordLookup {
-public:
-    RecordLookup(const ConfigurationData& data, size_t roots)
-        : data_(data), budget_(data.Size() / 4), lookups_(roots) {}
-
-    const ObjectRecord* operator()(const GUID& id) {
-        if (!tabled_ && ++lookups_ > budget_) {
-            table_ = RecordTable(data_.Size());
-            data_.ForEachListed([&](const ListedObject& object) { table_.Insert(object.record); });
-            tabled_ = true;
-        }
-        return tabled_ ? table_.Find(id) : data_.Find(id);
-    }
-    // Brings what a later lookup of the id reads into the cache, once the records are in the table.
-    void Prefetch(const GUID& id) const {
-        if (tabled_)
-            table_.Prefetch(id);
-    }
-
-private:
-    const ConfigurationData& data_;
-    size_t budget_;
-    size_t lookups_;
-    bool tabled_ = false;
-    RecordTable table_;
-};
-
 // A breadth-first walk from roots: the existing objects among the roots, then those reached from them
 // through the attributes `followed` takes, each once (marked with the walk's visit and its place in the
 // order). Each object is taken in turn as soon as its references are looked up, so that one pass over
@@ -254,13 +199,13 @@ class ObjectWalk {
 public:
     // Looks up and marks the roots.
     ObjectWalk(const ConfigurationData& data, const std::vector<GUID>& roots)
-        : find_(data, roots.size()), visit_(data.NewVisit()) {
+        : data_(data), visit_(data.NewVisit()) {
         reached_.reserve(roots.size());
         for (size_t i = 0; i < roots.size(); ++i) {
             const GUID& root = roots[i];
-            const ObjectRecord* object = find_(root);
+            const ObjectRecord* object = data_.Find(root);
             if (i + kFetchAhead < roots.size())
-                find_.Prefetch(roots[i + kFetchAhead]);
+                data_.Prefetch(roots[i + kFetchAhead]);
             if (!object && !missingRoot_)
                 missingRoot_ = root;
             Reach(object);
@@ -285,7 +230,7 @@ public:
             for (const Attribute& attribute : object.attributes) {
                 const bool follow = followed(attribute.id);
                 ForEachTarget(attribute, [&](const GUID& id) {
-                    const ObjectRecord* target = find_(id);
+                    const ObjectRecord* target = data_.Find(id);
                     targets.push_back(target);
                     if (follow)
                         Reach(target);
@@ -304,7 +249,7 @@ private:
         reached_.push_back(object);
     }
 
-    RecordLookup find_;
+    const ConfigurationData& data_;
     uint32_t visit_;
     std::vector<const ObjectRecord*> reached_;
     std::optional<GUID> missingRoot_;

@@ -337,10 +337,10 @@ TEST_F(FileTest, AConfigurationFileLoadsAsTheDurableState) {
     EXPECT_TRUE(store::Exists(L"local", tree.device)) << "an unreadable file changes nothing";
 }
 
-// A walk looks its targets up in the configuration's index or, once it has looked up many ids for the
-// objects there are, in a table of them all: either way, each reference goes to the copy of its
-// target, and one to an object not copied (or not there) is dropped. A reference the copy does not
-// follow goes to the copy of an object that the walk reaches only after it (B's to E).
+// A walk looks its targets up in the configuration's index, however many other objects it holds:
+// each reference goes to the copy of its target, and one to an object not copied (or not there) is
+// dropped. A reference the copy does not follow goes to the copy of an object that the walk reaches
+// only after it (B's to E).
 TEST_F(FileTest, CopiesAndExportsRenameEachReferenceHoweverManyObjectsTheConfigurationHolds) {
     const GUID a = GuidFromText("{0A000000-0000-0000-0000-000000000001}");
     const GUID b = GuidFromText("{0B000000-0000-0000-0000-000000000001}");
@@ -349,8 +349,7 @@ TEST_F(FileTest, CopiesAndExportsRenameEachReferenceHoweverManyObjectsTheConfigu
     const GUID e = GuidFromText("{0F000000-0000-0000-0000-000000000001}");
     const GUID gone = GuidFromText("{0E000000-0000-0000-0000-000000000001}");
     std::string firstText;
-    // No other objects: the table from the first lookup; 12: the table from the walk's fourth; 40:
-    // the index throughout.
+    // The walk's objects alone, and among a few and among many others.
     for (int others : {0, 12, 40}) {
         const std::wstring system = L"WALK-" + std::to_wstring(others);
         store::AddSystem(system);

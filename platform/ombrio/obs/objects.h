@@ -10,6 +10,7 @@
 #include <standin/held_file.h>
 
 #include <functional>
+#include <new>
 #include <optional>
 
 namespace obs {
@@ -107,9 +108,22 @@ public:
         : configuration_(configuration), id_(record.id), record_(&record),
           erasuresSeen_(configuration.data.Erasures()) {}
     ~StoredObject();
-    // Handles come and go with every object fetched and released: their memory is kept for the next.
-    static void* operator new(size_t size);
-    static void operator delete(void* memory, size_t size);
+    // Handles come and go with every object fetched and released: their memory is kept for the next,
+    // taken and given back where the handle is made and released.
+    static void* operator new(size_t size) {
+        KeptHandle* kept = keptHandles_;
+        if (size != sizeof(StoredObject) || !kept)
+            return NewMemory(size);
+        keptHandles_ = kept->next;
+        --keptCount_;
+        return kept;
+    }
+    static void operator delete(void* memory, size_t size) {
+        if (keptCount_ == kKeptHandles)
+            return FreeMemory(memory, size);
+        keptHandles_ = new (memory) KeptHandle{keptHandles_};
+        ++keptCount_;
+    }
     const GUID& Id() const { return id_; }
     ConfigurationObject& Configuration() const { return configuration_; }
     LONG References() const { return references_; }
@@ -144,14 +158,27 @@ public:
     STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override;
 
 private:
+    // The memory of released handles, up to a bound, each place holding the next; the store runs on
+    // one thread. Never given back: handles may outlive static destruction.
+    struct KeptHandle {
+        KeptHandle* next;
+    };
+    static constexpr size_t kKeptHandles = 4096;
+    static inline KeptHandle* keptHandles_ = nullptr;
+    static inline size_t keptCount_ = 0;
+    static void* NewMemory(size_t size);
+    static void FreeMemory(void* memory, size_t size);
+
     // The object's record, found once and kept while no record is erased; null once removed.
     ObjectRecord* Record();
     // The record's attributes, as the handle last saw them while no list moved since.
     AttributeView Attributes(ObjectRecord& record);
     // The class of the object; GUID_NULL once it was removed.
     const GUID& ClassId();
-    // The record for a call, or a failure: the object was removed, or the id names another type.
-    HRESULT Prepare(CallScope& call, ULONG attribute, ValueType accessor, ObjectRecord*& record);
+    static const GUID& ClassOf(const ObjectRecord* record) { return record ? record->cls : GUID_NULL; }
+    // Whether a call may go on with the record found: a failure when the object was removed (no
+    // record), or the id names another type.
+    HRESULT Prepare(CallScope& call, const ObjectRecord* record, ULONG attribute, ValueType accessor);
     // The failure of a call for which Prepare found no record, or the attribute of another type.
     HRESULT Refuse(CallScope& call, const ObjectRecord* record, ULONG attribute);
     // Hands the attribute's value to take, called as take(const Value&); only this object's methods
@@ -160,8 +187,10 @@ private:
     HRESULT Read(const char* method, ULONG attribute, ValueType accessor, const Take& take,
                  bool pointerGiven);
     // Writes a Value, or a 32-bit number (uint32_t), which makes no Value when the attribute holds it
-    // already; only this object's methods write, so the template is defined where they are.
-    template <class Held> HRESULT Write(const char* method, ULONG attribute, ValueType accessor, Held value);
+    // already; only this object's methods write, so the template is defined where they are, and
+    // inlined into each, where the accessor's type check folds.
+    template <class Held>
+    [[gnu::always_inline]] HRESULT Write(const char* method, ULONG attribute, ValueType accessor, Held value);
     // The id of one of this configuration's live objects, or a failure.
     HRESULT Member(CallScope& call, IobsObject* object, GUID& id);
 

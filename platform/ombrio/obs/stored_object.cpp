@@ -28,37 +28,18 @@ StoredObject::~StoredObject() {
 
 namespace {
 
-// The memory of released handles, up to a bound, each place holding the next; the store runs on one
-// thread. Never given back: handles may outlive static destruction.
-struct KeptHandle {
-    KeptHandle* next;
-};
-constexpr size_t kKeptHandles = 4096;
-KeptHandle* g_keptHandles = nullptr;
-size_t g_keptCount = 0;
-
 // A handle lies in one cache line of the store's memory: a call reads the handle, then its record.
 using HandleMemory = StoreAllocator<char, true>;
 static_assert(sizeof(StoredObject) <= kCacheLine, "a handle is read as one line");
 
 } // namespace
 
-void* StoredObject::operator new(size_t size) {
-    KeptHandle* kept = g_keptHandles;
-    if (size != sizeof(StoredObject) || !kept)
-        return HandleMemory().allocate(size);
-    g_keptHandles = kept->next;
-    --g_keptCount;
-    return kept;
+void* StoredObject::NewMemory(size_t size) {
+    return HandleMemory().allocate(size);
 }
 
-void StoredObject::operator delete(void* memory, size_t size) {
-    if (g_keptCount == kKeptHandles) {
-        HandleMemory().deallocate(static_cast<char*>(memory), size);
-        return;
-    }
-    g_keptHandles = new (memory) KeptHandle{g_keptHandles};
-    ++g_keptCount;
+void StoredObject::FreeMemory(void* memory, size_t size) {
+    HandleMemory().deallocate(static_cast<char*>(memory), size);
 }
 
 STDMETHODIMP StoredObject::QueryInterface(REFIID riid, void** ppv) {
@@ -107,8 +88,7 @@ AttributeView StoredObject::Attributes(ObjectRecord& record) {
 }
 
 const GUID& StoredObject::ClassId() {
-    const ObjectRecord* record = Record();
-    return record ? record->cls : GUID_NULL;
+    return ClassOf(Record());
 }
 
 HRESULT StoredObject::Refuse(CallScope& call, const ObjectRecord* record, ULONG attribute) {
@@ -118,9 +98,8 @@ HRESULT StoredObject::Refuse(CallScope& call, const ObjectRecord* record, ULONG 
                      AttributeText{L"The attribute ", attribute, L" does not hold values of this type."});
 }
 
-inline HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType accessor,
-                                     ObjectRecord*& record) {
-    record = Record();
+inline HRESULT StoredObject::Prepare(CallScope& call, const ObjectRecord* record, ULONG attribute,
+                                     ValueType accessor) {
     auto type = TypeOf(attribute);
     if (!record || !type || !Accepts(*type, accessor))
         return Refuse(call, record, attribute);
@@ -130,13 +109,13 @@ inline HRESULT StoredObject::Prepare(CallScope& call, ULONG attribute, ValueType
 template <class Take>
 HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType accessor, const Take& take,
                            bool pointerGiven) {
-    CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
+    ObjectRecord* record = Record();
+    CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassOf(record), attribute);
     if (auto hr = call.Injected())
         return *hr;
     if (!pointerGiven)
         return call.Fail(E_POINTER, L"No place for the value.");
-    ObjectRecord* record = nullptr;
-    if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
+    if (HRESULT hr = Prepare(call, record, attribute, accessor); FAILED(hr))
         return hr;
     const Attribute* found = Attributes(*record).Find(attribute);
     if (!found)
@@ -149,11 +128,11 @@ HRESULT StoredObject::Read(const char* method, ULONG attribute, ValueType access
 
 template <class Held>
 HRESULT StoredObject::Write(const char* method, ULONG attribute, ValueType accessor, Held value) {
-    CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassId(), attribute);
+    ObjectRecord* record = Record();
+    CallScope call(method, IID_IobsObject, configuration_.Name(), id_, ClassOf(record), attribute);
     if (auto hr = call.Injected())
         return *hr;
-    ObjectRecord* record = nullptr;
-    if (HRESULT hr = Prepare(call, attribute, accessor, record); FAILED(hr))
+    if (HRESULT hr = Prepare(call, record, attribute, accessor); FAILED(hr))
         return hr;
     Attribute* current = Attributes(*record).Find(attribute);
     const uint32_t generation = configuration_.data.Generation();
@@ -253,12 +232,12 @@ STDMETHODIMP StoredObject::SetU32Array(ULONG attribute, ULONG count, const ULONG
 }
 
 STDMETHODIMP StoredObject::SetReference(ULONG attribute, IobsObject* target) {
-    CallScope call("IobsObject::SetReference", IID_IobsObject, configuration_.Name(), id_, ClassId(),
+    ObjectRecord* record = Record();
+    CallScope call("IobsObject::SetReference", IID_IobsObject, configuration_.Name(), id_, ClassOf(record),
                    attribute);
     if (auto hr = call.Injected())
         return *hr;
-    ObjectRecord* record = nullptr;
-    if (HRESULT hr = Prepare(call, attribute, ValueType::Reference, record); FAILED(hr))
+    if (HRESULT hr = Prepare(call, record, attribute, ValueType::Reference); FAILED(hr))
         return hr;
     GUID targetId = GUID_NULL;
     if (target)
@@ -269,14 +248,14 @@ STDMETHODIMP StoredObject::SetReference(ULONG attribute, IobsObject* target) {
 }
 
 STDMETHODIMP StoredObject::SetReferenceArray(ULONG attribute, ULONG count, IobsObject** objects) {
-    CallScope call("IobsObject::SetReferenceArray", IID_IobsObject, configuration_.Name(), id_, ClassId(),
-                   attribute);
+    ObjectRecord* record = Record();
+    CallScope call("IobsObject::SetReferenceArray", IID_IobsObject, configuration_.Name(), id_,
+                   ClassOf(record), attribute);
     if (auto hr = call.Injected())
         return *hr;
     if (count && !objects)
         return call.Fail(E_POINTER, L"No objects for the list.");
-    ObjectRecord* record = nullptr;
-    if (HRESULT hr = Prepare(call, attribute, ValueType::ReferenceArray, record); FAILED(hr))
+    if (HRESULT hr = Prepare(call, record, attribute, ValueType::ReferenceArray); FAILED(hr))
         return hr;
     std::vector<GUID> targets(count);
     for (ULONG i = 0; i < count; ++i)
@@ -378,12 +357,12 @@ STDMETHODIMP StoredObject::GetReferenceArray(ULONG attribute, ULONG capacity, Io
 }
 
 STDMETHODIMP StoredObject::AddToReferenceArray(ULONG attribute, IobsObject* object) {
-    CallScope call("IobsObject::AddToReferenceArray", IID_IobsObject, configuration_.Name(), id_, ClassId(),
-                   attribute);
+    ObjectRecord* record = Record();
+    CallScope call("IobsObject::AddToReferenceArray", IID_IobsObject, configuration_.Name(), id_,
+                   ClassOf(record), attribute);
     if (auto hr = call.Injected())
         return *hr;
-    ObjectRecord* record = nullptr;
-    if (HRESULT hr = Prepare(call, attribute, ValueType::ReferenceArray, record); FAILED(hr))
+    if (HRESULT hr = Prepare(call, record, attribute, ValueType::ReferenceArray); FAILED(hr))
         return hr;
     GUID memberId;
     if (!object)
@@ -395,12 +374,12 @@ STDMETHODIMP StoredObject::AddToReferenceArray(ULONG attribute, IobsObject* obje
 }
 
 STDMETHODIMP StoredObject::RemoveFromReferenceArray(ULONG attribute, IobsObject* object) {
+    ObjectRecord* record = Record();
     CallScope call("IobsObject::RemoveFromReferenceArray", IID_IobsObject, configuration_.Name(), id_,
-                   ClassId(), attribute);
+                   ClassOf(record), attribute);
     if (auto hr = call.Injected())
         return *hr;
-    ObjectRecord* record = nullptr;
-    if (HRESULT hr = Prepare(call, attribute, ValueType::ReferenceArray, record); FAILED(hr))
+    if (HRESULT hr = Prepare(call, record, attribute, ValueType::ReferenceArray); FAILED(hr))
         return hr;
     auto* handle = dynamic_cast<StoredObject*>(object);
     if (!handle || &handle->configuration_ != &configuration_)
