@@ -92,6 +92,18 @@ CBVIM::CBVIM(const CBVIM& other) : CBVIM() {
 }
 
 CBVIM::CBVIM(CBVIM&& other) noexcept : CBVIM() {
+    Take(other);
+}
+
+CBVIM& CBVIM::operator=(CBVIM&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        Take(other);
+    }
+    return *this;
+}
+
+void CBVIM::Take(CBVIM& other) {
     guidObject = other.guidObject;
     lKind = other.lKind;
     guidType = other.guidType;

@@ -16,6 +16,8 @@ public:
     // The record a copy would be, holding the other's memory; the other is left empty.
     CBVIM(CBVIM&& other) noexcept;
     CBVIM& operator=(const CBVIM& other);
+    // Frees what the record held and takes the other's memory, as the move constructor does.
+    CBVIM& operator=(CBVIM&& other) noexcept;
     ~CBVIM();
 
     // Frees what the record holds and resets it to an empty record of size 52.
@@ -29,6 +31,10 @@ public:
     static bool Equal(const BVIM& a, const BVIM& b);
 
     static constexpr ULONG kSize = 52;
+
+private:
+    // Takes the other's fields and memory into this empty record; the other is left empty.
+    void Take(CBVIM& other);
 };
 static_assert(sizeof(CBVIM) == 52);
 

@@ -146,7 +146,18 @@ TEST(ItemRecord, AMovedRecordIsWhatACopyWouldBeAndLeavesTheSourceEmpty) {
             source.cTypeGuids = c.types;
         }
         const CBVIM copy(source);
-        const CBVIM moved(std::move(source));
+        // Moved into a new record, then on into one that holds a machine name and further types.
+        CBVIM constructed(std::move(source));
+        CBVIM assigned = Record(kTypeB, kTypeA, L"held", 1);
+        assigned.pTypeGuids = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+        assigned.cTypeGuids = 1;
+        assigned = std::move(constructed);
+        for (const CBVIM* from : {&source, &constructed}) {
+            EXPECT_EQ(from->bstrMachine, nullptr);
+            EXPECT_EQ(from->pTypeGuids, nullptr);
+            EXPECT_EQ(from->cTypeGuids, 0u);
+        }
+        const CBVIM& moved = assigned;
         EXPECT_EQ(moved.cbSize, CBVIM::kSize);
         EXPECT_EQ(CBVIM::Compare(moved, copy), 0);
         EXPECT_EQ(moved.bstrMachine == nullptr, copy.bstrMachine == nullptr)
@@ -154,9 +165,6 @@ TEST(ItemRecord, AMovedRecordIsWhatACopyWouldBeAndLeavesTheSourceEmpty) {
         ASSERT_EQ(moved.cTypeGuids, copy.cTypeGuids);
         for (ULONG i = 0; i < copy.cTypeGuids; ++i)
             EXPECT_EQ(moved.pTypeGuids[i], copy.pTypeGuids[i]);
-        EXPECT_EQ(source.bstrMachine, nullptr);
-        EXPECT_EQ(source.pTypeGuids, nullptr);
-        EXPECT_EQ(source.cTypeGuids, 0u);
     }
     EXPECT_EQ(standin::LiveBStrings(), strings);
     EXPECT_EQ(standin::LiveTaskMemoryBlocks(), blocks);

@@ -2,19 +2,16 @@
 #pragma once
 
 #include "framework/bvim.h"
+#include "framework/item_map.h"
 #include "utility/bvsync.h"
 
 #include <atlbase.h>
 #include <obitem.h>
 
-#include <unordered_map>
-
-// An entry whose item pointer is null counts as absent. The maps hold no references.
-typedef std::unordered_map<CBVIM, IobItemUI*, CBVIMHash, CBVIMEqual> ObItemMap;
-
 extern CbvCS obProviderLock;
 extern CbvCS obLiveItemsLock;
 extern CbvCS obTopLevelItemsLock;
+// In both maps an entry whose item pointer is null counts as absent; the maps hold no references.
 // Every live item of the module.
 extern ObItemMap obLiveItems;
 // The live items attached without a parent item.

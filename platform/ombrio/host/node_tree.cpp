@@ -153,7 +153,7 @@ bool NodeTree::RunCommand(const std::string& text) {
         if (const MenuEntry* entry = fits ? FindEntry(menus, typed) : nullptr) {
             item = candidate;
             key = entry->key;
-            path.assign(PathOf(node).begin(), PathOf(node).end());
+            path = PathOf(node);
             itemOfEntry = shownName;
         } else {
             candidate->Release();
@@ -238,7 +238,7 @@ void NodeTree::Clear() {
     std::vector<Node> nodes;
     nodes.swap(nodes_);
     types_.clear();
-    paths_.clear();
+    pathLinks_.clear();
     objectNodes_.Clear();
     rebuilds_.clear();
     for (Node& node : nodes)
@@ -288,8 +288,8 @@ void NodeTree::Rebuild() {
             }
         }
         std::vector<CreatedNode> created;
-        const std::span<const GUID> path = PathOf(nodes_[index]);
-        shownPath_.assign(path.rbegin(), path.rend());
+        shownPath_ = nodes_[index].pathUp;
+        EnterShown(nodes_[index].object);
         for (const NodeRecord& child : listed) {
             const bool known = std::any_of(nodes_.begin(), nodes_.end(), [&](const Node& node) {
                 return node.item && node.parent == index && MachineOf(node) == child.machine &&
@@ -305,7 +305,7 @@ void NodeTree::Rebuild() {
             for (const CreatedNode& child : created)
                 Display(provider_, child, 2);
         }
-        shownPath_.clear();
+        shownPath_ = kNoParent;
     }
 }
 
@@ -376,11 +376,11 @@ void NodeTree::Display(IobProvider* provider, const CreatedNode& node, int depth
         return;
     }
     line.Append("\n").WriteTo(out_);
-    shownPath_.push_back(node.object);
+    EnterShown(node.object);
     Print(node.item, depth + 1);
     DisplayFurtherItems(provider, node, depth + 1);
     ShowChildren(provider, node.index, depth + 1);
-    shownPath_.pop_back();
+    LeaveShown();
 }
 
 void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, const std::string& name) {
@@ -389,9 +389,9 @@ void NodeTree::ShowOmbrioNode(IobProvider* provider, const NodeRecord& record, c
          << OnSystem(record.machine) << ": Ombrio's \"" << name << "\"\n";
     CreatedNode node{record.object, record.type, SystemOf(record.machine), nullptr, S_FALSE, kNoParent, {}};
     CreateFurtherItems(provider, record, node, kNoParent);
-    shownPath_.push_back(record.object);
+    EnterShown(record.object);
     DisplayFurtherItems(provider, node, 1);
-    shownPath_.pop_back();
+    LeaveShown();
 }
 
 // The further items of a node hang their children below the node, as its own item does.
@@ -407,18 +407,28 @@ void NodeTree::DisplayFurtherItems(IobProvider* provider, const CreatedNode& nod
 size_t NodeTree::Keep(const NodeRecord& record, IUnknown* item, size_t parent) {
     const size_t index = nodes_.size();
     const size_t system = SystemOf(record.machine);
-    const size_t typesStart = types_.size(), pathStart = paths_.size();
+    const size_t typesStart = types_.size();
     types_.insert(types_.end(), record.furtherTypes.begin(), record.furtherTypes.end());
-    paths_.push_back(record.object);
-    paths_.insert(paths_.end(), shownPath_.rbegin(), shownPath_.rend());
     const bool indexed = IndexedNode(record.object, system) == kNoParent;
     nodes_.push_back({record.object, record.type, record.kind, system, typesStart, record.furtherTypes.size(),
-                      item, parent, pathStart, shownPath_.size() + 1, ObjectNodes::kNone, indexed});
+                      item, parent, shownPath_, ObjectNodes::kNone, indexed});
     if (const size_t last = objectNodes_.Append(record.object, index); last != ObjectNodes::kNone)
         nodes_[last].nextOfObject = index;
     if (remoteSystems_ && !record.machine.empty())
         remoteSystems_->BindItem(record.machine, item);
     return index;
+}
+
+std::vector<GUID> NodeTree::PathOf(const Node& node) const {
+    std::vector<GUID> path{node.object};
+    for (size_t link = node.pathUp; link != kNoParent; link = pathLinks_[link].up)
+        path.push_back(pathLinks_[link].object);
+    return path;
+}
+
+void NodeTree::EnterShown(const GUID& object) {
+    pathLinks_.push_back({object, shownPath_});
+    shownPath_ = pathLinks_.size() - 1;
 }
 
 size_t NodeTree::SystemOf(const std::wstring& machine) {

@@ -102,10 +102,9 @@ private:
         size_t system;     // its place in systems_
         size_t typesStart; // its further types' place in types_
         size_t typesSize;
-        IUnknown* item;   // null once its node is gone
-        size_t parent;    // the node whose item listed it; kNoParent at the top and for Ombrio's nodes
-        size_t pathStart; // in paths_: its node's object and the objects of the nodes above it
-        size_t pathSize;
+        IUnknown* item;      // null once its node is gone
+        size_t parent;       // the node whose item listed it; kNoParent at the top and for Ombrio's nodes
+        size_t pathUp;       // the link in pathLinks_ of the nodes above it; kNoParent for none
         size_t nextOfObject; // the next node kept of the same object; ObjectNodes::kNone for none
         bool indexed;        // the first live node of its object on its system, which CompleteRecord finds
     };
@@ -179,9 +178,11 @@ private:
     // The place of the system's name in systems_, added when new.
     size_t SystemOf(const std::wstring& machine);
     const std::wstring& MachineOf(const Node& node) const { return systems_[node.system]; }
-    std::span<const GUID> PathOf(const Node& node) const {
-        return {paths_.data() + node.pathStart, node.pathSize};
-    }
+    // Its node's object and the objects of the nodes above it.
+    std::vector<GUID> PathOf(const Node& node) const;
+    // The node's object becomes the innermost of the nodes being shown.
+    void EnterShown(const GUID& object);
+    void LeaveShown() { shownPath_ = pathLinks_[shownPath_].up; }
     // The first node of the object kept on that system with the `indexed` mark; kNoParent when none.
     size_t IndexedNode(const GUID& object, size_t system) const;
 
@@ -195,9 +196,15 @@ private:
     std::vector<Node> nodes_;
     // The names of the systems of the nodes, the local one ("") first.
     std::vector<std::wstring> systems_{std::wstring()};
-    // The further types and the paths of the nodes, one after the other.
+    // The further types of the nodes, one after the other.
     std::vector<GUID> types_;
-    std::vector<GUID> paths_;
+    // The paths of the nodes: a link for each node shown, with its object and the link of the node
+    // shown around it; a node kept holds the link of the innermost node being shown.
+    struct PathLink {
+        GUID object;
+        size_t up; // kNoParent at the top
+    };
+    std::vector<PathLink> pathLinks_;
     ObjectNodes objectNodes_;
     // One listing a level of the children being shown.
     std::deque<Listing> listings_;
@@ -214,8 +221,8 @@ private:
     standin::IconDescription icon_;
     // The members of the stored object whose contained objects are being listed.
     std::vector<IobsObject*> members_;
-    // The nodes being shown, from the top down.
-    std::vector<GUID> shownPath_;
+    // The link of the innermost node being shown; kNoParent for none.
+    size_t shownPath_ = kNoParent;
     std::vector<GUID> commandPath_;
     std::vector<GUID> rebuilds_;
 };

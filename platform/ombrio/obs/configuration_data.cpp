@@ -22,6 +22,10 @@ constexpr size_t kKeptJournalRoom = 4096;
 
 } // namespace
 
+ObjectRecord* ConfigurationData::Search(const GUID& id) {
+    return objects_.Find(id);
+}
+
 void ConfigurationData::Index(ObjectRecord& object) {
     byClass_[object.cls].Add(object);
     for (ULONG attribute : indexedTexts_)

@@ -137,7 +137,7 @@ public:
     // The record an enumeration handed out last is taken without a search.
     ObjectRecord* Find(const GUID& id) { return recent_ && recent_->id == id ? recent_ : Search(id); }
     const ObjectRecord* Find(const GUID& id) const { return const_cast<ConfigurationData*>(this)->Find(id); }
-    // Brings what a Find of the id reads first into the cache.
+    // Brings what a Find or Create of the id reads first into the cache.
     void Prefetch(const GUID& id) const { objects_.Prefetch(id); }
     // The record an enumeration handed out last: the next Find of its id takes it without a search,
     // unless a record was erased in between.
@@ -225,7 +225,8 @@ private:
         std::unique_ptr<ObjectRecord> removed;
     };
 
-    ObjectRecord* Search(const GUID& id) { return objects_.Find(id); }
+    // Out of line, so that what calls Find stays small enough to be inlined where it is called.
+    ObjectRecord* Search(const GUID& id);
     // Frees every record the objects own.
     void FreeRecords();
     void Index(ObjectRecord& object);

@@ -1,6 +1,7 @@
 #include "objects.h"
 
 #include "id_table.h"
+#include "prefetch.h"
 
 #include <standin/kernel32.h>
 
@@ -164,10 +165,6 @@ HRESULT ConfigurationObject::CommitChanges(std::wstring& message) {
 
 namespace {
 
-// How many objects ahead of its work a pass through ids asks for the table entries it will look up:
-// the ids' hashes scatter those entries over a table that may be far larger than the cache.
-constexpr size_t kFetchAhead = 8;
-
 // The targets of a reference attribute's value, in order; none for other attributes.
 template <class Visit> void ForEachTarget(const Attribute& attribute, const Visit& visit) {
     if (const auto* target = std::get_if<GUID>(&attribute.value);
@@ -216,6 +213,8 @@ public:
     const std::optional<GUID>& MissingRoot() const { return missingRoot_; }
     // The objects reached so far.
     size_t Count() const { return reached_.size(); }
+    // The object reached at the place.
+    const ObjectRecord* At(size_t place) const { return reached_[place]; }
     // Whether the walk has reached the object so far.
     bool Reached(const ObjectRecord* object) const { return object && object->visit == visit_; }
 
@@ -225,6 +224,7 @@ public:
     template <class Each> void Run(const std::function<bool(ULONG)>& followed, const Each& each) {
         std::vector<const ObjectRecord*> targets;
         for (size_t next = 0; next < reached_.size(); ++next) {
+            FetchAhead(next);
             const ObjectRecord& object = *reached_[next];
             targets.clear();
             for (const Attribute& attribute : object.attributes) {
@@ -241,6 +241,16 @@ public:
     }
 
 private:
+    // The walk takes its objects in the order reached, which strides across a large configuration's
+    // memory: the records queued further ahead are brought into the cache, and then the attributes of
+    // those nearer, whose records came in a turn before.
+    void FetchAhead(size_t next) const {
+        if (next + 2 * kFetchAhead < reached_.size())
+            obs::Prefetch(reached_[next + 2 * kFetchAhead]);
+        if (next + kFetchAhead < reached_.size())
+            reached_[next + kFetchAhead]->attributes.Prefetch();
+    }
+
     void Reach(const ObjectRecord* object) {
         if (!object || object->visit == visit_)
             return;
@@ -327,20 +337,25 @@ template <class Renamed> void Adopt(Attribute& attribute, const Renamed& renamed
 void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& created) {
     const std::vector<GUID> ids = NewIds(data, contents.objects.size());
     const auto& objects = contents.objects;
-    IdPlaces places(ids.size()); // of the file's objects
+    // The file's objects by their ids. A reference mostly names an object written near its own, so
+    // that the object a probe compares is in the cache already.
+    RecordIndex<const FileObject> places;
+    places.Reserve(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         if (i + kFetchAhead < ids.size())
             places.Prefetch(objects[i + kFetchAhead].id);
-        places.Insert(objects[i].id, static_cast<uint32_t>(i));
+        places.Insert(&objects[i]);
     }
-    // The file names only its own objects.
-    auto rename = [&](const GUID& id) { return ids.at(places.Find(id)); };
+    // The reader refused a file whose references name objects it does not hold.
+    auto rename = [&](const GUID& id) { return ids[places.Find(id) - objects.data()]; };
     data.Reserve(ids.size());
     created.reserve(created.size() + contents.objects.size());
     for (size_t i = 0; i < ids.size(); ++i) {
-        if (i + kFetchAhead < ids.size())
+        if (i + kFetchAhead < ids.size()) {
             for (const Attribute& attribute : objects[i + kFetchAhead].attributes)
                 ForEachTarget(attribute, [&](const GUID& id) { places.Prefetch(id); });
+            data.Prefetch(ids[i + kFetchAhead]);
+        }
         FileObject& source = contents.objects[i];
         for (Attribute& attribute : source.attributes)
             Adopt(attribute, rename);
@@ -406,6 +421,10 @@ std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, c
             room += more;
         }
         ++made;
+        // The id of a copy a few places ahead is made now, in the order of the places all the same, so
+        // that where its record goes in the target's index is fetched ahead of its creation.
+        if (source.place + kFetchAhead < walk.Count())
+            copies.Prefetch(idOf(*walk.At(source.place + kFetchAhead)));
         const GUID id = idOf(source);
         bool later = false;
         ObjectRecord& copy = copies.Create(id, source.cls, copyOf(source, targets, later));

@@ -131,6 +131,9 @@ TEST_F(FileTest, FilesThatCannotBeReadWholeAddNothing) {
     };
     std::string huge = good;
     huge.insert(huge.find("<object"), std::string(65u << 20, ' '));
+    const size_t firstObject = good.find("<object"), afterIt = good.find("</object>", firstObject) + 9;
+    std::string objectTwice = good;
+    objectTwice.insert(afterIt, good.substr(firstObject, afterIt - firstObject));
     struct Case {
         const char* name;
         std::string text;
@@ -157,6 +160,7 @@ TEST_F(FileTest, FilesThatCannotBeReadWholeAddNothing) {
              "<ref id=\"0x20C00014\">{01234567-89AB-CDEF-0123-456789ABCDEF}</ref><u32 id=\"0x58C00011\">"),
          store::kInconsistent, L"does not hold"},
         {"unknown element", replaced("<component", "<nothing"), store::kInconsistent, L"unknown element"},
+        {"object twice", objectTwice, store::kInconsistent, L"appears twice"},
         {"oversized", huge, store::kFileTooLarge, L"larger"},
     };
     size_t before = store::ObjectCount(L"local");

@@ -1,7 +1,5 @@
-// Ids with a value each (a place in a list, a record), in one array at least twice as large as the
-// ids it holds, probed in turn from an id's hash: a lookup reads one or two neighbouring entries
-// instead of the nodes of a hash map spread over the heap, which matters once the ids are many.
-// `kFree` is the value no id takes: it marks a free entry.
+// Tables of ids in one array probed in turn from an id's hash: a lookup reads one or two neighbouring
+// entries instead of the nodes of a hash map spread over the heap, which matters once the ids are many.
 #pragma once
 
 #include "prefetch.h"
@@ -21,114 +19,48 @@ inline size_t IdTableRoom(size_t ids) {
     return room;
 }
 
-// The place in `entries` (a power of two of them, some free) of the first entry, probed in turn from
-// the id's hash, that `stop` says is the id's or free.
-template <class Entry, class Allocator, class Stop>
-size_t ProbeFor(const std::vector<Entry, Allocator>& entries, const GUID& id, const Stop& stop) {
-    const size_t mask = entries.size() - 1;
-    for (size_t at = GuidHash()(id) & mask;; at = (at + 1) & mask)
-        if (stop(entries[at]))
-            return at;
-}
-
-// Brings the first entry of the id's probe into the cache ahead of a lookup: a large table's entries
-// lie far apart in memory.
-template <class Entry, class Allocator>
-void PrefetchProbe(const std::vector<Entry, Allocator>& entries, const GUID& id) {
-    obs::Prefetch(&entries[GuidHash()(id) & (entries.size() - 1)]);
-}
-
-template <class T, T kFree> class IdTable {
+// Objects that hold their own ids, found by their ids: an array at least twice as large as the objects
+// are many, of a value naming each object (its address, its place in a list) with its id's hash,
+// probed in turn from the hash. `idOf(value)` is the id of the object the value names; Value{} names
+// none and marks a free entry. A probe reads an object only where the hashes match, so that an insert,
+// or a lookup of a missing id, reads the array alone. The objects are the caller's.
+template <class Value, class IdOf> class HashedIndex {
 public:
-    explicit IdTable(size_t expected = 0) { Rebuild(IdTableRoom(expected)); }
-
-    // Adds the id with its value; false, and nothing changed, when the id is there already.
-    bool Insert(const GUID& id, T value) {
-        if ((size_ + 1) * 2 > entries_.size())
-            Rebuild(entries_.size() * 2);
-        Entry& entry = entries_[SlotOf(id)];
-        if (entry.value != kFree)
-            return false;
-        entry = {id, value};
-        ++size_;
-        return true;
-    }
-
-    // Brings what an Insert or Find of the id reads first into the cache.
-    void Prefetch(const GUID& id) const { PrefetchProbe(entries_, id); }
-
-    // The id's value; kFree when the id is not there.
-    T Find(const GUID& id) const { return entries_[SlotOf(id)].value; }
-    bool Has(const GUID& id) const { return Find(id) != kFree; }
-
-private:
-    struct Entry {
-        GUID id;
-        T value;
-    };
-
-    // The place of the id's entry, or of the free one where it belongs.
-    size_t SlotOf(const GUID& id) const {
-        return ProbeFor(entries_, id,
-                        [&](const Entry& entry) { return entry.value == kFree || entry.id == id; });
-    }
-
-    void Rebuild(size_t room) {
-        StoreVector<Entry> old(room, Entry{GUID_NULL, kFree});
-        old.swap(entries_);
-        for (const Entry& entry : old)
-            if (entry.value != kFree)
-                entries_[SlotOf(entry.id)] = entry;
-    }
-
-    StoreVector<Entry> entries_;
-    size_t size_ = 0;
-};
-
-// The places of ids in a list.
-using IdPlaces = IdTable<uint32_t, UINT32_MAX>;
-// A set of ids.
-using IdSet = IdTable<bool, false>;
-
-// Records that hold their own ids (`record->id`), found by their ids: an array at least twice as large
-// as the records are many, of each record's address with its id's hash, probed in turn from the hash.
-// A probe reads a record only where the hashes match, so that an insert, or a lookup of a missing id,
-// reads the array alone. The records are the caller's; their addresses are what the array holds.
-template <class Record> class RecordIndex {
-public:
-    RecordIndex() { Rebuild(IdTableRoom(0)); }
+    explicit HashedIndex(IdOf idOf = {}) : idOf_(idOf) { Rebuild(IdTableRoom(0)); }
 
     size_t Size() const { return size_; }
-    // How many records the array holds before it grows.
+    // How many objects the array holds before it grows.
     size_t Room() const { return entries_.size() / 2; }
-    // Room for this many records in all, made at once rather than by doubling as they come.
-    void Reserve(size_t records) {
-        if (records * 2 > entries_.size())
-            Rebuild(IdTableRoom(records));
+    // Room for this many objects in all, made at once rather than by doubling as they come.
+    void Reserve(size_t objects) {
+        if (objects * 2 > entries_.size())
+            Rebuild(IdTableRoom(objects));
     }
 
-    // Null when the id is not there.
-    Record* Find(const GUID& id) const { return entries_[SlotOf(id, GuidHash()(id))].record; }
-    // Brings what a Find or an Insert of the id reads first into the cache.
-    void Prefetch(const GUID& id) const { PrefetchProbe(entries_, id); }
+    // Value{} when the id is not there.
+    Value Find(const GUID& id) const { return entries_[SlotOf(id, GuidHash()(id))].value; }
+    // Brings what a Find or an Insert of the id reads first into the cache: a large table's entries lie
+    // far apart in memory.
+    void Prefetch(const GUID& id) const { obs::Prefetch(&entries_[GuidHash()(id) & (entries_.size() - 1)]); }
 
-    // The record's id is not there yet.
-    void Insert(Record* record) {
+    // The id of the object the value names is not there yet.
+    void Insert(Value value) {
         if ((size_ + 1) * 2 > entries_.size())
             Rebuild(entries_.size() * 2);
-        const size_t hash = GuidHash()(record->id);
-        entries_[SlotOf(record->id, hash)] = {hash, record};
+        const GUID& id = idOf_(value);
+        const size_t hash = GuidHash()(id);
+        entries_[SlotOf(id, hash)] = {hash, value};
         ++size_;
     }
 
-    // Takes the id's record out: the records after it in its run of entries move up into its place,
-    // those whose probe passes it, so that every probe still ends at a free entry.
+    // Takes the id's object out: the entries after it in its run move up into its place, those whose
+    // probe passes it, so that every probe still ends at a free entry.
     void Erase(const GUID& id) {
         const size_t mask = entries_.size() - 1;
         size_t hole = SlotOf(id, GuidHash()(id));
-        if (!entries_[hole].record)
+        if (entries_[hole].value == Value{})
             return;
-        for (size_t at = (hole + 1) & mask; entries_[at].record; at = (at + 1) & mask) {
+        for (size_t at = (hole + 1) & mask; entries_[at].value != Value{}; at = (at + 1) & mask) {
             const size_t home = entries_[at].hash & mask;
             // The entry may fill the hole when its probe, from home to where it is, passes the hole.
             if (((at - home) & mask) >= ((at - hole) & mask)) {
@@ -140,14 +72,14 @@ public:
         --size_;
     }
 
-    // Calls `visit` with every record, in the order of the array.
+    // Calls `visit` with every value, in the order of the array.
     template <class Visit> void ForEach(const Visit& visit) const {
         for (const Entry& entry : entries_)
-            if (entry.record)
-                visit(entry.record);
+            if (entry.value != Value{})
+                visit(entry.value);
     }
 
-    // Forgets every record, and gives back the array's room.
+    // Forgets every object, and gives back the array's room.
     void Clear() {
         entries_ = StoreVector<Entry>(IdTableRoom(0));
         size_ = 0;
@@ -156,7 +88,7 @@ public:
 private:
     struct Entry {
         size_t hash = 0;
-        Record* record = nullptr;
+        Value value{};
     };
 
     // The place of the id's entry, or of the free one where it belongs.
@@ -164,7 +96,7 @@ private:
         const size_t mask = entries_.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             const Entry& entry = entries_[at];
-            if (!entry.record || (entry.hash == hash && entry.record->id == id))
+            if (entry.value == Value{} || (entry.hash == hash && idOf_(entry.value) == id))
                 return at;
         }
     }
@@ -174,16 +106,23 @@ private:
         old.swap(entries_);
         const size_t mask = entries_.size() - 1;
         for (const Entry& entry : old)
-            if (entry.record) {
+            if (entry.value != Value{}) {
                 size_t at = entry.hash & mask;
-                while (entries_[at].record)
+                while (entries_[at].value != Value{})
                     at = (at + 1) & mask;
                 entries_[at] = entry;
             }
     }
 
+    IdOf idOf_;
     StoreVector<Entry> entries_;
     size_t size_ = 0;
 };
+
+template <class Record> struct IdOfRecord {
+    const GUID& operator()(Record* record) const { return record->id; }
+};
+// Records that hold their own ids (`record->id`), by their addresses.
+template <class Record> using RecordIndex = HashedIndex<Record*, IdOfRecord<Record>>;
 
 } // namespace obs

@@ -12,15 +12,21 @@ GUID Id(uint32_t n) {
 }
 
 // Enough ids to make the table grow several times over its first room.
-TEST(IdTableTest, EveryIdKeepsItsFirstValueAcrossGrowth) {
-    obs::IdPlaces places;
+TEST(IdTableTest, EveryIdKeepsItsPlaceAcrossGrowth) {
+    std::vector<GUID> ids;
+    struct IdOfPlace {
+        const std::vector<GUID>* ids;
+        const GUID& operator()(uint32_t place) const { return (*ids)[place - 1]; }
+    };
+    obs::HashedIndex<uint32_t, IdOfPlace> places(IdOfPlace{&ids});
+    for (uint32_t n = 1; n <= 500; ++n) {
+        ids.push_back(Id(n));
+        places.Insert(n);
+    }
     for (uint32_t n = 1; n <= 500; ++n)
-        ASSERT_TRUE(places.Insert(Id(n), n * 3)) << n;
-    EXPECT_FALSE(places.Insert(Id(7), 1)) << "an id is there once";
-    for (uint32_t n = 1; n <= 500; ++n)
-        EXPECT_EQ(places.Find(Id(n)), n * 3) << n;
-    EXPECT_FALSE(places.Has(Id(501)));
-    EXPECT_FALSE(places.Has(GUID_NULL));
+        EXPECT_EQ(places.Find(Id(n)), n) << n;
+    EXPECT_EQ(places.Find(Id(501)), 0u);
+    EXPECT_EQ(places.Find(GUID_NULL), 0u);
 }
 
 } // namespace

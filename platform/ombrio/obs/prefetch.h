@@ -5,6 +5,10 @@
 
 namespace obs {
 
+// How many objects ahead of its work a pass through many asks for what it will read: table entries
+// that ids' hashes scatter over a table far larger than the cache, or records strewn across memory.
+constexpr size_t kFetchAhead = 8;
+
 // Changes nothing and never faults, whatever the address; the build's target processor has no such
 // instruction by default, so it is written out.
 inline void Prefetch(const void* address) {

@@ -1,5 +1,6 @@
 // The test and host interface (standin/store.h).
 #include "objects.h"
+#include "prefetch.h"
 
 #include <standin/kernel32.h>
 
@@ -96,7 +97,13 @@ HRESULT BackWithFile(const std::wstring& system, const std::string& windowsPath)
     data.Revert();
     for (const ObjectRecord* object : data.AllObjects())
         data.Remove(object->id);
-    for (FileObject& source : contents.objects) {
+    // Room for the file's objects is made at once, and where each goes in the index is fetched a few
+    // objects ahead of its creation.
+    data.Reserve(contents.objects.size());
+    for (size_t i = 0; i < contents.objects.size(); ++i) {
+        if (i + kFetchAhead < contents.objects.size())
+            data.Prefetch(contents.objects[i + kFetchAhead].id);
+        FileObject& source = contents.objects[i];
         source.attributes.Fit();
         data.Create(source.id, source.cls, std::move(source.attributes));
     }

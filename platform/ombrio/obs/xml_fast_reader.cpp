@@ -156,9 +156,10 @@ private:
         auto objectId = id ? ParseGuid(*id) : std::nullopt;
         auto classId = cls ? ParseGuid(*cls) : std::nullopt;
         if (!objectId || !classId || *objectId == GUID_NULL || !catalogue_.Find(*classId) ||
-            !ids_.Insert(*objectId, true))
+            ids_.Find(*objectId))
             return Stop();
         read_.objects.push_back({*objectId, *classId, {}});
+        ids_.Insert(static_cast<uint32_t>(read_.objects.size()));
         inObject_ = true;
         values_.clear();
     }
@@ -225,11 +226,11 @@ private:
             for (const Attribute& attribute : object.attributes) {
                 if (const auto* one = std::get_if<GUID>(&attribute.value);
                     one && *TypeOf(attribute.id) == ValueType::Reference) {
-                    if (*one != GUID_NULL && !ids_.Has(*one))
+                    if (*one != GUID_NULL && !ids_.Find(*one))
                         return false;
                 } else if (const auto* many = std::get_if<std::vector<GUID>>(&attribute.value)) {
                     for (const GUID& target : *many)
-                        if (!ids_.Has(target))
+                        if (!ids_.Find(target))
                             return false;
                 }
             }
@@ -239,7 +240,13 @@ private:
     const Catalogue& catalogue_;
     xmlParserCtxtPtr parser_;
     FileContents read_;
-    IdSet ids_; // of the objects read
+    // The objects read by their ids, each named by its place in the list counted from 1: the list moves
+    // as it grows.
+    struct IdOfPlace {
+        const StoreVector<FileObject>* objects;
+        const GUID& operator()(uint32_t place) const { return (*objects)[place - 1].id; }
+    };
+    HashedIndex<uint32_t, IdOfPlace> ids_{IdOfPlace{&read_.objects}};
     int depth_ = 0;
     bool inObject_ = false;
     bool stopped_ = false;
