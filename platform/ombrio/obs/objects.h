@@ -171,8 +171,12 @@ private:
     static void* NewMemory(size_t size);
     static void FreeMemory(void* memory, size_t size);
 
-    // The object's record, found once and kept while no record is erased; null once removed.
-    ObjectRecord* Record();
+    // The object's record, found once and kept while no record is erased; null once removed. Every
+    // call asks for it: what it kept is taken inline, the search made apart.
+    ObjectRecord* Record() {
+        return record_ && erasuresSeen_ == configuration_.data.Erasures() ? record_ : FindRecord();
+    }
+    ObjectRecord* FindRecord();
     // The record's attributes, as the handle last saw them while no list moved since.
     AttributeView Attributes(ObjectRecord& record);
     // The class of the object; GUID_NULL once it was removed.

@@ -68,14 +68,11 @@ STDMETHODIMP StoredObject::InterfaceSupportsErrorInfo(REFIID riid) {
     return riid == IID_IobsObject ? S_OK : S_FALSE;
 }
 
-ObjectRecord* StoredObject::Record() {
-    const uint64_t erasures = configuration_.data.Erasures();
-    if (!record_ || erasures != erasuresSeen_) {
-        record_ = configuration_.data.Find(id_);
-        erasuresSeen_ = erasures;
-        movesSeen_ = 0;
-        markedIn_ = 0;
-    }
+ObjectRecord* StoredObject::FindRecord() {
+    record_ = configuration_.data.Find(id_);
+    erasuresSeen_ = configuration_.data.Erasures();
+    movesSeen_ = 0;
+    markedIn_ = 0;
     return record_;
 }
 
