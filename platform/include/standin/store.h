@@ -67,9 +67,12 @@ HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, b
                     const std::vector<ULONG>& excluded, IobsConfiguration* target, std::vector<GUID>& copied,
                     std::vector<GUID>& created);
 // The same, for a caller that needs only the copies' ids: no list of the ids copied is kept beside them.
+// With `reachesMost` (a copy out of a configuration that holds little beyond what is copied, such as a
+// package's), room in the target for every object of the source is made at once as soon as the copy
+// reaches past its roots, rather than grown by doubling as the walk goes.
 HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
-                    const std::vector<ULONG>& excluded, IobsConfiguration* target,
-                    std::vector<GUID>& created);
+                    const std::vector<ULONG>& excluded, IobsConfiguration* target, std::vector<GUID>& created,
+                    bool reachesMost = false);
 // The text of the store file that exporting the objects writes (with everything they reference);
 // those that are not in the configuration are left out.
 HRESULT ObjectFileText(IobsConfiguration* configuration, const std::vector<GUID>& roots, std::string& text);

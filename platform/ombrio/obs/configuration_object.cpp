@@ -371,8 +371,8 @@ void ConfigurationObject::Import(FileContents&& contents, std::vector<GUID>& cre
 // references again once the walk is done.
 std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
                                                   const std::function<bool(ULONG)>& followed,
-                                                  std::vector<GUID>* copied,
-                                                  std::vector<GUID>& created) const {
+                                                  std::vector<GUID>* copied, std::vector<GUID>& created,
+                                                  bool reachesMost) const {
     ObjectWalk walk(data, roots);
     if (walk.MissingRoot())
         return walk.MissingRoot();
@@ -409,11 +409,13 @@ std::optional<GUID> ConfigurationObject::CopyInto(ConfigurationObject& target, c
             Adopt(attribute, rename);
         return attributes;
     };
-    // Room is made for the objects reached so far, and at least doubled.
+    // Room is made for the objects reached so far, and at least doubled; past the roots, for every
+    // object there is when the walk reaches most of them, so that the target's index is built once.
     size_t made = 0, room = 0;
     walk.Run(followed, [&](const ObjectRecord& source, const std::vector<const ObjectRecord*>& targets) {
         if (made == room) {
-            const size_t more = std::max(walk.Count() - made, made);
+            const size_t more = made && reachesMost ? std::max(data.Size() - made, made)
+                                                    : std::max(walk.Count() - made, made);
             copies.Reserve(more);
             if (copied)
                 copied->reserve(copied->size() + more);

@@ -60,10 +60,12 @@ public:
     // Copies the roots and every object reached from them through the attributes `followed` takes,
     // in the order reached, as new objects of the target with new ids; a reference to an object not
     // copied is dropped. The ids copied go to `copied` (unless null), those of their copies to
-    // `created`. A root that is not in the configuration copies nothing: its id is the answer.
+    // `created`. A root that is not in the configuration copies nothing: its id is the answer. With
+    // `reachesMost`, room for all this configuration's objects is made in the target at once when
+    // the walk reaches past its roots.
     std::optional<GUID> CopyInto(ConfigurationObject& target, const std::vector<GUID>& roots,
                                  const std::function<bool(ULONG)>& followed, std::vector<GUID>* copied,
-                                 std::vector<GUID>& created) const;
+                                 std::vector<GUID>& created, bool reachesMost = false) const;
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;

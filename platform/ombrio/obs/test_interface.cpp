@@ -124,7 +124,7 @@ ConfigurationObject* Own(IobsConfiguration* configuration) {
 
 HRESULT CopyWithCopied(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
                        const std::vector<ULONG>& excluded, IobsConfiguration* target,
-                       std::vector<GUID>* copied, std::vector<GUID>& created) {
+                       std::vector<GUID>* copied, std::vector<GUID>& created, bool reachesMost) {
     ConfigurationObject* from = Own(source);
     ConfigurationObject* to = Own(target);
     if (!from || !to)
@@ -132,7 +132,8 @@ HRESULT CopyWithCopied(IobsConfiguration* source, const std::vector<GUID>& roots
     const std::function<bool(ULONG)> followed = [&](ULONG attribute) {
         return follow && std::find(excluded.begin(), excluded.end(), attribute) == excluded.end();
     };
-    if (const std::optional<GUID> missing = from->CopyInto(*to, roots, followed, copied, created)) {
+    if (const std::optional<GUID> missing =
+            from->CopyInto(*to, roots, followed, copied, created, reachesMost)) {
         SetStoreError(IID_IobsConfiguration, L"The object " + *Wide(GuidText(*missing)) +
                                                  L" to export is not in the configuration.");
         return kNotFound;
@@ -145,13 +146,13 @@ HRESULT CopyWithCopied(IobsConfiguration* source, const std::vector<GUID>& roots
 HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
                     const std::vector<ULONG>& excluded, IobsConfiguration* target, std::vector<GUID>& copied,
                     std::vector<GUID>& created) {
-    return CopyWithCopied(source, roots, follow, excluded, target, &copied, created);
+    return CopyWithCopied(source, roots, follow, excluded, target, &copied, created, false);
 }
 
 HRESULT CopyObjects(IobsConfiguration* source, const std::vector<GUID>& roots, bool follow,
-                    const std::vector<ULONG>& excluded, IobsConfiguration* target,
-                    std::vector<GUID>& created) {
-    return CopyWithCopied(source, roots, follow, excluded, target, nullptr, created);
+                    const std::vector<ULONG>& excluded, IobsConfiguration* target, std::vector<GUID>& created,
+                    bool reachesMost) {
+    return CopyWithCopied(source, roots, follow, excluded, target, nullptr, created, reachesMost);
 }
 
 void EmptyConfiguration(const std::wstring& system) {

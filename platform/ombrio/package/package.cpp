@@ -272,7 +272,7 @@ public:
                 return hr;
             std::vector<GUID> created;
             hr = standin::store::CopyObjects(configuration_, roots, flags & OBPC_WITH_REFERENCED, {}, target,
-                                             created);
+                                             created, true);
             if (SUCCEEDED(hr))
                 hr = HandOutCopies(count, objects, target, roots, created, copies);
             if (FAILED(hr)) {
