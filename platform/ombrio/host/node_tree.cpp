@@ -432,15 +432,14 @@ void NodeTree::EnterShown(const GUID& object) {
 }
 
 size_t NodeTree::SystemOf(const std::wstring& machine) {
-    const auto found = std::find(systems_.begin(), systems_.end(), machine);
-    if (found != systems_.end())
-        return static_cast<size_t>(found - systems_.begin());
-    systems_.push_back(machine);
-    return systems_.size() - 1;
+    const size_t found = FindSystem(machine);
+    if (found == systems_.size())
+        systems_.push_back(machine);
+    return found;
 }
 
 size_t NodeTree::IndexedNode(const GUID& object, size_t system) const {
-    for (size_t at = objectNodes_.First(object); at != ObjectNodes::kNone; at = nodes_[at].nextOfObject)
+    for (size_t at : NodesOfObject(object))
         if (nodes_[at].indexed && nodes_[at].system == system)
             return at;
     return kNoParent;
@@ -570,8 +569,7 @@ void NodeTree::ContainedObjects(const std::wstring& machine, const GUID& id, Lis
 
 // A node's own item may have no name while a further item of the node has one.
 std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) const {
-    for (size_t index = objectNodes_.First(id); index != ObjectNodes::kNone;
-         index = nodes_[index].nextOfObject) {
+    for (size_t index : NodesOfObject(id)) {
         const Node& node = nodes_[index];
         if (!node.item || MachineOf(node) != machine)
             continue;
@@ -590,8 +588,7 @@ std::string NodeTree::NameOfObject(const std::wstring& machine, const GUID& id) 
 
 std::optional<std::wstring> NodeTree::SystemOfObject(const GUID& id) const {
     std::optional<std::wstring> system;
-    for (size_t index = objectNodes_.First(id); index != ObjectNodes::kNone;
-         index = nodes_[index].nextOfObject)
+    for (size_t index : NodesOfObject(id))
         if (const Node& node = nodes_[index]; node.item && (!system || MachineOf(node).empty()))
             system = MachineOf(node);
     return system;
@@ -601,8 +598,7 @@ HRESULT NodeTree::ItemOfObject(const GUID& id, IUnknown** item) {
     if (!item)
         return E_POINTER;
     *item = nullptr;
-    for (size_t index = objectNodes_.First(id); index != ObjectNodes::kNone;
-         index = nodes_[index].nextOfObject)
+    for (size_t index : NodesOfObject(id))
         if (const Node& node = nodes_[index]; node.item) {
             node.item->AddRef();
             *item = node.item;
@@ -634,12 +630,8 @@ HRESULT NodeTree::StoredObject(const GUID& id, IobsObject** object) {
 HRESULT NodeTree::CompleteRecord(BVIM* record) {
     if (!record)
         return E_POINTER;
-    const wchar_t* machine = record->bstrMachine ? record->bstrMachine : L"";
-    const auto system = std::find(systems_.begin(), systems_.end(), machine);
-    const size_t index =
-        system == systems_.end()
-            ? kNoParent
-            : IndexedNode(record->guidObject, static_cast<size_t>(system - systems_.begin()));
+    const size_t system = FindSystem(record->bstrMachine ? record->bstrMachine : L"");
+    const size_t index = system == systems_.size() ? kNoParent : IndexedNode(record->guidObject, system);
     if (index == kNoParent)
         return E_FAIL;
     const Node& node = nodes_[index];

@@ -12,6 +12,7 @@
 #include <remote_systems.h>
 #include <standin/resources.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -185,6 +186,33 @@ private:
     void LeaveShown() { shownPath_ = pathLinks_[shownPath_].up; }
     // The first node of the object kept on that system with the `indexed` mark; kNoParent when none.
     size_t IndexedNode(const GUID& object, size_t system) const;
+    // The places of the nodes of the object, of any system, in the order they were kept: each node
+    // names the next of its object.
+    class NodesOf {
+    public:
+        struct Iterator {
+            const std::vector<Node>* nodes;
+            size_t at;
+            size_t operator*() const { return at; }
+            Iterator& operator++() {
+                at = (*nodes)[at].nextOfObject;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return at != other.at; }
+        };
+        NodesOf(const std::vector<Node>& nodes, size_t first) : nodes_(nodes), first_(first) {}
+        Iterator begin() const { return {&nodes_, first_}; }
+        Iterator end() const { return {&nodes_, ObjectNodes::kNone}; }
+
+    private:
+        const std::vector<Node>& nodes_;
+        size_t first_;
+    };
+    NodesOf NodesOfObject(const GUID& object) const { return {nodes_, objectNodes_.First(object)}; }
+    // The place of the system's name in systems_; systems_.size() when no node is of that system.
+    size_t FindSystem(std::wstring_view machine) const {
+        return static_cast<size_t>(std::find(systems_.begin(), systems_.end(), machine) - systems_.begin());
+    }
 
     std::ostream& out_;
     IobProvider* provider_ = nullptr; // the provider of the nodes shown, kept without a reference

@@ -158,6 +158,31 @@ TEST_F(DemoTreeTest, ShowsTheWholeTreeOfEachSystemWithNamesIconsStatesMenusAndTo
         << "the listing differs from " DEMO_TREE_FILE ", see demo_tree.actual";
 }
 
+// The provider's "Axivane Devices" node is one object shown on every system: it is found as each
+// system's own node, whichever system's node was kept first.
+TEST_F(DemoTreeTest, AnObjectShownOnSeveralSystemsIsFoundAsEachSystemsNode) {
+    tree.ShowOmbrioNode(session.Provider(), ombrio::LocalDevicesNode(), "Devices and Interfaces");
+    std::vector<std::wstring> systems{L""};
+    for (const std::wstring& system : ombrio::RemoteSystemNames(*machine)) {
+        tree.ShowOmbrioNode(session.Provider(), ombrio::RemoteDevicesNode(system), "Devices and Interfaces");
+        systems.push_back(system);
+    }
+    ASSERT_GT(systems.size(), 1u) << "the demo machine has a remote system";
+    constexpr GUID kDevices = standin::GuidFromText("{451C0D9D-EEF9-4C62-BB8F-0F34C4892DA5}");
+    for (const std::wstring& system : systems) {
+        SCOPED_TRACE(std::string(system.begin(), system.end()));
+        BVIM record{};
+        record.cbSize = sizeof(BVIM);
+        record.guidObject = kDevices;
+        record.bstrMachine = system.empty() ? nullptr : SysAllocString(system.c_str());
+        EXPECT_EQ(tree.CompleteRecord(&record), S_OK);
+        EXPECT_EQ(std::wstring(record.bstrMachine ? record.bstrMachine : L""), system);
+        SysFreeString(record.bstrMachine);
+        CoTaskMemFree(record.pTypeGuids);
+        EXPECT_EQ(tree.NameOfObject(system, kDevices), "Axivane Devices");
+    }
+}
+
 // Whether a page has controls that paint themselves (a page of an ActiveX control alone shows nothing
 // of it).
 bool ShowsControls(HWND page) {
